@@ -1,0 +1,75 @@
+// The vendaria executable. For now its main job is a headless start: logging,
+// the bundled game data through the readers that exist, and a report.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "GameData.h"
+#include "common/Log.h"
+#include "platform/FileUtils.h"
+#include "xml/XmlParser.h"
+
+namespace {
+
+constexpr const char* kAppName = "Vendaria";
+constexpr const char* kVersion = "0.1.0";
+
+// Counts the elements of a file that no reader takes yet, so that a broken file
+// still shows.
+class ElementCounter : public iXMLParser {
+public:
+    bool OnEnterElement(const iWideString&, const Attributes&) override {
+        ++count;
+        return true;
+    }
+    int count = 0;
+};
+
+int RunHeadless() {
+    logkit::SetConsoleOutput(true);
+    LOG_INFO("vd", "%s starting up, version: %s", kAppName, kVersion);
+    LOG_INFO("vd", "Resources: %s", platform::FileUtils::Instance().ResourceRoot());
+
+    int failures = 0;
+    int loaded = 0;
+    for (const GameDataFile& file : GameDataFiles()) {
+        const iWideString path = iFormat("xml/%s.xml", file.name);
+        if (file.load) {
+            LoadTask_XML task(path, file.load);
+            task.execute();
+            if (task.Succeeded())
+                ++loaded;
+            else
+                ++failures;
+            continue;
+        }
+        const std::string full = platform::FileUtils::Instance().FullPathForFilename(path.toUTF().Std());
+        if (!platform::FileUtils::Instance().IsFileExist(full)) continue;
+        ElementCounter counter;
+        if (counter.run(path)) {
+            LOG_INFO("vd", "%s: well-formed, %d elements, no reader yet", path, counter.count);
+        } else {
+            LOG_ERROR("vd", "%s: cannot be parsed", path);
+            ++failures;
+        }
+    }
+    LOG_INFO("vd", "Game data: %d files loaded, %d failed", loaded, failures);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+            platform::FileUtils::Instance().SetResourceRoot(argv[++i]);
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: vendaria [--data <folder>]\n");
+            return 0;
+        } else {
+            std::fprintf(stderr, "vendaria: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+    return RunHeadless();
+}

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Set-up, build and run for a fresh Debian 12 machine.
+#   tools/dev.sh run    install what is missing, build, run the headless start on data/
+#   tools/dev.sh test   install what is missing, build with sanitizers, run every test
+set -eu
+
+cd "$(dirname "$0")/.."
+top=$(pwd)
+
+packages="build-essential cmake pkg-config python3 libpugixml-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev"
+
+install_missing() {
+    missing=""
+    for p in $packages; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages. Install them with:" >&2
+        echo "  sudo apt-get install -y$missing" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q $missing
+}
+
+jobs=$(nproc 2>/dev/null || echo 4)
+
+case "${1:-}" in
+    run)
+        install_missing
+        cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DVD_BUILD_TESTS=OFF
+        cmake --build "$top/build/release" -j"$jobs"
+        exec "$top/build/release/app/vendaria" --data "$top/data"
+        ;;
+    test)
+        install_missing
+        cmake -S "$top" -B "$top/build/ci" -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_BUILD_TESTS=ON
+        cmake --build "$top/build/ci" -j"$jobs"
+        cd "$top/build/ci"
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            ctest --output-on-failure --no-tests=error -j"$jobs"
+        ;;
+    *)
+        echo "usage: tools/dev.sh run|test" >&2
+        exit 2
+        ;;
+esac
