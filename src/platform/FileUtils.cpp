@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef VD_SOURCE_DATA_DIR
 #define VD_SOURCE_DATA_DIR "data"
@@ -16,6 +20,14 @@ std::string DefaultResourceRoot() {
     const char* env = std::getenv("VENDARIA_DATA");
     if (env && *env) return env;
     return VD_SOURCE_DATA_DIR;
+}
+
+std::string DefaultWritableRoot() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/vendaria";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/vendaria";
+    return std::filesystem::temp_directory_path().string() + "/vendaria";
 }
 
 std::string JoinPath(const std::string& a, const std::string& b) {
@@ -36,6 +48,42 @@ FileUtils::FileUtils() { Reset(); }
 void FileUtils::Reset() {
     m_resourceRoot = DefaultResourceRoot();
     m_subfolder.clear();
+    m_writableRoot = DefaultWritableRoot();
+}
+
+void FileUtils::SetWritableRoot(std::string root) { m_writableRoot = std::move(root); }
+
+std::string FileUtils::Folder(const char* name) const {
+    std::string path = JoinPath(m_writableRoot, name);
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return path + "/";
+}
+
+std::string FileUtils::GetDocumentsPath() const { return Folder("documents"); }
+std::string FileUtils::GetLibraryPath() const { return Folder("library"); }
+std::string FileUtils::GetLogPath() const { return Folder("logs"); }
+std::string FileUtils::GetBundlePath() const { return JoinPath(m_resourceRoot, ""); }
+
+bool FileUtils::Exists(const std::string& fullPath) const {
+    struct stat st {};
+    return ::stat(fullPath.c_str(), &st) == 0;
+}
+
+bool FileUtils::Touch(const std::string& fullPath) const {
+    std::FILE* f = std::fopen(fullPath.c_str(), "ab");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool FileUtils::RemoveFileOrEmptyFolder(const std::string& fullPath) const {
+    std::string path = fullPath;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return ::rmdir(path.c_str()) == 0;
+    return ::unlink(path.c_str()) == 0;
 }
 
 void FileUtils::SetResourceRoot(std::string root) { m_resourceRoot = std::move(root); }

@@ -1,5 +1,5 @@
-// File access of the engine layer: the packaged resources (the bundled data folder)
-// and whole-file reads.
+// File access of the engine layer: the packaged resources (the bundled data folder),
+// the application's writable folders and whole-file reads.
 #pragma once
 
 #include <string>
@@ -26,13 +26,34 @@ public:
     // true with no bytes.
     bool ReadWholeFile(const std::string& path, std::vector<char>& out) const;
 
+    // Writable folders, each ending in '/', made on first use: documents (saved
+    // games), library (private store) and logs. On the desktop they lie under
+    // $XDG_DATA_HOME/vendaria (~/.local/share/vendaria); tests put them under a
+    // temporary root with SetWritableRoot.
+    std::string GetDocumentsPath() const;
+    std::string GetLibraryPath() const;
+    std::string GetLogPath() const;
+    // The resource root with a trailing '/'.
+    std::string GetBundlePath() const;
+    void SetWritableRoot(std::string root);
+    const std::string& WritableRoot() const { return m_writableRoot; }
+
+    bool Exists(const std::string& fullPath) const;
+    // Creates an empty file, or leaves an existing one as it is.
+    bool Touch(const std::string& fullPath) const;
+    // Removes a file or an empty folder; a folder with anything in it stays.
+    bool RemoveFileOrEmptyFolder(const std::string& fullPath) const;
+
     // Back to the start-up state (tests).
     void Reset();
 
 private:
     FileUtils();
+    std::string Folder(const char* name) const;
+
     std::string m_resourceRoot;
     std::string m_subfolder;
+    std::string m_writableRoot;
 };
 
 }  // namespace platform

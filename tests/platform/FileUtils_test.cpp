@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/FileUtils.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using platform::FileUtils;
+using testing_support::TempDir;
+
+class FileUtilsTest : public testing::Test {
+protected:
+    void SetUp() override { FileUtils::Instance().SetWritableRoot(root.Path().string()); }
+    void TearDown() override { FileUtils::Instance().Reset(); }
+    TempDir root;
+};
+
+TEST_F(FileUtilsTest, WritableFoldersLieUnderTheRootAndEndInASeparator) {
+    auto& f = FileUtils::Instance();
+    for (const std::string& folder : {f.GetDocumentsPath(), f.GetLibraryPath(), f.GetLogPath()}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(folder.rfind(root.Path().string(), 0), 0u);
+        EXPECT_EQ(folder.back(), '/');
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+    EXPECT_NE(f.GetDocumentsPath(), f.GetLibraryPath());
+    EXPECT_NE(f.GetLibraryPath(), f.GetLogPath());
+}
+
+TEST_F(FileUtilsTest, TouchAndRemove) {
+    auto& f = FileUtils::Instance();
+    const std::string marker = f.GetLibraryPath() + "marker";
+    EXPECT_FALSE(f.Exists(marker));
+    EXPECT_TRUE(f.Touch(marker));
+    EXPECT_TRUE(f.Exists(marker));
+    EXPECT_TRUE(f.RemoveFileOrEmptyFolder(marker));
+    EXPECT_FALSE(f.Exists(marker));
+    EXPECT_FALSE(f.RemoveFileOrEmptyFolder(marker));
+}
+
+TEST_F(FileUtilsTest, RemovesOnlyEmptyFolders) {
+    auto& f = FileUtils::Instance();
+    const std::string logs = f.GetLogPath();
+    ASSERT_TRUE(f.Touch(logs + "old.log"));
+    EXPECT_FALSE(f.RemoveFileOrEmptyFolder(logs));
+    EXPECT_TRUE(f.Exists(logs + "old.log"));
+    ASSERT_TRUE(f.RemoveFileOrEmptyFolder(logs + "old.log"));
+    EXPECT_TRUE(f.RemoveFileOrEmptyFolder(logs));
+    EXPECT_FALSE(f.Exists(logs));
+}
+
+TEST_F(FileUtilsTest, ResourcesResolveSubfolderFirstThenRoot) {
+    auto& f = FileUtils::Instance();
+    root.Write("res/a.txt", "root");
+    root.Write("res/pc/a.txt", "pc");
+    root.Write("res/b.txt", "only root");
+    f.SetResourceRoot(root.File("res"));
+    f.SetResourceSubfolder("pc");
+    std::vector<char> bytes;
+    ASSERT_TRUE(f.ReadWholeFile("a.txt", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "pc");
+    ASSERT_TRUE(f.ReadWholeFile("b.txt", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "only root");
+    EXPECT_FALSE(f.ReadWholeFile("missing.txt", bytes));
+    ASSERT_TRUE(f.ReadWholeFile(root.File("res/a.txt"), bytes));  // absolute stays absolute
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "root");
+    EXPECT_EQ(f.GetBundlePath(), root.File("res") + "/");
+}
+
+TEST_F(FileUtilsTest, EmptyFileReadsAsNoBytes) {
+    std::vector<char> bytes{'x'};
+    ASSERT_TRUE(FileUtils::Instance().ReadWholeFile(root.Write("empty", ""), bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(FileUtils::Instance().ReadWholeFile(root.Path().string(), bytes)) << "a folder is not a file";
+}
+
+}  // namespace
