@@ -63,8 +63,9 @@ bool SAXParser::ParseInPlace(char* data, size_t size) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
     if (!result) return false;
-    const pugi::xml_node root = doc.first_child();
-    if (!root || root.type() != pugi::node_element) return false;
+    // Only the root element is walked; anything after it is not delivered.
+    const pugi::xml_node root = doc.document_element();
+    if (!root) return false;
     std::vector<const char*> atts;
     Deliver(root, *m_delegator, atts);
     return true;
