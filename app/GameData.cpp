@@ -1,16 +1,24 @@
 #include "GameData.h"
 
+#include "xml/CreaturesReader.h"
+#include "xml/InitResReader.h"
+#include "xml/MoveCostReader.h"
+#include "xml/SecSkillsReader.h"
+#include "xml/ShipsReader.h"
+#include "xml/SndMapReader.h"
+#include "xml/SpellsReader.h"
+
 const std::vector<GameDataFile>& GameDataFiles() {
     // The spells file is read at launch; the rest before the first game.
     static const std::vector<GameDataFile> files = {
-        {"spells", nullptr},
+        {"spells", xmlSpellsLoadFromFile, SpellsSummary},
         {"castle_constructions", nullptr},
         {"castle_constructions_sprites", nullptr},
-        {"creatures", nullptr},
+        {"creatures", xmlCreaturesLoadFromFile, CreaturesSummary},
         {"hero_skills", nullptr},
-        {"initial_resources", nullptr},
-        {"move_cost", nullptr},
-        {"secskills", nullptr},
+        {"initial_resources", xmlInitResLoadFromFile, InitResSummary},
+        {"move_cost", xmlMoveCostLoadFromFile, MoveCostSummary},
+        {"secskills", xmlSecSkillsLoadFromFile, SecSkillsSummary},
         {"spriteset", nullptr},
         {"avatars", nullptr},
         {"artifacts", nullptr},
@@ -20,9 +28,9 @@ const std::vector<GameDataFile>& GameDataFiles() {
         {"heroes", nullptr},
         {"ownerables", nullptr},
         {"path_elements", nullptr},
-        {"ships", nullptr},
+        {"ships", xmlShipsLoadFromFile, ShipsSummary},
         {"visitables", nullptr},
-        {"soundmap", nullptr},
+        {"soundmap", xmlSndMapLoadFromFile, SndMapSummary},
         {"mapitems", nullptr},
     };
     return files;

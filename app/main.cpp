@@ -41,6 +41,7 @@ int RunHeadless() {
                 ++loaded;
             else
                 ++failures;
+            if (file.summary) LOG_INFO("vd", "%s", file.summary());
             continue;
         }
         const std::string full = platform::FileUtils::Instance().FullPathForFilename(path.toUTF().Std());

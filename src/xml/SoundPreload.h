@@ -1,0 +1,16 @@
+// How the readers preload the sounds they read: the sound-effects manager lives in a
+// layer above the readers, so it installs its preload here. Without one a preload does
+// nothing.
+#pragma once
+
+#include <functional>
+
+#include "common/WideString.h"
+
+using SoundPreloader = std::function<void(const iWideString& name)>;
+
+// Installs the preload (an empty one removes it) and returns the one it replaces.
+SoundPreloader SetSoundPreloader(SoundPreloader preloader);
+
+// Preloads one sound by its bare name.
+void PreloadSound(const iWideString& name);

@@ -1,0 +1,73 @@
+// Helpers of the game-data reader tests: tables with guard rows around them, running a
+// reader on a fixture, and the warnings a run logged.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Descriptors.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "xml/SoundPreload.h"
+
+namespace reader_tests {
+
+// A table with a guard row on either side. A reader that wrote outside the rows it was
+// given would change a guard.
+template <class Row, size_t N>
+struct Guarded {
+    Row before;
+    Row rows[N];
+    Row after;
+};
+
+// Runs a reader over a fixture under tests/data/.
+template <class Reader, class... Args>
+bool RunOn(const std::string& fixture, Args&&... readerArgs) {
+    Reader reader(std::forward<Args>(readerArgs)...);
+    return reader.run(iWideString(testing_support::FixturePath(fixture)));
+}
+
+// The messages logged at warning level in the group, in order.
+inline std::vector<std::string> Warnings(const testing_support::LogCapture& log, const std::string& group) {
+    std::vector<std::string> out;
+    for (const auto& r : log.Find(logkit::LEVEL_WARN, group)) out.push_back(r.message);
+    return out;
+}
+
+inline std::string NotANameWarning(const std::string& text) {
+    return "invalid array value: " + text + ", assigning int value";
+}
+
+// Records every preload while it lives.
+class PreloadRecorder {
+public:
+    PreloadRecorder() {
+        m_previous = SetSoundPreloader([this](const iWideString& name) { names.push_back(name.toUTF().Std()); });
+    }
+    ~PreloadRecorder() { SetSoundPreloader(std::move(m_previous)); }
+    PreloadRecorder(const PreloadRecorder&) = delete;
+    PreloadRecorder& operator=(const PreloadRecorder&) = delete;
+
+    std::vector<std::string> names;
+
+private:
+    SoundPreloader m_previous;
+};
+
+// Every test of the global tables starts and ends with them as at program start.
+class GlobalTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetDescriptorTables(); }
+    void TearDown() override { ResetDescriptorTables(); }
+};
+
+inline std::vector<std::string> Names(const AudioArray<iWideString>& list) {
+    std::vector<std::string> out;
+    for (const iWideString& name : list) out.push_back(name.toUTF().Std());
+    return out;
+}
+
+}  // namespace reader_tests
