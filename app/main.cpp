@@ -6,6 +6,7 @@
 
 #include "GameData.h"
 #include "common/Log.h"
+#include "mgr/LogMgr.h"
 #include "platform/FileUtils.h"
 #include "xml/XmlParser.h"
 
@@ -26,7 +27,8 @@ public:
 };
 
 int RunHeadless() {
-    logkit::SetConsoleOutput(true);
+    // Stops when the previous run did not end cleanly (looked at only with debug switch 21 off).
+    if (!gLogMgr.StartedGame()) return 1;
     LOG_INFO("vd", "%s starting up, version: %s", kAppName, kVersion);
     LOG_INFO("vd", "Resources: %s", platform::FileUtils::Instance().ResourceRoot());
 
@@ -72,5 +74,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return RunHeadless();
+    gLogMgr.Init();
+    const int result = RunHeadless();
+    gLogMgr.Deinit();
+    return result;
 }

@@ -1,37 +1,39 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <vector>
+
+#include "platform/logkit/Kit.h"
 
 namespace logkit {
 
 namespace {
 
-struct State {
+struct Observers {
     std::mutex mutex;
-    std::vector<Observer*> observers;
-    bool console = false;
+    std::vector<Observer*> list;
 };
 
-State& GetState() {
-    static State state;
-    return state;
+Observers& GetObservers() {
+    static Observers observers;
+    return observers;
 }
 
 }  // namespace
 
 void AddObserver(Observer* observer) {
-    State& s = GetState();
+    Observers& s = GetObservers();
     std::lock_guard lock(s.mutex);
-    s.observers.push_back(observer);
+    s.list.push_back(observer);
 }
 
 void RemoveObserver(Observer* observer) {
-    State& s = GetState();
+    Observers& s = GetObservers();
     std::lock_guard lock(s.mutex);
-    s.observers.erase(std::remove(s.observers.begin(), s.observers.end(), observer), s.observers.end());
+    s.list.erase(std::remove(s.list.begin(), s.list.end(), observer), s.list.end());
 }
 
 const char* LevelName(int level) {
@@ -54,35 +56,36 @@ std::string FormatLine(const Record& r) {
     line += std::to_string(r.line);
     line += ": ";
     line += LevelName(r.level);
-    line += ": {";
-    line += r.group;
-    line += "} ";
+    line += ": ";
+    if (!r.group.empty()) {
+        line += '{';
+        line += r.group;
+        line += "} ";
+    }
     line += r.message;
     return line;
 }
 
-void SetConsoleOutput(bool enabled) {
-    State& s = GetState();
-    std::lock_guard lock(s.mutex);
-    s.console = enabled;
-}
-
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message) {
     const Record record{file, line, level, group, message};
-    State& s = GetState();
     std::vector<Observer*> observers;
-    bool console;
     {
+        Observers& s = GetObservers();
         std::lock_guard lock(s.mutex);
-        observers = s.observers;
-        console = s.console;
+        observers = s.list;
     }
     for (Observer* o : observers) o->OnRecord(record);
-    if (console) {
-        const std::string text = FormatLine(record);
-        std::fprintf(stdout, "%s\n", text.c_str());
-        std::fflush(stdout);
-    }
+    detail::Dispatch(record);
+}
+
+void Logf(const char* file, int line, int level, std::string_view group, const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n < 0) return;
+    Submit(file, line, level, group, std::string_view(text, std::min<size_t>(static_cast<size_t>(n), sizeof text - 1)));
 }
 
 }  // namespace logkit

@@ -1,6 +1,8 @@
-// Our stand-in for the logging kit: every message is a record (source file, line,
-// level, group, text) handed to the kit's outputs. Observers see each record before
-// any filter, which is how tests capture what was logged.
+// The entry of every log message into the logging kit: a record (source file, line,
+// level, group, text) goes first to the observers, which see every message before any
+// filter (that is how tests capture what was logged), then through the kit's filters
+// to its targets (platform/logkit/). Until the kit is initialised only the observers
+// see anything.
 #pragma once
 
 #include <string>
@@ -16,6 +18,10 @@ enum Level : int {
     LEVEL_DEBUG = 80,
     LEVEL_ALL = 88,
 };
+
+// The group of the engine's own messages (audio, scheduler, host). No game group
+// contains it, so a filter on it lets through nothing else.
+inline constexpr std::string_view kEngineGroup = "engine_core";
 
 struct Record {
     const char* file;
@@ -34,17 +40,24 @@ public:
 void AddObserver(Observer* observer);
 void RemoveObserver(Observer* observer);
 
-// The name of the range a level falls in ("critical", "error", ...).
+// The name of the range a level falls in: 1-8 "emergency", 9-16 "alert", 17-24
+// "critical", 25-32 "error", 33-40 "warning", 41-72 "info", 73-80 "debug", anything
+// else "unknown".
 const char* LevelName(int level);
 
-// "file:line: level: {group} message" without the line feed.
+// "file:line: level: {group} message" without the line feed; a record without a
+// group leaves out the braces and the blank after them.
 std::string FormatLine(const Record& record);
 
-// Delivers a record to the observers, then to the outputs.
+// Delivers a record to the observers, then to the kit.
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message);
 
-// Until the full kit is initialised, the console is the only output; it is off
-// by default so that tests stay quiet.
-void SetConsoleOutput(bool enabled);
+// printf-style messages of the layers that cannot use the game's formatter (the
+// platform itself). The text is cut at 1023 bytes.
+void Logf(const char* file, int line, int level, std::string_view group, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
 
 }  // namespace logkit
+
+// The engine's own messages, in the engine group.
+#define ENGINE_LOG(level, ...) ::logkit::Logf(__FILE__, __LINE__, (level), ::logkit::kEngineGroup, __VA_ARGS__)

@@ -1,0 +1,3 @@
+#include "mgr/DebugMgr.h"
+
+constinit const DebugMgr gDebugMgr;

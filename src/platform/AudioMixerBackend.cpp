@@ -1,0 +1,250 @@
+#include "platform/AudioMixerBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+int ToMixerVolume(float volume) {
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    return static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+struct AudioMixerBackend::Impl {
+    bool open = false;
+    bool subsystem = false;
+    std::map<std::string, Mix_Chunk*> chunks;  // by resource path; null when it cannot be played
+    std::set<std::string> reported;
+    std::vector<EffectId> channelIds;  // the effect each channel last played
+    Mix_Music* music = nullptr;
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+    EffectId nextId = 1;
+
+    bool TryOpen() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        subsystem = true;
+        return true;
+    }
+
+    void Report(const std::string& path, const char* what) {
+        if (!reported.insert(path).second) return;
+        ENGINE_LOG(logkit::LEVEL_WARN, "audio: %s: %s, playing silence", what, path.c_str());
+    }
+
+    Mix_Chunk* Chunk(const std::string& path) {
+        const auto it = chunks.find(path);
+        if (it != chunks.end()) return it->second;
+        Mix_Chunk* chunk = nullptr;
+        const std::string file = FindAudioFile(path);
+        if (file.empty()) {
+            Report(path, "sound file not found");
+        } else if (!(chunk = Mix_LoadWAV(file.c_str()))) {
+            Report(path, (std::string("cannot decode ") + file + " (" + Mix_GetError() + ")").c_str());
+        }
+        chunks[path] = chunk;
+        return chunk;
+    }
+
+    int ChannelOf(EffectId id) const {
+        if (id == kNoEffect) return -1;
+        const auto it = std::find(channelIds.begin(), channelIds.end(), id);
+        return it == channelIds.end() ? -1 : static_cast<int>(it - channelIds.begin());
+    }
+
+    void FreeMusic() {
+        if (!music) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+};
+
+AudioMixerBackend::AudioMixerBackend() : m_impl(std::make_unique<Impl>()) {}
+
+AudioMixerBackend::~AudioMixerBackend() {
+    Close();
+}
+
+bool AudioMixerBackend::Open() {
+    Impl& s = *m_impl;
+    if (s.open) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!s.TryOpen()) {
+        const std::string reason = SDL_GetError();
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        const bool dummy = s.TryOpen();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!dummy) {
+            ENGINE_LOG(logkit::LEVEL_ERROR, "audio: no sound device (%s), and the dummy driver failed too (%s)",
+                       reason.c_str(), SDL_GetError());
+            return false;
+        }
+        ENGINE_LOG(logkit::LEVEL_WARN, "audio: no sound device (%s), using SDL's dummy driver", reason.c_str());
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    Mix_AllocateChannels(kChannels);
+    s.channelIds.assign(kChannels, kNoEffect);
+    s.open = true;
+    Mix_VolumeMusic(ToMixerVolume(s.musicVolume));
+    ENGINE_LOG(logkit::LEVEL_INFO, "audio: opened with driver %s", SDL_GetCurrentAudioDriver());
+    return true;
+}
+
+void AudioMixerBackend::Close() {
+    Impl& s = *m_impl;
+    if (!s.open) return;
+    Mix_HaltChannel(-1);
+    s.FreeMusic();
+    for (auto& [path, chunk] : s.chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    s.chunks.clear();
+    s.channelIds.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (s.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.subsystem = false;
+    s.open = false;
+}
+
+bool AudioMixerBackend::IsOpen() const {
+    return m_impl->open;
+}
+
+std::string AudioMixerBackend::DriverName() const {
+    if (!m_impl->open) return {};
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+}
+
+void AudioMixerBackend::PlayBackgroundMusic(const std::string& path, bool loop) {
+    Impl& s = *m_impl;
+    if (!s.open) return;
+    s.FreeMusic();
+    const std::string file = FindAudioFile(path);
+    if (file.empty()) {
+        s.Report(path, "music file not found");
+        return;
+    }
+    s.music = Mix_LoadMUS(file.c_str());
+    if (!s.music) {
+        s.Report(path, (std::string("cannot decode ") + file + " (" + Mix_GetError() + ")").c_str());
+        return;
+    }
+    Mix_VolumeMusic(ToMixerVolume(s.musicVolume));
+    if (Mix_PlayMusic(s.music, loop ? -1 : 1) != 0)
+        ENGINE_LOG(logkit::LEVEL_WARN, "audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+}
+
+void AudioMixerBackend::StopBackgroundMusic() {
+    if (m_impl->open) m_impl->FreeMusic();
+}
+
+bool AudioMixerBackend::IsBackgroundMusicPlaying() {
+    return m_impl->open && Mix_PlayingMusic() != 0;
+}
+
+void AudioMixerBackend::SetBackgroundMusicVolume(float volume) {
+    m_impl->musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (m_impl->open) Mix_VolumeMusic(ToMixerVolume(m_impl->musicVolume));
+}
+
+float AudioMixerBackend::GetBackgroundMusicVolume() {
+    return m_impl->musicVolume;
+}
+
+void AudioMixerBackend::PreloadEffect(const std::string& path) {
+    if (m_impl->open) m_impl->Chunk(path);
+}
+
+void AudioMixerBackend::UnloadEffect(const std::string& path) {
+    Impl& s = *m_impl;
+    const auto it = s.chunks.find(path);
+    if (it == s.chunks.end()) return;
+    if (it->second) Mix_FreeChunk(it->second);  // halts the channels playing it
+    s.chunks.erase(it);
+}
+
+EffectId AudioMixerBackend::PlayEffect(const std::string& path, bool loop) {
+    Impl& s = *m_impl;
+    EffectId id = s.nextId++;
+    if (id == kNoEffect) id = s.nextId++;
+    if (!s.open) return id;
+    Mix_Chunk* chunk = s.Chunk(path);
+    if (!chunk) return id;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(s.channelIds.size())) {
+        ENGINE_LOG(logkit::LEVEL_DEBUG, "audio: no free channel for %s", path.c_str());
+        return id;
+    }
+    Mix_Volume(channel, ToMixerVolume(s.effectsVolume));
+    s.channelIds[static_cast<size_t>(channel)] = id;
+    return id;
+}
+
+void AudioMixerBackend::PauseEffect(EffectId id) {
+    const int channel = m_impl->ChannelOf(id);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void AudioMixerBackend::ResumeEffect(EffectId id) {
+    const int channel = m_impl->ChannelOf(id);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+void AudioMixerBackend::StopEffect(EffectId id) {
+    const int channel = m_impl->ChannelOf(id);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    m_impl->channelIds[static_cast<size_t>(channel)] = kNoEffect;
+}
+
+void AudioMixerBackend::StopAllEffects() {
+    if (!m_impl->open) return;
+    Mix_HaltChannel(-1);
+    std::fill(m_impl->channelIds.begin(), m_impl->channelIds.end(), kNoEffect);
+}
+
+bool AudioMixerBackend::IsEffectPlaying(EffectId id) {
+    const int channel = m_impl->ChannelOf(id);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void AudioMixerBackend::SetEffectsVolume(float volume) {
+    m_impl->effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixerBackend::GetEffectsVolume() {
+    return m_impl->effectsVolume;
+}
+
+void AudioMixerBackend::SetEffectVolume(EffectId id, float volume) {
+    const int channel = m_impl->ChannelOf(id);
+    if (channel >= 0) Mix_Volume(channel, ToMixerVolume(volume));
+}
+
+float AudioMixerBackend::GetEffectVolume(EffectId id) {
+    const int channel = m_impl->ChannelOf(id);
+    if (channel < 0) return -1.0f;
+    return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
+}  // namespace platform

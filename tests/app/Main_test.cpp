@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);) out.push_back(line);
+    return out;
+}
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Runs the executable with its writable folders under home; returns its standard
+// output and sets the exit status.
+std::string RunApp(const fs::path& home, const std::string& dataDir, int& status) {
+    const std::string command = "XDG_DATA_HOME=" + Quote(home.string()) + " SDL_AUDIODRIVER=dummy " +
+                                Quote(VD_APP_EXE) + " --data " + Quote(dataDir) + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    status = ::pclose(pipe);
+    return out;
+}
+
+TEST(MainJob, StartsLoggingToTheConsoleAndTheLogFile) {
+    testing_support::TempDir home;
+    const fs::path base = home.Path() / "vendaria";
+    testing_support::TempDir data;  // no game data: the start still logs
+    int status = 0;
+    const std::string console = RunApp(home.Path(), data.Path().string(), status);
+    ASSERT_TRUE(WIFEXITED(status)) << console;
+
+    std::vector<fs::path> logs;
+    if (fs::exists(base / "logs"))
+        for (const auto& e : fs::directory_iterator(base / "logs")) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u) << console;
+    const std::string name = logs[0].filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(vd_\d\d-\d\d-\d\d \d\d-\d\d\.log)"))) << name;
+
+    const std::string file = ReadFile(logs[0]);
+    EXPECT_EQ(console, file);
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_GE(lines.size(), 2u) << file;
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(R"(.*src/mgr/LogMgr\.cpp:\d+: info: \{vd\} Logging to file: .*)")))
+        << lines[0];
+    EXPECT_NE(lines[0].find(logs[0].string()), std::string::npos) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1],
+                                 std::regex(R"(.*app/main\.cpp:\d+: info: \{vd\} Vendaria starting up, version: .+)")))
+        << lines[1];
+    // Every line has the layout and one of the written groups.
+    const std::regex layout(
+        R"([^:]+:\d+: (critical|error|warning|info|debug): \{(vd|centering|world_render|creatures_loading|device_probing|engine_core)\} .*)");
+    for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, layout)) << line;
+
+    // A clean end leaves no running marker.
+    EXPECT_TRUE(fs::is_directory(base / "library"));
+    EXPECT_FALSE(fs::exists(base / "library" / "vd_running"));
+}
+
+}  // namespace
