@@ -7,6 +7,8 @@
 #include "GameData.h"
 #include "common/Log.h"
 #include "mgr/LogMgr.h"
+#include "mgr/Settings.h"
+#include "mgr/TextMgr.h"
 #include "platform/FileUtils.h"
 #include "xml/XmlParser.h"
 
@@ -57,7 +59,13 @@ int RunHeadless() {
         }
     }
     LOG_INFO("vd", "Game data: %d files loaded, %d failed", loaded, failures);
-    return failures == 0 ? 0 : 1;
+
+    // The end of the start-up loading: the settings, then the texts of every language.
+    gSettings.Init();
+    const bool textsLoaded = gTextMgr.LoadTranslations(false);
+    LOG_INFO("vd", "Texts: %d keys in %d languages", static_cast<int>(gTextMgr.KeyCount()),
+             static_cast<int>(gTextMgr.LanguageCodes().size()));
+    return failures == 0 && textsLoaded ? 0 : 1;
 }
 
 }  // namespace

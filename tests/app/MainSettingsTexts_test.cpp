@@ -1,0 +1,108 @@
+// The main job's settings and texts, end to end: the real store file in the library
+// folder and the language files of a data folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Runs the executable with its writable folders under home; returns its console output.
+std::string RunApp(const fs::path& home, const fs::path& data, int& status) {
+    const std::string command = "XDG_DATA_HOME=" + Quote(home.string()) + " SDL_AUDIODRIVER=dummy " +
+                                Quote(VD_APP_EXE) + " --data " + Quote(data.string()) + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    status = ::pclose(pipe);
+    return out;
+}
+
+// The number of the "Texts: %d keys in %d languages" report, or -1 without one.
+int ReportedKeys(const std::string& console, int& languages) {
+    std::smatch m;
+    if (!std::regex_search(console, m, std::regex(R"(\{vd\} Texts: (\d+) keys in (\d+) languages)"))) return -1;
+    languages = std::stoi(m[2]);
+    return std::stoi(m[1]);
+}
+
+TEST(MainJobSettingsAndTexts, LoadsEveryLanguageAndCountsTheLaunches) {
+    testing_support::TempDir home;
+    const fs::path data = testing_support::BundledPath("");
+    int status = 0;
+    std::string console = RunApp(home.Path(), data, status);
+    ASSERT_TRUE(WIFEXITED(status)) << console;
+    EXPECT_NE(console.find("{vd} Settings: launch 1, 31 key bindings"), std::string::npos) << console;
+    int languages = 0;
+    EXPECT_GT(ReportedKeys(console, languages), 900) << console;
+    EXPECT_EQ(languages, 9);
+    EXPECT_EQ(console.find("cannot read language file"), std::string::npos) << console;
+
+    console = RunApp(home.Path(), data, status);
+    EXPECT_NE(console.find("{vd} Settings: launch 2,"), std::string::npos) << console;
+    const std::string store = ReadFile(home.Path() / "vendaria" / "library" / "settings.xml");
+    EXPECT_NE(store.find("<int key=\"launchcount\" value=\"2\""), std::string::npos) << store;
+}
+
+TEST(MainJobSettingsAndTexts, AMissingLanguageFileIsReportedAndTheRestLoads) {
+    testing_support::TempDir home;
+    testing_support::TempDir data;
+    fs::create_directories(data.Path() / "lng");
+    for (const auto& entry : fs::directory_iterator(testing_support::BundledPath("lng"))) {
+        if (entry.path().filename() != "slovak.txt")
+            fs::copy_file(entry.path(), data.Path() / "lng" / entry.path().filename());
+    }
+    int status = 0;
+    const std::string console = RunApp(home.Path(), data.Path(), status);
+    ASSERT_TRUE(WIFEXITED(status)) << console;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::regex_search(console, std::regex(R"(error: \{vd\} cannot read language file: .*lng/slovak\.txt)")))
+        << console;
+    int languages = 0;
+    EXPECT_GT(ReportedKeys(console, languages), 900) << console;
+    EXPECT_EQ(languages, 8);
+}
+
+TEST(MainJobSettingsAndTexts, ADamagedStoreFileIsKeptAndTheStartGoesOn) {
+    testing_support::TempDir home;
+    const fs::path library = home.Path() / "vendaria" / "library";
+    fs::create_directories(library);
+    const std::string damaged = "<store><int key=\"launchcount\" value=\"4";
+    std::ofstream(library / "settings.xml", std::ios::binary) << damaged;
+
+    int status = 0;
+    const std::string console = RunApp(home.Path(), testing_support::BundledPath(""), status);
+    ASSERT_TRUE(WIFEXITED(status)) << console;
+    EXPECT_NE(console.find("settings.xml is unusable"), std::string::npos) << console;
+    EXPECT_NE(console.find("{vd} Settings: launch 1,"), std::string::npos) << console;
+    EXPECT_EQ(ReadFile(library / "settings.xml.bad"), damaged);
+    EXPECT_NE(ReadFile(library / "settings.xml").find("value=\"1\""), std::string::npos);
+}
+
+}  // namespace
