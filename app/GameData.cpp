@@ -7,6 +7,7 @@
 #include "xml/ShipsReader.h"
 #include "xml/SndMapReader.h"
 #include "xml/SpellsReader.h"
+#include "xml/SpritesReader.h"
 
 const std::vector<GameDataFile>& GameDataFiles() {
     // The spells file is read at launch; the rest before the first game.
@@ -19,7 +20,7 @@ const std::vector<GameDataFile>& GameDataFiles() {
         {"initial_resources", xmlInitResLoadFromFile, InitResSummary},
         {"move_cost", xmlMoveCostLoadFromFile, MoveCostSummary},
         {"secskills", xmlSecSkillsLoadFromFile, SecSkillsSummary},
-        {"spriteset", nullptr},
+        {"spriteset", xmlSpritesLoadFromFile, SpritesSummary},
         {"avatars", nullptr},
         {"artifacts", nullptr},
         {"castles", nullptr},

@@ -5,11 +5,15 @@
 #include <memory>
 
 #include "GameData.h"
+#include "GeneratedArt.h"
 #include "common/Log.h"
+#include "mgr/DeviceMgr.h"
 #include "mgr/LogMgr.h"
+#include "mgr/MapAtlases.h"
 #include "mgr/Settings.h"
 #include "mgr/TextMgr.h"
 #include "platform/FileUtils.h"
+#include "platform/engine/Application.h"
 #include "xml/XmlParser.h"
 
 namespace {
@@ -33,6 +37,10 @@ int RunHeadless() {
     if (!gLogMgr.StartedGame()) return 1;
     LOG_INFO("vd", "%s starting up, version: %s", kAppName, kVersion);
     LOG_INFO("vd", "Resources: %s", platform::FileUtils::Instance().ResourceRoot());
+    AddGeneratedResourceRoot();
+    gDeviceMgr.Probe();
+    if (engine::Application::Instance().QuitRequested()) return 1;
+    const int atlasFailures = LoadMapAtlases();
 
     int failures = 0;
     int loaded = 0;
@@ -65,7 +73,7 @@ int RunHeadless() {
     const bool textsLoaded = gTextMgr.LoadTranslations(false);
     LOG_INFO("vd", "Texts: %d keys in %d languages", static_cast<int>(gTextMgr.KeyCount()),
              static_cast<int>(gTextMgr.LanguageCodes().size()));
-    return failures == 0 && textsLoaded ? 0 : 1;
+    return failures == 0 && atlasFailures == 0 && textsLoaded ? 0 : 1;
 }
 
 }  // namespace

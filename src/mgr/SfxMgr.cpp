@@ -3,7 +3,7 @@
 #include "common/Random.h"
 #include "platform/Audio.h"
 #include "platform/Host.h"
-#include "xml/SoundPreload.h"
+#include "common/SoundPreload.h"
 
 iSfxMgr gSfxMgr;
 

@@ -48,6 +48,7 @@ FileUtils::FileUtils() { Reset(); }
 void FileUtils::Reset() {
     m_resourceRoot = DefaultResourceRoot();
     m_subfolder.clear();
+    m_extraRoots.clear();
     m_writableRoot = DefaultWritableRoot();
 }
 
@@ -89,6 +90,19 @@ bool FileUtils::RemoveFileOrEmptyFolder(const std::string& fullPath) const {
 void FileUtils::SetResourceRoot(std::string root) { m_resourceRoot = std::move(root); }
 void FileUtils::SetResourceSubfolder(std::string subfolder) { m_subfolder = std::move(subfolder); }
 
+void FileUtils::AddResourceRoot(std::string root) {
+    if (root.empty()) return;
+    for (const std::string& known : m_extraRoots)
+        if (known == root) return;
+    m_extraRoots.push_back(std::move(root));
+}
+
+std::string FileUtils::GeneratedRoot(const std::string& fallback) {
+    const char* env = std::getenv("VENDARIA_GENERATED");
+    if (env && *env) return env;
+    return fallback;
+}
+
 bool FileUtils::IsFileExist(const std::string& fullPath) const {
     struct stat st {};
     return ::stat(fullPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -100,7 +114,13 @@ std::string FileUtils::FullPathForFilename(const std::string& path) const {
         const std::string candidate = JoinPath(JoinPath(m_resourceRoot, m_subfolder), path);
         if (IsFileExist(candidate)) return candidate;
     }
-    return JoinPath(m_resourceRoot, path);
+    const std::string inRoot = JoinPath(m_resourceRoot, path);
+    if (m_extraRoots.empty() || IsFileExist(inRoot)) return inRoot;
+    for (const std::string& root : m_extraRoots) {
+        const std::string candidate = JoinPath(root, path);
+        if (IsFileExist(candidate)) return candidate;
+    }
+    return inRoot;
 }
 
 bool FileUtils::ReadWholeFile(const std::string& path, std::vector<char>& out) const {

@@ -16,9 +16,16 @@ public:
     void SetResourceRoot(std::string root);
     // A folder below the resource root searched before the root itself ("" for none).
     void SetResourceSubfolder(std::string subfolder);
+    // Further folders searched, in the order added, for a resource found neither in
+    // the subfolder nor in the root: the art generated into the build tree.
+    void AddResourceRoot(std::string root);
+    const std::vector<std::string>& ExtraResourceRoots() const { return m_extraRoots; }
+    // The folder of the generated art: $VENDARIA_GENERATED when set, else fallback.
+    static std::string GeneratedRoot(const std::string& fallback);
 
     // An absolute path stays as it is; a relative one names a packaged resource and
-    // resolves to the first existing candidate (subfolder first, then the root).
+    // resolves to the first existing candidate (subfolder first, then the root, then
+    // the extra roots); the root's candidate when none exists.
     std::string FullPathForFilename(const std::string& path) const;
     bool IsFileExist(const std::string& fullPath) const;
 
@@ -53,6 +60,7 @@ private:
 
     std::string m_resourceRoot;
     std::string m_subfolder;
+    std::vector<std::string> m_extraRoots;
     std::string m_writableRoot;
 };
 

@@ -2,7 +2,7 @@
 
 #include "common/EnumNames.h"
 #include "common/EnumRead.h"
-#include "xml/SoundPreload.h"
+#include "common/SoundPreload.h"
 
 namespace {
 constexpr const char* kGroup = "soundmap_loading";

@@ -10,7 +10,7 @@
 #include "platform/FakeHost.h"
 #include "platform/engine/Scheduler.h"
 #include "support/SeededRandom.h"
-#include "xml/SoundPreload.h"
+#include "common/SoundPreload.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/Descriptors.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "xml/SoundPreload.h"
+#include "common/SoundPreload.h"
 
 namespace reader_tests {
 

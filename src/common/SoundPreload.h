@@ -1,5 +1,5 @@
-// How the readers preload the sounds they read: the sound-effects manager lives in a
-// layer above the readers, so it installs its preload here. Without one a preload does
+// How the readers preload the sounds they read: the sound-effects manager installs
+// its preload here, so that the sound tables need no audio. Without one a preload does
 // nothing.
 #pragma once
 

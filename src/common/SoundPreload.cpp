@@ -1,4 +1,4 @@
-#include "xml/SoundPreload.h"
+#include "common/SoundPreload.h"
 
 #include <utility>
 

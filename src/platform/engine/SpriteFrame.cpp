@@ -1,0 +1,33 @@
+#include "platform/engine/SpriteFrame.h"
+
+#include <utility>
+
+#include "platform/engine/Director.h"
+
+namespace engine {
+
+SpriteFrame::SpriteFrame(std::shared_ptr<Texture2D> texture, const Rect& rectInPixels, bool rotated,
+                         const Point& offsetInPixels, const Size& originalSizeInPixels)
+    : m_texture(std::move(texture)),
+      m_rectInPixels(rectInPixels),
+      m_rotated(rotated),
+      m_offsetInPixels(offsetInPixels),
+      m_originalSizeInPixels(originalSizeInPixels) {}
+
+Rect SpriteFrame::GetRect() const {
+    const float f = Director::Instance().ContentScaleFactor();
+    return Rect{{m_rectInPixels.origin.x / f, m_rectInPixels.origin.y / f},
+                {m_rectInPixels.size.width / f, m_rectInPixels.size.height / f}};
+}
+
+Point SpriteFrame::GetOffset() const {
+    const float f = Director::Instance().ContentScaleFactor();
+    return Point{m_offsetInPixels.x / f, m_offsetInPixels.y / f};
+}
+
+Size SpriteFrame::GetOriginalSize() const {
+    const float f = Director::Instance().ContentScaleFactor();
+    return Size{m_originalSizeInPixels.width / f, m_originalSizeInPixels.height / f};
+}
+
+}  // namespace engine

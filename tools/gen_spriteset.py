@@ -1,0 +1,488 @@
+#!/usr/bin/env python3
+"""Generate the bundled sprite set and the frame list of its placeholder atlases.
+
+    tools/gen_spriteset.py                 write data/xml/spriteset.xml
+    tools/gen_spriteset.py --check         verify that the committed file is current
+    tools/gen_spriteset.py --manifest OUT  write the atlas manifest that the build's
+                                           atlas generator (tools/atlasgen) draws
+
+The sprite set names every map and battle sprite the bundled data draws; the
+manifest lists, per atlas of each resolution scale, every frame the sprite set and
+the map renderer look up, with its size, shape, colour, label and foot point. The
+creature frames follow the sprite names and move animations of
+data/xml/creatures.xml, so the atlases always match the creature table.
+
+To add sprites (avatars, artifacts, castles, obstacles ...), add rows to the tables
+under "Tables": a plain sprite needs a PLAIN_SPRITES row (group, name, frame size,
+colour, atlas role); everything else follows.
+
+Standard library only and deterministic: the same inputs give byte-identical output.
+"""
+
+import argparse
+import os
+import sys
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import quoteattr
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SPRITESET = os.path.join(ROOT, "data", "xml", "spriteset.xml")
+CREATURES = os.path.join(ROOT, "data", "xml", "creatures.xml")
+
+# ---------------------------------------------------------------------------
+# Scales: suffix and map cell size in pixels. 4x art is twice the 2x art; 1x art
+# is the 2x art shrunk by the ratio of the cell sizes on each axis.
+# ---------------------------------------------------------------------------
+
+SCALES = [("1x", (40, 19)), ("2x", (96, 47)), ("4x", (192, 95))]
+
+
+def size_at(size2x, scale):
+    w, h = size2x
+    if scale == "2x":
+        return (w, h)
+    if scale == "4x":
+        return (2 * w, 2 * h)
+    return (max(4, (w * 40 + 48) // 96), max(4, (h * 19 + 23) // 47))
+
+
+def round_ratio(v, num, den):
+    """v * num / den rounded to the nearest whole number, halves away from zero."""
+    q = (abs(v) * num * 2 + den) // (2 * den)
+    return q if v >= 0 else -q
+
+
+def cell(scale):
+    return dict(SCALES)[scale]
+
+
+# ---------------------------------------------------------------------------
+# Vocabulary (enum-name tables, in value order).
+# ---------------------------------------------------------------------------
+
+SURFACES = ["Water", "Sand", "Dirt", "Grass", "Swamp", "Lava", "Wasteland", "Desert",
+            "Snow", "NDesert", "Pavement", "NWasteland", "Mud"]
+HERO_TYPES = ["Knight", "Barbarian", "Wizard", "Warlock", "Sorceress", "Necromancer", "Varangian"]
+DRAWN_DIRECTIONS = ["N", "NE", "E", "SE", "S"]
+MOVE_ANIMTYPES = ["ANIM_6", "ANIM_18", "ANIM_18_TELEPORT", "ANIM_18_STILLSTART"]
+NATIONS = ["NEUTRAL", "HIGHMEN", "BARBARIANS", "WIZARDS", "BEASTMEN", "ELVES", "UNDEADS", "VARIAGS"]
+
+CREAT_ID = [
+    "PEASANT", "ARCHER", "PIKEMAN", "MONK", "CAVALRY", "PALADIN",
+    "GOBLIN", "ORC", "WARG_RIDER", "OGRE", "TROLL", "CYCLOP",
+    "YOUNG_MAGE", "WHITE_WOLF", "LIVING_ARMOR", "PEGASUS", "MAGE", "THOR",
+    "CENTAUR", "GARGOYLE", "GRIFFIN", "MINOTAUR", "HYDRA", "REDDRAGON",
+    "SPRITE", "DWARF", "ELF", "DRUID", "UNICORN", "FIREBIRD",
+    "SKELETON", "ZOMBIE", "LICH", "VAMPIRE", "BLACK_KNIGHT", "PLAGUE",
+    "HUNTER", "BLACKSMITH", "MERCENARY", "WITCH", "VOLCHV", "VITYAZ",
+    "MILITIA", "CITIZEN", "CROSSBOWMAN", "SHARPSHOOTER", "HEAVY_PIKEMAN", "HALBERDIER",
+    "EXORCIST", "BISHOP", "HEAVY_CAVALRY", "KNIGHT", "CRUSADER", "HOLY_WARRIOR",
+    "CONTAGIOUS_GOBLIN", "GOBLIN_WARRIOR", "ORC_CHIEF", "ORC_WARRIOR", "WILD_WARG", "WARG_WARRIOR",
+    "OGRE_CHIEF", "OGRE_SHAMAN", "BALLISTA_TROLL", "TROLL_SHAMAN", "ANCIENT_CYCLOPS", "DIRE_CYCLOPS",
+    "NEOPHYTE", "MAGE_APPRENTICE", "RED_WOLF", "TWO_HEADED_WOLF", "STEEL_GUARD", "WAR_MACHINE",
+    "ROYAL_PEGASUS", "BLINDING_PEGASUS", "AIR_MAGE", "PROPHET", "LEGEND", "DEMIGOD",
+    "CENTAUR_RANGER", "CENTAUR_LORD", "OBSIDIAN_GARGOYLE", "STONE_GARGOYLE", "SNAKE_GRIFFIN", "ROYAL_GRIFFIN",
+    "MINOTAUR_REAPER", "DIRE_MINOTAUR", "POISONOUS_HYDRA", "ANCIENT_HYDRA", "FIRE_DRAGON", "BLACK_DRAGON",
+    "ELUSIVE_SPRITE", "POISONOUS_SPRITE", "AXE_HURLER", "BERZERKER", "ELF_RANGER", "ELF_HUNTER",
+    "GRAND_DRUID", "OUTCAST", "ROYAL_UNICORN", "GHOST_UNICORN", "PHOENIX", "MAGIC_FIREBIRD",
+    "SKELETON_ARCHER", "SKELETON_WARRIOR", "CONTAGIOUS_ZOMBIE", "TOUGH_ZOMBIE", "ARCHLICH", "POWERFUL_LICH",
+    "NOSFERATU", "VAMPIRE_LORD", "DEATH_KNIGHT", "BLACK_GRAIL_KNIGHT", "DEATH", "FEAR",
+    "OLD_HUNTER", "MATURE_HUNTER", "NOBLE_BLACKSMITH", "WEREWOLF", "BOYARIN", "ROYAL_GUARD",
+    "ENCHANTER", "YAGA", "LESHIY", "GREAT_VOLCHV", "BOGATYR", "VOLOT",
+    "ROGUE", "NOMAD", "GHOST", "GENIE", "MEDUSA", "EARTHELEMENTAL", "AIRELEMENTAL",
+    "FIREELEMENTAL", "WATERELEMENTAL", "TATAR_ARCHER", "GORYNYCH",
+]
+assert len(CREAT_ID) == 137
+
+
+def creature_tags(kind):
+    """The frame tags of a move-animation kind, in frame-index order."""
+    tags = ["stay", "attack", "hit", "dead", "outline"]
+    if kind == "ANIM_6":
+        tags += ["walk_%02d" % i for i in range(6)]
+    elif kind in ("ANIM_18", "ANIM_18_STILLSTART"):
+        tags += ["takeoff_%02d" % i for i in range(6)]
+        tags += ["fly_%02d" % i for i in range(6)]
+        tags += ["land_%02d" % i for i in range(6)]
+    elif kind == "ANIM_18_TELEPORT":
+        tags += ["disappear_%02d" % i for i in range(9)]
+        tags += ["appear_%02d" % i for i in range(9)]
+    else:
+        raise ValueError("unknown move animation " + kind)
+    return tags
+
+
+# ---------------------------------------------------------------------------
+# Tables
+# ---------------------------------------------------------------------------
+
+SURFACE_COLOURS = {
+    "Water": "2a62c8", "Sand": "e2cc8e", "Dirt": "8c6a3e", "Grass": "4fa03c",
+    "Swamp": "4e6c4a", "Lava": "c44a22", "Wasteland": "9c8a6a", "Desert": "e8d06c",
+    "Snow": "eef0f8", "NDesert": "cfb05e", "Pavement": "8e8e92", "NWasteland": "a08c6c",
+    "Mud": "62482e",
+}
+PLAYER_COLOURS = ["d83030", "30a830", "3050d8", "30c0c8", "a040c0", "e0d030"]
+HERO_COLOURS = {
+    "Knight": "c8a040", "Barbarian": "b05028", "Wizard": "5070d0", "Warlock": "7030a0",
+    "Sorceress": "30a090", "Necromancer": "505050", "Varangian": "a03040",
+}
+NATION_COLOURS = {
+    "NEUTRAL": "9a9a9a", "HIGHMEN": "d8b048", "BARBARIANS": "b85830", "WIZARDS": "5878d8",
+    "BEASTMEN": "7a3aa8", "ELVES": "3aa848", "UNDEADS": "606070", "VARIAGS": "b83848",
+}
+
+# Frame sizes at 2x (the other scales follow size_at). Map cells use the cell size.
+PATH_SIZE = (24, 16)
+HOLE_SIZE = (56, 28)
+FLAG_SIZE = (16, 24)
+SHIP_SIZE = (80, 56)
+HERO_SIZE = (48, 64)
+CREATURE_SIZE = (28, 32)
+
+# Hero flag offsets from the hero picture at 2x, by direction 0..7 (N, NE, E, SE,
+# S, SW, W, NW): the pole stands behind the hero's shoulder, on the side it faces
+# away from.
+FLAG_OFFSETS_2X = [(20, -4), (26, -6), (30, -8), (26, -10), (20, -12), (6, -10), (2, -8), (6, -6)]
+
+# Plain sprites: (group, sprite name, frame base, size at 2x, colour, shadow,
+# atlas role). Group "" registers the bare name. Roles: see ATLAS_SETS.
+PLAIN_SPRITES = [
+    ("", "Ultimate_Art", "Ultimate_Art", (40, 40), "f0c020", 1, "artifacts"),
+]
+
+# Path elements (roads, rivers, walls): (item id, chunk, road flag, colour, shadow).
+# Roads have 16 neighbour configurations, the others 18. Empty until the path
+# elements of the bundled data name their sprites.
+PATH_ELEMENTS = []
+PATH_CONFIGS = ["0", "E", "S", "ES", "W", "WE", "SW", "ESW", "N", "NE", "NS", "NES", "NW", "NEW", "NSW",
+                "NESW", "NS2", "WE2"]
+
+# Frames the texture registry uses to find each 4x 2048-pixel atlas; where no real
+# frame of that name exists a small marker frame stands in.
+ATLAS_MARKERS_4X_2048 = [
+    ("ArchersHut_4x", "constructions"),
+    ("Barbarian_E_00_4x", "heroes"),
+    ("AirCirclet_4x", "artifacts"),
+    ("ship1_00_4x", "objects"),
+    ("Desert_A_4x", "terrain"),
+    ("cit_lvl1_citizen_attack_4x", "units_a"),
+    ("kre_lvl1_hunter_attack_4x", "units_b"),
+]
+
+# Atlases of each scale: (path without extension, largest side, role -> atlas,
+# spill atlas taking what does not fit, or None). Roles: terrain (tiles, masks,
+# fog, borders, grid), objects (paths, holes, flags, ships), heroes, artifacts,
+# constructions, units (creatures; units_a and units_b split them at 4x 2048).
+MAP_ROLES = ("terrain", "objects", "heroes", "artifacts", "constructions")
+ATLAS_SETS = {
+    "1x": [
+        ("sprites/1x/2048/2048_all_map_1x", 2048, MAP_ROLES, None),
+        ("sprites/1x/2048/2048_creatures_1x", 2048, ("units", "units_a", "units_b"), None),
+    ],
+    "2x": [
+        ("sprites/2x/2048/2048_all_map_2x", 2048, MAP_ROLES, None),
+        ("sprites/2x/2048/2048_creatures_2x", 2048, ("units", "units_a", "units_b"), None),
+    ],
+    "4x/4096": [
+        ("sprites/4x/4096/4096_all_map_4x", 4096, MAP_ROLES, None),
+        ("sprites/4x/4096/4096_creatures_4x", 4096, ("units", "units_a", "units_b"), None),
+    ],
+    "4x/2048": [
+        ("sprites/4x/2048/2048_tiles_4x", 2048, ("terrain",), "sprites/4x/2048/2048_decorations_4x_A"),
+        ("sprites/4x/2048/2048_decorations_4x_A", 2048, ("constructions",), "sprites/4x/2048/2048_decorations_4x_D"),
+        ("sprites/4x/2048/2048_decorations_4x_B", 2048, ("heroes",), "sprites/4x/2048/2048_decorations_4x_D"),
+        ("sprites/4x/2048/2048_decorations_4x_C", 2048, ("artifacts",), "sprites/4x/2048/2048_decorations_4x_D"),
+        ("sprites/4x/2048/2048_decorations_4x_D", 2048, ("objects",), None),
+        ("sprites/4x/2048/2048_units_4x_A", 2048, ("units", "units_a"), "sprites/4x/2048/2048_units_4x_B"),
+        ("sprites/4x/2048/2048_units_4x_B", 2048, ("units_b",), None),
+    ],
+}
+
+# ---------------------------------------------------------------------------
+# Anchors
+# ---------------------------------------------------------------------------
+
+
+def foot_anchor(size, scale):
+    """The map anchor that stands a picture's bottom centre on the cell's centre:
+    the picture's top-left corner from the cell's reference point, x right, y down."""
+    w, h = size
+    half_cell = (cell(scale)[1] + 1) // 2
+    return (-(w // 2), half_cell - h)
+
+
+def battle_offset(size):
+    w, h = size
+    return (-(w // 2), -(h - h // 8))
+
+
+def pnt(p):
+    return "%d,%d" % p
+
+
+def anchor_attrs(size2x):
+    """anchor1x and anchor2x; the 4x anchor is the 2x one doubled, which is what the
+    reader derives when "anchor4x" is absent."""
+    a2 = foot_anchor(size2x, "2x")
+    a4 = foot_anchor(size_at(size2x, "4x"), "4x")
+    assert a4 == (2 * a2[0], 2 * a2[1]), (size2x, a2, a4)
+    return [("anchor1x", pnt(foot_anchor(size_at(size2x, "1x"), "1x"))), ("anchor2x", pnt(a2))]
+
+
+# ---------------------------------------------------------------------------
+# The sprite set
+# ---------------------------------------------------------------------------
+
+
+def element(tag, attrs, children=(), indent=0):
+    pad = "  " * indent
+    text = pad + "<" + tag + "".join(" %s=%s" % (k, quoteattr(v)) for k, v in attrs)
+    if not children:
+        return [text + "/>"]
+    lines = [text + ">"]
+    for child in children:
+        lines.extend(child)
+    lines.append(pad + "</" + tag + ">")
+    return lines
+
+
+def spriteset_xml():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- Every map and battle sprite of the bundled data. Generated by tools/gen_spriteset.py;"
+             " edit the script, not this file. -->",
+             "<Sprites>"]
+
+    common = [
+        element("Item", [("id", "surf_tiles")], indent=2),
+        element("Item", [("id", "path"), ("chunk", "path"), ("filesequence", "18"), ("shadow", "0")]
+                + anchor_attrs(PATH_SIZE), indent=2),
+        element("Item", [("id", "holes"), ("chunk", "hole"), ("filesequence", "5"), ("shadow", "0")]
+                + anchor_attrs(HOLE_SIZE), indent=2),
+        element("Item", [("id", "flags"), ("chunk", "flag"), ("filesequence", "36"), ("shadow", "1")]
+                + anchor_attrs(FLAG_SIZE), indent=2),
+        element("Item", [("id", "ship1"), ("chunk", "ship1_")] + anchor_attrs(SHIP_SIZE), indent=2),
+        element("Item", [("id", "ship2"), ("chunk", "ship2_")] + anchor_attrs(SHIP_SIZE), indent=2),
+    ]
+    lines += element("Group", [("id", "common")], common, indent=1)
+
+    offsets = []
+    for angle, (x, y) in enumerate(FLAG_OFFSETS_2X):
+        one = (round_ratio(x, 40, 96), round_ratio(y, 19, 47))
+        offsets.append(element("FlagOffset", [("angle", str(angle)), ("anchor1x", pnt(one)),
+                                              ("anchor2x", pnt((x, y))), ("anchor4x", pnt((2 * x, 2 * y)))],
+                               indent=3))
+    lines += element("Group", [("id", "heroes")],
+                     [element("Item", [("id", "heroes")] + anchor_attrs(HERO_SIZE), offsets, indent=2)], indent=1)
+
+    groups = {}
+    for group, name, base, size, _colour, shadow, _role in PLAIN_SPRITES:
+        groups.setdefault(group, []).append(
+            element("Item", [("id", name), ("chunk", base), ("shadow", str(shadow))] + anchor_attrs(size),
+                    indent=2))
+    for group, items in groups.items():
+        lines.append("  <!-- Sprites looked up by their bare names. -->" if group == "" else
+                     "  <!-- Group %s. -->" % group)
+        lines += element("Group", [("id", group)] if group else [], items, indent=1)
+
+    if PATH_ELEMENTS:
+        items = []
+        for item_id, chunk, road, _colour, shadow in PATH_ELEMENTS:
+            attrs = [("id", item_id), ("chunk", chunk), ("shadow", str(shadow))]
+            if road:
+                attrs.append(("road", "1"))
+            items.append(element("Item", attrs + anchor_attrs((96, 47)), indent=2))
+        lines += element("Group", [("id", "path_elements")], items, indent=1)
+
+    creatures = []
+    for name in CREAT_ID:
+        attrs = [("id", name)] + anchor_attrs(CREATURE_SIZE)
+        for scale, _ in SCALES:
+            attrs.append(("ofs_battle" + scale, pnt(battle_offset(size_at(CREATURE_SIZE, scale)))))
+        creatures.append(element("Item", attrs, indent=2))
+    lines += element("Group", [("id", "creatures")], creatures, indent=1)
+
+    lines.append("</Sprites>")
+    return "\n".join(lines) + "\n"
+
+
+# ---------------------------------------------------------------------------
+# The atlas manifest
+# ---------------------------------------------------------------------------
+
+
+def read_creatures(path):
+    """(CREAT_ID name, sprite name, move-animation kind, nation) of every creature of
+    the creatures file, in CREAT_ID order."""
+    found = {}
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError) as e:
+        sys.stderr.write("gen_spriteset: %s: %s; creature frames use the lower-case ids\n" % (path, e))
+        root = None
+    if root is not None:
+        for c in root.iter("Creature"):
+            found[c.get("id")] = (c.findtext("sprite") or "", c.findtext("moveanimtype") or "ANIM_6",
+                                  c.findtext("nation") or "NEUTRAL")
+    rows = []
+    for name in CREAT_ID:
+        sprite, kind, nation = found.get(name, (name.lower(), "ANIM_6", "NEUTRAL"))
+        if not sprite:
+            sprite = name.lower()
+        if not all(c.isalnum() or c in "_-." for c in sprite):
+            raise SystemExit("gen_spriteset: creature %s has the sprite name %r, not a plain word" % (name, sprite))
+        if kind not in MOVE_ANIMTYPES:
+            raise SystemExit("gen_spriteset: creature %s has move animation %s" % (name, kind))
+        rows.append((name, sprite, kind, nation))
+    return rows
+
+
+def shade(colour, factor):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (0, 2, 4))
+    f = lambda v: max(0, min(255, int(v * factor)))
+    return "%02x%02x%02x" % (f(r), f(g), f(b))
+
+
+class Frame:
+    def __init__(self, name, role, size, shape, colour, label, foot=None, alpha=255):
+        self.name, self.role, self.size, self.shape = name, role, size, shape
+        self.colour = colour + "%02x" % alpha
+        self.label = label.upper().replace(" ", "_")
+        w, h = size
+        self.foot = foot if foot is not None else (w // 2, h - 1)
+
+
+def map_frames(scale):
+    """Every frame of the map atlases of a scale, under its full frame name."""
+    cw, ch = cell(scale)
+    frames = []
+    for s, surface in enumerate(SURFACES):
+        colour = SURFACE_COLOURS[surface]
+        for v, letter in enumerate("ABCD"):
+            frames.append(Frame("%s_%s_%s" % (surface, letter, scale), "terrain", (cw, ch), "diamond",
+                                shade(colour, 1.0 - 0.06 * v), surface[:3] + letter, (cw // 2, ch // 2)))
+        if s == 0:
+            continue
+        for m in range(14):
+            frames.append(Frame("%s_mask_%02d_%s" % (surface, m, scale), "terrain", (cw, ch),
+                                "corners:%d" % (m + 1), colour, surface[:3] + "%d" % m, (cw // 2, ch // 2)))
+    for n in range(14):
+        frames.append(Frame("WaterSandTiles_%02d_%s" % (n, scale), "terrain", (cw, ch), "corners:%d" % (n + 1),
+                            SURFACE_COLOURS["Sand"], "WS%d" % n, (cw // 2, ch // 2)))
+    for n in range(15):
+        frames.append(Frame("FogTiles_%02d_%s" % (n, scale), "terrain", (cw, ch), "corners:%d" % (n + 1),
+                            "101018", "F%d" % n, (cw // 2, ch // 2), alpha=200))
+    for n in range(14):
+        frames.append(Frame("MapBorder_%02d_%s" % (n, scale), "terrain", (cw, ch), "diamond", "303038",
+                            "B%d" % n, (cw // 2, ch // 2)))
+    frames.append(Frame("grid%s" % scale, "terrain", (cw, ch), "outline", "ffffff", "", (cw // 2, ch // 2), 110))
+    frames.append(Frame("grid%s_debug" % scale, "terrain", (cw, ch), "outline", "ff40ff", "DBG",
+                        (cw // 2, ch // 2), 200))
+
+    for i in range(18):
+        frames.append(Frame("path%02d_%s" % (i, scale), "objects", size_at(PATH_SIZE, scale), "ellipse",
+                            "40d040" if i < 9 else "d0d040", "P%d" % i))
+    for i in range(5):
+        frames.append(Frame("hole%02d_%s" % (i, scale), "objects", size_at(HOLE_SIZE, scale), "ellipse", "201810",
+                            "H%d" % i))
+    for i in range(36):
+        frames.append(Frame("flag%02d_%s" % (i, scale), "objects", size_at(FLAG_SIZE, scale), "box",
+                            PLAYER_COLOURS[i // 6], "%d" % (i % 6)))
+    for ship in (1, 2):
+        for f in range(48):
+            frames.append(Frame("ship%d_%02d_%s" % (ship, f, scale), "objects", size_at(SHIP_SIZE, scale),
+                                "ellipse", "7a5230" if ship == 1 else "5a3a20", "S%d_%d" % (ship, f)))
+    for hero in HERO_TYPES:
+        for d in DRAWN_DIRECTIONS:
+            for f in range(9):
+                frames.append(Frame("%s_%s_%02d_%s" % (hero, d, f, scale), "heroes", size_at(HERO_SIZE, scale),
+                                    "ellipse", shade(HERO_COLOURS[hero], 1.0 - 0.04 * f),
+                                    "%s%s%d" % (hero[:2], d, f)))
+    for _group, _name, base, size, colour, _shadow, role in PLAIN_SPRITES:
+        frames.append(Frame("%s_%s" % (base, scale), role, size_at(size, scale), "box", colour, base[:6]))
+    for item_id, chunk, road, colour, _shadow in PATH_ELEMENTS:
+        for k in PATH_CONFIGS[:16] if road else PATH_CONFIGS:
+            frames.append(Frame("%s_%s_%s" % (chunk, k, scale), "objects", (cw, ch), "diamond", colour,
+                                k, (cw // 2, ch // 2)))
+    return frames
+
+
+TAG_CODES = {"stay": "ST", "attack": "AT", "hit": "HI", "dead": "DE", "outline": "OU"}
+
+
+def creature_frames(scale, creatures):
+    frames = []
+    half = len(creatures) // 2
+    for index, (_name, sprite, kind, nation) in enumerate(creatures):
+        role = "units_a" if index < half else "units_b"
+        base = NATION_COLOURS.get(nation, NATION_COLOURS["NEUTRAL"])
+        for t, tag in enumerate(creature_tags(kind)):
+            code = TAG_CODES.get(tag) or (tag[0].upper() + str(int(tag[-2:])))
+            frames.append(Frame("%s_%s_%s" % (sprite, tag, scale), role, size_at(CREATURE_SIZE, scale),
+                                "ellipse" if t != 4 else "outline_ellipse", shade(base, 1.0 - 0.015 * t),
+                                code + sprite[:5]))
+    return frames
+
+
+def manifest_text(creatures):
+    out = ["# Atlas manifest generated by tools/gen_spriteset.py",
+           "# atlas <path> <largest side> <spill atlas or ->",
+           "# frame <atlas> <name> <w> <h> <shape> <rrggbbaa> <foot x> <foot y> <label or ->"]
+    for set_name, atlases in ATLAS_SETS.items():
+        scale = set_name.split("/")[0]
+        frames = map_frames(scale) + creature_frames(scale, creatures)
+        role_atlas = {}
+        for path, side, roles, spill in atlases:
+            out.append("atlas %s %d %s" % (path, side, spill or "-"))
+            for role in roles:
+                role_atlas.setdefault(role, path)
+        names = set()
+        for f in frames:
+            atlas = role_atlas.get(f.role)
+            if atlas is None:
+                raise SystemExit("gen_spriteset: no atlas takes role %s at %s" % (f.role, set_name))
+            if f.name in names:
+                raise SystemExit("gen_spriteset: frame %s twice at %s" % (f.name, set_name))
+            names.add(f.name)
+            out.append("frame %s %s %d %d %s %s %d %d %s" % (atlas, f.name, f.size[0], f.size[1], f.shape,
+                                                            f.colour, f.foot[0], f.foot[1], f.label or "-"))
+        if set_name == "4x/2048":
+            for name, role in ATLAS_MARKERS_4X_2048:
+                if name not in names:
+                    out.append("frame %s %s 8 8 box ff00ffff 4 7 -" % (role_atlas[role], name))
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true", help="verify data/xml/spriteset.xml is current")
+    parser.add_argument("--manifest", metavar="OUT", help="write the atlas manifest to OUT")
+    parser.add_argument("--creatures", default=CREATURES, help="the creatures file (default: the bundled one)")
+    args = parser.parse_args(argv)
+
+    if args.manifest:
+        text = manifest_text(read_creatures(args.creatures))
+        os.makedirs(os.path.dirname(os.path.abspath(args.manifest)), exist_ok=True)
+        with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        return 0
+
+    text = spriteset_xml()
+    ET.fromstring(text.encode("utf-8"))  # well-formed before anything is written
+    if args.check:
+        try:
+            with open(SPRITESET, encoding="utf-8") as f:
+                current = f.read()
+        except OSError:
+            current = None
+        if current != text:
+            sys.stderr.write("data/xml/spriteset.xml is not current: run tools/gen_spriteset.py\n")
+            return 1
+        return 0
+    with open(SPRITESET, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
