@@ -13,6 +13,7 @@
 #include "platform/AudioRecordingBackend.h"
 #include "platform/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -47,23 +48,7 @@ std::string ToneWav(double seconds, uint32_t rate = 22050) {
     return wav;
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testing_support::ScopedEnv;
 
 class AudioFilesTest : public testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -19,24 +20,7 @@ using platform::FileUtils;
 using testing_support::FixturePath;
 using testing_support::TempDir;
 
-// Sets an environment variable for the guard's lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testing_support::ScopedEnv;
 
 TEST(DesktopHostMemory, MemTotalInKilobytes) {
     EXPECT_EQ(DesktopHost(FixturePath("host/meminfo")).GetRamSize(), std::optional<double>(16318412.0));
