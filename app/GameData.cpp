@@ -1,6 +1,10 @@
 #include "GameData.h"
 
+#include "xml/AvatarsReader.h"
+#include "xml/CastleCnstsReader.h"
+#include "xml/CastleCnstsSpritesReader.h"
 #include "xml/CreaturesReader.h"
+#include "xml/DecorationsReader.h"
 #include "xml/InitResReader.h"
 #include "xml/MoveCostReader.h"
 #include "xml/SecSkillsReader.h"
@@ -13,19 +17,19 @@ const std::vector<GameDataFile>& GameDataFiles() {
     // The spells file is read at launch; the rest before the first game.
     static const std::vector<GameDataFile> files = {
         {"spells", xmlSpellsLoadFromFile, SpellsSummary},
-        {"castle_constructions", nullptr},
-        {"castle_constructions_sprites", nullptr},
+        {"castle_constructions", xmlCastleCnstsLoadFromFile, CastleCnstsSummary},
+        {"castle_constructions_sprites", xmlCastleCnstsSpritesLoadFromFile, CastleCnstsSpritesSummary},
         {"creatures", xmlCreaturesLoadFromFile, CreaturesSummary},
         {"hero_skills", nullptr},
         {"initial_resources", xmlInitResLoadFromFile, InitResSummary},
         {"move_cost", xmlMoveCostLoadFromFile, MoveCostSummary},
         {"secskills", xmlSecSkillsLoadFromFile, SecSkillsSummary},
         {"spriteset", xmlSpritesLoadFromFile, SpritesSummary},
-        {"avatars", nullptr},
+        {"avatars", xmlAvatarsLoadFromFile, AvatarsSummary},
         {"artifacts", nullptr},
         {"castles", nullptr},
         {"combat_obstacles", nullptr},
-        {"decorations", nullptr},
+        {"decorations", xmlDecorationsLoadFromFile, DecorationsSummary},
         {"heroes", nullptr},
         {"ownerables", nullptr},
         {"path_elements", nullptr},

@@ -6,12 +6,16 @@
 
 #include "GameData.h"
 #include "GeneratedArt.h"
+#include "battle/UnitCache.h"
 #include "common/Log.h"
 #include "mgr/DeviceMgr.h"
 #include "mgr/LogMgr.h"
 #include "mgr/MapAtlases.h"
 #include "mgr/Settings.h"
+#include "mgr/SpriteFrameMgr.h"
+#include "mgr/SpriteMgr.h"
 #include "mgr/TextMgr.h"
+#include "mgr/TextureMgr.h"
 #include "platform/FileUtils.h"
 #include "platform/engine/Application.h"
 #include "xml/XmlParser.h"
@@ -41,6 +45,18 @@ int RunHeadless() {
     gDeviceMgr.Probe();
     if (engine::Application::Instance().QuitRequested()) return 1;
     const int atlasFailures = LoadMapAtlases();
+    // The interface atlas of the launch, then the shared textures of the first game.
+    int textureFailures = 0;
+    const bool largeScreen = gDeviceMgr.InterfaceIdiom() == DeviceMgr::kIdiomLargeScreen;
+    LoadTask_Texture textures[] = {LoadTask_Texture(largeScreen ? L"sprites/ipad" : L"sprites/iphone", true, false),
+                                   LoadTask_Texture(L"sprites/battle", true, gDeviceMgr.BattleForceHD()),
+                                   LoadTask_Texture(L"spellbook", true, false)};
+    for (LoadTask_Texture& task : textures) {
+        task.execute();
+        if (!task.Succeeded()) ++textureFailures;
+    }
+    // The creature animations follow the sprite set, whether it loads or not.
+    UnitCache::InstallLoadHook();
 
     int failures = 0;
     int loaded = 0;
@@ -68,12 +84,24 @@ int RunHeadless() {
     }
     LOG_INFO("vd", "Game data: %d files loaded, %d failed", loaded, failures);
 
+    // What the renderer's initialisation builds from the sprite set.
+    gSpriteMgr.cacheSprites();
+    gTextureMgr.cacheOverlandTextures();
+    LOG_INFO("vd", "%s", MapSpritesSummary());
+    LOG_INFO("vd", "%s", UnitCacheSummary());
+    LOG_INFO("vd", "%s", TexturesSummary());
+    const SpriteFrameMgr::FrameCheck interfaceFrames = gSpriteFrameMgr.CheckInterfaceFrames();
+    LOG_INFO("vd", "Interface frames: %d looked up, %d missing", interfaceFrames.checked,
+             static_cast<int>(interfaceFrames.missing.size()));
+
     // The end of the start-up loading: the settings, then the texts of every language.
     gSettings.Init();
     const bool textsLoaded = gTextMgr.LoadTranslations(false);
     LOG_INFO("vd", "Texts: %d keys in %d languages", static_cast<int>(gTextMgr.KeyCount()),
              static_cast<int>(gTextMgr.LanguageCodes().size()));
-    return failures == 0 && atlasFailures == 0 && textsLoaded ? 0 : 1;
+    return failures == 0 && atlasFailures == 0 && textureFailures == 0 && interfaceFrames.missing.empty() && textsLoaded
+               ? 0
+               : 1;
 }
 
 }  // namespace

@@ -151,6 +151,19 @@ PLAIN_SPRITES = [
     ("", "Ultimate_Art", "Ultimate_Art", (40, 40), "f0c020", 1, "artifacts"),
 ]
 
+# Map pictures of the catalogue data: castles, visitable and ownerable constructions,
+# decorations and the palisade sequence. tools/gen_catalogue_data.py designs them with
+# the avatars that show them; its rows are (group, sprite name, frame base, size at 2x,
+# colour, shape, label, shadow). The group decides the atlas role.
+CATALOGUE_ROLES = {"castles": "constructions", "cnst": "constructions", "decor": "decorations"}
+
+
+def catalogue_sprites():
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import gen_catalogue_data
+    return gen_catalogue_data.map_sprites()
+
+
 # Path elements (roads, rivers, walls): (item id, chunk, road flag, colour, shadow).
 # Roads have 16 neighbour configurations, the others 18. Empty until the path
 # elements of the bundled data name their sprites.
@@ -173,26 +186,29 @@ ATLAS_MARKERS_4X_2048 = [
 # Atlases of each scale: (path without extension, largest side, role -> atlas,
 # spill atlas taking what does not fit, or None). Roles: terrain (tiles, masks,
 # fog, borders, grid), objects (paths, holes, flags, ships), heroes, artifacts,
-# constructions, units (creatures; units_a and units_b split them at 4x 2048).
-MAP_ROLES = ("terrain", "objects", "heroes", "artifacts", "constructions")
+# constructions (castles and map constructions), decorations, units (creatures;
+# units_a and units_b split them at 4x 2048). A full map atlas spills into the
+# creatures atlas of its scale.
+MAP_ROLES = ("terrain", "objects", "heroes", "artifacts", "constructions", "decorations")
 ATLAS_SETS = {
     "1x": [
-        ("sprites/1x/2048/2048_all_map_1x", 2048, MAP_ROLES, None),
+        ("sprites/1x/2048/2048_all_map_1x", 2048, MAP_ROLES, "sprites/1x/2048/2048_creatures_1x"),
         ("sprites/1x/2048/2048_creatures_1x", 2048, ("units", "units_a", "units_b"), None),
     ],
     "2x": [
-        ("sprites/2x/2048/2048_all_map_2x", 2048, MAP_ROLES, None),
+        ("sprites/2x/2048/2048_all_map_2x", 2048, MAP_ROLES, "sprites/2x/2048/2048_creatures_2x"),
         ("sprites/2x/2048/2048_creatures_2x", 2048, ("units", "units_a", "units_b"), None),
     ],
     "4x/4096": [
-        ("sprites/4x/4096/4096_all_map_4x", 4096, MAP_ROLES, None),
+        ("sprites/4x/4096/4096_all_map_4x", 4096, MAP_ROLES, "sprites/4x/4096/4096_creatures_4x"),
         ("sprites/4x/4096/4096_creatures_4x", 4096, ("units", "units_a", "units_b"), None),
     ],
     "4x/2048": [
         ("sprites/4x/2048/2048_tiles_4x", 2048, ("terrain",), "sprites/4x/2048/2048_decorations_4x_A"),
         ("sprites/4x/2048/2048_decorations_4x_A", 2048, ("constructions",), "sprites/4x/2048/2048_decorations_4x_D"),
         ("sprites/4x/2048/2048_decorations_4x_B", 2048, ("heroes",), "sprites/4x/2048/2048_decorations_4x_D"),
-        ("sprites/4x/2048/2048_decorations_4x_C", 2048, ("artifacts",), "sprites/4x/2048/2048_decorations_4x_D"),
+        ("sprites/4x/2048/2048_decorations_4x_C", 2048, ("artifacts", "decorations"),
+         "sprites/4x/2048/2048_decorations_4x_D"),
         ("sprites/4x/2048/2048_decorations_4x_D", 2048, ("objects",), None),
         ("sprites/4x/2048/2048_units_4x_A", 2048, ("units", "units_a"), "sprites/4x/2048/2048_units_4x_B"),
         ("sprites/4x/2048/2048_units_4x_B", 2048, ("units_b",), None),
@@ -284,6 +300,15 @@ def spriteset_xml():
         lines.append("  <!-- Sprites looked up by their bare names. -->" if group == "" else
                      "  <!-- Group %s. -->" % group)
         lines += element("Group", [("id", group)] if group else [], items, indent=1)
+
+    catalogue = {}
+    for group, name, base, size, _colour, _shape, _label, shadow in catalogue_sprites():
+        catalogue.setdefault(group, []).append(
+            element("Item", [("id", name), ("chunk", base), ("shadow", str(shadow))] + anchor_attrs(size),
+                    indent=2))
+    for group, items in catalogue.items():
+        lines.append("  <!-- Map pictures of group %s (tools/gen_catalogue_data.py). -->" % group)
+        lines += element("Group", [("id", group)], items, indent=1)
 
     if PATH_ELEMENTS:
         items = []
@@ -400,6 +425,9 @@ def map_frames(scale):
                                     "%s%s%d" % (hero[:2], d, f)))
     for _group, _name, base, size, colour, _shadow, role in PLAIN_SPRITES:
         frames.append(Frame("%s_%s" % (base, scale), role, size_at(size, scale), "box", colour, base[:6]))
+    for group, _name, base, size, colour, shape, label, _shadow in catalogue_sprites():
+        frames.append(Frame("%s_%s" % (base, scale), CATALOGUE_ROLES[group], size_at(size, scale), shape, colour,
+                            label))
     for item_id, chunk, road, colour, _shadow in PATH_ELEMENTS:
         for k in PATH_CONFIGS[:16] if road else PATH_CONFIGS:
             frames.append(Frame("%s_%s_%s" % (chunk, k, scale), "objects", (cw, ch), "diamond", colour,
@@ -422,6 +450,135 @@ def creature_frames(scale, creatures):
                                 "ellipse" if t != 4 else "outline_ellipse", shade(base, 1.0 - 0.015 * t),
                                 code + sprite[:5]))
     return frames
+
+
+# ---------------------------------------------------------------------------
+# Interface atlases
+# ---------------------------------------------------------------------------
+# The interface pictures are named "folder/name.png" with no scale suffix; each
+# interface atlas comes as a standard sheet and an "-hd" sheet with every picture
+# twice the size, and the game loads one of the two (the atlas name builder adds
+# "-hd" on retina screens). The idiom's atlas ("sprites/ipad" on large screens,
+# "sprites/iphone" on phones) holds the cards, icons, flags and gems; "sprites/battle"
+# the battlefield hexes; "spellbook" the spell icons. Sizes below are of the standard
+# sheet.
+
+INTERFACE_SHEET_SIDE = 2048
+NATION_ABBREV = ["neu", "cit", "str", "tow", "dun", "for", "nec", "kre"]
+CASTLE_ABBREV = ["cit", "str", "tow", "dun", "for", "nec", "kre", "ran"]
+PRSKILL_WORDS = ["attack", "defence", "spellpower", "knowledge"]
+SECSKILL_WORDS = ["estates", "leadership", "luck", "diplomacy", "air_magic", "earth_magic", "fire_magic",
+                  "water_magic", "wisdom", "necromancy", "mysticism", "intelligence", "resistance", "sorcery",
+                  "learning", "scouting", "logistics", "pathfinding", "archery", "ballistics", "offence", "armorer"]
+SPELL_WORDS = ["MAGICARROW", "PROTEARTH", "HASTE", "SHIELD", "DISRAY", "LIGHTNINGBOLT", "PRECISION", "AIRSHIELD",
+               "HOLYWORD", "COUNTERSTRIKE", "RESURRECT", "AIRELEMENTAL", "PROTAIR", "SLOW", "STONESKIN", "VISIONS",
+               "EARTHQUAKE", "SORROW", "METEORSHOWER", "TOWNPORTAL", "IMPLOSION", "EARTHELEMENTAL", "BLOODLUST",
+               "PROTWATER", "CURSE", "BLIND", "WEAKNESS", "DEATHRIPPLE", "FIREBALL", "MISFORTUNE", "ANIMATEDEAD",
+               "FIREBLAST", "ARMAGEDDON", "FIREELEMENTAL", "BLESS", "PROTFIRE", "DISPEL", "CURE", "COLDRAY",
+               "FORTUNE", "MIRTH", "COLDRING", "ANTIMAGIC", "PRAYER", "WATERELEMENTAL", "SUMMONSPRITES"]
+assert len(SECSKILL_WORDS) == 22 and len(SPELL_WORDS) == 46
+KEY_COLOUR_WORDS = ["red", "green", "blue", "cyan", "purple", "yellow"]
+MINERAL_WORDS = ["gold", "ore", "wood", "mercury", "gems", "crystal", "sulfur"]
+MINERAL_COLOURS = ["e8c030", "707078", "8a5a2a", "c0c0d0", "40b060", "d0e0f0", "d8d040"]
+# The settings screen's language flags, by the lower-case language code.
+FLAG_LANGUAGES = ["en", "ru", "cz", "fr", "de", "it", "pl", "sk", "es"]
+
+CARD_BIG_SIZE = (48, 56)
+CARD_SMALL_SIZE = (24, 28)
+ICON_SIZE = (32, 32)
+THUMB_SIZE = (40, 24)
+CASTLE_SPRITES = os.path.join(ROOT, "data", "xml", "castle_constructions_sprites.xml")
+
+
+def read_thumb_names(path):
+    """The construction sprite names of the castle-constructions sprites file, sorted;
+    none while the bundled data has no such file."""
+    if not os.path.exists(path):
+        return []
+    try:
+        root = ET.parse(path).getroot()
+    except ET.ParseError as e:
+        raise SystemExit("gen_spriteset: %s: %s" % (path, e))
+    names = sorted({(e.text or "").strip() for e in root.iter("Sprite")} - {""})
+    for name in names:
+        if not all(c.isalnum() or c in "_-." for c in name):
+            raise SystemExit("gen_spriteset: construction sprite %r is not a plain word" % name)
+    return names
+
+
+def interface_pictures(creatures):
+    """(name, size, shape, colour, label) of every picture of the idiom's atlas."""
+    pics = []
+    for suffix, size in (("-big", CARD_BIG_SIZE), ("-small", CARD_SMALL_SIZE)):
+        for _name, sprite, _kind, nation in creatures:
+            pics.append(("monstercards%s/%s.png" % (suffix, sprite), size, "box",
+                         NATION_COLOURS.get(nation, NATION_COLOURS["NEUTRAL"]), sprite[:6]))
+        for n, abbrev in enumerate(NATION_ABBREV):
+            pics.append(("monstercards%s/statsbg-%s.png" % (suffix, abbrev), size, "box",
+                         shade(NATION_COLOURS[NATIONS[n]], 0.6), "BG" + abbrev))
+    for t, abbrev in enumerate(CASTLE_ABBREV):
+        pics.append(("garrison/castle-%s.png" % abbrev, (40, 40), "box",
+                     NATION_COLOURS[NATIONS[(t + 1) % len(NATIONS)]], abbrev))
+    for word, label in (("exp", "XP"), ("mana", "MP"), ("travelpoints", "TP")):
+        pics.append(("prskills/icon-%s.png" % word, ICON_SIZE, "ellipse", "6080c0", label))
+    for word in PRSKILL_WORDS:
+        pics.append(("prskills/icon-%s.png" % word, ICON_SIZE, "ellipse", "c06040", word[:3]))
+    for kind, colour in (("luck", "40a040"), ("morale", "a04040")):
+        for value in range(-3, 4):
+            for press, factor in (("", 1.0), ("-press", 0.7)):
+                pics.append(("prskills/icon-%s%d%s.png" % (kind, value, press), ICON_SIZE, "ellipse",
+                             shade(colour, factor), "%s%d" % (kind[0], value)))
+    for word in SECSKILL_WORDS:
+        pics.append(("sskills/sskills-%s.png" % word, ICON_SIZE, "box", "8060a0", word[:4]))
+    for level in range(1, 4):
+        pics.append(("sskills/sskills-lvl%d.png" % level, (16, 16), "box", "c0a040", "%d" % level))
+    for m, word in enumerate(MINERAL_WORDS):
+        pics.append(("resources/res-%s.png" % word, (16, 16), "ellipse", MINERAL_COLOURS[m], word[:2]))
+        pics.append(("resources/res-%s-L.png" % word, ICON_SIZE, "ellipse", MINERAL_COLOURS[m], word[:4]))
+    for code in FLAG_LANGUAGES:
+        pics.append(("dialogs/settings-%s.png" % code, (32, 20), "box", "5070a0", code))
+    for c, word in enumerate(KEY_COLOUR_WORDS):
+        pics.append(("keyguards/keyguard-gem-%s.png" % word, (20, 20), "ellipse", PLAYER_COLOURS[c], word[:2]))
+    for name in read_thumb_names(CASTLE_SPRITES):
+        pics.append(("thumbs/%s.png" % name, THUMB_SIZE, "box", "a08050", name[:6]))
+    return pics
+
+
+def battle_interface_pictures(_creatures):
+    return [("hex-grid.png", (36, 27), "outline", "ffffff", ""),
+            ("hex-avail.png", (36, 27), "diamond", "60c060", "")]
+
+
+def spellbook_pictures(_creatures):
+    pics = []
+    for word in SPELL_WORDS:
+        pics.append(("spellbook/spell-L-%s.png" % word, (48, 48), "box", "7050b0", word[:6]))
+        pics.append(("spell-XL-%s.png" % word, (80, 80), "box", "5030a0", word[:10]))
+    return pics
+
+
+# (atlas base name, pictures); each is written as <base> and <base>-hd.
+INTERFACE_ATLASES = [
+    ("sprites/ipad", interface_pictures),
+    ("sprites/iphone", interface_pictures),
+    ("sprites/battle", battle_interface_pictures),
+    ("spellbook", spellbook_pictures),
+]
+
+
+def interface_manifest_lines(creatures):
+    out = []
+    for base, pictures in INTERFACE_ATLASES:
+        pics = pictures(creatures)
+        for suffix, factor in (("", 1), ("-hd", 2)):
+            path = base + suffix
+            out.append("atlas %s %d -" % (path, INTERFACE_SHEET_SIDE))
+            for name, (w, h), shape, colour, label in pics:
+                w, h = w * factor, h * factor
+                label = label.upper().replace(" ", "_")
+                out.append("frame %s %s %d %d %s %sff %d %d %s" % (path, name, w, h, shape, colour, w // 2, h - 1,
+                                                                label or "-"))
+    return out
 
 
 def manifest_text(creatures):
@@ -450,6 +607,7 @@ def manifest_text(creatures):
             for name, role in ATLAS_MARKERS_4X_2048:
                 if name not in names:
                     out.append("frame %s %s 8 8 box ff00ffff 4 7 -" % (role_atlas[role], name))
+    out += interface_manifest_lines(creatures)
     return "\n".join(out) + "\n"
 
 

@@ -1,6 +1,8 @@
 // Units of loading work, run one per step by the loading queue.
 #pragma once
 
+#include <utility>
+
 #include "common/WideString.h"
 
 class LoadTask {
@@ -25,5 +27,27 @@ public:
 private:
     iWideString m_path;
     XmlLoadFunction m_load;
+    bool m_succeeded = false;
+};
+
+// Loads a texture atlas into the engine's sprite-frame cache. The texture is first
+// registered with the texture registry (whether it has an HD sheet), then its atlas
+// file is named by constructPlistName (forceHD takes the HD sheet on any device).
+class LoadTask_Texture : public LoadTask {
+public:
+    LoadTask_Texture(iWideString name, bool hasHD, bool forceHD)
+        : m_name(std::move(name)), m_hasHD(hasHD), m_forceHD(forceHD) {}
+    void execute() override;
+    // For reports; the queue itself ignores them.
+    bool Succeeded() const { return m_succeeded; }
+    const iWideString& Name() const { return m_name; }
+    // The atlas file the last run loaded from ("sprites/ipad-hd.plist").
+    const iWideString& PlistName() const { return m_plistName; }
+
+private:
+    iWideString m_name;
+    bool m_hasHD;
+    bool m_forceHD;
+    iWideString m_plistName;
     bool m_succeeded = false;
 };

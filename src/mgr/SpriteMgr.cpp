@@ -5,6 +5,7 @@
 #include "common/EnumNames.h"
 #include "common/Log.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/Texture2D.h"
 
 iSpriteMgr gSpriteMgr;
@@ -29,6 +30,31 @@ constexpr int kHoleKindOfSurface[SURF_COUNT] = {
     3,   // NWASTELAND
     1,   // MUD
 };
+
+// Debug switch 23 draws the overland grid with its marked variant.
+constexpr int kDebugGridSwitch = 23;
+
+const wchar_t* const kDirectionNames[iSpriteMgr::kHeroDirections] = {L"N", L"NE", L"E", L"SE",
+                                                                     L"S", L"SW", L"W", L"NW"};
+
+engine::SpriteFrame* CachedFrame(const iWideString& name) {
+    return engine::SpriteFrameCache::Instance().SpriteFrameByName(name.toUTF().Std());
+}
+
+template <class F>
+void ForEachSupportedScale(const DeviceMgr& device, F&& f) {
+    for (int s = RESOLUTION_1X; s < RESOLUTION_SCALE_COUNT; ++s) {
+        const auto scale = static_cast<RESOLUTION_SCALE>(s);
+        if (device.SupportsScale(scale)) f(scale);
+    }
+}
+
+bool IsPlaceholder(const iSpriteMgr::SpriteRenderInfo& info) {
+    return info.frame == nullptr;
+}
+bool IsPlaceholder(uint32_t id) {
+    return id == iSpriteMgr::kNoSprite;
+}
 
 engine::Point ToPoints(const iPoint& p, float factor) {
     return engine::Point{static_cast<float>(p.x) / factor, static_cast<float>(p.y) / factor};
@@ -174,6 +200,161 @@ iSpriteMgr::SpriteRenderInfo iSpriteMgr::prerender(engine::SpriteFrame* frame, R
     SpriteRenderInfo info;
     prerender(frame, scale, info);
     return info;
+}
+
+void iSpriteMgr::cacheSprites(const DeviceMgr& device, const DebugMgr& debug) {
+    constexpr const char* kCache = kGroup;
+    // A render record of a frame of the engine's cache; a missing frame keeps its
+    // place as a record without a frame.
+    auto renderRecord = [&](std::vector<SpriteRenderInfo>& list, const iWideString& name, RESOLUTION_SCALE scale,
+                            bool named) {
+        SpriteRenderInfo info;
+        if (engine::SpriteFrame* frame = CachedFrame(name)) {
+            prerender(frame, scale, info);
+        } else if (named) {
+            LOG_ERROR(kCache, "sf not found: %s", name);
+        } else {
+            LOG_ERROR(kCache, "Map border sprite not found");
+        }
+        list.push_back(info);
+    };
+
+    LOG_INFO(kCache, "Caching tiles");
+    for (int s = RESOLUTION_1X; s < RESOLUTION_SCALE_COUNT; ++s) {
+        // Scales outside the range are emptied too: the tables always match the range.
+        for (auto* table : {&m_tileInfos, &m_maskInfos, &m_waterSandInfos, &m_fogInfos, &m_borderInfos})
+            (*table)[s].clear();
+        for (auto* table : {&m_heroIds, &m_flagIds, &m_pathIds, &m_holeIds}) (*table)[s].clear();
+        for (auto& ships : m_shipIds) ships[s].clear();
+        m_gridInfo[s] = SpriteRenderInfo{};
+    }
+    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+        const iWideString suffix = ResolutionManager::Suffix(scale);
+        for (int surf = 0; surf < SURF_COUNT; ++surf) {
+            for (wchar_t letter = L'A'; letter <= L'D'; ++letter)
+                renderRecord(m_tileInfos[scale],
+                             iFormat(L"%s_%s_%s", SURF_TYPE_ID_SMALL[surf], iWideString(&letter, 1), suffix), scale,
+                             true);
+        }
+        for (int surf = 1; surf < SURF_COUNT; ++surf)
+            for (int mask = 0; mask < 14; ++mask)
+                renderRecord(m_maskInfos[scale], iFormat(L"%s_mask_%02d_%s", SURF_TYPE_ID_SMALL[surf], mask, suffix),
+                             scale, true);
+        for (int n = 0; n < kWaterSandEntries; ++n)
+            renderRecord(m_waterSandInfos[scale], iFormat(L"WaterSandTiles_%02d_%s", n, suffix), scale, true);
+        for (int n = 0; n < kFogEntries; ++n)
+            renderRecord(m_fogInfos[scale], iFormat(L"FogTiles_%02d_%s", n, suffix), scale, true);
+    });
+
+    LOG_INFO(kCache, "Caching mapborders and paths");
+    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+        const iWideString suffix = ResolutionManager::Suffix(scale);
+        for (int n = 0; n < kBorderEntries; ++n)
+            renderRecord(m_borderInfos[scale], iFormat(L"MapBorder_%02d_%s", n, suffix), scale, false);
+        for (int n = 0; n < kPathEntries; ++n) {
+            const uint32_t id = getId(iFormat(L"common.path_%04d_%s", n, suffix));
+            if (id == kNoSprite) LOG_ERROR(kCache, "Path sprite not found");
+            m_pathIds[scale].push_back(id);
+        }
+    });
+
+    LOG_INFO(kCache, "Caching holes\n\n");
+    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+        for (int kind = 0; kind < kHoleKinds; ++kind) {
+            const iWideString name = iFormat(L"common.holes_%04d_%s", kind, ResolutionManager::Suffix(scale));
+            const uint32_t id = getId(name);
+            if (id == kNoSprite) LOG_ERROR(kCache, "hole sprite not found: %s", name);
+            m_holeIds[scale].push_back(id);
+        }
+    });
+
+    LOG_INFO(kCache, "\n\n");
+    LOG_INFO(kCache, "Caching heroes");
+    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+        const iWideString suffix = ResolutionManager::Suffix(scale);
+        for (int type = 0; type < HERO_TYPE_COUNT; ++type)
+            for (const wchar_t* direction : kDirectionNames)
+                for (int frame = 0; frame < kHeroFrames; ++frame) {
+                    const iWideString name =
+                        iFormat(L"heroes.%s_%s_%02d_%s", HERO_TYPE_NAME[type], iWideString(direction), frame, suffix);
+                    const uint32_t id = getId(name);
+                    LOG_INFO(kCache, "%s=%d", name, static_cast<int32_t>(id));
+                    if (id == kNoSprite) LOG_ERROR(kCache, "hero sprite not found: %s", name);
+                    m_heroIds[scale].push_back(id);
+                }
+    });
+    LOG_INFO(kCache, "Heroes cached\n\n");
+
+    LOG_INFO(kCache, "Caching flags");
+    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+        for (int colour = 0; colour < PID_COUNT; ++colour)
+            for (int frame = 0; frame < kFlagFrames; ++frame) {
+                const iWideString name =
+                    iFormat(L"common.flags_%04d_%s", colour * kFlagFrames + frame, ResolutionManager::Suffix(scale));
+                const uint32_t id = getId(name);
+                LOG_INFO(kCache, "%s=%d", name, static_cast<int32_t>(id));
+                if (id == kNoSprite) LOG_ERROR(kCache, "flag sprite not found: %s", name);
+                m_flagIds[scale].push_back(id);
+            }
+    });
+    LOG_INFO(kCache, "Flags cached\n\n");
+
+    LOG_INFO(kCache, "\n\n");
+    LOG_INFO(kCache, "Caching ships");
+    for (int type = 0; type < static_cast<int>(m_shipIds.size()); ++type) {
+        ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+            // A missing frame leaves no sprite at its place (0 would be a real one).
+            std::vector<uint32_t>& ships = m_shipIds[type][scale];
+            ships.assign(kShipFrames, kNoSprite);
+            for (int frame = 0; frame < kShipFrames; ++frame) {
+                const iWideString name =
+                    iFormat(L"common.ship%d_%04d_%s", type + 1, frame, ResolutionManager::Suffix(scale));
+                const uint32_t id = getId(name);
+                LOG_INFO(kCache, "%s=%d", name, static_cast<int32_t>(id));
+                if (id == kNoSprite)
+                    LOG_ERROR(kCache, "ship sprite not found: %s", name);
+                else
+                    ships[static_cast<size_t>(frame)] = id;
+            }
+        });
+    }
+    LOG_INFO(kCache, "Ships cached\n\n");
+
+    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+        const iWideString name =
+            iFormat(L"grid%s%s", ResolutionManager::Suffix(scale), debug.IsOn(kDebugGridSwitch) ? L"_debug" : L"");
+        // A missing grid frame leaves the record all zero, which draws nothing.
+        prerender(CachedFrame(name), scale, m_gridInfo[scale]);
+    });
+}
+
+int iSpriteMgr::CachedPlaceholders(RESOLUTION_SCALE scale) const {
+    if (scale < RESOLUTION_1X || scale >= RESOLUTION_SCALE_COUNT) return 0;
+    int count = 0;
+    for (const auto* table : {&m_tileInfos, &m_maskInfos, &m_waterSandInfos, &m_fogInfos, &m_borderInfos})
+        for (const SpriteRenderInfo& info : (*table)[scale]) count += IsPlaceholder(info) ? 1 : 0;
+    for (const auto* table : {&m_heroIds, &m_flagIds, &m_pathIds, &m_holeIds})
+        for (uint32_t id : (*table)[scale]) count += IsPlaceholder(id) ? 1 : 0;
+    for (const auto& ships : m_shipIds)
+        for (uint32_t id : ships[scale]) count += IsPlaceholder(id) ? 1 : 0;
+    return count;
+}
+
+iWideString MapSpritesSummary(const DeviceMgr& device) {
+    iWideString text;
+    ForEachSupportedScale(device, [&](RESOLUTION_SCALE s) {
+        const iSpriteMgr& m = gSpriteMgr;
+        auto n = [](const auto& list) { return static_cast<int32_t>(list.size()); };
+        if (!text.Empty()) text += L'\n';
+        text +=
+            iFormat(L"map sprites at %s: %d tiles, %d masks, %d water-sand, %d fog, %d borders, grid %s, ",
+                    ResolutionManager::Suffix(s), n(m.m_tileInfos[s]), n(m.m_maskInfos[s]), n(m.m_waterSandInfos[s]),
+                    n(m.m_fogInfos[s]), n(m.m_borderInfos[s]), iWideString(m.m_gridInfo[s].frame ? L"yes" : L"no"));
+        text += iFormat(L"%d heroes, %d flags, %d+%d ships, %d paths, %d holes; %d missing", n(m.m_heroIds[s]),
+                        n(m.m_flagIds[s]), n(m.m_shipIds[0][s]), n(m.m_shipIds[1][s]), n(m.m_pathIds[s]),
+                        n(m.m_holeIds[s]), m.CachedPlaceholders(s));
+    });
+    return text.Empty() ? iWideString(L"map sprites: no supported scale") : text;
 }
 
 void iSpriteMgr::Reset() {

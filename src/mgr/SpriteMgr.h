@@ -13,6 +13,8 @@
 #include "common/Enums.h"
 #include "common/Geometry.h"
 #include "common/WideString.h"
+#include "mgr/DebugMgr.h"
+#include "mgr/DeviceMgr.h"
 #include "mgr/ResolutionManager.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/SpriteFrame.h"
@@ -81,11 +83,36 @@ public:
 
     size_t Count() const { return m_entries.size(); }
 
+    // Entries per scale of the map renderer's tables, in their fixed layouts.
+    static constexpr int kTileEntries = SURF_COUNT * 4;         // surface x 4 + variant A..D
+    static constexpr int kMaskEntries = (SURF_COUNT - 1) * 14;  // (surface - 1) x 14 + mask
+    static constexpr int kWaterSandEntries = 14;
+    static constexpr int kFogEntries = 15;
+    static constexpr int kBorderEntries = 14;
+    static constexpr int kHeroFrames = 9;
+    static constexpr int kHeroDirections = 8;
+    static constexpr int kHeroEntries = HERO_TYPE_COUNT * kHeroDirections * kHeroFrames;  // type x 72 + dir x 9 + frame
+    static constexpr int kFlagFrames = 6;
+    static constexpr int kFlagEntries = PID_COUNT * kFlagFrames;  // colour x 6 + frame
+    static constexpr int kShipFrames = 48;
+    static constexpr int kPathEntries = 18;
+
+    // Resolves, for every scale the device supports, every sprite the map renderer and
+    // the map animations draw by position (the scales outside the range are emptied).
+    // A frame or sprite that is missing keeps its place: an id table holds kNoSprite
+    // there, a render table a record without a frame (all zero), and a missing grid
+    // frame leaves the scale's grid record all zero; users skip such placeholders.
+    // Each miss is logged in group "sprites_manager".
+    void cacheSprites(const DeviceMgr& device = gDeviceMgr, const DebugMgr& debug = gDebugMgr);
+    // Placeholders left by the last caching at a scale (tests, reports).
+    int CachedPlaceholders(RESOLUTION_SCALE scale) const;
+
     // Empties the catalogue and its tables (tests; the game keeps ids for the run).
     void Reset();
 
-    // The per-scale tables of the map renderer, in their fixed layouts, filled once
-    // the map atlases are loaded (terrain and fog as render records, the rest as ids).
+    // The per-scale tables of the map renderer, in their fixed layouts, filled by
+    // cacheSprites once the map atlases are loaded (terrain and fog as render records,
+    // the rest as ids).
     PerScale<SpriteRenderInfo> m_tileInfos;
     PerScale<SpriteRenderInfo> m_maskInfos;
     PerScale<SpriteRenderInfo> m_waterSandInfos;
@@ -106,3 +133,6 @@ private:
 };
 
 extern iSpriteMgr gSpriteMgr;
+
+// "map sprites at 2x: ..." for reports: the table sizes of every supported scale.
+iWideString MapSpritesSummary(const DeviceMgr& device = gDeviceMgr);

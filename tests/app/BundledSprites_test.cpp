@@ -119,8 +119,9 @@ TEST_P(BundledSprites, LoadsCompletelyOnTheDevice) {
             ++creatureFrames;
         }
     }
-    // Heroes 504, creatures, flags, paths, holes, ships, tiles and masks 181, the ultimate artifact.
-    EXPECT_EQ(gSpriteMgr.Count(), 504 + creatureFrames + 36 + 18 + 5 + 96 + 181 + 1);
+    // Heroes 504, creatures, flags, paths, holes, ships, tiles and masks 181, the ultimate artifact,
+    // and the 207 map pictures of castles, constructions and decorations.
+    EXPECT_EQ(gSpriteMgr.Count(), 504 + creatureFrames + 36 + 18 + 5 + 96 + 181 + 1 + 207);
 
     // The frames the renderer takes straight from the frame cache.
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::Instance();

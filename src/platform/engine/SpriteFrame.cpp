@@ -14,6 +14,11 @@ SpriteFrame::SpriteFrame(std::shared_ptr<Texture2D> texture, const Rect& rectInP
       m_offsetInPixels(offsetInPixels),
       m_originalSizeInPixels(originalSizeInPixels) {}
 
+std::shared_ptr<SpriteFrame> SpriteFrame::KeepAlive() {
+    if (std::shared_ptr<SpriteFrame> owned = weak_from_this().lock()) return owned;
+    return std::shared_ptr<SpriteFrame>(std::shared_ptr<void>(), this);
+}
+
 Rect SpriteFrame::GetRect() const {
     const float f = Director::Instance().ContentScaleFactor();
     return Rect{{m_rectInPixels.origin.x / f, m_rectInPixels.origin.y / f},

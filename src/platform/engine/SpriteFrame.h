@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class SpriteFrame {
+class SpriteFrame : public std::enable_shared_from_this<SpriteFrame> {
 public:
     SpriteFrame(std::shared_ptr<Texture2D> texture, const Rect& rectInPixels, bool rotated, const Point& offsetInPixels,
                 const Size& originalSizeInPixels);
@@ -22,6 +22,10 @@ public:
     // A frame of its own with the same geometry and texture; changing the copy
     // leaves the original as it is.
     std::shared_ptr<SpriteFrame> Clone() const { return std::make_shared<SpriteFrame>(*this); }
+
+    // A handle that keeps the frame alive while held when the frame is shared (as every
+    // cached frame is); for a frame owned some other way, a handle that owns nothing.
+    std::shared_ptr<SpriteFrame> KeepAlive();
 
     Texture2D* GetTexture() const { return m_texture.get(); }
     const std::shared_ptr<Texture2D>& TextureRef() const { return m_texture; }

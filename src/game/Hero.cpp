@@ -1,0 +1,33 @@
+#include "game/Hero.h"
+
+#include "common/Helpers.h"
+#include "common/Random.h"
+#include "mgr/HeroProtos.h"
+
+iHero::iHero(iHeroT* proto, int unused, bool keepArmyEmpty) : iBaseMapObject(cInvalidPoint, true), m_pProto(proto) {
+    (void)unused;
+    Init(nullptr, cInvalidPoint, -1, keepArmyEmpty);
+}
+
+iHero::~iHero() = default;
+
+void iHero::Init(iPlayer* owner, const iPoint& pos, int8_t angle, bool keepArmyEmpty) {
+    // The starting army, the secondary skills, the spell book, the artifacts, the
+    // enchantments, the path and the world's visit records join this sequence, in its
+    // order, as those parts of the hero come in.
+    (void)keepArmyEmpty;
+    m_bRemoved = false;
+    m_bMoving = false;
+    m_pLocation = nullptr;
+
+    m_experience = static_cast<int32_t>(InitialExpPts());
+    m_level = 1;
+    m_bCanDig = true;
+    m_pOwner = owner;
+
+    if (m_pProto) m_constFurtSkills = m_pProto->m_furtSkills;
+
+    m_Pos = pos;
+    m_angle = angle >= 0 ? angle : static_cast<int8_t>(GameRand().Rand(8));
+    m_bNoExp = false;
+}

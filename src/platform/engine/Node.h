@@ -1,0 +1,80 @@
+// The engine's scene-graph node: a reference-counted object with a place, a size, an
+// anchor, a scale and children, and the actions that run on it. A parent holds one
+// reference on each child; a node that goes stops its actions and lets its children
+// go. Drawing comes with the renderer; here a node is the bookkeeping it draws from.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Point.h"
+#include "platform/engine/RefPtr.h"
+#include "platform/engine/Size.h"
+
+namespace engine {
+
+class Action;
+
+class Node : public Object {
+public:
+    static constexpr int kNoTag = -1;
+
+    Node() = default;
+    ~Node() override;
+
+    static RefPtr<Node> Create() { return MakeRef<Node>(); }
+
+    // Children are kept by z order, and in the order they were added within one z
+    // order. A child that already has a parent, a null child or the node itself is
+    // refused with a warning.
+    void AddChild(Node* child, int zOrder = 0, int tag = kNoTag);
+    // Lets the child go (which may destroy it); a node that is not a child is ignored.
+    void RemoveChild(Node* child);
+    // Leaves the parent; the parent's reference goes, so a caller that keeps using
+    // the node must hold one of its own.
+    void RemoveFromParent();
+    void RemoveAllChildren();
+    const std::vector<Node*>& Children() const { return m_children; }
+    size_t ChildrenCount() const { return m_children.size(); }
+    Node* Parent() const { return m_parent; }
+    // The first child with the tag, or null.
+    Node* ChildByTag(int tag) const;
+
+    // In points, in the parent's space.
+    const Point& GetPosition() const { return m_position; }
+    void SetPosition(const Point& position) { m_position = position; }
+    // The node's own extent in points; a sprite takes its frame's untrimmed size.
+    const Size& GetContentSize() const { return m_contentSize; }
+    void SetContentSize(const Size& size) { m_contentSize = size; }
+    // Where the position sits in the node, as fractions of its size.
+    const Point& GetAnchorPoint() const { return m_anchorPoint; }
+    void SetAnchorPoint(const Point& anchor) { m_anchorPoint = anchor; }
+    float GetScale() const { return m_scale; }
+    void SetScale(float scale) { m_scale = scale; }
+    bool IsVisible() const { return m_visible; }
+    void SetVisible(bool visible) { m_visible = visible; }
+    int GetTag() const { return m_tag; }
+    void SetTag(int tag) { m_tag = tag; }
+    int GetZOrder() const { return m_zOrder; }
+
+    // Starts an action on this node through the action manager, which holds it
+    // until it is done or stopped. Returns the action; null is ignored.
+    Action* RunAction(Action* action);
+    void StopAction(Action* action);
+    void StopAllActions();
+    size_t NumberOfRunningActions() const;
+
+private:
+    Node* m_parent = nullptr;
+    std::vector<Node*> m_children;
+    Point m_position;
+    Size m_contentSize;
+    Point m_anchorPoint{0.5f, 0.5f};
+    float m_scale = 1.0f;
+    bool m_visible = true;
+    int m_tag = kNoTag;
+    int m_zOrder = 0;
+};
+
+}  // namespace engine
