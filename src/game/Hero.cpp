@@ -1,7 +1,9 @@
 #include "game/Hero.h"
 
 #include "common/Helpers.h"
+#include "common/Log.h"
 #include "common/Random.h"
+#include "game/GameEvents.h"
 #include "mgr/HeroProtos.h"
 
 iHero::iHero(iHeroT* proto, int unused, bool keepArmyEmpty) : iBaseMapObject(cInvalidPoint, true), m_pProto(proto) {
@@ -30,4 +32,42 @@ void iHero::Init(iPlayer* owner, const iPoint& pos, int8_t angle, bool keepArmyE
     m_Pos = pos;
     m_angle = angle >= 0 ? angle : static_cast<int8_t>(GameRand().Rand(8));
     m_bNoExp = false;
+}
+
+int32_t iHero::FurtSkill(FURTHER_SKILLS skill) const {
+    return m_constFurtSkills.Value(skill) + m_varFurtSkills.Value(skill);
+}
+
+iFurtSkills iHero::GetFullFurtSkills() const { return m_constFurtSkills + m_varFurtSkills; }
+
+namespace {
+
+bool CheckedSkill(FURTHER_SKILLS skill) {
+    if (skill >= 0 && skill < FSK_COUNT) return true;
+    LOG_WARN("vd", "further skill %d refused", static_cast<int>(skill));
+    return false;
+}
+
+}  // namespace
+
+void iHero::AddConstFurtSkill(FURTHER_SKILLS skill, int32_t amount) {
+    if (!CheckedSkill(skill)) return;
+    m_constFurtSkills[skill] += amount;
+    NotifyHeroChanged(this);
+}
+
+void iHero::AddVarFurtSkill(FURTHER_SKILLS skill, int32_t amount) {
+    if (!CheckedSkill(skill)) return;
+    m_varFurtSkills[skill] += amount;
+    NotifyHeroChanged(this);
+}
+
+void iHero::AddConstFurtSkills(const iFurtSkills& skills) {
+    m_constFurtSkills += skills;
+    NotifyHeroChanged(this);
+}
+
+void iHero::AddVarFurtSkills(const iFurtSkills& skills) {
+    m_varFurtSkills += skills;
+    NotifyHeroChanged(this);
 }

@@ -11,6 +11,7 @@
 #include "common/WideString.h"
 #include "game/ArmyOwner.h"
 #include "game/MapObject.h"
+#include "game/SecSkills.h"
 #include "mgr/FurtSkills.h"
 
 class iHeroT;
@@ -54,6 +55,19 @@ public:
     // The permanent and the added parts of each further skill.
     const iFurtSkills& ConstFurtSkills() const { return m_constFurtSkills; }
     const iFurtSkills& VarFurtSkills() const { return m_varFurtSkills; }
+    // The constant and variable parts together. The owner's player-wide values join
+    // this sum when players exist.
+    int32_t FurtSkill(FURTHER_SKILLS skill) const;
+    iFurtSkills GetFullFurtSkills() const;
+    // Each of these tells the game that the hero changed. A skill outside the table is
+    // refused with a warning.
+    void AddConstFurtSkill(FURTHER_SKILLS skill, int32_t amount);
+    void AddVarFurtSkill(FURTHER_SKILLS skill, int32_t amount);
+    void AddConstFurtSkills(const iFurtSkills& skills);
+    void AddVarFurtSkills(const iFurtSkills& skills);
+    // The known secondary skills; they add to the variable further skills.
+    iSecSkillsCtr& SecSkills() { return m_secSkills; }
+    const iSecSkillsCtr& SecSkills() const { return m_secSkills; }
     const std::vector<Charm>& Charms() const { return m_charms; }
     const iPoint& NextStepTarget() const { return m_nextStepTarget; }
     bool CanDig() const { return m_bCanDig; }
@@ -71,6 +85,7 @@ private:
     iHeroT* m_pProto;  // not owned
     iFurtSkills m_constFurtSkills;
     iFurtSkills m_varFurtSkills;
+    iSecSkillsCtr m_secSkills{m_varFurtSkills};
     iPlayer* m_pOwner = nullptr;
     uint32_t m_level = 1;
     int32_t m_experience = 0;

@@ -60,6 +60,12 @@ public:
     // -1 when it lacks the skill; not read when nothing is required).
     bool CanAttach(uint32_t heroLevel, int reqSecSkillLevel) const;
 
+    // Putting the artifact on a hero and taking it off: the hero gains and then loses
+    // exactly WearerFurtSkills of its type. Compiled with the hero class.
+    bool CanAttach(const iHero* hero) const;
+    void Attach(iHero* hero) const;
+    void Dettach(iHero* hero) const;
+
     // The picture at a scale; none for a scale outside 0..2.
     uint32_t Sprite(RESOLUTION_SCALE scale) const;
     void SetSprite(RESOLUTION_SCALE scale, uint32_t sid);
