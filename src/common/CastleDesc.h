@@ -36,3 +36,6 @@ extern iWideString CTL_CONST_SPRITES[CTLT_COUNT][CTLCNST_COUNT];
 
 // Both tables back to their empty rows, as at program start.
 void ResetCastleDescriptors();
+
+// True for a row as it is at program start (nothing read into it).
+bool IsEmptyRow(const CTLCNST_DESCRIPTOR& row);

@@ -54,3 +54,6 @@ extern CREAT_DESCRIPTOR CREAT_DESC[CREAT_COUNT];
 
 // Every row back to an empty row, as at program start.
 void ResetCreatureDescriptors();
+
+// True for a row as it is at program start (nothing read into it).
+bool IsEmptyRow(const CREAT_DESCRIPTOR& row);

@@ -36,3 +36,6 @@ extern SPELL_DESCRIPTOR SPELL_DESCRIPTORS[MSP_COUNT];
 
 // Every row back to an empty row, as at program start.
 void ResetSpellDescriptors();
+
+// True for a row as it is at program start (nothing read into it).
+bool IsEmptyRow(const SPELL_DESCRIPTOR& row);

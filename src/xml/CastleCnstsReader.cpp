@@ -189,16 +189,6 @@ bool xmlCastleCnstsLoadFromFile(const iWideString& path) {
     return LoadXmlWithReader<xmlCastleCnstsReader>(path, kGroup);
 }
 
-namespace {
-
-bool IsEmptyRow(const CTLCNST_DESCRIPTOR& r) {
-    for (const CTLCNST_DEPEND& d : r.depends)
-        if (d.onconstruction != 0 || d.forcastle != 0) return false;
-    return r.type == 0 && r.cost.IsZero() && r.sizes == 0 && r.castles == 0 && r.param1 == 0 && r.param2 == 0;
-}
-
-}  // namespace
-
 iWideString CastleCnstsSummary() {
     int filled = 0;
     for (const CTLCNST_DESCRIPTOR& row : CTLCNSTS_DESC)

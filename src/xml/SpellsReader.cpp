@@ -151,20 +151,6 @@ bool xmlSpellsLoadFromFile(const iWideString& path) {
     return LoadXmlWithReader<xmlSpellsReader>(path, kGroup);
 }
 
-namespace {
-
-bool IsEmptyRow(const SPELL_DESCRIPTOR& row) {
-    if (row.type != 0 || row.level != 0 || row.school != 0 || row.spellClass != 0 || row.cost != 0 ||
-        row.disposition != 0 || row.animType != 0 || row.frames != 0 || !row.sprite.Empty() ||
-        !(row.offset4x == iPoint()) || !row.sounds.empty())
-        return false;
-    for (const SPELL_LEVEL_DESC& entry : row.levels)
-        if (entry.targetType != 0 || entry.targetMode != 0 || entry.param1 != 0 || entry.param2 != 0) return false;
-    return true;
-}
-
-}  // namespace
-
 iWideString SpellsSummary() {
     int filled = 0;
     for (const SPELL_DESCRIPTOR& row : SPELL_DESCRIPTORS)

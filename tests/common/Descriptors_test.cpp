@@ -6,35 +6,12 @@
 
 namespace {
 
-bool IsEmpty(const CREAT_DESCRIPTOR& r) {
-    const auto& s = r.sounds;
-    return r.level == 0 && r.nation == 0 && r.attack == 0 && r.defence == 0 && r.speed == 0 && r.size == 0 &&
-           r.transtype == 0 && r.shots == 0 && r.hp == 0 && r.mindamage == 0 && r.maxdamage == 0 &&
-           r.buycost.IsZero() && r.upgradecost.IsZero() && r.growth == 0 && r.powerindex == 0 && r.perks == 0 &&
-           r.sprite.Empty() && r.moveanimtype == 0 && r.ammo.type == 0 && r.ammo.sprite.Empty() && r.ammo.frames == 0 &&
-           r.ammo.offset4x == iPoint() && s.walk.empty() && s.attack.empty() && s.shoot.empty() && s.gethit.empty() &&
-           s.dead.empty() && s.teleport_begin.empty() && s.teleport_end.empty();
-}
-
-bool IsEmpty(const SPELL_DESCRIPTOR& r) {
-    for (const SPELL_LEVEL_DESC& l : r.levels)
-        if (l.targetType != 0 || l.targetMode != 0 || l.param1 != 0 || l.param2 != 0) return false;
-    return r.type == 0 && r.level == 0 && r.school == 0 && r.spellClass == 0 && r.cost == 0 && r.disposition == 0 &&
-           r.animType == 0 && r.frames == 0 && r.sprite.Empty() && r.offset4x == iPoint() && r.sounds.empty();
-}
-
-bool IsEmpty(const CTLCNST_DESCRIPTOR& r) {
-    for (const CTLCNST_DEPEND& d : r.depends)
-        if (d.onconstruction != 0 || d.forcastle != 0) return false;
-    return r.type == 0 && r.cost.IsZero() && r.sizes == 0 && r.castles == 0 && r.param1 == 0 && r.param2 == 0;
-}
-
 // Every row of every filled table as the program starts.
 void ExpectAllEmpty() {
     int dirty = 0;
-    for (const auto& r : CREAT_DESC) dirty += !IsEmpty(r);
-    for (const auto& r : SPELL_DESCRIPTORS) dirty += !IsEmpty(r);
-    for (const auto& r : CTLCNSTS_DESC) dirty += !IsEmpty(r);
+    for (const auto& r : CREAT_DESC) dirty += !IsEmptyRow(r);
+    for (const auto& r : SPELL_DESCRIPTORS) dirty += !IsEmptyRow(r);
+    for (const auto& r : CTLCNSTS_DESC) dirty += !IsEmptyRow(r);
     for (const auto& row : CTL_CONST_SPRITES)
         for (const iWideString& name : row) dirty += !name.Empty();
     for (const auto& r : SHIP_TYPE_DESC) dirty += !r.id.Empty() || !r.cost.IsZero();
