@@ -1,17 +1,31 @@
 #include "GameData.h"
 
+#include <string>
+
+#include "common/Log.h"
+#include "mgr/ItemMgr.h"
+#include "platform/FileUtils.h"
+#include "xml/ArtifactsReader.h"
 #include "xml/AvatarsReader.h"
 #include "xml/CastleCnstsReader.h"
 #include "xml/CastleCnstsSpritesReader.h"
+#include "xml/CastlesReader.h"
+#include "xml/CombatObstaclesReader.h"
 #include "xml/CreaturesReader.h"
 #include "xml/DecorationsReader.h"
+#include "xml/HeroSkillsReader.h"
+#include "xml/HeroesReader.h"
 #include "xml/InitResReader.h"
+#include "xml/MapItemsReader.h"
 #include "xml/MoveCostReader.h"
+#include "xml/OwnerablesReader.h"
+#include "xml/PathElementsReader.h"
 #include "xml/SecSkillsReader.h"
 #include "xml/ShipsReader.h"
 #include "xml/SndMapReader.h"
 #include "xml/SpellsReader.h"
 #include "xml/SpritesReader.h"
+#include "xml/XmlParser.h"
 
 const std::vector<GameDataFile>& GameDataFiles() {
     // The spells file is read at launch; the rest before the first game.
@@ -20,23 +34,69 @@ const std::vector<GameDataFile>& GameDataFiles() {
         {"castle_constructions", xmlCastleCnstsLoadFromFile, CastleCnstsSummary},
         {"castle_constructions_sprites", xmlCastleCnstsSpritesLoadFromFile, CastleCnstsSpritesSummary},
         {"creatures", xmlCreaturesLoadFromFile, CreaturesSummary},
-        {"hero_skills", nullptr},
+        {"hero_skills", xmlHeroSkillsLoadFromFile, HeroSkillsSummary},
         {"initial_resources", xmlInitResLoadFromFile, InitResSummary},
         {"move_cost", xmlMoveCostLoadFromFile, MoveCostSummary},
         {"secskills", xmlSecSkillsLoadFromFile, SecSkillsSummary},
         {"spriteset", xmlSpritesLoadFromFile, SpritesSummary},
         {"avatars", xmlAvatarsLoadFromFile, AvatarsSummary},
-        {"artifacts", nullptr},
-        {"castles", nullptr},
-        {"combat_obstacles", nullptr},
+        {"artifacts", xmlArtifactsLoadFromFile, ArtifactsSummary},
+        {"castles", xmlCastlesLoadFromFile, CastlesSummary},
+        {"combat_obstacles", xmlCombatObstaclesLoadFromFile, CombatObstaclesSummary},
         {"decorations", xmlDecorationsLoadFromFile, DecorationsSummary},
-        {"heroes", nullptr},
-        {"ownerables", nullptr},
-        {"path_elements", nullptr},
+        {"heroes", xmlHeroesLoadFromFile, HeroesSummary},
+        {"ownerables", xmlOwnerablesLoadFromFile, OwnerablesSummary},
+        {"path_elements", xmlPathElementsLoadFromFile, PathElementsSummary},
         {"ships", xmlShipsLoadFromFile, ShipsSummary},
         {"visitables", nullptr},
         {"soundmap", xmlSndMapLoadFromFile, SndMapSummary},
-        {"mapitems", nullptr},
+        {"mapitems", xmlMapItemsLoadFromFile, MapItemsSummary},
     };
     return files;
+}
+
+namespace {
+
+// Counts the elements of a file that no reader takes yet, so that a broken file
+// still shows.
+class ElementCounter : public iXMLParser {
+public:
+    bool OnEnterElement(const iWideString&, const Attributes&) override {
+        ++count;
+        return true;
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+GameDataLoad LoadGameData() {
+    // The game object's initialisation makes the ultimate artifact before the first
+    // game's files; the artifacts file then gives it its pictures.
+    ItemMgr().ArtifactMgr().Init();
+    GameDataLoad result;
+    for (const GameDataFile& file : GameDataFiles()) {
+        const iWideString path = iFormat("xml/%s.xml", file.name);
+        if (file.load) {
+            LoadTask_XML task(path, file.load);
+            task.execute();
+            if (task.Succeeded())
+                ++result.loaded;
+            else
+                ++result.failed;
+            if (file.summary) LOG_INFO("vd", "%s", file.summary());
+            continue;
+        }
+        const std::string full = platform::FileUtils::Instance().FullPathForFilename(path.toUTF().Std());
+        if (!platform::FileUtils::Instance().IsFileExist(full)) continue;
+        ElementCounter counter;
+        if (counter.run(path)) {
+            LOG_INFO("vd", "%s: well-formed, %d elements, no reader yet", path, counter.count);
+        } else {
+            LOG_ERROR("vd", "%s: cannot be parsed", path);
+            ++result.failed;
+        }
+    }
+    LOG_INFO("vd", "Game data: %d files loaded, %d failed", result.loaded, result.failed);
+    return result;
 }

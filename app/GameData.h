@@ -13,3 +13,12 @@ struct GameDataFile {
 };
 
 const std::vector<GameDataFile>& GameDataFiles();
+
+struct GameDataLoad {
+    int loaded = 0;  // files read by their reader
+    int failed = 0;  // files that could not be read, or not parsed
+};
+
+// Reads every game-data file, in the game's order, through its loading task and logs one
+// line per file on what its tables hold; a file without a reader yet is only parsed.
+GameDataLoad LoadGameData();

@@ -18,23 +18,11 @@
 #include "mgr/TextureMgr.h"
 #include "platform/FileUtils.h"
 #include "platform/engine/Application.h"
-#include "xml/XmlParser.h"
 
 namespace {
 
 constexpr const char* kAppName = "Vendaria";
 constexpr const char* kVersion = "0.1.0";
-
-// Counts the elements of a file that no reader takes yet, so that a broken file
-// still shows.
-class ElementCounter : public iXMLParser {
-public:
-    bool OnEnterElement(const iWideString&, const Attributes&) override {
-        ++count;
-        return true;
-    }
-    int count = 0;
-};
 
 int RunHeadless() {
     // Stops when the previous run did not end cleanly (looked at only with debug switch 21 off).
@@ -49,6 +37,7 @@ int RunHeadless() {
     int textureFailures = 0;
     const bool largeScreen = gDeviceMgr.InterfaceIdiom() == DeviceMgr::kIdiomLargeScreen;
     LoadTask_Texture textures[] = {LoadTask_Texture(largeScreen ? L"sprites/ipad" : L"sprites/iphone", true, false),
+                                   LoadTask_Texture(L"sprites/hero_portraits", true, false),
                                    LoadTask_Texture(L"sprites/battle", true, gDeviceMgr.BattleForceHD()),
                                    LoadTask_Texture(L"spellbook", true, false)};
     for (LoadTask_Texture& task : textures) {
@@ -58,31 +47,7 @@ int RunHeadless() {
     // The creature animations follow the sprite set, whether it loads or not.
     UnitCache::InstallLoadHook();
 
-    int failures = 0;
-    int loaded = 0;
-    for (const GameDataFile& file : GameDataFiles()) {
-        const iWideString path = iFormat("xml/%s.xml", file.name);
-        if (file.load) {
-            LoadTask_XML task(path, file.load);
-            task.execute();
-            if (task.Succeeded())
-                ++loaded;
-            else
-                ++failures;
-            if (file.summary) LOG_INFO("vd", "%s", file.summary());
-            continue;
-        }
-        const std::string full = platform::FileUtils::Instance().FullPathForFilename(path.toUTF().Std());
-        if (!platform::FileUtils::Instance().IsFileExist(full)) continue;
-        ElementCounter counter;
-        if (counter.run(path)) {
-            LOG_INFO("vd", "%s: well-formed, %d elements, no reader yet", path, counter.count);
-        } else {
-            LOG_ERROR("vd", "%s: cannot be parsed", path);
-            ++failures;
-        }
-    }
-    LOG_INFO("vd", "Game data: %d files loaded, %d failed", loaded, failures);
+    const int failures = LoadGameData().failed;
 
     // What the renderer's initialisation builds from the sprite set.
     gSpriteMgr.cacheSprites();

@@ -165,9 +165,21 @@ def catalogue_sprites():
 
 
 # Path elements (roads, rivers, walls): (item id, chunk, road flag, colour, shadow).
-# Roads have 16 neighbour configurations, the others 18. Empty until the path
-# elements of the bundled data name their sprites.
-PATH_ELEMENTS = []
+# Items with the road flag have 16 neighbour configurations, the others 18. The
+# bundled path elements are designed by tools/gen_world_data.py.
+def path_elements():
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import gen_world_data
+    return gen_world_data.path_element_sprites()
+
+
+# Artifact icons and combat obstacles of tools/gen_world_data.py, as PLAIN_SPRITES rows.
+def world_sprites():
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import gen_world_data
+    return gen_world_data.world_sprites()
+
+
 PATH_CONFIGS = ["0", "E", "S", "ES", "W", "WE", "SW", "ESW", "N", "NE", "NS", "NES", "NW", "NEW", "NSW",
                 "NESW", "NS2", "WE2"]
 
@@ -292,7 +304,7 @@ def spriteset_xml():
                      [element("Item", [("id", "heroes")] + anchor_attrs(HERO_SIZE), offsets, indent=2)], indent=1)
 
     groups = {}
-    for group, name, base, size, _colour, shadow, _role in PLAIN_SPRITES:
+    for group, name, base, size, _colour, shadow, _role in PLAIN_SPRITES + world_sprites():
         groups.setdefault(group, []).append(
             element("Item", [("id", name), ("chunk", base), ("shadow", str(shadow))] + anchor_attrs(size),
                     indent=2))
@@ -310,9 +322,9 @@ def spriteset_xml():
         lines.append("  <!-- Map pictures of group %s (tools/gen_catalogue_data.py). -->" % group)
         lines += element("Group", [("id", group)], items, indent=1)
 
-    if PATH_ELEMENTS:
+    if path_elements():
         items = []
-        for item_id, chunk, road, _colour, shadow in PATH_ELEMENTS:
+        for item_id, chunk, road, _colour, shadow in path_elements():
             attrs = [("id", item_id), ("chunk", chunk), ("shadow", str(shadow))]
             if road:
                 attrs.append(("road", "1"))
@@ -423,12 +435,12 @@ def map_frames(scale):
                 frames.append(Frame("%s_%s_%02d_%s" % (hero, d, f, scale), "heroes", size_at(HERO_SIZE, scale),
                                     "ellipse", shade(HERO_COLOURS[hero], 1.0 - 0.04 * f),
                                     "%s%s%d" % (hero[:2], d, f)))
-    for _group, _name, base, size, colour, _shadow, role in PLAIN_SPRITES:
+    for _group, _name, base, size, colour, _shadow, role in PLAIN_SPRITES + world_sprites():
         frames.append(Frame("%s_%s" % (base, scale), role, size_at(size, scale), "box", colour, base[:6]))
     for group, _name, base, size, colour, shape, label, _shadow in catalogue_sprites():
         frames.append(Frame("%s_%s" % (base, scale), CATALOGUE_ROLES[group], size_at(size, scale), shape, colour,
                             label))
-    for item_id, chunk, road, colour, _shadow in PATH_ELEMENTS:
+    for item_id, chunk, road, colour, _shadow in path_elements():
         for k in PATH_CONFIGS[:16] if road else PATH_CONFIGS:
             frames.append(Frame("%s_%s_%s" % (chunk, k, scale), "objects", (cw, ch), "diamond", colour,
                                 k, (cw // 2, ch // 2)))
@@ -557,8 +569,16 @@ def spellbook_pictures(_creatures):
     return pics
 
 
+def hero_portrait_pictures(_creatures):
+    """The portrait of every hero of tools/gen_world_data.py, named as the heroes file names it."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import gen_world_data
+    return gen_world_data.portrait_pictures()
+
+
 # (atlas base name, pictures); each is written as <base> and <base>-hd.
 INTERFACE_ATLASES = [
+    ("sprites/hero_portraits", hero_portrait_pictures),
     ("sprites/ipad", interface_pictures),
     ("sprites/iphone", interface_pictures),
     ("sprites/battle", battle_interface_pictures),

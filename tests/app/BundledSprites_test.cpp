@@ -120,8 +120,9 @@ TEST_P(BundledSprites, LoadsCompletelyOnTheDevice) {
         }
     }
     // Heroes 504, creatures, flags, paths, holes, ships, tiles and masks 181, the ultimate artifact,
-    // and the 207 map pictures of castles, constructions and decorations.
-    EXPECT_EQ(gSpriteMgr.Count(), 504 + creatureFrames + 36 + 18 + 5 + 96 + 181 + 1 + 207);
+    // the 207 map pictures of castles, constructions and decorations, the 61 artifact icons, the
+    // 23 combat obstacles and the 18 pieces of each of the 4 path elements.
+    EXPECT_EQ(gSpriteMgr.Count(), 504 + creatureFrames + 36 + 18 + 5 + 96 + 181 + 1 + 207 + 61 + 23 + 4 * 18);
 
     // The frames the renderer takes straight from the frame cache.
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::Instance();
