@@ -20,16 +20,19 @@
 #include "common/EnumNames.h"
 #include "common/HeroDesc.h"
 #include "common/SoundDesc.h"
+#include "mgr/Avatars.h"
 #include "mgr/DeviceMgr.h"
 #include "mgr/ItemMgr.h"
 #include "mgr/LoadTask.h"
 #include "mgr/MapAtlases.h"
+#include "mgr/Settings.h"
 #include "mgr/SpriteFrameMgr.h"
 #include "mgr/SpriteMgr.h"
 #include "mgr/TextMgr.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GlLimits.h"
+#include "platform/KeyValueStore.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SpriteFrameCache.h"
@@ -61,6 +64,7 @@ void ResetAll() {
     engine::Director::Instance().Reset();
     engine::Application::Instance().Reset();
     platform::FileUtils::Instance().Reset();
+    platform::KeyValueStore::SetInstance(nullptr);
     SpriteFrameMgr::ResetHeroFlagOffsets();
 }
 
@@ -230,6 +234,32 @@ TEST_P(BundledGameData, EveryTextKeyOfThePrototypesResolves) {
         for (const iWideString& key : mgr.CastleRepos().Names(static_cast<CTL_TYPE>(c))) keys.push_back(key);
     ASSERT_GT(keys.size(), 300u);
     for (const iWideString& key : keys) EXPECT_TRUE(gTextMgr.HasKey(key)) << key.toUTF().Std();
+}
+
+// Every avatar's name, which the map shows for what a cell holds, reads in English
+// without the lookup reporting a missing key or falling back to the placeholder.
+TEST_P(BundledGameData, EveryAvatarNameResolvesInEnglish) {
+    {
+        LogCapture quiet;
+        ASSERT_EQ(LoadGameData().failed, 0);
+        ASSERT_TRUE(gTextMgr.LoadTranslations(false)) << quiet.Dump();
+    }
+    platform::KeyValueStore::SetInstance(std::make_unique<platform::MemoryKeyValueStore>());
+    gSettings.SetLanguageCode(L"EN");
+    const iAvatarMgr& avatars = ItemMgr().AvatarMgr();
+    ASSERT_GT(avatars.Count(), 200u);
+    LogCapture log;
+    for (uint16_t i = 0; i < avatars.Count(); ++i) {
+        const iAvatar& avatar = avatars[i];
+        const iWideString key = gTextMgr.getOrigKey(avatar.Name());
+        const iWideString text = avatar.NameText();
+        const std::string shown = text.toUTF().Std();
+        EXPECT_TRUE(gTextMgr.HasKey(key)) << "avatar " << i << ": " << key.toUTF().Std();
+        EXPECT_NE(shown, dummy.toUTF().Std()) << key.toUTF().Std();
+        EXPECT_TRUE(contains_letters(text)) << key.toUTF().Std();
+        EXPECT_NE(shown, key.toUTF().Std()) << "the key itself is no name";
+    }
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
 }
 
 // The portrait every hero names is a picture of the portraits' atlas, which the first game
