@@ -30,114 +30,41 @@ of its picture, with the pass value -2; the other cells of a picture that blocks
 Standard library only and fully deterministic: the same script always writes
 byte-identical files. Before anything is written, every document is parsed back with
 xml.etree and walked the way the game's readers walk it, and the design is checked:
-the vocabulary against src/common/EnumNames.cpp, every dependency against the castle
-types and sizes that may have it, every sprite against the sprite set.
+every dependency against the castle types and sizes that may have it, every sprite
+against the sprite set. The vocabulary is the program's own, read from
+src/common/EnumNames.cpp by tools/vocab.py.
 """
 
 import argparse
-import os
 import re
 import sys
-import xml.etree.ElementTree as ET
-from xml.sax.saxutils import escape, quoteattr
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT_DIR = os.path.join(ROOT, "data", "xml")
-ENUM_NAMES = os.path.join(ROOT, "src", "common", "EnumNames.cpp")
-SPRITESET = os.path.join(ROOT, "data", "xml", "spriteset.xml")
+import datagen
+from datagen import Node, Walk, check_paths, name_of, need, need_int, plain_word, pnt, point
+from vocab import (CASTLE_CNST_TYPE_ID, CASTLE_TYPE_ID, CREAT_ID, CTL_CONSTR_ID, FURTSKILL_ID, MINERAL_ID,
+                   SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, castles_abbrev, colors, ctlsize)
+
+SCRIPT = "tools/gen_catalogue_data.py"
 
 # ---------------------------------------------------------------------------
-# Vocabulary: the enum names the readers look up, in value order. Checked against
-# the program's own tables by check_vocabulary().
+# Vocabulary: the enum names the readers look up come from src/common/EnumNames.cpp
+# (tools/vocab.py); the construction table falls into the dwellings of the seven
+# castle types, the buildings every type may have, the special buildings of single
+# types and the dwelling upgrades.
 # ---------------------------------------------------------------------------
 
-CASTLE_TYPE_ID = ["CITADEL", "STRONGHOLD", "TOWER", "DUNGEON", "FORTRESS", "NECROPOLIS", "KREMLIN", "RANDOM"]
-castlenames = ["citadel", "stronghold", "tower", "dungeon", "fortress", "necropolis", "kremlin", "randctl"]
-castles_abbrev = ["cit", "str", "tow", "dun", "for", "nec", "kre", "ran"]
-ctlsize = ["S", "M", "L", "G"]
+assert len(CTL_CONSTR_ID) == 125, "125 town constructions expected"
 REAL_TYPES = CASTLE_TYPE_ID[:7]  # castles on a map never keep the RANDOM type
-DWELLING_CODES = ["CITD", "STRH", "TOWR", "DUNG", "FORT", "NECR", "KREM"]
-
-COMMON_CNSTS = [
-    "COMMON_MGUILD1", "COMMON_MGUILD2", "COMMON_MGUILD3", "COMMON_MGUILD4", "COMMON_MGUILD5", "COMMON_MNODE",
-    "COMMON_TAVERN", "COMMON_MARKET", "COMMON_TOWNHALL", "COMMON_CITYHALL", "COMMON_OREMINE", "COMMON_SAWMILL",
-    "COMMON_ALCHLAB", "COMMON_GEMSMINE", "COMMON_CRYSTALMINE", "COMMON_SULFURMINE", "COMMON_MOAT",
-    "COMMON_MTURRET", "COMMON_LTURRET", "COMMON_RTURRET",
-]
-SPECIAL_CNSTS = [
-    "SHOOTINGRANGE", "MESSHALL", "CAVERN", "WATERFALL", "MINERSGUILD", "EXCAVATION", "SCOUT_TOWER", "LODGE",
-    "MERCHANT", "OBSERVPOST", "FORTIFICATION", "HALLOFVALHALLA", "ADOBE", "WALLOFKNOWLEDGE", "LIBRARY",
-    "ALTAR", "MANAVORTEX", "TREASURY", "MYSTICPOUND", "NECRAMPLIFIER", "COVEROFDARKNESS",
-]
-DWELLINGS = ["DWEL_%s_L%d" % (code, level) for code in DWELLING_CODES for level in range(1, 7)]
-CTL_CONSTR_ID = DWELLINGS + COMMON_CNSTS + SPECIAL_CNSTS + [d + "_UPG" for d in DWELLINGS]
-assert len(CTL_CONSTR_ID) == 125
-
-CASTLE_CNST_TYPE_ID = [
-    "GENERIC", "DWELLING", "MAGEGUILD", "TAVERN", "MAGICNODE", "MINE", "PERM_FSK_MOD", "DWEL_ENC", "OBSERVPOST",
-    "LIBRARY", "MANAVORTEX", "TREASURY", "MYSTICPOUND", "NECRAMPLIFIER", "COVEROFDARKNESS", "LODGE", "MERCHANT",
-    "DWEL_UPG",
-]
-MINERAL_ID = ["GOLD", "ORE", "WOOD", "MERCURY", "GEMS", "CRYSTAL", "SULFUR"]
-FURTSKILL_ID = [
-    "ATTACK", "DEFENCE", "POWER", "KNOWLEDGE", "ACTPTS", "LOGISTICS", "PATHFINDING", "SCOUTING", "VISION",
-    "BALLISTICS", "LEARNING", "DIPLOMACY", "NECROMANCY", "SORCERY", "MANAPTS", "INTELLIGENCE", "WISDOM",
-    "MAG_AIR", "MAG_EARTH", "MAG_FIRE", "MAG_WATER", "RES_AIR", "RES_EARTH", "RES_FIRE", "RES_WATER",
-    "ARCHERY", "OFFENCE", "AIRSHIELD", "SHIELD", "ARMORER", "RANGEATTACK", "MELEEATTACK", "RESIST", "HITS",
-    "SPEED", "MORALE", "LUCK", "COUNTERSTRIKE", "MIN_GOLD", "MIN_ORE", "MIN_WOOD", "MIN_MERCURY", "MIN_GEMS",
-    "MIN_CRYSTAL", "MIN_SULFUR", "SPELLDMG", "FEAR", "SEAFARING",
-]
-CREAT_ID = [
-    "PEASANT", "ARCHER", "PIKEMAN", "MONK", "CAVALRY", "PALADIN",
-    "GOBLIN", "ORC", "WARG_RIDER", "OGRE", "TROLL", "CYCLOP",
-    "YOUNG_MAGE", "WHITE_WOLF", "LIVING_ARMOR", "PEGASUS", "MAGE", "THOR",
-    "CENTAUR", "GARGOYLE", "GRIFFIN", "MINOTAUR", "HYDRA", "REDDRAGON",
-    "SPRITE", "DWARF", "ELF", "DRUID", "UNICORN", "FIREBIRD",
-    "SKELETON", "ZOMBIE", "LICH", "VAMPIRE", "BLACK_KNIGHT", "PLAGUE",
-    "HUNTER", "BLACKSMITH", "MERCENARY", "WITCH", "VOLCHV", "VITYAZ",
-    "MILITIA", "CITIZEN", "CROSSBOWMAN", "SHARPSHOOTER", "HEAVY_PIKEMAN", "HALBERDIER",
-    "EXORCIST", "BISHOP", "HEAVY_CAVALRY", "KNIGHT", "CRUSADER", "HOLY_WARRIOR",
-    "CONTAGIOUS_GOBLIN", "GOBLIN_WARRIOR", "ORC_CHIEF", "ORC_WARRIOR", "WILD_WARG", "WARG_WARRIOR",
-    "OGRE_CHIEF", "OGRE_SHAMAN", "BALLISTA_TROLL", "TROLL_SHAMAN", "ANCIENT_CYCLOPS", "DIRE_CYCLOPS",
-    "NEOPHYTE", "MAGE_APPRENTICE", "RED_WOLF", "TWO_HEADED_WOLF", "STEEL_GUARD", "WAR_MACHINE",
-    "ROYAL_PEGASUS", "BLINDING_PEGASUS", "AIR_MAGE", "PROPHET", "LEGEND", "DEMIGOD",
-    "CENTAUR_RANGER", "CENTAUR_LORD", "OBSIDIAN_GARGOYLE", "STONE_GARGOYLE", "SNAKE_GRIFFIN", "ROYAL_GRIFFIN",
-    "MINOTAUR_REAPER", "DIRE_MINOTAUR", "POISONOUS_HYDRA", "ANCIENT_HYDRA", "FIRE_DRAGON", "BLACK_DRAGON",
-    "ELUSIVE_SPRITE", "POISONOUS_SPRITE", "AXE_HURLER", "BERZERKER", "ELF_RANGER", "ELF_HUNTER",
-    "GRAND_DRUID", "OUTCAST", "ROYAL_UNICORN", "GHOST_UNICORN", "PHOENIX", "MAGIC_FIREBIRD",
-    "SKELETON_ARCHER", "SKELETON_WARRIOR", "CONTAGIOUS_ZOMBIE", "TOUGH_ZOMBIE", "ARCHLICH", "POWERFUL_LICH",
-    "NOSFERATU", "VAMPIRE_LORD", "DEATH_KNIGHT", "BLACK_GRAIL_KNIGHT", "DEATH", "FEAR",
-    "OLD_HUNTER", "MATURE_HUNTER", "NOBLE_BLACKSMITH", "WEREWOLF", "BOYARIN", "ROYAL_GUARD",
-    "ENCHANTER", "YAGA", "LESHIY", "GREAT_VOLCHV", "BOGATYR", "VOLOT",
-    "ROGUE", "NOMAD", "GHOST", "GENIE", "MEDUSA", "EARTHELEMENTAL", "AIRELEMENTAL",
-    "FIREELEMENTAL", "WATERELEMENTAL", "TATAR_ARCHER", "GORYNYCH",
-]
+DWELLINGS = [c for c in CTL_CONSTR_ID if c.startswith("DWEL_") and not c.endswith("_UPG")]
+DWELLING_CODES = [d.split("_")[1] for d in DWELLINGS[::6]]
+COMMON_CNSTS = [c for c in CTL_CONSTR_ID if c.startswith("COMMON_")]
+SPECIAL_CNSTS = [c for c in CTL_CONSTR_ID if not c.startswith(("DWEL_", "COMMON_"))]
+assert CTL_CONSTR_ID == DWELLINGS + COMMON_CNSTS + SPECIAL_CNSTS + [d + "_UPG" for d in DWELLINGS], \
+    "CTL_CONSTR_ID: dwellings, common buildings, special buildings, dwelling upgrades"
+assert DWELLINGS == ["DWEL_%s_L%d" % (code, level) for code in DWELLING_CODES for level in range(1, 7)], \
+    "CTL_CONSTR_ID: six dwelling levels per castle type"
 NEUTRAL_CREATURES = CREAT_ID[126:]
-SURF_TYPE_ID = ["WATER", "SAND", "DIRT", "GRASS", "SWAMP", "LAVA", "WASTELAND", "DESERT", "SNOW", "NDESERT",
-                "PAVEMENT", "NWASTELAND", "MUD"]
-SPRITE_LEVEL_ID = ["GROUND", "PLANTS", "OBJECT"]
-colors = ["red", "green", "blue", "cyan", "purple", "yellow"]
-SEQUENCE_SUFFIXES = ["0", "E", "S", "ES", "W", "WE", "SW", "ESW", "N", "NE", "NS", "NES", "NW", "NEW", "NSW",
-                     "NESW", "NS2", "WE2"]
-
-VOCABULARY = {
-    "CASTLE_TYPE_ID": CASTLE_TYPE_ID, "castlenames": castlenames, "castles_abbrev": castles_abbrev,
-    "ctlsize": ctlsize, "CTL_CONSTR_ID": CTL_CONSTR_ID, "CASTLE_CNST_TYPE_ID": CASTLE_CNST_TYPE_ID,
-    "MINERAL_ID": MINERAL_ID, "FURTSKILL_ID": FURTSKILL_ID, "CREAT_ID": CREAT_ID, "SURF_TYPE_ID": SURF_TYPE_ID,
-    "SPRITE_LEVEL_ID": SPRITE_LEVEL_ID, "colors": colors,
-}
-
-
-def check_vocabulary():
-    """Each table above equals the program's table of the same name."""
-    with open(ENUM_NAMES, encoding="utf-8") as f:
-        source = f.read()
-    for name, table in VOCABULARY.items():
-        m = re.search(r"NAME_TABLE\(%s,\s*\w+,(.*?)\);" % re.escape(name), source, re.S)
-        assert m, "EnumNames.cpp has no table %s" % name
-        body = re.sub(r"//[^\n]*", "", m.group(1))
-        names = re.findall(r'L"([^"]*)"', body)
-        assert names == table, "table %s differs from src/common/EnumNames.cpp" % name
+SEQUENCE_SUFFIXES = datagen.NEIGHBOUR_SUFFIXES
 
 
 # ---------------------------------------------------------------------------
@@ -678,49 +605,8 @@ def map_sprites():
 # ---------------------------------------------------------------------------
 
 
-class Node:
-    def __init__(self, name, attrs=None, text=None, children=None, comment=None):
-        self.name = name
-        self.attrs = list(attrs or [])
-        self.text = text
-        self.children = list(children or [])
-        self.comment = comment
-
-    def add(self, *args, **kwargs):
-        n = Node(*args, **kwargs)
-        self.children.append(n)
-        return n
-
-    def note(self, text):
-        self.children.append(Node(None, comment=text))
-
-    def render(self, out, depth):
-        pad = "  " * depth
-        if self.comment is not None:
-            out.append("%s<!-- %s -->" % (pad, self.comment))
-            return
-        attrs = "".join(" %s=%s" % (k, quoteattr(str(v))) for k, v in self.attrs)
-        if self.text is not None:
-            assert not self.children
-            out.append("%s<%s%s>%s</%s>" % (pad, self.name, attrs, escape(str(self.text)), self.name))
-        elif not self.children:
-            out.append("%s<%s%s/>" % (pad, self.name, attrs))
-        else:
-            out.append("%s<%s%s>" % (pad, self.name, attrs))
-            for c in self.children:
-                c.render(out, depth + 1)
-            out.append("%s</%s>" % (pad, self.name))
-
-
 def document(root, what):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           "<!-- %s. Generated by tools/gen_catalogue_data.py; edit the script, not this file. -->" % what]
-    root.render(out, 0)
-    return "\n".join(out) + "\n"
-
-
-def pnt(p):
-    return "%d,%d" % p
+    return datagen.document(root, what, SCRIPT)
 
 
 def build_castle_constructions(rows):
@@ -813,62 +699,6 @@ def build_decorations(groups):
 # ---------------------------------------------------------------------------
 
 
-class Walk:
-    def __init__(self, text, fname):
-        self.fname = fname
-        self.root = ET.fromstring(text)
-        self.events = []
-        self._walk(self.root, "")
-
-    def _walk(self, el, prefix):
-        path = prefix + "." + el.tag if prefix else el.tag
-        text = el.text if el.text is not None and el.text.strip() else None
-        self.events.append((path, el.attrib, text))
-        for child in el:
-            self._walk(child, path)
-            assert child.tail is None or not child.tail.strip(), "%s: stray text after %s" % (self.fname, path)
-
-
-def name_of(table, value, where):
-    assert value in table, "%s: %r is not a name of its table" % (where, value)
-    return table.index(value)
-
-
-def need(attrs, key, where):
-    assert key in attrs, "%s: attribute %r missing" % (where, key)
-    return attrs[key]
-
-
-def need_int(attrs, key, where, lo=-2 ** 31, hi=2 ** 31 - 1):
-    v = need(attrs, key, where)
-    assert re.fullmatch(r"-?\d+", v), "%s: %s=%r is not a decimal number" % (where, key, v)
-    assert lo <= int(v) <= hi, "%s: %s=%s outside %d..%d" % (where, key, v, lo, hi)
-    return int(v)
-
-
-def point(value, where):
-    m = re.fullmatch(r"(-?\d+),(-?\d+)", value)
-    assert m, "%s: bad point %r" % (where, value)
-    x, y = int(m.group(1)), int(m.group(2))
-    assert -2 ** 15 <= x < 2 ** 15 and -2 ** 15 <= y < 2 ** 15, "%s: point %r does not fit 16 bits" % (where, value)
-    return x, y
-
-
-def plain_word(value, where):
-    assert value and all(ch.isalnum() or ch in "_." for ch in value), "%s: %r is not a plain name" % (where, value)
-
-
-def check_paths(walk, allowed):
-    for path, attrs, text in walk.events:
-        assert path in allowed, "%s: element %s is not read" % (walk.fname, path)
-        want_attrs, want_text = allowed[path]
-        extra = set(attrs) - set(want_attrs)
-        assert not extra, "%s: %s carries attributes nobody reads: %s" % (walk.fname, path, sorted(extra))
-        assert (text is not None) == want_text, "%s: %s text presence wrong" % (walk.fname, path)
-        if text is not None:
-            assert text == text.strip(), "%s: %s text has surrounding blanks" % (walk.fname, path)
-
-
 def verify_castle_constructions(text, rows):
     w = Walk(text, "castle_constructions.xml")
     base = "CastleConstructions.CastleConstruction"
@@ -958,25 +788,6 @@ def verify_castle_constructions_sprites(text, read):
     return seen
 
 
-def registered_sprites():
-    """The sprite names (without scale suffix) the bundled sprite set registers, formed the
-    way its reader forms them."""
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import gen_spriteset
-    root = ET.fromstring(gen_spriteset.spriteset_xml())
-    names = set()
-    for group in root.iter("Group"):
-        gid = group.get("id", "")
-        for item in group.findall("Item"):
-            iid = item.get("id")
-            stem = "%s.%s" % (gid, iid) if gid else iid
-            if item.get("filesequence"):
-                names.update("%s_%04d" % (stem, i) for i in range(int(item.get("filesequence"))))
-            else:
-                names.add(stem)
-    return names
-
-
 def verify_avatars(text, sprites):
     w = Walk(text, "avatars.xml")
     check_paths(w, {
@@ -1060,7 +871,6 @@ def verify_decorations(text, avatar_ids):
 
 
 def generate():
-    check_vocabulary()
     rows = layout_constructions()
     check_construction_design(rows)
     avatars = layout_avatars()
@@ -1074,7 +884,7 @@ def generate():
     text = dict(files)
     read = verify_castle_constructions(text["castle_constructions.xml"], rows)
     verify_castle_constructions_sprites(text["castle_constructions_sprites.xml"], read)
-    ids = verify_avatars(text["avatars.xml"], registered_sprites())
+    ids = verify_avatars(text["avatars.xml"], datagen.sprite_names())
     verify_decorations(text["decorations.xml"], ids)
     return files, avatars
 
@@ -1092,10 +902,8 @@ def text_keys(avatars):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--check", action="store_true",
-                        help="do not write; fail when a committed file differs from the generated one")
+    datagen.add_output_arguments(parser)
     parser.add_argument("--text-keys", action="store_true", help="print the avatars' name keys and English texts")
-    parser.add_argument("--out", default=OUT_DIR, help="output folder (default: data/xml of the repository)")
     args = parser.parse_args(argv)
 
     try:
@@ -1108,28 +916,7 @@ def main(argv):
             print("%s\n  EN %s" % (key, english))
         return 0
 
-    stale = []
-    for name, text in files:
-        path = os.path.join(args.out, name)
-        if args.check:
-            try:
-                with open(path, "r", encoding="utf-8", newline="") as f:
-                    if f.read() != text:
-                        stale.append(name)
-            except FileNotFoundError:
-                stale.append(name)
-            continue
-        os.makedirs(args.out, exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    if args.check:
-        if stale:
-            print("out of date: " + ", ".join(stale) + " (run tools/gen_catalogue_data.py)", file=sys.stderr)
-            return 1
-        print("all %d files are up to date" % len(files))
-    else:
-        print("wrote %d files to %s" % (len(files), os.path.relpath(args.out, os.getcwd())))
-    return 0
+    return datagen.write_or_check(files, args.out, args.check, SCRIPT)
 
 
 if __name__ == "__main__":

@@ -19,117 +19,25 @@ turning into a load-time warning.
 
 import argparse
 import math
-import os
 import sys
-import xml.etree.ElementTree as ET
-from xml.sax.saxutils import escape, quoteattr
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT_DIR = os.path.join(ROOT, "data", "xml")
+import datagen
+from datagen import Node, Walk, check_paths, name_of, need, need_int, plain_word, point
+from vocab import (AMMO_TYPE_ID, CASTLE_TYPE_ID, CREAT_ID, CREAT_PERK_ID, DIFF_ID, FURTSKILL_ID,
+                   MAGIC_SCHOOL_ID, MAGIC_SHOOL_LEVEL_ID, MAGIC_SPELL_ID, MINERAL_ID, MOVE_ANIMTYPE_ID, NATION_ID,
+                   PLAYER_TYPE_ID, SECSKILL_ID, SHIP_TYPE_ID, SPELL_ANIMATION_TYPE_ID, SPELL_CLASS_ID,
+                   SPELL_DISPOS_ID, SPELL_TARGET_MODE_ID, SPELL_TARGET_TYPE_MASK_ID, SPELL_TYPE_ID, SURF_TYPE_ID,
+                   TRANSTYPE_ID)
+
+SCRIPT = "tools/gen_core_data.py"
 
 # ---------------------------------------------------------------------------
-# Vocabulary: the enum names the readers look up, in value order.
+# Vocabulary: the enum names the readers look up come from src/common/EnumNames.cpp
+# (tools/vocab.py). Target kinds map to masks: FRIENDLY 1, ENEMY 2, UNDEAD 4,
+# LIFELESS 8, NORMAL 16, TROOPS 32, SHOOTERS 64.
 # ---------------------------------------------------------------------------
 
-CREAT_ID = [
-    # Base creatures, six per castle type (levels 1 to 6).
-    "PEASANT", "ARCHER", "PIKEMAN", "MONK", "CAVALRY", "PALADIN",
-    "GOBLIN", "ORC", "WARG_RIDER", "OGRE", "TROLL", "CYCLOP",
-    "YOUNG_MAGE", "WHITE_WOLF", "LIVING_ARMOR", "PEGASUS", "MAGE", "THOR",
-    "CENTAUR", "GARGOYLE", "GRIFFIN", "MINOTAUR", "HYDRA", "REDDRAGON",
-    "SPRITE", "DWARF", "ELF", "DRUID", "UNICORN", "FIREBIRD",
-    "SKELETON", "ZOMBIE", "LICH", "VAMPIRE", "BLACK_KNIGHT", "PLAGUE",
-    "HUNTER", "BLACKSMITH", "MERCENARY", "WITCH", "VOLCHV", "VITYAZ",
-    # Upgrades: base t has the two ways 42 + 2t and 43 + 2t.
-    "MILITIA", "CITIZEN", "CROSSBOWMAN", "SHARPSHOOTER", "HEAVY_PIKEMAN", "HALBERDIER",
-    "EXORCIST", "BISHOP", "HEAVY_CAVALRY", "KNIGHT", "CRUSADER", "HOLY_WARRIOR",
-    "CONTAGIOUS_GOBLIN", "GOBLIN_WARRIOR", "ORC_CHIEF", "ORC_WARRIOR", "WILD_WARG", "WARG_WARRIOR",
-    "OGRE_CHIEF", "OGRE_SHAMAN", "BALLISTA_TROLL", "TROLL_SHAMAN", "ANCIENT_CYCLOPS", "DIRE_CYCLOPS",
-    "NEOPHYTE", "MAGE_APPRENTICE", "RED_WOLF", "TWO_HEADED_WOLF", "STEEL_GUARD", "WAR_MACHINE",
-    "ROYAL_PEGASUS", "BLINDING_PEGASUS", "AIR_MAGE", "PROPHET", "LEGEND", "DEMIGOD",
-    "CENTAUR_RANGER", "CENTAUR_LORD", "OBSIDIAN_GARGOYLE", "STONE_GARGOYLE", "SNAKE_GRIFFIN", "ROYAL_GRIFFIN",
-    "MINOTAUR_REAPER", "DIRE_MINOTAUR", "POISONOUS_HYDRA", "ANCIENT_HYDRA", "FIRE_DRAGON", "BLACK_DRAGON",
-    "ELUSIVE_SPRITE", "POISONOUS_SPRITE", "AXE_HURLER", "BERZERKER", "ELF_RANGER", "ELF_HUNTER",
-    "GRAND_DRUID", "OUTCAST", "ROYAL_UNICORN", "GHOST_UNICORN", "PHOENIX", "MAGIC_FIREBIRD",
-    "SKELETON_ARCHER", "SKELETON_WARRIOR", "CONTAGIOUS_ZOMBIE", "TOUGH_ZOMBIE", "ARCHLICH", "POWERFUL_LICH",
-    "NOSFERATU", "VAMPIRE_LORD", "DEATH_KNIGHT", "BLACK_GRAIL_KNIGHT", "DEATH", "FEAR",
-    "OLD_HUNTER", "MATURE_HUNTER", "NOBLE_BLACKSMITH", "WEREWOLF", "BOYARIN", "ROYAL_GUARD",
-    "ENCHANTER", "YAGA", "LESHIY", "GREAT_VOLCHV", "BOGATYR", "VOLOT",
-    # Neutral creatures.
-    "ROGUE", "NOMAD", "GHOST", "GENIE", "MEDUSA", "EARTHELEMENTAL", "AIRELEMENTAL",
-    "FIREELEMENTAL", "WATERELEMENTAL", "TATAR_ARCHER", "GORYNYCH",
-]
-
-CREAT_PERK_ID = [
-    "CPERK_DOUBLESHOT", "CPERK_DOUBLEATTACK", "CPERK_NOMELEEPENALTY", "CPERK_NONRETALATTACK",
-    "CPERK_RETALTOALL", "CPERK_TWOHEXATTACK", "CPERK_ADJACENTATTACK", "CPERK_LICHSHOOT",
-    "CPERK_UNDEAD", "CPERK_LIFELESS", "CPERK_REGENERATES", "CPERK_JOUSTING",
-    "CPERK_AIRMAGICIMM", "CPERK_EARTHMAGICIMM", "CPERK_FIREMAGICIMM", "CPERK_WATERMAGICIMM",
-    "CPERK_40PROCRESIST", "CPERK_QUARTERDMG", "CPERK_GHOST", "CPERK_DOHALF",
-    "CPERK_DRAINLIFES", "CPERK_FEAR", "CPERK_POISON", "CPERK_HOLY",
-    "CPERK_FURY", "CPERK_CURSE", "CPERK_BLIND", "CPERK_MISER", "CPERK_RETURN",
-]
-TRANSTYPE_ID = ["WALK", "FLY"]
-MOVE_ANIMTYPE_ID = ["ANIM_6", "ANIM_18", "ANIM_18_TELEPORT", "ANIM_18_STILLSTART"]
-AMMO_TYPE_ID = ["THROW", "INPLACE"]
-NATION_ID = ["NEUTRAL", "HIGHMEN", "BARBARIANS", "WIZARDS", "BEASTMEN", "ELVES", "UNDEADS", "VARIAGS"]
-CASTLE_TYPE_ID = ["CITADEL", "STRONGHOLD", "TOWER", "DUNGEON", "FORTRESS", "NECROPOLIS", "KREMLIN", "RANDOM"]
-
-MAGIC_SPELL_ID = [
-    "MAGICARROW", "PROTEARTH", "HASTE", "SHIELD", "DISRAY", "LIGHTNINGBOLT", "PRECISION",
-    "AIRSHIELD", "HOLYWORD", "COUNTERSTRIKE", "RESURRECT", "AIRELEMENTAL", "PROTAIR", "SLOW",
-    "STONESKIN", "VISIONS", "EARTHQUAKE", "SORROW", "METEORSHOWER", "TOWNPORTAL", "IMPLOSION",
-    "EARTHELEMENTAL", "BLOODLUST", "PROTWATER", "CURSE", "BLIND", "WEAKNESS", "DEATHRIPPLE",
-    "FIREBALL", "MISFORTUNE", "ANIMATEDEAD", "FIREBLAST", "ARMAGEDDON", "FIREELEMENTAL", "BLESS",
-    "PROTFIRE", "DISPEL", "CURE", "COLDRAY", "FORTUNE", "MIRTH", "COLDRING", "ANTIMAGIC",
-    "PRAYER", "WATERELEMENTAL", "SUMMONSPRITES",
-]
-MAGIC_SCHOOL_ID = ["AIR", "EARTH", "FIRE", "WATER"]
-MAGIC_SHOOL_LEVEL_ID = ["NONE", "BASIC", "ADVANCED", "EXPERT"]
-SPELL_TYPE_ID = ["OVERLAND", "COMBAT"]
-SPELL_CLASS_ID = [
-    "DAMAGE", "FURTSKILL", "DISRAY", "RESURRECT", "SUMMON", "BLESS", "BLIND", "EARTHQUAKE",
-    "DISPEL", "CURE", "TOWNPORTAL", "ANTIMAGIC", "PRAYER", "VISION",
-]
-SPELL_DISPOS_ID = ["NEUTRAL", "POSITIVE", "NEGATIVE"]
-SPELL_TARGET_MODE_ID = [
-    "NONE", "SUMMON", "EARTHQUAKE", "CREAT_GROUP", "BALL_SET", "BLAST_SET", "RING_SET", "ALL",
-]
-SPELL_ANIMATION_TYPE_ID = ["HERO_THROWS", "CELL_ANIMATION", "BATTLEFIELD_ANIMATION", "EARTHQUAKE", "RAY"]
-# Target kinds: name -> mask. FRIENDLY 1, ENEMY 2, UNDEAD 4, LIFELESS 8, NORMAL 16,
-# TROOPS 32, SHOOTERS 64.
-SPELL_TARGET_TYPE_MASK = {
-    "NONE": 0x00, "FRIENDLY": 0x01, "ENEMY": 0x02, "UNDEAD": 0x04, "LIFELESS": 0x08,
-    "NORMAL": 0x10, "TROOPS": 0x20, "SHOOTERS": 0x40, "FRUNDEADS": 0x65, "FRNUNDEADS": 0x79,
-    "ENNUNDEADS": 0x7A, "ENNORMALS": 0x72, "ALLUNDEADS": 0x67, "ALLNUNDEADS": 0x7B,
-    "ALLNORMALS": 0x73, "FRNORMALS": 0x71, "FRTROOPS": 0x3D, "FRSHOOTERS": 0x5D,
-    "ALLFRIENDLY": 0x7D, "ALLENEMY": 0x7E, "ALL": 0x7F,
-}
-
-FURTSKILL_ID = [
-    "ATTACK", "DEFENCE", "POWER", "KNOWLEDGE", "ACTPTS", "LOGISTICS", "PATHFINDING", "SCOUTING",
-    "VISION", "BALLISTICS", "LEARNING", "DIPLOMACY", "NECROMANCY", "SORCERY", "MANAPTS",
-    "INTELLIGENCE", "WISDOM", "MAG_AIR", "MAG_EARTH", "MAG_FIRE", "MAG_WATER", "RES_AIR",
-    "RES_EARTH", "RES_FIRE", "RES_WATER", "ARCHERY", "OFFENCE", "AIRSHIELD", "SHIELD", "ARMORER",
-    "RANGEATTACK", "MELEEATTACK", "RESIST", "HITS", "SPEED", "MORALE", "LUCK", "COUNTERSTRIKE",
-    "MIN_GOLD", "MIN_ORE", "MIN_WOOD", "MIN_MERCURY", "MIN_GEMS", "MIN_CRYSTAL", "MIN_SULFUR",
-    "SPELLDMG", "FEAR", "SEAFARING",
-]
-SECSKILL_ID = [
-    "ESTATES", "LEADERSHIP", "LUCK", "DIPLOMACY", "AIRMAGIC", "EARTHMAGIC", "FIREMAGIC",
-    "WATERMAGIC", "WISDOM", "NECROMANCY", "MYSTICISM", "INTELLIGENCE", "RESISTANCE", "SORCERY",
-    "LEARNING", "SCOUTING", "LOGISTICS", "PATHFINDING", "ARCHERY", "BALLISTICS", "OFFENCE",
-    "ARMORER",
-]
-MINERAL_ID = ["GOLD", "ORE", "WOOD", "MERCURY", "GEMS", "CRYSTAL", "SULFUR"]
 RARE_MINERALS = ("MERCURY", "GEMS", "CRYSTAL", "SULFUR")
-SURF_TYPE_ID = [
-    "WATER", "SAND", "DIRT", "GRASS", "SWAMP", "LAVA", "WASTELAND", "DESERT", "SNOW", "NDESERT",
-    "PAVEMENT", "NWASTELAND", "MUD",
-]
-DIFF_ID = ["DIFF_EASY", "DIFF_NORMAL", "DIFF_HARD", "DIFF_EXPERT", "DIFF_IMPOSSIBLE"]
-PLAYER_TYPE_ID = ["UNDEFINED", "HUMAN", "COMPUTER", "OBSERVER", "REMOTE"]
-SHIP_TYPE_ID = ["SINGLE", "DOUBLE"]
 
 NUM_BASE = 42
 NUM_UPGRADED = 84
@@ -858,16 +766,16 @@ def check_spell_design():
                     assert -32768 <= v <= 32767, s.name
         if s.dispos == "NEGATIVE" and s.cls != "DAMAGE":
             for attrs in s.levels:
-                mask = SPELL_TARGET_TYPE_MASK[dict(attrs)["targetType"]]
+                mask = SPELL_TARGET_TYPE_MASK_ID[dict(attrs)["targetType"]]
                 assert mask & 0x02, s.name + ": a harmful spell must reach enemies"
         if s.dispos == "POSITIVE" and s.cls != "SUMMON":
             for attrs in s.levels:
-                mask = SPELL_TARGET_TYPE_MASK[dict(attrs)["targetType"]]
+                mask = SPELL_TARGET_TYPE_MASK_ID[dict(attrs)["targetType"]]
                 assert mask & 0x01 and not mask & 0x02, s.name + ": a helpful spell targets friends only"
         for attrs in s.levels:
             d = dict(attrs)
             if "targetType" in d:
-                mask = SPELL_TARGET_TYPE_MASK[d["targetType"]]
+                mask = SPELL_TARGET_TYPE_MASK_ID[d["targetType"]]
                 # Without a side bit, or without any kind or range bit, nothing passes.
                 assert mask & 0x03 and mask & 0x1C and mask & 0x60, s.name + ": target mask admits no group"
     # Bless and Curse each remove the other first.
@@ -878,7 +786,7 @@ def check_spell_design():
     assert fury.cls == "FURTSKILL" and dict(fury.levels[3])["mod"] > 0
     # Creature perks cast BLIND and CURSE at EXPERT on enemies.
     for name in ("BLIND", "CURSE"):
-        assert SPELL_TARGET_TYPE_MASK[dict(by_name[name].levels[3])["targetType"]] & 0x02, name
+        assert SPELL_TARGET_TYPE_MASK_ID[dict(by_name[name].levels[3])["targetType"]] & 0x02, name
     # Every mage guild finds enough spells.
     for schools in MAGE_GUILD_SCHOOLS:
         for lvl, count in enumerate(MAGE_GUILD_COUNTS, start=1):
@@ -920,38 +828,8 @@ def check_table_design():
 # ---------------------------------------------------------------------------
 
 
-class Node:
-    def __init__(self, name, attrs=None, text=None, children=None):
-        self.name = name
-        self.attrs = list(attrs or [])
-        self.text = text
-        self.children = list(children or [])
-
-    def add(self, *args, **kwargs):
-        n = Node(*args, **kwargs)
-        self.children.append(n)
-        return n
-
-    def render(self, out, depth):
-        pad = "  " * depth
-        attrs = "".join(" %s=%s" % (k, quoteattr(str(v))) for k, v in self.attrs)
-        if self.text is not None:
-            assert not self.children
-            out.append("%s<%s%s>%s</%s>" % (pad, self.name, attrs, escape(str(self.text)), self.name))
-        elif not self.children:
-            out.append("%s<%s%s/>" % (pad, self.name, attrs))
-        else:
-            out.append("%s<%s%s>" % (pad, self.name, attrs))
-            for c in self.children:
-                c.render(out, depth + 1)
-            out.append("%s</%s>" % (pad, self.name))
-
-
 def document(root, what):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           "<!-- %s. Generated by tools/gen_core_data.py; edit the script, not this file. -->" % what]
-    root.render(out, 0)
-    return "\n".join(out) + "\n"
+    return datagen.document(root, what, SCRIPT)
 
 
 def minerals(parent, amounts):
@@ -1058,58 +936,6 @@ def build_creatures(rows):
 # Format checks: walk each parsed document the way its reader does. Anything
 # the reader would warn about, or silently ignore, fails the generation.
 # ---------------------------------------------------------------------------
-
-
-class Walk:
-    def __init__(self, text, fname):
-        self.fname = fname
-        self.root = ET.fromstring(text)
-        self.events = []
-        self._walk(self.root, "")
-
-    def _walk(self, el, prefix):
-        path = prefix + "." + el.tag if prefix else el.tag
-        text = el.text if el.text is not None and el.text.strip() else None
-        self.events.append((path, el.attrib, text))
-        for child in el:
-            self._walk(child, path)
-            assert child.tail is None or not child.tail.strip(), "%s: stray text after %s" % (self.fname, path)
-
-
-def name_of(table, value, where):
-    assert value in table, "%s: %r is not a name of its table" % (where, value)
-    return table.index(value)
-
-
-def need(attrs, key, where):
-    assert key in attrs, "%s: attribute %r missing" % (where, key)
-    return attrs[key]
-
-
-def need_int(attrs, key, where):
-    v = need(attrs, key, where)
-    assert v.lstrip("-").isdigit(), "%s: %s=%r is not a decimal number" % (where, key, v)
-    return int(v)
-
-
-def plain_word(value, where):
-    assert value and all(ch.isalnum() or ch == "_" for ch in value), "%s: %r is not a plain name" % (where, value)
-
-
-def point(value, where):
-    parts = value.split(",")
-    assert len(parts) == 2 and all(p.lstrip("-").isdigit() for p in parts), "%s: bad point %r" % (where, value)
-
-
-def check_paths(walk, allowed):
-    for path, attrs, text in walk.events:
-        assert path in allowed, "%s: element %s is not read" % (walk.fname, path)
-        want_attrs, want_text = allowed[path]
-        extra = set(attrs) - set(want_attrs)
-        assert not extra, "%s: %s carries attributes nobody reads: %s" % (walk.fname, path, sorted(extra))
-        assert (text is not None) == want_text, "%s: %s text presence wrong" % (walk.fname, path)
-        if text is not None:
-            assert text == text.strip(), "%s: %s text has surrounding blanks" % (walk.fname, path)
 
 
 def verify_move_cost(text):
@@ -1259,7 +1085,7 @@ def verify_spells(text):
             assert sorted(a) == sorted(reads), "%s: carries %s, reader takes %s" % (where, sorted(a), reads)
             if "targetType" in a:
                 # An unknown target name would silently give every bit.
-                assert a["targetType"] in SPELL_TARGET_TYPE_MASK, where
+                assert a["targetType"] in SPELL_TARGET_TYPE_MASK_ID, where
                 name_of(SPELL_TARGET_MODE_ID, a["targetMode"], where)
             for key in reads:
                 v = a[key]
@@ -1405,38 +1231,15 @@ def print_summary(rows):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--check", action="store_true",
-                        help="do not write; fail when a committed file differs from the generated one")
+    datagen.add_output_arguments(parser)
     parser.add_argument("--summary", action="store_true", help="print the creature balance table")
-    parser.add_argument("--out", default=OUT_DIR, help="output folder (default: data/xml of the repository)")
     args = parser.parse_args(argv)
 
     files, rows = generate()
     if args.summary:
         print_summary(rows)
 
-    stale = []
-    for name, text in files:
-        path = os.path.join(args.out, name)
-        if args.check:
-            try:
-                with open(path, "r", encoding="utf-8", newline="") as f:
-                    if f.read() != text:
-                        stale.append(name)
-            except FileNotFoundError:
-                stale.append(name)
-            continue
-        os.makedirs(args.out, exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    if args.check:
-        if stale:
-            print("out of date: " + ", ".join(stale) + " (run tools/gen_core_data.py)", file=sys.stderr)
-            return 1
-        print("all %d files are up to date" % len(files))
-    else:
-        print("wrote %d files to %s" % (len(files), os.path.relpath(args.out, os.getcwd())))
-    return 0
+    return datagen.write_or_check(files, args.out, args.check, SCRIPT)
 
 
 if __name__ == "__main__":

@@ -33,6 +33,8 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
+import datagen
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data", "xml")
 
@@ -147,9 +149,7 @@ def main(argv):
     if args.list:
         sys.stdout.write(text)
     if args.manifest:
-        os.makedirs(os.path.dirname(os.path.abspath(args.manifest)), exist_ok=True)
-        with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
+        datagen.write_text(args.manifest, text)
     return 0
 
 

@@ -23,11 +23,15 @@ import argparse
 import os
 import sys
 import xml.etree.ElementTree as ET
-from xml.sax.saxutils import quoteattr
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SPRITESET = os.path.join(ROOT, "data", "xml", "spriteset.xml")
-CREATURES = os.path.join(ROOT, "data", "xml", "creatures.xml")
+import datagen
+from datagen import Node, pnt, round_ratio
+from vocab import (CREAT_ID, HERO_TYPE_NAME, MAGIC_SPELL_ID, MOVE_ANIMTYPE_ID, NATION_ID, SURF_TYPE_ID_SMALL,
+                   castles_abbrev, colors, minnames, nation_abbrev, prskills, secskills)
+
+SPRITESET = os.path.join(datagen.DATA_XML, "spriteset.xml")
+CREATURES = os.path.join(datagen.DATA_XML, "creatures.xml")
+SCRIPT = "tools/gen_spriteset.py"
 
 # ---------------------------------------------------------------------------
 # Scales: suffix and map cell size in pixels. 4x art is twice the 2x art; 1x art
@@ -46,53 +50,19 @@ def size_at(size2x, scale):
     return (max(4, (w * 40 + 48) // 96), max(4, (h * 19 + 23) // 47))
 
 
-def round_ratio(v, num, den):
-    """v * num / den rounded to the nearest whole number, halves away from zero."""
-    q = (abs(v) * num * 2 + den) // (2 * den)
-    return q if v >= 0 else -q
-
-
 def cell(scale):
     return dict(SCALES)[scale]
 
 
 # ---------------------------------------------------------------------------
-# Vocabulary (enum-name tables, in value order).
+# Vocabulary: the enum-name tables of src/common/EnumNames.cpp, in value order.
 # ---------------------------------------------------------------------------
 
-SURFACES = ["Water", "Sand", "Dirt", "Grass", "Swamp", "Lava", "Wasteland", "Desert",
-            "Snow", "NDesert", "Pavement", "NWasteland", "Mud"]
-HERO_TYPES = ["Knight", "Barbarian", "Wizard", "Warlock", "Sorceress", "Necromancer", "Varangian"]
+SURFACES = SURF_TYPE_ID_SMALL
+HERO_TYPES = HERO_TYPE_NAME
 DRAWN_DIRECTIONS = ["N", "NE", "E", "SE", "S"]
-MOVE_ANIMTYPES = ["ANIM_6", "ANIM_18", "ANIM_18_TELEPORT", "ANIM_18_STILLSTART"]
-NATIONS = ["NEUTRAL", "HIGHMEN", "BARBARIANS", "WIZARDS", "BEASTMEN", "ELVES", "UNDEADS", "VARIAGS"]
-
-CREAT_ID = [
-    "PEASANT", "ARCHER", "PIKEMAN", "MONK", "CAVALRY", "PALADIN",
-    "GOBLIN", "ORC", "WARG_RIDER", "OGRE", "TROLL", "CYCLOP",
-    "YOUNG_MAGE", "WHITE_WOLF", "LIVING_ARMOR", "PEGASUS", "MAGE", "THOR",
-    "CENTAUR", "GARGOYLE", "GRIFFIN", "MINOTAUR", "HYDRA", "REDDRAGON",
-    "SPRITE", "DWARF", "ELF", "DRUID", "UNICORN", "FIREBIRD",
-    "SKELETON", "ZOMBIE", "LICH", "VAMPIRE", "BLACK_KNIGHT", "PLAGUE",
-    "HUNTER", "BLACKSMITH", "MERCENARY", "WITCH", "VOLCHV", "VITYAZ",
-    "MILITIA", "CITIZEN", "CROSSBOWMAN", "SHARPSHOOTER", "HEAVY_PIKEMAN", "HALBERDIER",
-    "EXORCIST", "BISHOP", "HEAVY_CAVALRY", "KNIGHT", "CRUSADER", "HOLY_WARRIOR",
-    "CONTAGIOUS_GOBLIN", "GOBLIN_WARRIOR", "ORC_CHIEF", "ORC_WARRIOR", "WILD_WARG", "WARG_WARRIOR",
-    "OGRE_CHIEF", "OGRE_SHAMAN", "BALLISTA_TROLL", "TROLL_SHAMAN", "ANCIENT_CYCLOPS", "DIRE_CYCLOPS",
-    "NEOPHYTE", "MAGE_APPRENTICE", "RED_WOLF", "TWO_HEADED_WOLF", "STEEL_GUARD", "WAR_MACHINE",
-    "ROYAL_PEGASUS", "BLINDING_PEGASUS", "AIR_MAGE", "PROPHET", "LEGEND", "DEMIGOD",
-    "CENTAUR_RANGER", "CENTAUR_LORD", "OBSIDIAN_GARGOYLE", "STONE_GARGOYLE", "SNAKE_GRIFFIN", "ROYAL_GRIFFIN",
-    "MINOTAUR_REAPER", "DIRE_MINOTAUR", "POISONOUS_HYDRA", "ANCIENT_HYDRA", "FIRE_DRAGON", "BLACK_DRAGON",
-    "ELUSIVE_SPRITE", "POISONOUS_SPRITE", "AXE_HURLER", "BERZERKER", "ELF_RANGER", "ELF_HUNTER",
-    "GRAND_DRUID", "OUTCAST", "ROYAL_UNICORN", "GHOST_UNICORN", "PHOENIX", "MAGIC_FIREBIRD",
-    "SKELETON_ARCHER", "SKELETON_WARRIOR", "CONTAGIOUS_ZOMBIE", "TOUGH_ZOMBIE", "ARCHLICH", "POWERFUL_LICH",
-    "NOSFERATU", "VAMPIRE_LORD", "DEATH_KNIGHT", "BLACK_GRAIL_KNIGHT", "DEATH", "FEAR",
-    "OLD_HUNTER", "MATURE_HUNTER", "NOBLE_BLACKSMITH", "WEREWOLF", "BOYARIN", "ROYAL_GUARD",
-    "ENCHANTER", "YAGA", "LESHIY", "GREAT_VOLCHV", "BOGATYR", "VOLOT",
-    "ROGUE", "NOMAD", "GHOST", "GENIE", "MEDUSA", "EARTHELEMENTAL", "AIRELEMENTAL",
-    "FIREELEMENTAL", "WATERELEMENTAL", "TATAR_ARCHER", "GORYNYCH",
-]
-assert len(CREAT_ID) == 137
+MOVE_ANIMTYPES = MOVE_ANIMTYPE_ID
+NATIONS = NATION_ID
 
 
 def creature_tags(kind):
@@ -180,8 +150,7 @@ def world_sprites():
     return gen_world_data.world_sprites()
 
 
-PATH_CONFIGS = ["0", "E", "S", "ES", "W", "WE", "SW", "ESW", "N", "NE", "NS", "NES", "NW", "NEW", "NSW",
-                "NESW", "NS2", "WE2"]
+PATH_CONFIGS = datagen.NEIGHBOUR_SUFFIXES
 
 # Frames the texture registry uses to find each 4x 2048-pixel atlas; where no real
 # frame of that name exists a small marker frame stands in.
@@ -245,10 +214,6 @@ def battle_offset(size):
     return (-(w // 2), -(h - h // 8))
 
 
-def pnt(p):
-    return "%d,%d" % p
-
-
 def anchor_attrs(size2x):
     """anchor1x and anchor2x; the 4x anchor is the 2x one doubled, which is what the
     reader derives when "anchor4x" is absent."""
@@ -263,84 +228,58 @@ def anchor_attrs(size2x):
 # ---------------------------------------------------------------------------
 
 
-def element(tag, attrs, children=(), indent=0):
-    pad = "  " * indent
-    text = pad + "<" + tag + "".join(" %s=%s" % (k, quoteattr(v)) for k, v in attrs)
-    if not children:
-        return [text + "/>"]
-    lines = [text + ">"]
-    for child in children:
-        lines.extend(child)
-    lines.append(pad + "</" + tag + ">")
-    return lines
-
-
 def spriteset_xml():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             "<!-- Every map and battle sprite of the bundled data. Generated by tools/gen_spriteset.py;"
-             " edit the script, not this file. -->",
-             "<Sprites>"]
+    root = Node("Sprites")
 
-    common = [
-        element("Item", [("id", "surf_tiles")], indent=2),
-        element("Item", [("id", "path"), ("chunk", "path"), ("filesequence", "18"), ("shadow", "0")]
-                + anchor_attrs(PATH_SIZE), indent=2),
-        element("Item", [("id", "holes"), ("chunk", "hole"), ("filesequence", "5"), ("shadow", "0")]
-                + anchor_attrs(HOLE_SIZE), indent=2),
-        element("Item", [("id", "flags"), ("chunk", "flag"), ("filesequence", "36"), ("shadow", "1")]
-                + anchor_attrs(FLAG_SIZE), indent=2),
-        element("Item", [("id", "ship1"), ("chunk", "ship1_")] + anchor_attrs(SHIP_SIZE), indent=2),
-        element("Item", [("id", "ship2"), ("chunk", "ship2_")] + anchor_attrs(SHIP_SIZE), indent=2),
-    ]
-    lines += element("Group", [("id", "common")], common, indent=1)
+    common = root.add("Group", [("id", "common")])
+    common.add("Item", [("id", "surf_tiles")])
+    common.add("Item", [("id", "path"), ("chunk", "path"), ("filesequence", "18"), ("shadow", "0")]
+               + anchor_attrs(PATH_SIZE))
+    common.add("Item", [("id", "holes"), ("chunk", "hole"), ("filesequence", "5"), ("shadow", "0")]
+               + anchor_attrs(HOLE_SIZE))
+    common.add("Item", [("id", "flags"), ("chunk", "flag"), ("filesequence", "36"), ("shadow", "1")]
+               + anchor_attrs(FLAG_SIZE))
+    common.add("Item", [("id", "ship1"), ("chunk", "ship1_")] + anchor_attrs(SHIP_SIZE))
+    common.add("Item", [("id", "ship2"), ("chunk", "ship2_")] + anchor_attrs(SHIP_SIZE))
 
-    offsets = []
+    heroes = root.add("Group", [("id", "heroes")]).add("Item", [("id", "heroes")] + anchor_attrs(HERO_SIZE))
     for angle, (x, y) in enumerate(FLAG_OFFSETS_2X):
         one = (round_ratio(x, 40, 96), round_ratio(y, 19, 47))
-        offsets.append(element("FlagOffset", [("angle", str(angle)), ("anchor1x", pnt(one)),
-                                              ("anchor2x", pnt((x, y))), ("anchor4x", pnt((2 * x, 2 * y)))],
-                               indent=3))
-    lines += element("Group", [("id", "heroes")],
-                     [element("Item", [("id", "heroes")] + anchor_attrs(HERO_SIZE), offsets, indent=2)], indent=1)
+        heroes.add("FlagOffset", [("angle", str(angle)), ("anchor1x", pnt(one)), ("anchor2x", pnt((x, y))),
+                                  ("anchor4x", pnt((2 * x, 2 * y)))])
 
     groups = {}
     for group, name, base, size, _colour, shadow, _role in PLAIN_SPRITES + world_sprites():
         groups.setdefault(group, []).append(
-            element("Item", [("id", name), ("chunk", base), ("shadow", str(shadow))] + anchor_attrs(size),
-                    indent=2))
+            Node("Item", [("id", name), ("chunk", base), ("shadow", str(shadow))] + anchor_attrs(size)))
     for group, items in groups.items():
-        lines.append("  <!-- Sprites looked up by their bare names. -->" if group == "" else
-                     "  <!-- Group %s. -->" % group)
-        lines += element("Group", [("id", group)] if group else [], items, indent=1)
+        root.note("Sprites looked up by their bare names." if group == "" else "Group %s." % group)
+        root.add("Group", [("id", group)] if group else [], children=items)
 
     catalogue = {}
     for group, name, base, size, _colour, _shape, _label, shadow in catalogue_sprites():
         catalogue.setdefault(group, []).append(
-            element("Item", [("id", name), ("chunk", base), ("shadow", str(shadow))] + anchor_attrs(size),
-                    indent=2))
+            Node("Item", [("id", name), ("chunk", base), ("shadow", str(shadow))] + anchor_attrs(size)))
     for group, items in catalogue.items():
-        lines.append("  <!-- Map pictures of group %s (tools/gen_catalogue_data.py). -->" % group)
-        lines += element("Group", [("id", group)], items, indent=1)
+        root.note("Map pictures of group %s (tools/gen_catalogue_data.py)." % group)
+        root.add("Group", [("id", group)], children=items)
 
     if path_elements():
-        items = []
+        group = root.add("Group", [("id", "path_elements")])
         for item_id, chunk, road, _colour, shadow in path_elements():
             attrs = [("id", item_id), ("chunk", chunk), ("shadow", str(shadow))]
             if road:
                 attrs.append(("road", "1"))
-            items.append(element("Item", attrs + anchor_attrs((96, 47)), indent=2))
-        lines += element("Group", [("id", "path_elements")], items, indent=1)
+            group.add("Item", attrs + anchor_attrs((96, 47)))
 
-    creatures = []
+    creatures = root.add("Group", [("id", "creatures")])
     for name in CREAT_ID:
         attrs = [("id", name)] + anchor_attrs(CREATURE_SIZE)
         for scale, _ in SCALES:
             attrs.append(("ofs_battle" + scale, pnt(battle_offset(size_at(CREATURE_SIZE, scale)))))
-        creatures.append(element("Item", attrs, indent=2))
-    lines += element("Group", [("id", "creatures")], creatures, indent=1)
+        creatures.add("Item", attrs)
 
-    lines.append("</Sprites>")
-    return "\n".join(lines) + "\n"
+    return datagen.document(root, "Every map and battle sprite of the bundled data", SCRIPT)
 
 
 # ---------------------------------------------------------------------------
@@ -476,21 +415,13 @@ def creature_frames(scale, creatures):
 # sheet.
 
 INTERFACE_SHEET_SIDE = 2048
-NATION_ABBREV = ["neu", "cit", "str", "tow", "dun", "for", "nec", "kre"]
-CASTLE_ABBREV = ["cit", "str", "tow", "dun", "for", "nec", "kre", "ran"]
-PRSKILL_WORDS = ["attack", "defence", "spellpower", "knowledge"]
-SECSKILL_WORDS = ["estates", "leadership", "luck", "diplomacy", "air_magic", "earth_magic", "fire_magic",
-                  "water_magic", "wisdom", "necromancy", "mysticism", "intelligence", "resistance", "sorcery",
-                  "learning", "scouting", "logistics", "pathfinding", "archery", "ballistics", "offence", "armorer"]
-SPELL_WORDS = ["MAGICARROW", "PROTEARTH", "HASTE", "SHIELD", "DISRAY", "LIGHTNINGBOLT", "PRECISION", "AIRSHIELD",
-               "HOLYWORD", "COUNTERSTRIKE", "RESURRECT", "AIRELEMENTAL", "PROTAIR", "SLOW", "STONESKIN", "VISIONS",
-               "EARTHQUAKE", "SORROW", "METEORSHOWER", "TOWNPORTAL", "IMPLOSION", "EARTHELEMENTAL", "BLOODLUST",
-               "PROTWATER", "CURSE", "BLIND", "WEAKNESS", "DEATHRIPPLE", "FIREBALL", "MISFORTUNE", "ANIMATEDEAD",
-               "FIREBLAST", "ARMAGEDDON", "FIREELEMENTAL", "BLESS", "PROTFIRE", "DISPEL", "CURE", "COLDRAY",
-               "FORTUNE", "MIRTH", "COLDRING", "ANTIMAGIC", "PRAYER", "WATERELEMENTAL", "SUMMONSPRITES"]
-assert len(SECSKILL_WORDS) == 22 and len(SPELL_WORDS) == 46
-KEY_COLOUR_WORDS = ["red", "green", "blue", "cyan", "purple", "yellow"]
-MINERAL_WORDS = ["gold", "ore", "wood", "mercury", "gems", "crystal", "sulfur"]
+NATION_ABBREV = nation_abbrev
+CASTLE_ABBREV = castles_abbrev
+PRSKILL_WORDS = prskills
+SECSKILL_WORDS = secskills
+SPELL_WORDS = MAGIC_SPELL_ID
+KEY_COLOUR_WORDS = colors
+MINERAL_WORDS = minnames
 MINERAL_COLOURS = ["e8c030", "707078", "8a5a2a", "c0c0d0", "40b060", "d0e0f0", "d8d040"]
 # The settings screen's language flags, by the lower-case language code.
 FLAG_LANGUAGES = ["en", "ru", "cz", "fr", "de", "it", "pl", "sk", "es"]
@@ -499,7 +430,7 @@ CARD_BIG_SIZE = (48, 56)
 CARD_SMALL_SIZE = (24, 28)
 ICON_SIZE = (32, 32)
 THUMB_SIZE = (40, 24)
-CASTLE_SPRITES = os.path.join(ROOT, "data", "xml", "castle_constructions_sprites.xml")
+CASTLE_SPRITES = os.path.join(datagen.DATA_XML, "castle_constructions_sprites.xml")
 
 
 def read_thumb_names(path):
@@ -639,27 +570,13 @@ def main(argv):
     args = parser.parse_args(argv)
 
     if args.manifest:
-        text = manifest_text(read_creatures(args.creatures))
-        os.makedirs(os.path.dirname(os.path.abspath(args.manifest)), exist_ok=True)
-        with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
+        datagen.write_text(args.manifest, manifest_text(read_creatures(args.creatures)))
         return 0
 
     text = spriteset_xml()
     ET.fromstring(text.encode("utf-8"))  # well-formed before anything is written
-    if args.check:
-        try:
-            with open(SPRITESET, encoding="utf-8") as f:
-                current = f.read()
-        except OSError:
-            current = None
-        if current != text:
-            sys.stderr.write("data/xml/spriteset.xml is not current: run tools/gen_spriteset.py\n")
-            return 1
-        return 0
-    with open(SPRITESET, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    return 0
+    return datagen.write_or_check([(os.path.basename(SPRITESET), text)], os.path.dirname(SPRITESET), args.check,
+                                  SCRIPT)
 
 
 if __name__ == "__main__":

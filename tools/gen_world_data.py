@@ -35,10 +35,10 @@ Names the files use:
 Standard library only and fully deterministic: the same script always writes
 byte-identical files. Before anything is written the design is checked (every hero type
 has its heroes, every castle type its prototypes, every artifact kind and level exists,
-every battle surface has obstacles, ...), the vocabulary is checked against
-src/common/EnumNames.cpp, every sprite against the sprite set, every avatar against the
-avatars file, every text key against tools/lang_keys.txt, and every document is parsed
-back and walked the way the game's reader walks it.
+every battle surface has obstacles, ...), every sprite against the sprite set, every
+avatar against the avatars file, every text key against tools/lang_keys.txt, and every
+document is parsed back and walked the way the game's reader walks it. The vocabulary
+is the program's own, read from src/common/EnumNames.cpp by tools/vocab.py.
 """
 
 import argparse
@@ -48,71 +48,18 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import datagen  # noqa: E402
 import gen_catalogue_data as catalogue  # noqa: E402
-from gen_catalogue_data import Node, Walk, check_paths, name_of, need, need_int, point  # noqa: E402
+from datagen import Node, Walk, check_paths, name_of, need, need_int, plain_word, pnt, point  # noqa: E402
+# The enum names the readers look up come from src/common/EnumNames.cpp.
+from vocab import (ARTASSIGN_ID, ARTTYPE_ID, CREAT_BONUS_ID, CREAT_ID, FURTSKILL_ID, HERO_TYPE_ID,  # noqa: E402
+                   MAGIC_SPELL_ID, MAGSCHOOL_ID, MAP_ITEM_TYPE_ID, MINERAL_ID, OCNSTTYPE_ID, PATH_ELEMENT_TYPE_ID,
+                   PRSKILL_ID, SECSKILL_ID, SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, ctlsize)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT_DIR = os.path.join(ROOT, "data", "xml")
-ENUM_NAMES = os.path.join(ROOT, "src", "common", "EnumNames.cpp")
-LANG_KEYS = os.path.join(ROOT, "tools", "lang_keys.txt")
+SCRIPT = "tools/gen_world_data.py"
+LANG_KEYS = os.path.join(datagen.ROOT, "tools", "lang_keys.txt")
 
 LANGS = ["EN", "RU", "CZ", "FR", "DE", "IT", "PL", "SK", "ES"]
-
-# ---------------------------------------------------------------------------
-# Vocabulary: the enum names the readers look up, in value order. Checked against the
-# program's own tables by check_vocabulary().
-# ---------------------------------------------------------------------------
-
-HERO_TYPE_ID = ["KNIGHT", "BARBARIAN", "WIZARD", "WARLOCK", "SORCERESS", "NECROMANCER", "VARIAG"]
-PRSKILL_ID = ["ATTACK", "DEFENCE", "POWER", "KNOWLEDGE"]
-SECSKILL_ID = ["ESTATES", "LEADERSHIP", "LUCK", "DIPLOMACY", "AIRMAGIC", "EARTHMAGIC", "FIREMAGIC", "WATERMAGIC",
-               "WISDOM", "NECROMANCY", "MYSTICISM", "INTELLIGENCE", "RESISTANCE", "SORCERY", "LEARNING", "SCOUTING",
-               "LOGISTICS", "PATHFINDING", "ARCHERY", "BALLISTICS", "OFFENCE", "ARMORER"]
-MAGIC_SPELL_ID = [
-    "MAGICARROW", "PROTEARTH", "HASTE", "SHIELD", "DISRAY", "LIGHTNINGBOLT", "PRECISION", "AIRSHIELD", "HOLYWORD",
-    "COUNTERSTRIKE", "RESURRECT", "AIRELEMENTAL", "PROTAIR", "SLOW", "STONESKIN", "VISIONS", "EARTHQUAKE", "SORROW",
-    "METEORSHOWER", "TOWNPORTAL", "IMPLOSION", "EARTHELEMENTAL", "BLOODLUST", "PROTWATER", "CURSE", "BLIND",
-    "WEAKNESS", "DEATHRIPPLE", "FIREBALL", "MISFORTUNE", "ANIMATEDEAD", "FIREBLAST", "ARMAGEDDON", "FIREELEMENTAL",
-    "BLESS", "PROTFIRE", "DISPEL", "CURE", "COLDRAY", "FORTUNE", "MIRTH", "COLDRING", "ANTIMAGIC", "PRAYER",
-    "WATERELEMENTAL", "SUMMONSPRITES",
-]
-ARTTYPE_ID = ["BASIC", "FURTSKILL", "NEGSPHERE", "SHOFWAR", "CURSWORD", "MONSTERSTAT", "MAGICSPHERE", "ICEAMULET",
-              "ARROWS", "FASTCROSSBOW"]
-ARTASSIGN_ID = ["HEAD", "NECK", "TORSO", "SHOULDERS", "HANDS", "FINGERS", "LEGS", "FEET", "MISC"]
-MAGSCHOOL_ID = ["AIR", "EARTH", "FIRE", "WATER"]
-CREAT_BONUS_ID = ["CREAT_ATTACK", "CREAT_DEFENCE", "CREAT_SPEED"]
-PATH_ELEMENT_TYPE_ID = ["WALL", "ROAD", "RIVER"]
-OCNSTTYPE_ID = ["BASIC", "FURTSKILL"]
-MAP_ITEM_TYPE_ID = ["MINERAL", "MANACRYSTAL", "CAMPFIRE", "CHEST", "ARTIFACT", "SPELLSCROLL", "LAMP", "KEYGUARD",
-                    "SHIP"]
-CASTLE_TYPE_ID = catalogue.CASTLE_TYPE_ID
-castlenames = catalogue.castlenames
-ctlsize = catalogue.ctlsize
-FURTSKILL_ID = catalogue.FURTSKILL_ID
-CREAT_ID = catalogue.CREAT_ID
-SURF_TYPE_ID = catalogue.SURF_TYPE_ID
-SPRITE_LEVEL_ID = catalogue.SPRITE_LEVEL_ID
-MINERAL_ID = catalogue.MINERAL_ID
-
-VOCABULARY = {
-    "HERO_TYPE_ID": HERO_TYPE_ID, "PRSKILL_ID": PRSKILL_ID, "SECSKILL_ID": SECSKILL_ID,
-    "MAGIC_SPELL_ID": MAGIC_SPELL_ID, "ARTTYPE_ID": ARTTYPE_ID, "ARTASSIGN_ID": ARTASSIGN_ID,
-    "MAGSCHOOL_ID": MAGSCHOOL_ID, "CREAT_BONUS_ID": CREAT_BONUS_ID, "PATH_ELEMENT_TYPE_ID": PATH_ELEMENT_TYPE_ID,
-    "OCNSTTYPE_ID": OCNSTTYPE_ID, "MAP_ITEM_TYPE_ID": MAP_ITEM_TYPE_ID, "CASTLE_TYPE_ID": CASTLE_TYPE_ID,
-    "castlenames": castlenames, "ctlsize": ctlsize, "FURTSKILL_ID": FURTSKILL_ID, "CREAT_ID": CREAT_ID,
-    "SURF_TYPE_ID": SURF_TYPE_ID, "SPRITE_LEVEL_ID": SPRITE_LEVEL_ID, "MINERAL_ID": MINERAL_ID,
-}
-
-
-def check_vocabulary():
-    """Each table above equals the program's table of the same name."""
-    with open(ENUM_NAMES, encoding="utf-8") as f:
-        source = f.read()
-    for name, table in VOCABULARY.items():
-        m = re.search(r"NAME_TABLE\(%s,\s*\w+,(.*?)\);" % re.escape(name), source, re.S)
-        assert m, "EnumNames.cpp has no table %s" % name
-        body = re.sub(r"//[^\n]*", "", m.group(1))
-        assert re.findall(r'L"([^"]*)"', body) == table, "table %s differs from src/common/EnumNames.cpp" % name
 
 
 def texts(*values):
@@ -920,14 +867,8 @@ def flag_offsets(ident):
     foot = dict((o[0], o[1]) for o in catalogue.OWNERABLES)[ident]
     w, h = catalogue.CNST_PICTURE[foot]
     x2, y2 = -(w // 4), (47 + 1) // 2 - h
-    one = (catalogue_ratio(x2, 40, 96), catalogue_ratio(y2, 19, 47))
+    one = (datagen.round_ratio(x2, 40, 96), datagen.round_ratio(y2, 19, 47))
     return {"anchor1x": one, "anchor2x": (x2, y2), "anchor4x": (2 * x2, 2 * y2)}
-
-
-def catalogue_ratio(v, num, den):
-    """v * num / den rounded to the nearest whole number, halves away from zero."""
-    q = (abs(v) * num * 2 + den) // (2 * den)
-    return q if v >= 0 else -q
 
 
 # ---------------------------------------------------------------------------
@@ -1173,14 +1114,7 @@ def sec_weights(hero_type):
 
 
 def document(root, what):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           "<!-- %s. Generated by tools/gen_world_data.py; edit the script, not this file. -->" % what]
-    root.render(out, 0)
-    return "\n".join(out) + "\n"
-
-
-def pnt(p):
-    return "%d,%d" % p
+    return datagen.document(root, what, SCRIPT)
 
 
 def build_castles():
@@ -1365,27 +1299,6 @@ def check_text_keys():
 # ---------------------------------------------------------------------------
 # Reading the documents back the way the game's readers do
 # ---------------------------------------------------------------------------
-
-
-def registered_sprites():
-    """Every sprite name (without scale suffix) the bundled sprite set registers, formed the way
-    its reader forms them, path-element pieces included."""
-    import gen_spriteset
-    import xml.etree.ElementTree as ET
-    root = ET.fromstring(gen_spriteset.spriteset_xml())
-    names = set()
-    for group in root.iter("Group"):
-        gid = group.get("id", "")
-        for item in group.findall("Item"):
-            stem = "%s.%s" % (gid, item.get("id")) if gid else item.get("id")
-            if gid == "path_elements":
-                configs = PATH_CONFIGS[:16] if item.get("road") is not None else PATH_CONFIGS
-                names.update("%s_%s" % (stem, k) for k in configs)
-            elif item.get("filesequence"):
-                names.update("%s_%04d" % (stem, i) for i in range(int(item.get("filesequence"))))
-            else:
-                names.add(stem)
-    return names
 
 
 def avatar_ids():
@@ -1588,14 +1501,14 @@ def verify_mapitems(text):
         if path == "MapItems.MapItem":
             kind = MAP_ITEM_TYPE_ID[name_of(MAP_ITEM_TYPE_ID, need(a, "type", path), path)]
         elif path == "MapItems.MapItem.PickupSound":
-            catalogue.plain_word(need(a, "file", path), path)
+            plain_word(need(a, "file", path), path)
             if kind == "MINERAL":
                 minerals.add(MINERAL_ID[name_of(MINERAL_ID, need(a, "mineralType", path), path)])
             else:
                 assert "mineralType" not in a, path + ": only mineral piles read mineralType"
                 picked.add(kind)
         elif path == "MapItems.MapItem.AmbientSound":
-            catalogue.plain_word(need(a, "file", path), path)
+            plain_word(need(a, "file", path), path)
     assert minerals == set(MINERAL_ID), "every mineral pile has its pick-up sound"
     # The items that play a pick-up sound when taken have one.
     assert {"MANACRYSTAL", "CAMPFIRE", "CHEST", "ARTIFACT", "SPELLSCROLL", "LAMP"} <= picked, picked
@@ -1605,7 +1518,6 @@ def verify_mapitems(text):
 
 
 def generate(check_texts=True):
-    check_vocabulary()
     check_design()
     files = [
         ("artifacts.xml", build_artifacts()),
@@ -1618,7 +1530,7 @@ def generate(check_texts=True):
         ("mapitems.xml", build_mapitems()),
     ]
     text = dict(files)
-    sprites = registered_sprites()
+    sprites = datagen.sprite_names()
     avatars = avatar_ids()
     verify_artifacts(text["artifacts.xml"], sprites)
     verify_castles(text["castles.xml"], avatars)
@@ -1635,11 +1547,9 @@ def generate(check_texts=True):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--check", action="store_true",
-                        help="do not write; fail when a committed file differs from the generated one")
+    datagen.add_output_arguments(parser)
     parser.add_argument("--text-keys", action="store_true",
                         help="print the text keys the files use, as blocks of tools/lang_keys.txt")
-    parser.add_argument("--out", default=OUT_DIR, help="output folder (default: data/xml of the repository)")
     args = parser.parse_args(argv)
 
     try:
@@ -1652,28 +1562,7 @@ def main(argv):
         print("gen_world_data: %s" % e, file=sys.stderr)
         return 1
 
-    stale = []
-    for name, text in files:
-        path = os.path.join(args.out, name)
-        if args.check:
-            try:
-                with open(path, "r", encoding="utf-8", newline="") as f:
-                    if f.read() != text:
-                        stale.append(name)
-            except FileNotFoundError:
-                stale.append(name)
-            continue
-        os.makedirs(args.out, exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    if args.check:
-        if stale:
-            print("out of date: " + ", ".join(stale) + " (run tools/gen_world_data.py)", file=sys.stderr)
-            return 1
-        print("all %d files are up to date" % len(files))
-    else:
-        print("wrote %d files to %s" % (len(files), os.path.relpath(args.out, os.getcwd())))
-    return 0
+    return datagen.write_or_check(files, args.out, args.check, SCRIPT)
 
 
 if __name__ == "__main__":
