@@ -40,9 +40,14 @@ import re
 import sys
 
 import datagen
+import gen_lang
 from datagen import Node, Walk, check_paths, name_of, need, need_int, plain_word, pnt, point
 from vocab import (CASTLE_CNST_TYPE_ID, CASTLE_TYPE_ID, CREAT_ID, CTL_CONSTR_ID, FURTSKILL_ID, MINERAL_ID,
                    SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, castles_abbrev, colors, ctlsize)
+
+LANG_KEYS = datagen.ROOT + "/tools/lang_keys.txt"
+# The key table, expanded: key -> {language code: text}. Names the texts of the avatars use.
+LANG_TABLE = dict(gen_lang.expand(*gen_lang.parse_table(LANG_KEYS), LANG_KEYS))
 
 SCRIPT = "tools/gen_catalogue_data.py"
 
@@ -315,11 +320,6 @@ def construction_sprites(rows):
     return out
 
 
-def thumbnail_frames():
-    """The interface frames of the building thumbnails: "thumbs/<picture name>.png"."""
-    return sorted({"thumbs/%s.png" % name for _, _, name in construction_sprites(layout_constructions())})
-
-
 # ---------------------------------------------------------------------------
 # Map pictures: castles, constructions, decorations, dig holes
 # ---------------------------------------------------------------------------
@@ -416,8 +416,15 @@ VISITABLES += [("keymaster_%s" % c, "KEYMASTER", (2, 1), col, "Keymaster's Tent"
                for c, col in zip(colors, ["d83030", "30a830", "3050d8", "30c0c8", "a040c0", "e0d030"])]
 # A dwelling on the map for every base creature and every neutral creature.
 MAP_DWELLING_CREATURES = CREAT_ID[:42] + NEUTRAL_CREATURES
+
+
+def creature_english(cid):
+    """The English singular of a creature, as the key table gives it."""
+    return LANG_TABLE["CREATURE_%s_F1" % cid]["EN"]
+
+
 VISITABLES += [("dwel_%s" % c.lower(), "DWELLING", (2, 1), NATION_COLOURS[i // 6] if i < 42 else "9a9a9a",
-                "%s Dwelling" % c.replace("_", " ").title(), None) for i, c in enumerate(MAP_DWELLING_CREATURES)]
+                "%s Dwelling" % creature_english(c), None) for i, c in enumerate(MAP_DWELLING_CREATURES)]
 
 # Ownerable constructions: (prototype id, footprint, colour, English name, ambient sound). The
 # avatar of each is "own_<id>"; its flag stands on the cell behind the entrance.
@@ -900,6 +907,16 @@ def text_keys(avatars):
     return sorted(keys.items())
 
 
+def check_text_keys(avatars):
+    """Every name key of the avatars is in tools/lang_keys.txt with the English given here."""
+    table = LANG_TABLE
+    missing = [key for key, _ in text_keys(avatars) if key not in table]
+    assert not missing, ("tools/lang_keys.txt lacks %d keys (%s ...); append the output of --text-keys"
+                         % (len(missing), ", ".join(missing[:3])))
+    for key, english in text_keys(avatars):
+        assert table[key]["EN"] == english, "tools/lang_keys.txt gives other English for %s" % key
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     datagen.add_output_arguments(parser)
@@ -915,6 +932,11 @@ def main(argv):
         for key, english in text_keys(avatars):
             print("%s\n  EN %s" % (key, english))
         return 0
+    try:
+        check_text_keys(avatars)
+    except AssertionError as e:
+        print("gen_catalogue_data: %s" % e, file=sys.stderr)
+        return 1
 
     return datagen.write_or_check(files, args.out, args.check, SCRIPT)
 
