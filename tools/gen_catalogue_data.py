@@ -13,7 +13,7 @@ Usage:
 The map pictures these files name are designed here too: map_sprites() lists every
 sprite of the castles, constructions and decorations, and tools/gen_spriteset.py
 registers them in the sprite set and draws them into the placeholder atlases. The
-building thumbnails of the castle screens are listed by thumbnail_frames().
+building thumbnails of the castle screens come from castle_constructions_sprites.xml.
 
 Avatar naming scheme (later files refer to avatars by these string ids):
     <castlename>_<size><orient>   castles: "citadel_S0" ... "kremlin_G1"; castlename as in
