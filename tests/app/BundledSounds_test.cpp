@@ -29,13 +29,19 @@
 #include "platform/Audio.h"
 #include "platform/AudioMixerBackend.h"
 #include "platform/FileUtils.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "xml/CreaturesReader.h"
 #include "xml/SndMapReader.h"
 #include "xml/SpellsReader.h"
 
 namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScopedEnv;
+using testing_support::ShellQuote;
 
 namespace fs = std::filesystem;
 using platform::FileUtils;
@@ -47,28 +53,12 @@ const char* const kFixedEffects[] = {
 };
 const char* const kFixedMusic[] = {"music/menu.mp3"};
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
 // Runs a shell command; returns its standard output and sets its exit status (-1
 // when it did not exit normally).
 std::string RunShell(const std::string& command, int& exitStatus) {
-    exitStatus = -1;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    const int status = ::pclose(pipe);
-    if (WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
+    int status = 0;
+    const std::string out = testing_support::RunShell(command, status);
+    exitStatus = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
 }
 
@@ -77,26 +67,6 @@ size_t Occurrences(const std::string& text, const std::string& word) {
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
     return count;
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 class BundledSounds : public testing::Test {
 protected:
@@ -332,9 +302,9 @@ TEST(BundledSoundsStart, TheHeadlessStartFindsEveryPreloadedSound) {
         testing_support::TempDir home;
         int status = 0;
         const std::string console =
-            RunShell("XDG_DATA_HOME=" + Quote(home.Path().string()) + " VENDARIA_GENERATED=" + Quote(c.generated) +
-                         " SDL_AUDIODRIVER=dummy " + Quote(VD_APP_EXE) + " --data " + Quote(VD_BUNDLED_DATA_DIR) +
-                         " 2>/dev/null",
+            RunShell("XDG_DATA_HOME=" + ShellQuote(home.Path().string()) +
+                         " VENDARIA_GENERATED=" + ShellQuote(c.generated) + " SDL_AUDIODRIVER=dummy " +
+                         ShellQuote(VD_APP_EXE) + " --data " + ShellQuote(VD_BUNDLED_DATA_DIR) + " 2>/dev/null",
                      status);
         ASSERT_NE(status, -1) << console;
         EXPECT_EQ(Occurrences(console, "audio: opened with driver"), 1u) << console;
@@ -351,8 +321,9 @@ TEST(BundledSoundsStart, TheHeadlessStartFindsEveryPreloadedSound) {
 // The name scan of tools/gen_sounds.py over a folder of data files.
 std::string GenSounds(const std::string& dataDir, const fs::path& errors, int& status) {
     const std::string script = std::string(VD_BUNDLED_DATA_DIR) + "/../tools/gen_sounds.py";
-    return RunShell("python3 " + Quote(script) + " --list --data " + Quote(dataDir) + " 2>" + Quote(errors.string()),
-                    status);
+    return RunShell(
+        "python3 " + ShellQuote(script) + " --list --data " + ShellQuote(dataDir) + " 2>" + ShellQuote(errors.string()),
+        status);
 }
 
 std::set<std::string> LinesOf(const std::string& text) {

@@ -9,28 +9,12 @@
 
 #include <sys/wait.h>
 
+#include "AppRunner.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-std::string RunApp(const std::string& home, const std::string& data, int& status) {
-    const std::string command = "XDG_DATA_HOME=" + Quote(home) + " SDL_AUDIODRIVER=dummy " + Quote(VD_APP_EXE) +
-                                " --data " + Quote(data) + " 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return {};
-    }
-    std::string out;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    status = ::pclose(pipe);
-    return out;
-}
+using testing_support::RunApp;
 
 TEST(MainJobCaches, BuildsAndReportsTheCachesWithNothingMissing) {
     testing_support::TempDir home;

@@ -11,38 +11,17 @@
 
 #include <sys/wait.h>
 
+#include "AppRunner.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testing_support::ReadFile;
+using testing_support::RunApp;
+using testing_support::ShellQuote;
+
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// Runs the executable with its writable folders under home; returns its console output.
-std::string RunApp(const fs::path& home, const fs::path& data, int& status) {
-    const std::string command = "XDG_DATA_HOME=" + Quote(home.string()) + " SDL_AUDIODRIVER=dummy " +
-                                Quote(VD_APP_EXE) + " --data " + Quote(data.string()) + " 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return {};
-    }
-    std::string out;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    status = ::pclose(pipe);
-    return out;
-}
 
 // The number of the "Texts: %d keys in %d languages" report, or -1 without one.
 int ReportedKeys(const std::string& console, int& languages) {

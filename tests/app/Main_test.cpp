@@ -10,53 +10,25 @@
 
 #include <sys/wait.h>
 
+#include "AppRunner.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testing_support::Lines;
+using testing_support::ReadFile;
+using testing_support::RunApp;
+using testing_support::ShellQuote;
+
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream s(text);
-    for (std::string line; std::getline(s, line);) out.push_back(line);
-    return out;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// Runs the executable with its writable folders under home; returns its standard
-// output and sets the exit status.
-std::string RunApp(const fs::path& home, const std::string& dataDir, int& status) {
-    const std::string command = "XDG_DATA_HOME=" + Quote(home.string()) + " SDL_AUDIODRIVER=dummy " +
-                                Quote(VD_APP_EXE) + " --data " + Quote(dataDir) + " 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return {};
-    }
-    std::string out;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    status = ::pclose(pipe);
-    return out;
-}
 
 TEST(MainJob, StartsLoggingToTheConsoleAndTheLogFile) {
     testing_support::TempDir home;
     const fs::path base = home.Path() / "vendaria";
     testing_support::TempDir data;  // no game data: the start still logs
     int status = 0;
-    const std::string console = RunApp(home.Path(), data.Path().string(), status);
+    const std::string console = RunApp(home.Path().string(), data.Path().string(), status);
     ASSERT_TRUE(WIFEXITED(status)) << console;
 
     std::vector<fs::path> logs;

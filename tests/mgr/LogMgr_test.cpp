@@ -8,32 +8,22 @@
 #include <vector>
 
 #include "common/Log.h"
-#include "mgr/FileIterator.h"
 #include "mgr/DebugMgr.h"
+#include "mgr/FileIterator.h"
 #include "mgr/LogMgr.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/logkit/Kit.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testing_support::Lines;
+using testing_support::ReadFile;
+
 namespace fs = std::filesystem;
 using platform::FileUtils;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream s(text);
-    for (std::string line; std::getline(s, line);) out.push_back(line);
-    return out;
-}
 
 std::vector<std::string> FilesIn(const fs::path& dir) {
     std::vector<std::string> out;

@@ -7,24 +7,19 @@
 
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using testing_support::ReadFile;
 
 using platform::KeyValueStore;
 using platform::MemoryKeyValueStore;
 using platform::XmlKeyValueStore;
 using testing_support::LogCapture;
 using testing_support::TempDir;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(MemoryKeyValueStore, DefaultsValuesAndConversions) {
     MemoryKeyValueStore store;
     EXPECT_EQ(store.GetIntegerForKey("a", 7), 7);

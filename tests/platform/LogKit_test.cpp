@@ -11,10 +11,13 @@
 #include "platform/logkit/Kit.h"
 #include "platform/logkit/LogBuffer.h"
 #include "platform/logkit/Target.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using testing_support::ReadFile;
 
 using logkit::Record;
 
@@ -27,14 +30,6 @@ public:
 protected:
     void Output(std::string_view line) override { lines.emplace_back(line); }
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 Record Rec(int level, std::string_view group, std::string_view message = "m") {
     return Record{"src/x.cpp", 7, level, group, message};
 }
