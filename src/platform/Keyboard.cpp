@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -26,8 +27,15 @@ const std::vector<NamedKey>& KeyNames() {
         std::vector<NamedKey> v;
         for (char c = 'A'; c <= 'Z'; ++c) v.push_back({std::string(1, c), c});
         for (char c = '0'; c <= '9'; ++c) v.push_back({std::string(1, c), c});
-        for (int n = 1; n <= 12; ++n) v.push_back({"F" + std::to_string(n), KEY_F1 + n - 1});
-        for (int n = 0; n <= 9; ++n) v.push_back({"NUM" + std::to_string(n), KEY_KP_0 + n});
+        char name[8];
+        for (int n = 1; n <= 12; ++n) {
+            std::snprintf(name, sizeof name, "F%d", n);
+            v.push_back({name, KEY_F1 + n - 1});
+        }
+        for (int n = 0; n <= 9; ++n) {
+            std::snprintf(name, sizeof name, "NUM%d", n);
+            v.push_back({name, KEY_KP_0 + n});
+        }
         const std::pair<const char*, int> fixed[] = {
             {"UP", KEY_UP},
             {"DOWN", KEY_DOWN},
