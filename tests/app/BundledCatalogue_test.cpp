@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "FakeDevice.h"
 #include "common/CastleDesc.h"
 #include "common/Descriptors.h"
 #include "common/EnumNames.h"
@@ -50,15 +51,7 @@ protected:
         const Device& d = GetParam();
         platform::FileUtils::Instance().SetResourceRoot(VD_BUNDLED_DATA_DIR);
         platform::FileUtils::Instance().AddResourceRoot(VD_GENERATED_DIR);
-        platform::FakeHost host;
-        host.screenWidth = d.width;
-        host.screenHeight = d.width * 9 / 16;
-        host.dpi = 160;
-        host.ramSize = 4e6;
-        platform::ScopedHost installed(host);
-        gDeviceMgr.SetGlLimitsQuery(
-            std::make_shared<platform::FixedGlLimitsQuery>(platform::GlLimits{d.textureSize, 16}));
-        gDeviceMgr.Probe();
+        testing_support::ProbeFakeDevice(d.width, d.textureSize);
         if (d.forced) gDeviceMgr.setSupportedScale(*d.forced);
         ASSERT_EQ(gDeviceMgr.MinScale(), d.scale);
         ASSERT_EQ(gDeviceMgr.MaxScale(), d.scale);

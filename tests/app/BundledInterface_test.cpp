@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FakeDevice.h"
 #include "common/CreatureDesc.h"
 #include "mgr/DeviceMgr.h"
 #include "mgr/LoadTask.h"
@@ -50,15 +51,8 @@ TEST_P(BundledInterface, TheChosenSheetsHoldEveryPicture) {
     platform::FileUtils::Instance().SetResourceRoot(VD_BUNDLED_DATA_DIR);
     platform::FileUtils::Instance().AddResourceRoot(VD_GENERATED_DIR);
     {
-        platform::FakeHost host;
-        host.screenWidth = s.width;
-        host.screenHeight = s.height;
-        host.dpi = s.dpi;
-        host.ramSize = 4e6;
-        platform::ScopedHost installed(host);
-        gDeviceMgr.SetGlLimitsQuery(std::make_shared<platform::FixedGlLimitsQuery>(platform::GlLimits{4096, 16}));
         testing_support::LogCapture quiet;
-        gDeviceMgr.Probe();
+        testing_support::ProbeFakeDevice(s.width, s.height, 4096, s.dpi);
     }
     {
         // Its sounds are preloaded: a machine without a sound device says so.

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "FakeDevice.h"
 #include "common/CreatureDesc.h"
 #include "common/EnumNames.h"
 #include "mgr/DeviceMgr.h"
@@ -53,15 +54,7 @@ protected:
     }
 
     static void ProbeDevice(const Device& d) {
-        platform::FakeHost host;
-        host.screenWidth = d.width;
-        host.screenHeight = d.width * 9 / 16;
-        host.dpi = 160;
-        host.ramSize = 4e6;
-        platform::ScopedHost installed(host);
-        gDeviceMgr.SetGlLimitsQuery(
-            std::make_shared<platform::FixedGlLimitsQuery>(platform::GlLimits{d.textureSize, 16}));
-        gDeviceMgr.Probe();
+        testing_support::ProbeFakeDevice(d.width, d.textureSize);
         if (d.forced) gDeviceMgr.setSupportedScale(*d.forced);
     }
 

@@ -15,6 +15,7 @@
 #define VD_LEAK_CHECK 1
 #endif
 
+#include "FakeDevice.h"
 #include "GameData.h"
 #include "common/Descriptors.h"
 #include "common/EnumNames.h"
@@ -118,15 +119,7 @@ protected:
         const Device& d = GetParam();
         platform::FileUtils::Instance().SetResourceRoot(VD_BUNDLED_DATA_DIR);
         platform::FileUtils::Instance().AddResourceRoot(VD_GENERATED_DIR);
-        platform::FakeHost host;
-        host.screenWidth = d.width;
-        host.screenHeight = d.width * 9 / 16;
-        host.dpi = 160;
-        host.ramSize = 4e6;
-        platform::ScopedHost installed(host);
-        gDeviceMgr.SetGlLimitsQuery(
-            std::make_shared<platform::FixedGlLimitsQuery>(platform::GlLimits{d.textureSize, 16}));
-        gDeviceMgr.Probe();
+        testing_support::ProbeFakeDevice(d.width, d.textureSize);
         ASSERT_EQ(gDeviceMgr.MinScale(), d.scale);
         ASSERT_EQ(gDeviceMgr.MaxScale(), d.scale);
         LogCapture quiet;

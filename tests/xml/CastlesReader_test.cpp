@@ -21,13 +21,8 @@ using testing_support::LogCapture;
 
 constexpr const char* kGroup = "castles_loading";
 
-using Entry = std::tuple<int, int, int>;  // avatar, x, y
-
-std::vector<Entry> Entries(const iAvatarsHolder& h) {
-    std::vector<Entry> out;
-    for (const auto& a : h.Avatars()) out.emplace_back(a.aid, a.ox, a.oy);
-    return out;
-}
+using Entry = reader_tests::AvatarEntry;
+using reader_tests::Entries;
 
 class CastlesReaderTest : public ::testing::Test {
 protected:

@@ -18,14 +18,9 @@ using testing_support::LogCapture;
 
 constexpr const char* kGroup = "decorations_loading";
 
-using Entry = std::tuple<int, int, int>;  // avatar, x, y
+using Entry = reader_tests::AvatarEntry;
+using reader_tests::Entries;
 using Cell = std::pair<int, int>;
-
-std::vector<Entry> Entries(const iAvatarsHolder& h) {
-    std::vector<Entry> out;
-    for (const auto& a : h.Avatars()) out.emplace_back(a.aid, a.ox, a.oy);
-    return out;
-}
 
 std::vector<Cell> Cover(const iAvatarsHolder& h) {
     std::vector<Cell> out;

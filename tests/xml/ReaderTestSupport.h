@@ -5,14 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/Descriptors.h"
+#include "common/SoundPreload.h"
+#include "mgr/Avatars.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "common/SoundPreload.h"
 
 namespace reader_tests {
+
+// A holder's avatars as (avatar, x offset, y offset), in order.
+using AvatarEntry = std::tuple<int, int, int>;
+inline std::vector<AvatarEntry> Entries(const iAvatarsHolder& holder) {
+    std::vector<AvatarEntry> out;
+    for (const auto& a : holder.Avatars()) out.emplace_back(a.aid, a.ox, a.oy);
+    return out;
+}
 
 // A table with a guard row on either side. A reader that wrote outside the rows it was
 // given would change a guard.
