@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "mgr/LoadTask.h"
+#include "game/LoadTask.h"
 
 struct GameDataFile {
     const char* name;      // "creatures" for "xml/creatures.xml"

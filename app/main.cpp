@@ -6,18 +6,18 @@
 
 #include "GameData.h"
 #include "GeneratedArt.h"
-#include "battle/UnitCache.h"
-#include "common/Log.h"
-#include "mgr/DeviceMgr.h"
-#include "mgr/LogMgr.h"
-#include "mgr/MapAtlases.h"
-#include "mgr/Settings.h"
-#include "mgr/SpriteFrameMgr.h"
-#include "mgr/SpriteMgr.h"
-#include "mgr/TextMgr.h"
-#include "mgr/TextureMgr.h"
+#include "core/Log.h"
+#include "core/LogMgr.h"
+#include "core/Settings.h"
+#include "core/TextMgr.h"
 #include "platform/FileUtils.h"
 #include "platform/engine/Application.h"
+#include "resources/DeviceMgr.h"
+#include "resources/MapAtlases.h"
+#include "resources/SpriteFrameMgr.h"
+#include "resources/SpriteMgr.h"
+#include "resources/TextureMgr.h"
+#include "resources/UnitCache.h"
 
 namespace {
 
@@ -44,9 +44,6 @@ int RunHeadless() {
         task.execute();
         if (!task.Succeeded()) ++textureFailures;
     }
-    // The creature animations follow the sprite set, whether it loads or not.
-    UnitCache::InstallLoadHook();
-
     const int failures = LoadGameData().failed;
 
     // What the renderer's initialisation builds from the sprite set.

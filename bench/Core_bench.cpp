@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "common/EnumNames.h"
-#include "common/WideString.h"
-#include "xml/XmlParser.h"
+#include "catalogue/XmlParser.h"
+#include "core/EnumNames.h"
+#include "core/WideString.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ void BM_FormatSpriteName(benchmark::State& state) {
 BENCHMARK(BM_FormatSpriteName);
 
 void BM_Utf8RoundTrip(benchmark::State& state) {
-    const std::string text = "Mine d'or \xE2\x80\x94 \xD0\x97\xD0\xBE\xD0\xBB\xD0\xBE\xD1\x82\xD0\xBE\xD0\xB9 "
-                             "\xD1\x80\xD1\x83\xD0\xB4\xD0\xBD\xD0\xB8\xD0\xBA";
+    const std::string text =
+        "Mine d'or \xE2\x80\x94 \xD0\x97\xD0\xBE\xD0\xBB\xD0\xBE\xD1\x82\xD0\xBE\xD0\xB9 "
+        "\xD1\x80\xD1\x83\xD0\xB4\xD0\xBD\xD0\xB8\xD0\xBA";
     for (auto _ : state) {
         const iWideString wide(text);
         iUTF8String back(wide);

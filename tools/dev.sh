@@ -1,13 +1,14 @@
 #!/bin/sh
 # Set-up, build and run for a fresh Debian 12 machine.
 #   tools/dev.sh run    install what is missing, build, run the headless start on data/
-#   tools/dev.sh test   install what is missing, build with sanitizers, run every test
+#   tools/dev.sh test   install what is missing, check includes and format, build with
+#                       sanitizers and -Werror and run every test, then build with clang
 set -eu
 
 cd "$(dirname "$0")/.."
 top=$(pwd)
 
-packages="build-essential cmake pkg-config python3 libpugixml-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libsdl2-dev libsdl2-mixer-dev"
+packages="build-essential cmake pkg-config python3 libpugixml-dev libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libsdl2-dev libsdl2-mixer-dev clang clang-format"
 
 install_missing() {
     missing=""
@@ -38,11 +39,18 @@ case "${1:-}" in
         ;;
     test)
         install_missing
-        cmake -S "$top" -B "$top/build/ci" -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_BUILD_TESTS=ON
+        python3 "$top/tools/check_includes.py"
+        "$top/tools/check_format.sh"
+        cmake -S "$top" -B "$top/build/ci" -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_WERROR=ON -DVD_BUILD_TESTS=ON
         cmake --build "$top/build/ci" -j"$jobs"
-        cd "$top/build/ci"
-        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-            ctest --output-on-failure --no-tests=error -j"$jobs"
+        (cd "$top/build/ci" &&
+            ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            ctest --output-on-failure --no-tests=error -j"$jobs")
+        # The tree must also build with clang and libstdc++ (the fuzz targets need it).
+        CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/clang" -DCMAKE_BUILD_TYPE=Debug -DVD_WERROR=ON \
+            -DVD_BUILD_TESTS=ON
+        cmake --build "$top/build/clang" -j"$jobs"
+        (cd "$top/build/clang" && ctest --output-on-failure --no-tests=error -j"$jobs")
         ;;
     *)
         echo "usage: tools/dev.sh run|test" >&2

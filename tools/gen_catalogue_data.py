@@ -32,7 +32,7 @@ byte-identical files. Before anything is written, every document is parsed back 
 xml.etree and walked the way the game's readers walk it, and the design is checked:
 every dependency against the castle types and sizes that may have it, every sprite
 against the sprite set. The vocabulary is the program's own, read from
-src/common/EnumNames.cpp by tools/vocab.py.
+src/core/EnumNames.cpp by tools/vocab.py.
 """
 
 import argparse
@@ -52,7 +52,7 @@ LANG_TABLE = dict(gen_lang.expand(*gen_lang.parse_table(LANG_KEYS), LANG_KEYS))
 SCRIPT = "tools/gen_catalogue_data.py"
 
 # ---------------------------------------------------------------------------
-# Vocabulary: the enum names the readers look up come from src/common/EnumNames.cpp
+# Vocabulary: the enum names the readers look up come from src/core/EnumNames.cpp
 # (tools/vocab.py); the construction table falls into the dwellings of the seven
 # castle types, the buildings every type may have, the special buildings of single
 # types and the dwelling upgrades.

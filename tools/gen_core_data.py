@@ -32,7 +32,7 @@ from vocab import (AMMO_TYPE_ID, CASTLE_TYPE_ID, CREAT_ID, CREAT_PERK_ID, DIFF_I
 SCRIPT = "tools/gen_core_data.py"
 
 # ---------------------------------------------------------------------------
-# Vocabulary: the enum names the readers look up come from src/common/EnumNames.cpp
+# Vocabulary: the enum names the readers look up come from src/core/EnumNames.cpp
 # (tools/vocab.py). Target kinds map to masks: FRIENDLY 1, ENEMY 2, UNDEAD 4,
 # LIFELESS 8, NORMAL 16, TROOPS 32, SHOOTERS 64.
 # ---------------------------------------------------------------------------

@@ -55,7 +55,7 @@ def cell(scale):
 
 
 # ---------------------------------------------------------------------------
-# Vocabulary: the enum-name tables of src/common/EnumNames.cpp, in value order.
+# Vocabulary: the enum-name tables of src/core/EnumNames.cpp, in value order.
 # ---------------------------------------------------------------------------
 
 SURFACES = SURF_TYPE_ID_SMALL

@@ -38,7 +38,7 @@ has its heroes, every castle type its prototypes, every artifact kind and level 
 every battle surface has obstacles, ...), every sprite against the sprite set, every
 avatar against the avatars file, every text key against tools/lang_keys.txt, and every
 document is parsed back and walked the way the game's reader walks it. The vocabulary
-is the program's own, read from src/common/EnumNames.cpp by tools/vocab.py.
+is the program's own, read from src/core/EnumNames.cpp by tools/vocab.py.
 """
 
 import argparse
@@ -51,7 +51,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datagen  # noqa: E402
 import gen_catalogue_data as catalogue  # noqa: E402
 from datagen import Node, Walk, check_paths, name_of, need, need_int, plain_word, pnt, point  # noqa: E402
-# The enum names the readers look up come from src/common/EnumNames.cpp.
+# The enum names the readers look up come from src/core/EnumNames.cpp.
 from vocab import (ARTASSIGN_ID, ARTTYPE_ID, CREAT_BONUS_ID, CREAT_ID, FURTSKILL_ID, HERO_TYPE_ID,  # noqa: E402
                    MAGIC_SPELL_ID, MAGSCHOOL_ID, MAP_ITEM_TYPE_ID, MINERAL_ID, OCNSTTYPE_ID, PATH_ELEMENT_TYPE_ID,
                    PRSKILL_ID, SECSKILL_ID, SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, ctlsize)

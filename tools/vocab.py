@@ -1,4 +1,4 @@
-"""The program's enum-name tables, read from src/common/EnumNames.cpp.
+"""The program's enum-name tables, read from src/core/EnumNames.cpp.
 
 The C++ source is the one place the vocabulary is written down; the data generators
 import it from here instead of keeping copies that could drift from it:
@@ -9,7 +9,7 @@ import it from here instead of keeping copies that could drift from it:
 
 Every NAME_TABLE(name, count, L"...", ...) becomes a list named after the table.
 SPELL_TARGET_TYPE_MASK_ID becomes a dict of its named rows (the empty sentinel row
-that ends name searches is left out), the STT_ bits resolved from src/common/Enums.h;
+that ends name searches is left out), the STT_ bits resolved from src/core/Enums.h;
 it is read on first use, so generators that never look at it do not depend on Enums.h.
 
 A source this module cannot read stops the run with a message naming the file and
@@ -20,8 +20,8 @@ import os as _os
 import re as _re
 
 ROOT = _os.path.dirname(_os.path.dirname(_os.path.abspath(__file__)))
-ENUM_NAMES = _os.path.join(ROOT, "src", "common", "EnumNames.cpp")
-ENUMS = _os.path.join(ROOT, "src", "common", "Enums.h")
+ENUM_NAMES = _os.path.join(ROOT, "src", "core", "EnumNames.cpp")
+ENUMS = _os.path.join(ROOT, "src", "core", "Enums.h")
 
 
 class VocabError(SystemExit):
@@ -124,4 +124,4 @@ def __getattr__(name):
     if name == "SPELL_TARGET_TYPE_MASK_ID":
         masks = globals()[name] = _read_masks()
         return masks
-    raise AttributeError("src/common/EnumNames.cpp has no table %s" % name)
+    raise AttributeError("src/core/EnumNames.cpp has no table %s" % name)

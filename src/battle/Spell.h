@@ -3,8 +3,8 @@
 // comes from SPELL_DESCRIPTORS.
 #pragma once
 
-#include "common/Enums.h"
-#include "common/TypeAware.h"
+#include "core/Enums.h"
+#include "core/TypeAware.h"
 
 class iBaseSpell : public TypeAware {
 public:

@@ -43,7 +43,9 @@ FileUtils& FileUtils::Instance() {
     return instance;
 }
 
-FileUtils::FileUtils() { Reset(); }
+FileUtils::FileUtils() {
+    Reset();
+}
 
 void FileUtils::Reset() {
     m_resourceRoot = DefaultResourceRoot();
@@ -52,7 +54,9 @@ void FileUtils::Reset() {
     m_writableRoot = DefaultWritableRoot();
 }
 
-void FileUtils::SetWritableRoot(std::string root) { m_writableRoot = std::move(root); }
+void FileUtils::SetWritableRoot(std::string root) {
+    m_writableRoot = std::move(root);
+}
 
 std::string FileUtils::Folder(const char* name) const {
     std::string path = JoinPath(m_writableRoot, name);
@@ -61,10 +65,18 @@ std::string FileUtils::Folder(const char* name) const {
     return path + "/";
 }
 
-std::string FileUtils::GetDocumentsPath() const { return Folder("documents"); }
-std::string FileUtils::GetLibraryPath() const { return Folder("library"); }
-std::string FileUtils::GetLogPath() const { return Folder("logs"); }
-std::string FileUtils::GetBundlePath() const { return JoinPath(m_resourceRoot, ""); }
+std::string FileUtils::GetDocumentsPath() const {
+    return Folder("documents");
+}
+std::string FileUtils::GetLibraryPath() const {
+    return Folder("library");
+}
+std::string FileUtils::GetLogPath() const {
+    return Folder("logs");
+}
+std::string FileUtils::GetBundlePath() const {
+    return JoinPath(m_resourceRoot, "");
+}
 
 bool FileUtils::Exists(const std::string& fullPath) const {
     struct stat st {};
@@ -87,8 +99,12 @@ bool FileUtils::RemoveFileOrEmptyFolder(const std::string& fullPath) const {
     return ::unlink(path.c_str()) == 0;
 }
 
-void FileUtils::SetResourceRoot(std::string root) { m_resourceRoot = std::move(root); }
-void FileUtils::SetResourceSubfolder(std::string subfolder) { m_subfolder = std::move(subfolder); }
+void FileUtils::SetResourceRoot(std::string root) {
+    m_resourceRoot = std::move(root);
+}
+void FileUtils::SetResourceSubfolder(std::string subfolder) {
+    m_subfolder = std::move(subfolder);
+}
 
 void FileUtils::AddResourceRoot(std::string root) {
     if (root.empty()) return;

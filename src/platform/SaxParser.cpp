@@ -36,13 +36,16 @@ void Deliver(const pugi::xml_node& node, SAXDelegator& d, std::vector<const char
             d.cdataHandler(nullptr, v, static_cast<int>(std::strlen(v)));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-bool SAXParser::init(const char* encoding) { return encoding && std::strcmp(encoding, "UTF-8") == 0; }
+bool SAXParser::init(const char* encoding) {
+    return encoding && std::strcmp(encoding, "UTF-8") == 0;
+}
 
 bool SAXParser::parse(const std::string& path) {
     if (!m_delegator) return false;

@@ -12,7 +12,9 @@ int SequenceLength(unsigned char b) {
     return 1;
 }
 
-bool IsValidFirstByte(unsigned char b) { return b < 0x80 || (b >= 0xC0 && b <= 0xFD); }
+bool IsValidFirstByte(unsigned char b) {
+    return b < 0x80 || (b >= 0xC0 && b <= 0xFD);
+}
 
 namespace {
 

@@ -9,16 +9,19 @@
 #include <optional>
 #include <string>
 
-#include "FakeDevice.h"
-#include "common/CastleDesc.h"
-#include "common/Descriptors.h"
-#include "common/EnumNames.h"
-#include "mgr/DeviceMgr.h"
-#include "mgr/ItemMgr.h"
-#include "mgr/MapAtlases.h"
-#include "mgr/SpriteFrameMgr.h"
-#include "mgr/SpriteMgr.h"
-#include "mgr/TextMgr.h"
+#include "catalogue/AvatarsHolder.h"
+#include "catalogue/AvatarsReader.h"
+#include "catalogue/CastleCnstsReader.h"
+#include "catalogue/CastleCnstsSpritesReader.h"
+#include "catalogue/CreaturesReader.h"
+#include "catalogue/DecorationsReader.h"
+#include "catalogue/ItemMgr.h"
+#include "catalogue/SpritesReader.h"
+#include "core/CastleDesc.h"
+#include "core/Descriptors.h"
+#include "core/EnumNames.h"
+#include "core/TextMgr.h"
+#include "game/GameState.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GlLimits.h"
@@ -26,13 +29,12 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextureCache.h"
+#include "resources/DeviceMgr.h"
+#include "resources/MapAtlases.h"
+#include "resources/SpriteFrameMgr.h"
+#include "resources/SpriteMgr.h"
+#include "support/FakeDevice.h"
 #include "support/LogCapture.h"
-#include "xml/AvatarsReader.h"
-#include "xml/CastleCnstsReader.h"
-#include "xml/CastleCnstsSpritesReader.h"
-#include "xml/CreaturesReader.h"
-#include "xml/DecorationsReader.h"
-#include "xml/SpritesReader.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ protected:
     }
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
-        ResetItemMgr();
+        ResetGameState();
         ResetDescriptorTables();
         gTextMgr.Reset();
         gSpriteMgr.Reset();

@@ -6,20 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "FakeDevice.h"
-#include "common/CreatureDesc.h"
-#include "mgr/DeviceMgr.h"
-#include "mgr/LoadTask.h"
-#include "mgr/SpriteFrameMgr.h"
-#include "mgr/TextureMgr.h"
+#include "catalogue/CreaturesReader.h"
+#include "core/CreatureDesc.h"
+#include "game/LoadTask.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GlLimits.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextureCache.h"
+#include "resources/DeviceMgr.h"
+#include "resources/SpriteFrameMgr.h"
+#include "resources/TextureMgr.h"
+#include "support/FakeDevice.h"
 #include "support/LogCapture.h"
-#include "xml/CreaturesReader.h"
 
 namespace {
 

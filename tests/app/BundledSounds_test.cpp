@@ -20,22 +20,22 @@
 #include <string>
 #include <vector>
 
-#include "common/CreatureDesc.h"
-#include "common/SoundDesc.h"
-#include "common/SoundPreload.h"
-#include "common/SpellDesc.h"
-#include "mgr/MusicMgr.h"
-#include "mgr/SfxMgr.h"
+#include "catalogue/CreaturesReader.h"
+#include "catalogue/SndMapReader.h"
+#include "catalogue/SpellsReader.h"
+#include "core/CreatureDesc.h"
+#include "core/SoundDesc.h"
+#include "core/SpellDesc.h"
 #include "platform/Audio.h"
 #include "platform/AudioMixerBackend.h"
+#include "platform/AudioRecordingBackend.h"
 #include "platform/FileUtils.h"
+#include "resources/MusicMgr.h"
+#include "resources/SfxMgr.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
-#include "xml/CreaturesReader.h"
-#include "xml/SndMapReader.h"
-#include "xml/SpellsReader.h"
 
 namespace {
 
@@ -79,7 +79,6 @@ protected:
     static void ResetAll() {
         platform::ShutdownAudio();
         gMusicMgr.Reset();
-        gSfxMgr.Reset();
         ResetCreatureDescriptors();
         ResetSpellDescriptors();
         ResetSoundLists();
@@ -116,19 +115,24 @@ protected:
 
 TEST_F(BundledSounds, EverySoundTheReadersPreloadIsGeneratedAndLoads) {
     testing_support::LogCapture log;
+    // The readers' preloads, recorded; then each is preloaded and played through the mixer.
+    std::vector<iWideString> preloaded;
+    {
+        platform::ScopedAudioRecorder recorder;
+        const bool creatures = xmlCreaturesLoadFromFile(L"xml/creatures.xml");
+        const bool soundMap = xmlSndMapLoadFromFile(L"xml/soundmap.xml");
+        ASSERT_TRUE(creatures && soundMap) << log.Dump();
+        const std::string prefix = "PreloadEffect sounds/";
+        for (const std::string& call : recorder->Calls()) {
+            if (call.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string path = call.substr(prefix.size());
+            ASSERT_GT(path.size(), 4u);
+            preloaded.push_back(iWideString(path.substr(0, path.size() - 4)));
+        }
+    }
     platform::AudioMixerBackend* mixer = InstallMixer();
     ASSERT_NE(mixer, nullptr) << log.Dump();
-
-    std::vector<iWideString> preloaded;
-    SoundPreloader previous;
-    previous = SetSoundPreloader([&](const iWideString& name) {
-        preloaded.push_back(name);
-        if (previous) previous(name);
-    });
-    const bool creatures = xmlCreaturesLoadFromFile(L"xml/creatures.xml");
-    const bool soundMap = xmlSndMapLoadFromFile(L"xml/soundmap.xml");
-    SetSoundPreloader(previous);
-    ASSERT_TRUE(creatures && soundMap) << log.Dump();
+    for (const iWideString& name : preloaded) gSfxMgr.preloadSound(name);
 
     // The preloads are the creature walk sounds and the two kinds of step sound.
     size_t expected = 0;

@@ -8,13 +8,10 @@
 #include <set>
 #include <string>
 
-#include "FakeDevice.h"
-#include "common/CreatureDesc.h"
-#include "common/EnumNames.h"
-#include "mgr/DeviceMgr.h"
-#include "mgr/MapAtlases.h"
-#include "mgr/SpriteFrameMgr.h"
-#include "mgr/SpriteMgr.h"
+#include "catalogue/CreaturesReader.h"
+#include "catalogue/SpritesReader.h"
+#include "core/CreatureDesc.h"
+#include "core/EnumNames.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GlLimits.h"
@@ -22,9 +19,13 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextureCache.h"
+#include "resources/DeviceMgr.h"
+#include "resources/MapAtlases.h"
+#include "resources/SpriteFrameMgr.h"
+#include "resources/SpriteMgr.h"
+#include "resources/UnitCache.h"
+#include "support/FakeDevice.h"
 #include "support/LogCapture.h"
-#include "xml/CreaturesReader.h"
-#include "xml/SpritesReader.h"
 
 namespace {
 

@@ -15,21 +15,24 @@
 #define VD_LEAK_CHECK 1
 #endif
 
-#include "FakeDevice.h"
 #include "GameData.h"
-#include "common/Descriptors.h"
-#include "common/EnumNames.h"
-#include "common/HeroDesc.h"
-#include "common/SoundDesc.h"
-#include "mgr/Avatars.h"
-#include "mgr/DeviceMgr.h"
-#include "mgr/ItemMgr.h"
-#include "mgr/LoadTask.h"
-#include "mgr/MapAtlases.h"
-#include "mgr/Settings.h"
-#include "mgr/SpriteFrameMgr.h"
-#include "mgr/SpriteMgr.h"
-#include "mgr/TextMgr.h"
+#include "catalogue/ArtifactsReader.h"
+#include "catalogue/CastlesReader.h"
+#include "catalogue/CombatObstaclesReader.h"
+#include "catalogue/HeroSkillsReader.h"
+#include "catalogue/HeroesReader.h"
+#include "catalogue/ItemMgr.h"
+#include "catalogue/MapItemsReader.h"
+#include "catalogue/OwnerablesReader.h"
+#include "catalogue/PathElementsReader.h"
+#include "core/Descriptors.h"
+#include "core/EnumNames.h"
+#include "core/HeroDesc.h"
+#include "core/Settings.h"
+#include "core/SoundDesc.h"
+#include "core/TextMgr.h"
+#include "game/GameState.h"
+#include "game/LoadTask.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GlLimits.h"
@@ -38,24 +41,22 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextureCache.h"
+#include "resources/Avatars.h"
+#include "resources/DeviceMgr.h"
+#include "resources/MapAtlases.h"
+#include "resources/SpriteFrameMgr.h"
+#include "resources/SpriteMgr.h"
+#include "support/FakeDevice.h"
 #include "support/LogCapture.h"
 #include "support/SeededRandom.h"
 #include "support/TempDir.h"
-#include "xml/ArtifactsReader.h"
-#include "xml/CastlesReader.h"
-#include "xml/CombatObstaclesReader.h"
-#include "xml/HeroSkillsReader.h"
-#include "xml/HeroesReader.h"
-#include "xml/MapItemsReader.h"
-#include "xml/OwnerablesReader.h"
-#include "xml/PathElementsReader.h"
 
 namespace {
 
 using testing_support::LogCapture;
 
 void ResetAll() {
-    ResetItemMgr();
+    ResetGameState();
     ResetDescriptorTables();
     gTextMgr.Reset();
     gSpriteMgr.Reset();
@@ -99,7 +100,7 @@ void EndTheRun() {
     EXPECT_EQ(ItemMgr().PathElCount(), 0u);
     EXPECT_EQ(ItemMgr().OwnCnstCount(), 0u);
     EXPECT_NE(ItemMgr().ArtifactMgr().Ultimate(), nullptr) << "the ultimate artifact stays until the destruction";
-    ResetItemMgr();
+    ResetGameState();
 #ifdef VD_LEAK_CHECK
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found memory the load left behind";
 #endif

@@ -42,8 +42,7 @@ TEST(MainJob, StartsLoggingToTheConsoleAndTheLogFile) {
     EXPECT_EQ(console, file);
     const std::vector<std::string> lines = Lines(file);
     ASSERT_GE(lines.size(), 2u) << file;
-    EXPECT_TRUE(
-        std::regex_match(lines[0], std::regex(R"(.*src/mgr/LogMgr\.cpp:\d+: info: \{vd\} Logging to file: .*)")))
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(src/core/LogMgr\.cpp:\d+: info: \{vd\} Logging to file: .*)")))
         << lines[0];
     EXPECT_NE(lines[0].find(logs[0].string()), std::string::npos) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1],

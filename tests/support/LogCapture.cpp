@@ -2,8 +2,12 @@
 
 namespace testing_support {
 
-LogCapture::LogCapture() { logkit::AddObserver(this); }
-LogCapture::~LogCapture() { logkit::RemoveObserver(this); }
+LogCapture::LogCapture() {
+    logkit::AddObserver(this);
+}
+LogCapture::~LogCapture() {
+    logkit::RemoveObserver(this);
+}
 
 void LogCapture::OnRecord(const logkit::Record& r) {
     m_records.push_back({r.file ? r.file : "", r.line, r.level, std::string(r.group), std::string(r.message)});

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/Random.h"
+#include "core/Random.h"
 
 namespace testing_support {
 

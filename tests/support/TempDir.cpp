@@ -34,7 +34,11 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
     return path.string();
 }
 
-std::string FixturePath(const std::string& relative) { return std::string(VD_TEST_DATA_DIR) + "/" + relative; }
-std::string BundledPath(const std::string& relative) { return std::string(VD_BUNDLED_DATA_DIR) + "/" + relative; }
+std::string FixturePath(const std::string& relative) {
+    return std::string(VD_TEST_DATA_DIR) + "/" + relative;
+}
+std::string BundledPath(const std::string& relative) {
+    return std::string(VD_BUNDLED_DATA_DIR) + "/" + relative;
+}
 
 }  // namespace testing_support

@@ -23,12 +23,15 @@ struct PlistValue {
     Kind kind = Kind::String;
     std::string text;  // strings; numbers as written
     bool flag = false;
-    std::vector<std::pair<std::string, PlistValue>> entries;  // dict, in file order
-    std::vector<PlistValue> items;                            // array
+    // A dict's keys and values, in file order, side by side: a vector may hold the type
+    // it is declared in, a pair may not.
+    std::vector<std::string> keys;
+    std::vector<PlistValue> values;
+    std::vector<PlistValue> items;  // array
 
     const PlistValue* Find(const char* key) const {
-        for (const auto& [name, value] : entries)
-            if (name == key) return &value;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &values[i];
         return nullptr;
     }
 };
@@ -54,7 +57,8 @@ bool ParseValue(const pugi::xml_node& node, PlistValue& out, int depth) {
             if (!haveKey) return false;
             PlistValue value;
             if (!ParseValue(child, value, depth + 1)) return false;
-            out.entries.emplace_back(std::move(key), std::move(value));
+            out.keys.push_back(std::move(key));
+            out.values.push_back(std::move(value));
             haveKey = false;
         }
         return !haveKey;
@@ -278,8 +282,10 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
 
     // Read everything first, so a broken list adds nothing.
     std::vector<std::pair<std::string, FrameGeometry>> read;
-    read.reserve(frames->entries.size());
-    for (const auto& [name, entry] : frames->entries) {
+    read.reserve(frames->keys.size());
+    for (size_t i = 0; i < frames->keys.size(); ++i) {
+        const std::string& name = frames->keys[i];
+        const PlistValue& entry = frames->values[i];
         FrameGeometry g;
         if (entry.kind != PlistValue::Kind::Dict || !ReadFrame(entry, format, g)) {
             ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: frame %s is malformed", plistPath.c_str(), name.c_str());

@@ -1,8 +1,0 @@
-#include "common/Random.h"
-
-iRandomGen gRand(1);
-
-iRandomGen& GameRand() {
-    static iRandomGen generator(1);
-    return generator;
-}

@@ -1,8 +1,0 @@
-#include "common/XmlSavable.h"
-
-iWideString Attributes::operator[](const iWideString& name) const {
-    iWideString value;
-    const auto it = find(name);
-    if (it != end()) value.Setf(L"%s", it->second);
-    return value;
-}

@@ -1,0 +1,3 @@
+#include "core/DebugMgr.h"
+
+constinit const DebugMgr gDebugMgr;

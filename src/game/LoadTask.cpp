@@ -1,0 +1,18 @@
+#include "game/LoadTask.h"
+
+#include "core/Log.h"
+#include "platform/engine/SpriteFrameCache.h"
+#include "resources/TextureMgr.h"
+
+void LoadTask_XML::execute() {
+    LOG_INFO("vd", "Loading xml file: %s", m_path);
+    m_succeeded = m_load ? m_load(m_path) : false;
+}
+
+void LoadTask_Texture::execute() {
+    gTextureMgr.RegisterTexture(m_name, m_hasHD);
+    m_plistName = constructPlistName(m_name, m_forceHD);
+    LOG_INFO("vd", "Loading texture: %s", m_plistName);
+    m_succeeded = engine::SpriteFrameCache::Instance().AddSpriteFramesWithFile(m_plistName.toUTF().Std());
+    if (!m_succeeded) LOG_ERROR("vd", "texture %s cannot be loaded", m_plistName);
+}

@@ -1,0 +1,53 @@
+// Units of loading work, run one per step by the loading queue.
+#pragma once
+
+#include <utility>
+
+#include "core/WideString.h"
+
+class LoadTask {
+public:
+    virtual ~LoadTask() = default;
+    virtual void execute() = 0;
+};
+
+// The form of every game-data load function.
+using XmlLoadFunction = bool (*)(const iWideString& path);
+
+// Reads one game-data file. A failed read is logged by the load function and
+// leaves its tables as far as they were filled; the queue goes on.
+class LoadTask_XML : public LoadTask {
+public:
+    LoadTask_XML(iWideString path, XmlLoadFunction load) : m_path(std::move(path)), m_load(load) {}
+    void execute() override;
+    // The result of the last run, for reports; the queue itself ignores it.
+    bool Succeeded() const { return m_succeeded; }
+    const iWideString& Path() const { return m_path; }
+
+private:
+    iWideString m_path;
+    XmlLoadFunction m_load;
+    bool m_succeeded = false;
+};
+
+// Loads a texture atlas into the engine's sprite-frame cache. The texture is first
+// registered with the texture registry (whether it has an HD sheet), then its atlas
+// file is named by constructPlistName (forceHD takes the HD sheet on any device).
+class LoadTask_Texture : public LoadTask {
+public:
+    LoadTask_Texture(iWideString name, bool hasHD, bool forceHD)
+        : m_name(std::move(name)), m_hasHD(hasHD), m_forceHD(forceHD) {}
+    void execute() override;
+    // For reports; the queue itself ignores them.
+    bool Succeeded() const { return m_succeeded; }
+    const iWideString& Name() const { return m_name; }
+    // The atlas file the last run loaded from ("sprites/ipad-hd.plist").
+    const iWideString& PlistName() const { return m_plistName; }
+
+private:
+    iWideString m_name;
+    bool m_hasHD;
+    bool m_forceHD;
+    iWideString m_plistName;
+    bool m_succeeded = false;
+};

@@ -1,5 +1,0 @@
-#include "game/OwnCnst.h"
-
-iOwnCnst::iOwnCnst(iOwnCnstT* proto, const iPoint& pos) : iMapCnst(pos), m_pProto(proto) {}
-
-iOwnCnst::~iOwnCnst() = default;

@@ -1,3 +1,0 @@
-#include "mgr/DebugMgr.h"
-
-constinit const DebugMgr gDebugMgr;

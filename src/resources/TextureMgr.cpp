@@ -1,0 +1,100 @@
+#include "resources/TextureMgr.h"
+
+#include <string_view>
+
+#include "core/Log.h"
+#include "platform/engine/SpriteFrameCache.h"
+#include "platform/engine/Texture2D.h"
+
+TextureMgr gTextureMgr;
+
+namespace {
+
+// One known frame of each 2048-pixel 4x atlas, in the order the renderer binds them.
+const char* const kAtlasFrames4x2048[] = {"ArchersHut_4x",
+                                          "Barbarian_E_00_4x",
+                                          "AirCirclet_4x",
+                                          "ship1_00_4x",
+                                          "Desert_A_4x",
+                                          "cit_lvl1_citizen_attack_4x",
+                                          "kre_lvl1_hunter_attack_4x"};
+const char* const kWaterFrames[RESOLUTION_SCALE_COUNT] = {"Water_A_1x", "Water_A_2x", "Water_A_4x"};
+
+const std::vector<int32_t> kNoTextures;
+
+engine::Texture2D* TextureOfFrame(const char* frameName) {
+    const engine::SpriteFrame* frame = engine::SpriteFrameCache::Instance().SpriteFrameByName(frameName);
+    return frame ? frame->GetTexture() : nullptr;
+}
+
+void AppendTextureOf(std::vector<int32_t>& list, const char* frameName) {
+    const engine::Texture2D* texture = TextureOfFrame(frameName);
+    if (!texture) LOG_ERROR("vd", "overland texture: frame %s is not loaded", frameName);
+    list.push_back(texture ? static_cast<int32_t>(texture->Name()) : 0);
+}
+
+}  // namespace
+
+void TextureMgr::RegisterTexture(const iWideString& name, bool hasHD) {
+    if (!hasHD) m_withoutHD.insert(name);
+}
+
+bool TextureMgr::TextureHasHD(const iWideString& name) const {
+    return m_withoutHD.count(name) == 0;
+}
+
+void TextureMgr::cacheOverlandTextures(const DeviceMgr& device) {
+    for (auto& list : m_overland) list.clear();
+    if (device.SupportsScale(RESOLUTION_1X)) AppendTextureOf(m_overland[RESOLUTION_1X], kWaterFrames[RESOLUTION_1X]);
+    if (device.SupportsScale(RESOLUTION_2X)) AppendTextureOf(m_overland[RESOLUTION_2X], kWaterFrames[RESOLUTION_2X]);
+    if (device.SupportsScale(RESOLUTION_4X)) {
+        // Textures below 4096 pixels take the 4x art in seven atlases, else in one.
+        if (device.MaxTextureSize() <= 4095) {
+            for (const char* frame : kAtlasFrames4x2048) AppendTextureOf(m_overland[RESOLUTION_4X], frame);
+        } else {
+            AppendTextureOf(m_overland[RESOLUTION_4X], kWaterFrames[RESOLUTION_4X]);
+        }
+    }
+    // Water tiles are drawn edge to edge; blending across the tile's rim would seam.
+    const engine::Texture2D::TexParams water{engine::Texture2D::kNearest, engine::Texture2D::kNearest,
+                                             engine::Texture2D::kClampToEdge, engine::Texture2D::kClampToEdge};
+    for (const char* frame : kWaterFrames)
+        if (engine::Texture2D* texture = TextureOfFrame(frame)) texture->SetTexParameters(water);
+}
+
+const std::vector<int32_t>& TextureMgr::OverlandTextures(RESOLUTION_SCALE scale) const {
+    if (scale < RESOLUTION_1X || scale >= RESOLUTION_SCALE_COUNT) return kNoTextures;
+    return m_overland[scale];
+}
+
+void TextureMgr::Reset() {
+    m_withoutHD.clear();
+    for (auto& list : m_overland) list.clear();
+}
+
+iWideString constructPlistName(const iWideString& name, bool forceHD, const DeviceMgr& device) {
+    iWideString file = name;
+    if (device.InterfaceIdiom() != DeviceMgr::kIdiomLargeScreen) {
+        constexpr std::wstring_view kLarge = L"sprites/ipad";
+        const std::wstring_view view = name.View();
+        if (const size_t at = view.find(kLarge); at != std::wstring_view::npos) {
+            std::wstring replaced(view);
+            replaced.replace(at, kLarge.size(), L"sprites/iphone");
+            file = iWideString(replaced);
+        }
+    }
+    if (gTextureMgr.TextureHasHD(name) && (forceHD || device.IsRetina())) file = file + iWideString(L"-hd");
+    return file + iWideString(L".plist");
+}
+
+iWideString TexturesSummary(const DeviceMgr& device) {
+    iWideString text = iFormat(L"textures: %d without an HD sheet; overland textures",
+                               static_cast<int32_t>(gTextureMgr.TexturesWithoutHD()));
+    for (int s = RESOLUTION_1X; s < RESOLUTION_SCALE_COUNT; ++s) {
+        const auto scale = static_cast<RESOLUTION_SCALE>(s);
+        if (device.SupportsScale(scale))
+            text = text + iFormat(L" %s: %d", ResolutionManager::Suffix(scale),
+                                  static_cast<int32_t>(gTextureMgr.OverlandTextures(scale).size()));
+    }
+    return text;
+}

@@ -1,0 +1,272 @@
+#include "world/Army.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/CreatureDesc.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "world/ArmyOwner.h"
+
+namespace {
+
+// Power budgets of a new stack by creature level 1..6: low and high.
+constexpr int32_t kTroopBudget[6][2] = {
+    {750, 1500}, {1000, 2000}, {1500, 3000}, {2000, 4000}, {3000, 6000}, {10000, 25000},
+};
+
+// The descriptor when the type has one whose level and power index a stack size can
+// be computed from; logged otherwise.
+const CREAT_DESCRIPTOR* SizingDesc(CREATURE_TYPE type, const char* what) {
+    const CREAT_DESCRIPTOR* desc = FindCreatureDesc(type);
+    if (!desc) {
+        LOG_WARN("vd", "%s: creature type %d names no creature, count left at 0", what, static_cast<int>(type));
+        return nullptr;
+    }
+    if (desc->level < 1 || desc->level > 6 || desc->powerindex == 0) {
+        LOG_WARN("vd", "%s: creature type %d has level %d and power index %d, count left at 0", what,
+                 static_cast<int>(type), static_cast<int>(desc->level), static_cast<int>(desc->powerindex));
+        return nullptr;
+    }
+    return desc;
+}
+
+}  // namespace
+
+const CREAT_DESCRIPTOR* FindCreatureDesc(CREATURE_TYPE type) {
+    return type >= 0 && type < CREAT_COUNT ? &CREAT_DESC[type] : nullptr;
+}
+
+int32_t InitialTroopQuantity(CREATURE_TYPE type) {
+    const CREAT_DESCRIPTOR* desc = SizingDesc(type, "initial troop quantity");
+    if (!desc) return 0;
+    const int32_t lo = kTroopBudget[desc->level - 1][0] / desc->powerindex;
+    const int32_t hi = kTroopBudget[desc->level - 1][1] / desc->powerindex;
+    if (lo == hi) return lo;
+    return lo + static_cast<int32_t>(GameRand().Rand(static_cast<uint32_t>(hi - lo)));
+}
+
+int32_t RandCreaturesCount(CREATURE_TYPE type) {
+    const CREAT_DESCRIPTOR* desc = SizingDesc(type, "random creatures count");
+    if (!desc) return 0;
+    const uint32_t v = GameRand().Rand();
+    const float budget = static_cast<float>(v % 80 + 150 + 10 * static_cast<uint32_t>(desc->level));
+    return static_cast<int32_t>(static_cast<uint32_t>(budget / std::sqrt(static_cast<float>(desc->powerindex))));
+}
+
+// ---- iCreatGroup -----------------------------------------------------------------------------
+
+CREATURE_TYPE iCreatGroup::GetUpgradedType(UpgradeWay way) const {
+    // Compared unsigned, so the empty type and the placeholders fall out as well.
+    if (static_cast<uint32_t>(m_creatType) >= static_cast<uint32_t>(BASIC_CREATURES)) return CREAT_UNKNOWN;
+    return static_cast<CREATURE_TYPE>(BASIC_CREATURES + 2 * m_creatType + way);
+}
+
+void iCreatGroup::Upgrade(UpgradeWay way) {
+    if (IsValid()) m_creatType = GetUpgradedType(way);
+}
+
+void iCreatGroup::Init() {
+    if (IsValid() && m_count == 0) m_count = InitialTroopQuantity(m_creatType);
+}
+
+void iCreatGroup::InitRandoms() {
+    if (IsValid() && m_count == 0) m_count = RandCreaturesCount(m_creatType);
+}
+
+void iCreatGroup::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    (void)path;
+    m_creatType = iArmyOwner::InterpretCreatureType(attributes[L"Type"], flag);
+    const iWideString count = attributes[L"Count"];
+    m_count = count == iWideString(L"RANDOM") ? 0 : count.GetInt(10);
+}
+
+void iCreatGroup::WriteToXML(XmlBuilder& builder) const {
+    // The XML writer does not exist yet; until it does a stack writes nothing.
+    (void)builder;
+}
+
+// ---- iArmy -----------------------------------------------------------------------------------
+
+bool iArmy::IsEmpty() const {
+    for (const iCreatGroup& g : m_groups)
+        if (g.IsValid()) return false;
+    return true;
+}
+
+bool iArmy::CanAddGroup(CREATURE_TYPE type) const {
+    for (const iCreatGroup& g : m_groups)
+        if (g.Type() == type || !g.IsValid()) return true;
+    return false;
+}
+
+int32_t iArmy::CreatureCount(CREATURE_TYPE type) const {
+    int32_t total = 0;
+    for (const iCreatGroup& g : m_groups)
+        if (g.Type() == type) total += g.Count();
+    return total;
+}
+
+int32_t iArmy::AddGroup(CREATURE_TYPE type, int32_t count) {
+    if (count > 0) {
+        for (uint32_t i = 0; i < SLOTS; ++i) {
+            if (m_groups[i].Type() == type) {
+                m_groups[i].SetCount(m_groups[i].Count() + count);
+                return static_cast<int32_t>(i);
+            }
+        }
+        return PushGroup(type, count);
+    }
+    if (count == 0) {
+        for (uint32_t i = 0; i < SLOTS; ++i) {
+            if (m_groups[i].Type() != type) continue;
+            if (m_groups[i].Count() == 0) m_groups[i].Reset();
+            return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+    int32_t remaining = -count;
+    for (uint32_t i = 0; i < SLOTS; ++i) {
+        iCreatGroup& g = m_groups[i];
+        if (g.Type() != type) continue;
+        if (g.Count() >= remaining) {
+            g.SetCount(g.Count() - remaining);
+            if (g.Count() == 0) g.Reset();
+            return static_cast<int32_t>(i);
+        }
+        remaining -= g.Count();
+        g.Reset();
+    }
+    return -1;
+}
+
+int32_t iArmy::PushGroup(CREATURE_TYPE type, int32_t count) {
+    for (uint32_t i = 0; i < SLOTS; ++i) {
+        if (!m_groups[i].IsValid()) {
+            m_groups[i].Set(type, count);
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+bool iArmy::JoinGroups() {
+    bool merged = false;
+    for (uint32_t i = 0; i + 1 < SLOTS; ++i) {
+        for (uint32_t j = i + 1; j < SLOTS; ++j) {
+            if (m_groups[i].IsValid() && m_groups[j].Type() == m_groups[i].Type()) {
+                m_groups[i].SetCount(m_groups[i].Count() + m_groups[j].Count());
+                m_groups[j].Reset();
+                merged = true;
+            }
+        }
+    }
+    return merged;
+}
+
+void iArmy::ResetArmy() {
+    for (iCreatGroup& g : m_groups) g.Reset();
+}
+
+int32_t iArmy::SlowestSpeed() const {
+    int32_t slowest = 21;
+    for (const iCreatGroup& g : m_groups) {
+        if (!g.IsValid()) continue;
+        if (const CREAT_DESCRIPTOR* desc = FindCreatureDesc(g.Type()); desc && desc->speed < slowest)
+            slowest = desc->speed;
+    }
+    return slowest;
+}
+
+int32_t iArmy::WeakestCreaturesIdx() const {
+    int32_t best = -1;
+    uint32_t bestPower = 0;
+    for (uint32_t i = 0; i < SLOTS; ++i) {
+        if (!m_groups[i].IsValid()) continue;
+        const CREAT_DESCRIPTOR* desc = FindCreatureDesc(m_groups[i].Type());
+        if (!desc) continue;
+        if (best == -1 || desc->powerindex < bestPower) {
+            best = static_cast<int32_t>(i);
+            bestPower = desc->powerindex;
+        }
+    }
+    return best;
+}
+
+int32_t iArmy::WeakestGroupIdx() const {
+    int32_t best = -1;
+    uint32_t bestPower = 0;
+    for (uint32_t i = 0; i < SLOTS; ++i) {
+        if (!m_groups[i].IsValid()) continue;
+        const CREAT_DESCRIPTOR* desc = FindCreatureDesc(m_groups[i].Type());
+        if (!desc) continue;
+        const uint32_t power = static_cast<uint32_t>(m_groups[i].Count()) * desc->powerindex;
+        if (best == -1 || power < bestPower) {
+            best = static_cast<int32_t>(i);
+            bestPower = power;
+        }
+    }
+    return best;
+}
+
+CREATURE_TYPE iArmy::StrongestCreature() const {
+    CREATURE_TYPE best = CREAT_UNKNOWN;
+    uint32_t bestPower = 0;
+    for (const iCreatGroup& g : m_groups) {
+        if (!g.IsValid()) continue;
+        const CREAT_DESCRIPTOR* desc = FindCreatureDesc(g.Type());
+        if (desc && desc->powerindex > bestPower) {
+            best = g.Type();
+            bestPower = desc->powerindex;
+        }
+    }
+    return best;
+}
+
+int32_t iArmy::MoraleModifier() const {
+    std::set<int32_t> nations;
+    bool undead = false;
+    for (const iCreatGroup& g : m_groups) {
+        if (!g.IsValid()) continue;
+        const CREAT_DESCRIPTOR* desc = FindCreatureDesc(g.Type());
+        if (!desc) continue;
+        nations.insert(desc->nation);
+        if (desc->nation == NATION_UNDEADS) undead = true;
+    }
+    static constexpr int32_t kByNations[] = {1, 1, 0, -1, -2, -3};
+    int32_t morale = kByNations[std::min<size_t>(nations.size(), 5)];
+    if (undead) --morale;
+    return morale;
+}
+
+int32_t iArmy::FearFactor() const {
+    std::set<int32_t> types;
+    for (const iCreatGroup& g : m_groups) {
+        if (!g.IsValid()) continue;
+        const CREAT_DESCRIPTOR* desc = FindCreatureDesc(g.Type());
+        if (desc && (desc->perks & CPERK_FEAR)) types.insert(g.Type());
+    }
+    return static_cast<int32_t>(types.size());
+}
+
+void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    if (path != iWideString(L"Creature")) return;
+    iCreatGroup group;
+    group.LoadFromXML(path, attributes, flag);
+    // A missing count, "0" and "RANDOM" all ask for a random size.
+    group.InitRandoms();
+    const uint32_t slot = attributes.Has(L"Slot") ? attributes[L"Slot"].GetUInt(10) : 0xFFFFFFFFu;
+    if (slot == 0xFFFFFFFFu) {
+        PushGroup(group.Type(), group.Count());
+    } else if (slot < SLOTS) {
+        m_groups[slot] = group;
+    } else {
+        LOG_WARN("vd", "army slot out of range: %s, creature element skipped", attributes[L"Slot"]);
+    }
+}
+
+void iArmy::WriteToXML(XmlBuilder& builder) const {
+    // The XML writer does not exist yet; until it does an army writes nothing.
+    (void)builder;
+}

@@ -1,0 +1,46 @@
+// Further skills: one signed amount per FURTHER_SKILLS value. Heroes, artifacts,
+// ownerable constructions and hero prototypes carry them; a worn artifact or an owned
+// construction adds its set to its hero's or player's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/Enums.h"
+
+class iFurtSkills {
+public:
+    iFurtSkills() = default;
+
+    // The caller keeps the skill within 0 .. FSK_COUNT - 1.
+    int32_t& operator[](int skill) { return m_values[skill]; }
+    const int32_t& operator[](int skill) const { return m_values[skill]; }
+    // 0 for a skill outside the table.
+    int32_t Value(int skill) const { return skill >= 0 && skill < FSK_COUNT ? m_values[skill] : 0; }
+
+    void Reset() { m_values.fill(0); }
+    bool IsZero() const {
+        for (int32_t v : m_values)
+            if (v != 0) return false;
+        return true;
+    }
+
+    iFurtSkills& operator+=(const iFurtSkills& other) {
+        for (int i = 0; i < FSK_COUNT; ++i) m_values[i] += other.m_values[i];
+        return *this;
+    }
+    iFurtSkills& operator-=(const iFurtSkills& other) {
+        for (int i = 0; i < FSK_COUNT; ++i) m_values[i] -= other.m_values[i];
+        return *this;
+    }
+    iFurtSkills operator+(const iFurtSkills& other) const { return iFurtSkills(*this) += other; }
+    iFurtSkills operator-() const {
+        iFurtSkills negated;
+        for (int i = 0; i < FSK_COUNT; ++i) negated.m_values[i] = -m_values[i];
+        return negated;
+    }
+    bool operator==(const iFurtSkills&) const = default;
+
+private:
+    std::array<int32_t, FSK_COUNT> m_values{};
+};

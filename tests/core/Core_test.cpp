@@ -1,0 +1,135 @@
+// The generators, the exact-type test, the attribute map and the sound-name list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/AudioArray.h"
+#include "core/Random.h"
+#include "core/TypeAware.h"
+#include "core/XmlSavable.h"
+#include "support/SeededRandom.h"
+
+namespace {
+
+using testing_support::SeededRandom;
+
+TEST(RandomGenerators, ReproduceThePublishedSequenceForSeedOne) {
+    const std::vector<uint32_t> expected = {41, 18467, 6334, 26500, 19169};
+    SeededRandom seeded(1, 1);
+    std::vector<uint32_t> game, sound;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        game.push_back(GameRand().Rand());
+        sound.push_back(gRand.Rand());
+    }
+    EXPECT_EQ(game, expected);
+    EXPECT_EQ(sound, expected);
+}
+
+TEST(RandomGenerators, AreIndependentAndSettable) {
+    SeededRandom seeded(1, 1);
+    for (int i = 0; i < 3; ++i) gRand.Rand();
+    EXPECT_EQ(GameRand().State(), 1u);  // sound draws leave the game alone
+    GameRand().SetState(12345);
+    const uint32_t a = GameRand().Rand();
+    GameRand().SetState(12345);
+    EXPECT_EQ(GameRand().Rand(), a);
+    EXPECT_EQ(GameRand().State(), 12345u * 214013u + 2531011u);
+}
+
+TEST(RandomGenerators, DrawBelowN) {
+    iRandomGen r(1);
+    EXPECT_EQ(r.Rand(10), 1u);          // 41 mod 10
+    EXPECT_EQ(r.Rand(0x7FFF), 18467u);  // a range of 32767 takes the value itself
+    const uint32_t before = r.State();
+    EXPECT_EQ(r.Rand(0), 0u);
+    EXPECT_EQ(r.State(), before);
+}
+
+// A small family: a base with an override, a child with its own, and a child
+// without one, which answers to its base's token.
+class Base : public TypeAware {
+public:
+    IMPLEMENT_TYPE_AWARE(Base)
+};
+class Derived : public Base {
+public:
+    IMPLEMENT_TYPE_AWARE(Derived)
+};
+class Unmarked : public Base {};
+class Other : public TypeAware {
+public:
+    IMPLEMENT_TYPE_AWARE(Other)
+};
+class NoOverride : public TypeAware {};
+
+TEST(TypeAwareTest, AnswersOnlyForItsOwnClass) {
+    Derived d;
+    Base b;
+    Unmarked u;
+    Other o;
+    NoOverride n;
+    EXPECT_EQ(DynamicCast<Derived>(&d), &d);
+    EXPECT_EQ(DynamicCast<Base>(&d), nullptr);  // never for a base
+    EXPECT_EQ(DynamicCast<Other>(&d), nullptr);
+    EXPECT_EQ(DynamicCast<Base>(&b), &b);
+    EXPECT_EQ(DynamicCast<Derived>(&b), nullptr);
+    EXPECT_EQ(DynamicCast<Base>(&u), static_cast<Base*>(&u));  // nearest base with an override
+    EXPECT_EQ(DynamicCast<Unmarked>(&u), nullptr);
+    EXPECT_EQ(DynamicCast<Other>(&o), &o);
+    EXPECT_EQ(DynamicCast<NoOverride>(&n), nullptr);
+    static const char notACookie = 0;
+    EXPECT_EQ(d.CastTo(&notACookie), nullptr);
+    EXPECT_EQ(DynamicCast<Derived>(static_cast<TypeAware*>(nullptr)), nullptr);
+    const TypeAware* asConst = &d;
+    EXPECT_EQ(DynamicCast<Derived>(asConst), &d);
+}
+
+TEST(TypeAwareTest, TokensAreDistinct) {
+    EXPECT_NE(TypeCookie<Base>(), TypeCookie<Derived>());
+    EXPECT_NE(TypeCookie<Derived>(), TypeCookie<Unmarked>());
+    EXPECT_EQ(TypeCookie<Base>(), TypeCookie<Base>());
+}
+
+TEST(AttributesTest, MissingAndEmptyBothReadEmpty) {
+    Attributes a;
+    a.emplace(iWideString(L"empty"), iWideString());
+    a.emplace(iWideString(L"name"), iWideString(L"value"));
+    EXPECT_EQ(a[iWideString(L"absent")].ToStd(), L"");
+    EXPECT_EQ(a[iWideString(L"empty")].ToStd(), L"");
+    EXPECT_EQ(a[iWideString(L"name")].ToStd(), L"value");
+    EXPECT_TRUE(a.Has(iWideString(L"empty")));
+    EXPECT_FALSE(a.Has(iWideString(L"absent")));
+    EXPECT_EQ(a.size(), 2u);  // reading never inserts
+}
+
+TEST(AttributesTest, LongValuesComeBackCut) {
+    Attributes a;
+    a.emplace(iWideString(L"v"), iWideString(std::wstring(3000, L'q')));
+    EXPECT_EQ(a[iWideString(L"v")].ToStd(), std::wstring(2047, L'q'));
+}
+
+TEST(AudioArrayTest, EmptyGivesEmptyWithoutADraw) {
+    SeededRandom seeded(1, 77);
+    AudioArray<iWideString> sounds;
+    EXPECT_EQ(sounds.getRandom().ToStd(), L"");
+    EXPECT_EQ(gRand.State(), 77u);
+}
+
+TEST(AudioArrayTest, PicksWithTheSoundGenerator) {
+    SeededRandom seeded(5, 1);
+    AudioArray<iWideString> one;
+    one.push(iWideString(L"only"));
+    EXPECT_EQ(one.getRandom().ToStd(), L"only");
+    EXPECT_NE(gRand.State(), 1u);
+    EXPECT_EQ(GameRand().State(), 5u);
+
+    gRand.SetState(1);
+    AudioArray<iWideString> three;
+    for (const wchar_t* n : {L"a", L"b", L"c"}) three.push(iWideString(n));
+    // Draws 41, 18467, 6334 give indexes 2, 2, 1.
+    EXPECT_EQ(three.getRandom().ToStd(), L"c");
+    EXPECT_EQ(three.getRandom().ToStd(), L"c");
+    EXPECT_EQ(three.getRandom().ToStd(), L"b");
+}
+
+}  // namespace
