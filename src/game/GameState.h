@@ -3,8 +3,9 @@
 // managers one by one.
 #pragma once
 
-// Clears the descriptor tables, the item manager (every prototype and the hero pool),
-// the sprite catalogue with the hero flag offsets and the creature animation cache
-// built from it, and the game generator (back to 1). Settings, texts, the device, the audio service
-// and the engine's caches belong to the run's set-up, not to the game, and stay.
+// Closes every open dialog (without firing its callbacks), clears the descriptor
+// tables, the item manager (every prototype and the hero pool), the sprite catalogue
+// with the hero flag offsets and the creature animation cache built from it, and puts
+// the game generator back to 1. Settings, texts, the device, the audio service and
+// the engine's caches belong to the run's set-up, not to the game, and stay.
 void ResetGameState();
