@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "core/Log.h"
@@ -106,6 +108,34 @@ int Clamp(ConfigEntryType entry, int value) {
     return value;
 }
 
+// The settings screen's scroll-speed choice (entry 2, 0..4) as a speed of entry 21,
+// spread evenly over that entry's range and rounded: 5, 129, 253, 376, 500.
+int ScrollSpeedOfChoice(int choice) {
+    const ConfigEntryDesc& speed = CONFIG_ENTRY_DESC[CET_MAPSCROLLPIXELS];
+    const int steps = CONFIG_ENTRY_DESC[CET_MAPSCROLLSPEED].maxVal;
+    return speed.minVal + ((speed.maxVal - speed.minVal) * choice * 2 + steps) / (2 * steps);
+}
+
+// The choice whose speed is nearest; a speed halfway between two takes the slower.
+int ScrollChoiceOfSpeed(int speed) {
+    const ConfigEntryDesc& choices = CONFIG_ENTRY_DESC[CET_MAPSCROLLSPEED];
+    int best = choices.minVal;
+    for (int choice = choices.minVal + 1; choice <= choices.maxVal; ++choice)
+        if (std::abs(ScrollSpeedOfChoice(choice) - speed) < std::abs(ScrollSpeedOfChoice(best) - speed)) best = choice;
+    return best;
+}
+
+// Entries 2 and 21 share "mapscrollspeed": a stored value below 5 is a choice of the
+// settings screen, one of 5 or more a speed written by entry 21. Each entry reads the
+// value on its own scale, so both stay meaningful whichever wrote last.
+int ScrollValue(ConfigEntryType entry, int stored) {
+    const int lowestSpeed = CONFIG_ENTRY_DESC[CET_MAPSCROLLPIXELS].minVal;
+    const bool isChoice = stored < lowestSpeed;
+    if (entry == CET_MAPSCROLLSPEED)
+        return isChoice ? Clamp(entry, stored) : ScrollChoiceOfSpeed(Clamp(CET_MAPSCROLLPIXELS, stored));
+    return isChoice ? ScrollSpeedOfChoice(Clamp(CET_MAPSCROLLSPEED, stored)) : Clamp(entry, stored);
+}
+
 }  // namespace
 
 void split(std::vector<iWideString>& parts, const iWideString& text, const iWideString& separator) {
@@ -125,7 +155,14 @@ void split(std::vector<iWideString>& parts, const iWideString& text, const iWide
 
 int iSettings::GetEntryValue(ConfigEntryType entry) const {
     if (!ValidEntry(entry)) return 0;
-    return Clamp(entry, Store().GetIntegerForKey(StoreKey(entry), CONFIG_ENTRY_DESC[entry].defVal));
+    const ConfigEntryDesc& desc = CONFIG_ENTRY_DESC[entry];
+    if (entry == CET_MAPSCROLLSPEED || entry == CET_MAPSCROLLPIXELS) {
+        // Nothing usable stored: each entry has its own default.
+        constexpr int kNothing = std::numeric_limits<int>::min();
+        const int stored = Store().GetIntegerForKey(StoreKey(entry), kNothing);
+        return stored == kNothing ? desc.defVal : ScrollValue(entry, stored);
+    }
+    return Clamp(entry, Store().GetIntegerForKey(StoreKey(entry), desc.defVal));
 }
 
 void iSettings::SetEntryValue(ConfigEntryType entry, int value, bool noFlush) {

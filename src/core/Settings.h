@@ -15,7 +15,7 @@
 enum ConfigEntryType : int32_t {
     CET_SFXVOLUME = 0,
     CET_MUSICVOLUME,
-    CET_MAPSCROLLSPEED,  // the settings screen's 0..4 scale of the stored scroll speed
+    CET_MAPSCROLLSPEED,  // the settings screen's 0..4 choice of the map scroll speed
     CET_HEROSPEED,
     CET_COMBATSPEED,
     CET_QUICKCOMBAT,
@@ -131,8 +131,10 @@ void split(std::vector<iWideString>& parts, const iWideString& text, const iWide
 
 class iSettings {
 public:
-    // Every read is clamped to the entry's own limits, so the two entries that share
-    // "mapscrollspeed" each see the stored value within their range.
+    // Every read is clamped to the entry's own limits. The two entries that share
+    // "mapscrollspeed" read it on their own scales: entry 21 turns a stored choice of
+    // entry 2 (0..4) into a speed evenly over 5..500 (5, 129, 253, 376, 500) and keeps a
+    // stored speed; entry 2 shows a stored speed as the choice of the nearest speed.
     int GetEntryValue(ConfigEntryType entry) const;
     // Clamps to the entry's limits, stores, and (unless noFlush) writes the store out.
     // Entry 7 asks for a full map prerender on every write; entries 0 and 1 re-level

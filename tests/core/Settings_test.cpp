@@ -124,20 +124,73 @@ TEST_F(SettingsTest, WritesAreClampedToTheEntrysLimits) {
     }
 }
 
-TEST_F(SettingsTest, TheTwoScrollSpeedEntriesShareOneValueEachWithinItsOwnLimits) {
+TEST_F(SettingsTest, TheTwoScrollSpeedEntriesReadTheOneStoredValueOnTheirOwnScales) {
+    // Nothing stored: each entry has its own default.
     EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLSPEED), 2);
     EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), 500);
 
-    // The settings screen writes 3 on its 0..4 scale: the map view never scrolls below 5.
+    struct Case {
+        int stored;
+        int choice;  // what the settings screen shows (entry 2)
+        int speed;   // what the map view scrolls at (entry 21)
+    };
+    const Case cases[] = {
+        // A choice of the settings screen becomes a speed over the whole range.
+        {0, 0, 5},
+        {1, 1, 129},
+        {2, 2, 253},
+        {3, 3, 376},
+        {4, 4, 500},
+        // A speed stays; the screen shows the nearest choice (halfway: the slower one).
+        {5, 0, 5},
+        {66, 0, 66},
+        {67, 0, 67},
+        {68, 1, 68},
+        {100, 1, 100},
+        {190, 1, 190},
+        {192, 2, 192},
+        {253, 2, 253},
+        {438, 3, 438},
+        {439, 4, 439},
+        {500, 4, 500},
+        // An edited store file: out of both ranges.
+        {-3, 0, 5},
+        {900, 4, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+        store->SetIntegerForKey("mapscrollspeed", c.stored);
+        EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLSPEED), c.choice);
+        EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), c.speed);
+    }
+
+    // A value that is no number reads as nothing stored.
+    store->SetStringForKey("mapscrollspeed", "fast");
+    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLSPEED), 2);
+    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), 500);
+}
+
+TEST_F(SettingsTest, EachScrollSpeedEntryWritesTheOneKeyOnItsOwnScale) {
+    // The settings screen writes 3 on its 0..4 scale: the map view scrolls at 376.
     gSettings.SetEntryValue(CET_MAPSCROLLSPEED, 3, false);
     EXPECT_EQ(store->GetIntegerForKey("mapscrollspeed", 0), 3);
-    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLSPEED), 3);
-    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), 5);
+    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), 376);
 
+    // A speed written by entry 21 is kept as it is and shown as its nearest choice.
     gSettings.SetEntryValue(CET_MAPSCROLLPIXELS, 100, false);
     EXPECT_EQ(store->GetIntegerForKey("mapscrollspeed", 0), 100);
     EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), 100);
-    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLSPEED), 4);
+    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLSPEED), 1);
+
+    // Writing back the choice shown gives that choice's speed.
+    gSettings.SetEntryValue(CET_MAPSCROLLSPEED, gSettings.GetEntryValue(CET_MAPSCROLLSPEED), false);
+    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), 129);
+
+    // Entry 21 never stores a value that reads as a choice.
+    gSettings.SetEntryValue(CET_MAPSCROLLPIXELS, 2, false);
+    EXPECT_EQ(store->GetIntegerForKey("mapscrollspeed", 0), 5);
+    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLPIXELS), 5);
+    EXPECT_EQ(gSettings.GetEntryValue(CET_MAPSCROLLSPEED), 0);
 }
 
 TEST_F(SettingsTest, ValuesStoredOutOfRangeAreClampedOnRead) {
