@@ -7,5 +7,7 @@
 #endif
 
 void AddGeneratedResourceRoot() {
-    platform::FileUtils::Instance().AddResourceRoot(platform::FileUtils::GeneratedRoot(VD_GENERATED_DIR));
+    using platform::FileUtils;
+    // A relative $VENDARIA_GENERATED is taken from the folder the run started in.
+    FileUtils::Instance().AddResourceRoot(FileUtils::AbsolutePath(FileUtils::GeneratedRoot(VD_GENERATED_DIR)));
 }

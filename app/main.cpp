@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "DataFolder.h"
 #include "GameData.h"
 #include "GeneratedArt.h"
 #include "core/Log.h"
@@ -69,9 +71,15 @@ int RunHeadless() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // $VENDARIA_DATA or the source tree's data/ unless --data names another.
+    std::string dataFolder = platform::FileUtils::Instance().ResourceRoot();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-            platform::FileUtils::Instance().SetResourceRoot(argv[++i]);
+        if (std::strcmp(argv[i], "--data") == 0) {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "vendaria: --data needs a folder\n");
+                return 2;
+            }
+            dataFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::printf("usage: vendaria [--data <folder>]\n");
             return 0;
@@ -79,6 +87,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vendaria: unknown argument %s\n", argv[i]);
             return 2;
         }
+    }
+    // Before logging starts: a wrong folder leaves no log behind.
+    std::string error;
+    if (!SelectDataFolder(dataFolder, error)) {
+        std::fprintf(stderr, "vendaria: %s\n", error.c_str());
+        return 2;
     }
     gLogMgr.Init();
     const int result = RunHeadless();

@@ -119,6 +119,16 @@ std::string FileUtils::GeneratedRoot(const std::string& fallback) {
     return fallback;
 }
 
+std::string FileUtils::AbsolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    std::string tidy = absolute.lexically_normal().string();
+    while (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+    return tidy;
+}
+
 bool FileUtils::IsFileExist(const std::string& fullPath) const {
     struct stat st {};
     return ::stat(fullPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -22,6 +22,11 @@ public:
     const std::vector<std::string>& ExtraResourceRoots() const { return m_extraRoots; }
     // The folder of the generated art: $VENDARIA_GENERATED when set, else fallback.
     static std::string GeneratedRoot(const std::string& fallback);
+    // The path made absolute against the working folder and tidied ("a/./b/" gives
+    // "<cwd>/a/b"), symbolic links kept; an absolute path is only tidied. Roots are
+    // made absolute once at start-up, so that a later lookup or listing does not depend
+    // on the working folder.
+    static std::string AbsolutePath(const std::string& path);
 
     // An absolute path stays as it is; a relative one names a packaged resource and
     // resolves to the first existing candidate (subfolder first, then the root, then

@@ -53,6 +53,7 @@ TEST(MainJobSettingsAndTexts, AMissingLanguageFileIsReportedAndTheRestLoads) {
     testing_support::TempDir home;
     testing_support::TempDir data;
     fs::create_directories(data.Path() / "lng");
+    fs::create_directories(data.Path() / "xml");
     for (const auto& entry : fs::directory_iterator(testing_support::BundledPath("lng"))) {
         if (entry.path().filename() != "slovak.txt")
             fs::copy_file(entry.path(), data.Path() / "lng" / entry.path().filename());

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 TEST(MainJob, StartsLoggingToTheConsoleAndTheLogFile) {
     testing_support::TempDir home;
     const fs::path base = home.Path() / "vendaria";
-    testing_support::TempDir data;  // no game data: the start still logs
+    testing_support::TempDir data;  // no game files in its xml/: the start still logs
+    fs::create_directories(data.Path() / "xml");
     int status = 0;
     const std::string console = RunApp(home.Path().string(), data.Path().string(), status);
     ASSERT_TRUE(WIFEXITED(status)) << console;

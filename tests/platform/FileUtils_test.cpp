@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/FileUtils.h"
@@ -75,6 +76,24 @@ TEST_F(FileUtilsTest, EmptyFileReadsAsNoBytes) {
     ASSERT_TRUE(FileUtils::Instance().ReadWholeFile(root.Write("empty", ""), bytes));
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(FileUtils::Instance().ReadWholeFile(root.Path().string(), bytes)) << "a folder is not a file";
+}
+
+TEST(FileUtilsPaths, AbsolutePathsAreTakenFromTheWorkingFolderOnce) {
+    const std::string cwd = std::filesystem::current_path().string();
+    struct Case {
+        std::string given;
+        std::string absolute;
+    };
+    const Case cases[] = {
+        {"data", cwd + "/data"},
+        {"./data/", cwd + "/data"},
+        {"a/../b/./c", cwd + "/b/c"},
+        {"/opt/game/data/", "/opt/game/data"},
+        {"/opt//game/./data", "/opt/game/data"},
+        {"/", "/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileUtils::AbsolutePath(c.given), c.absolute) << c.given;
 }
 
 }  // namespace
