@@ -8,6 +8,7 @@
 #include "DataFolder.h"
 #include "GameData.h"
 #include "GeneratedArt.h"
+#include "catalogue/ItemMgr.h"
 #include "core/Log.h"
 #include "core/LogMgr.h"
 #include "core/Settings.h"
@@ -58,12 +59,17 @@ int RunHeadless() {
     LOG_INFO("vd", "Interface frames: %d looked up, %d missing", interfaceFrames.checked,
              static_cast<int>(interfaceFrames.missing.size()));
 
-    // The end of the start-up loading: the settings, then the texts of every language.
+    // The end of the start-up loading: the settings, then what the game object's
+    // initialisation builds from the spells file, then the texts of every language.
     gSettings.Init();
+    ItemMgr().InitSpells();
+    LOG_INFO("vd", "%s", ItemMgr().SpellMgr().Summary());
+    const bool spellsBuilt = ItemMgr().SpellMgr().BuiltCount() == MSP_COUNT;
     const bool textsLoaded = gTextMgr.LoadTranslations(false);
     LOG_INFO("vd", "Texts: %d keys in %d languages", static_cast<int>(gTextMgr.KeyCount()),
              static_cast<int>(gTextMgr.LanguageCodes().size()));
-    return failures == 0 && atlasFailures == 0 && textureFailures == 0 && interfaceFrames.missing.empty() && textsLoaded
+    return failures == 0 && atlasFailures == 0 && textureFailures == 0 && interfaceFrames.missing.empty() &&
+                   spellsBuilt && textsLoaded
                ? 0
                : 1;
 }

@@ -20,3 +20,14 @@ void iSpellMgr::Cleanup() {
 iBaseSpell* iSpellMgr::Spell(int spell) const {
     return spell >= 0 && static_cast<size_t>(spell) < m_spells.size() ? m_spells[spell].get() : nullptr;
 }
+
+int iSpellMgr::BuiltCount() const {
+    int built = 0;
+    for (const std::unique_ptr<iBaseSpell>& spell : m_spells)
+        if (spell) ++built;
+    return built;
+}
+
+iWideString iSpellMgr::Summary() const {
+    return iFormat("spell objects: %d of %d built", BuiltCount(), static_cast<int>(MSP_COUNT));
+}

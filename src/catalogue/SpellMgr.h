@@ -8,6 +8,7 @@
 
 #include "battle/Spell.h"
 #include "core/Enums.h"
+#include "core/WideString.h"
 
 class iSpellMgr {
 public:
@@ -26,6 +27,10 @@ public:
     // Null for a number outside the list and for a spell without an object.
     iBaseSpell* Spell(int spell) const;
     size_t Count() const { return m_spells.size(); }
+    // The entries that hold an object.
+    int BuiltCount() const;
+    // One line for the start-up report: "spell objects: 46 of 46 built".
+    iWideString Summary() const;
 
 private:
     std::vector<std::unique_ptr<iBaseSpell>> m_spells;

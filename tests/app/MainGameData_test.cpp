@@ -64,4 +64,21 @@ TEST(MainJobGameData, ReadsEveryFileInTheGamesOrderAndReportsEach) {
     EXPECT_NE(console.find("Loading texture: sprites/hero_portraits"), std::string::npos) << console;
 }
 
+TEST(MainJobGameData, BuildsTheSpellObjectsAfterTheSpellsFileAndTheSettings) {
+    testing_support::TempDir home;
+    int status = 0;
+    const std::string console = RunApp(home.Path().string(), testing_support::BundledPath(""), status);
+    ASSERT_TRUE(WIFEXITED(status)) << console;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << console;
+    const size_t spells = console.find("Loading xml file: xml/spells.xml");
+    const size_t settings = console.find("{vd} Settings: launch");
+    const size_t objects = console.find("{vd} spell objects: 46 of 46 built\n");
+    const size_t texts = console.find("{vd} Texts:");
+    ASSERT_NE(objects, std::string::npos) << console;
+    EXPECT_LT(spells, objects);
+    EXPECT_LT(settings, objects);
+    EXPECT_LT(objects, texts);
+    EXPECT_EQ(console.find("Spell objects already built"), std::string::npos) << console;
+}
+
 }  // namespace

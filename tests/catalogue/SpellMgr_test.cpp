@@ -25,7 +25,9 @@ TEST_F(SpellManager, BuildsOneEntryPerSpellInOrderAndKeepsHolesForUnknownClasses
     for (int k = 0; k < MSP_COUNT; ++k) SPELL_DESCRIPTORS[k].spellClass = SPC_DAMAGE;
     SPELL_DESCRIPTORS[MSP_BLESS].spellClass = -1;
     iSpellMgr mgr;
+    EXPECT_EQ(mgr.Summary(), iWideString(L"spell objects: 0 of 46 built"));
     mgr.InitSpells();
+    EXPECT_EQ(mgr.Summary(), iWideString(L"spell objects: 45 of 46 built"));
     ASSERT_EQ(mgr.Count(), static_cast<size_t>(MSP_COUNT));
     for (int k = 0; k < MSP_COUNT; ++k) {
         if (k == MSP_BLESS) {
