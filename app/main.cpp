@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/TextMgr.h"
 #include "platform/FileUtils.h"
+#include "platform/RunMode.h"
 #include "platform/engine/Application.h"
 #include "resources/DeviceMgr.h"
 #include "resources/MapAtlases.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vendaria: %s\n", error.c_str());
         return 2;
     }
+    // The start draws nothing: no display, and sounds played into SDL's dummy driver.
+    platform::SetRunMode(platform::RunMode::kHeadless);
     gLogMgr.Init();
     const int result = RunHeadless();
     gLogMgr.Deinit();

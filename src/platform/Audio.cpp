@@ -2,6 +2,7 @@
 
 #include "platform/AudioMixerBackend.h"
 #include "platform/FileUtils.h"
+#include "platform/RunMode.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ std::unique_ptr<AudioBackend>& Installed() {
 AudioBackend& GetAudio() {
     auto& backend = Installed();
     if (!backend) {
-        auto mixer = std::make_unique<AudioMixerBackend>();
+        auto mixer = std::make_unique<AudioMixerBackend>(CurrentRunMode());
         mixer->Open();
         backend = std::move(mixer);
     }

@@ -1,7 +1,7 @@
 // The engine's audio service: one background music track and any number of sound
 // effects, each effect known by an id. Paths are resource paths ("sounds/x.mp3");
-// the backend resolves them. The service runs on the SDL2_mixer backend unless a test
-// installs another (AudioRecordingBackend).
+// the backend resolves them. The service runs on the SDL2_mixer backend, in the run
+// mode of the moment it is made, unless a test installs another (AudioRecordingBackend).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,12 @@ namespace platform {
 
 using EffectId = uint32_t;
 inline constexpr EffectId kNoEffect = 0xFFFFFFFFu;
+
+// The sample format of the game's effects and music (tools/soundgen writes it), which
+// the mixer plays in: an effect in it is held as it is, not converted at load.
+inline constexpr int kSoundRate = 22050;
+inline constexpr int kSoundChannels = 1;
+inline constexpr int kSoundBits = 16;
 
 class AudioBackend {
 public:
@@ -42,8 +48,8 @@ public:
     virtual float GetEffectVolume(EffectId id) = 0;
 };
 
-// The service's backend, made on first use (the mixer backend, opening the sound
-// device) unless one was installed.
+// The service's backend, made on first use (the mixer backend, opened in the current
+// run mode) unless one was installed.
 AudioBackend& GetAudio();
 // Replaces the backend (the previous one is closed); nullptr goes back to making the
 // mixer backend on next use.

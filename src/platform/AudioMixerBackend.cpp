@@ -16,6 +16,11 @@ namespace platform {
 namespace {
 
 constexpr int kChannels = 32;
+// Sample frames per device buffer. SDL waits two buffers' time when it closes a
+// device; on the dummy driver 32 frames (1 ms) make that wait nothing, at a little
+// wake-up cost nobody hears.
+constexpr int kDeviceFrames = 512;
+constexpr int kDummyFrames = 32;
 
 int ToMixerVolume(float volume) {
     const float clamped = std::clamp(volume, 0.0f, 1.0f);
@@ -25,6 +30,7 @@ int ToMixerVolume(float volume) {
 }  // namespace
 
 struct AudioMixerBackend::Impl {
+    RunMode mode = RunMode::kHeadless;
     bool open = false;
     bool subsystem = false;
     std::map<std::string, Mix_Chunk*> chunks;  // by resource path; null when it cannot be played
@@ -35,14 +41,23 @@ struct AudioMixerBackend::Impl {
     float effectsVolume = 1.0f;
     EffectId nextId = 1;
 
-    bool TryOpen() {
+    // No format changes allowed: where a device wants another, SDL converts as it
+    // plays, and the effects stay in the game's format.
+    bool TryOpen(int frames) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, kSoundChannels, frames, nullptr, 0) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         subsystem = true;
         return true;
+    }
+
+    bool TryOpenDummy() {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        const bool opened = TryOpen(kDummyFrames);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        return opened;
     }
 
     void Report(const std::string& path, const char* what) {
@@ -78,7 +93,9 @@ struct AudioMixerBackend::Impl {
     }
 };
 
-AudioMixerBackend::AudioMixerBackend() : m_impl(std::make_unique<Impl>()) {}
+AudioMixerBackend::AudioMixerBackend(RunMode mode) : m_impl(std::make_unique<Impl>()) {
+    m_impl->mode = mode;
+}
 
 AudioMixerBackend::~AudioMixerBackend() {
     Close();
@@ -88,12 +105,14 @@ bool AudioMixerBackend::Open() {
     Impl& s = *m_impl;
     if (s.open) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!s.TryOpen()) {
+    if (s.mode == RunMode::kHeadless) {
+        if (!s.TryOpenDummy()) {
+            ENGINE_LOG(logkit::LEVEL_ERROR, "audio: SDL's dummy driver failed (%s)", SDL_GetError());
+            return false;
+        }
+    } else if (!s.TryOpen(kDeviceFrames)) {
         const std::string reason = SDL_GetError();
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        const bool dummy = s.TryOpen();
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!dummy) {
+        if (!s.TryOpenDummy()) {
             ENGINE_LOG(logkit::LEVEL_ERROR, "audio: no sound device (%s), and the dummy driver failed too (%s)",
                        reason.c_str(), SDL_GetError());
             return false;
@@ -107,6 +126,19 @@ bool AudioMixerBackend::Open() {
     Mix_VolumeMusic(ToMixerVolume(s.musicVolume));
     ENGINE_LOG(logkit::LEVEL_INFO, "audio: opened with driver %s", SDL_GetCurrentAudioDriver());
     return true;
+}
+
+AudioMixerBackend::Format AudioMixerBackend::OutputFormat() const {
+    Format format;
+    Uint16 sdlFormat = 0;
+    if (!m_impl->open || Mix_QuerySpec(&format.rate, &sdlFormat, &format.channels) == 0) return Format{};
+    format.bits = SDL_AUDIO_BITSIZE(sdlFormat);
+    return format;
+}
+
+size_t AudioMixerBackend::EffectBytes(const std::string& path) const {
+    const auto it = m_impl->chunks.find(path);
+    return it == m_impl->chunks.end() || !it->second ? 0 : it->second->alen;
 }
 
 void AudioMixerBackend::Close() {

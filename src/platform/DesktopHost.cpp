@@ -25,11 +25,18 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(std::string meminfoPath) : m_meminfoPath(std::move(meminfoPath)) {}
+DesktopHost::DesktopHost(RunMode mode, std::string meminfoPath) : m_mode(mode), m_meminfoPath(std::move(meminfoPath)) {}
 
 const DesktopHost::Display& DesktopHost::GetDisplay() {
     if (m_display) return *m_display;
     m_display.emplace();
+    if (m_mode == RunMode::kHeadless) {
+        m_display->width = kVirtualScreenWidth;
+        m_display->height = kVirtualScreenHeight;
+        ENGINE_LOG(logkit::LEVEL_INFO, "host: headless, a virtual %d x %d screen", kVirtualScreenWidth,
+                   kVirtualScreenHeight);
+        return *m_display;
+    }
     // SDL would otherwise turn Ctrl-C into a quit event nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

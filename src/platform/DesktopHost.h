@@ -1,18 +1,27 @@
-// The host on desktop Linux: display facts from SDL's video subsystem (read once, and
-// none when SDL cannot open any video driver), memory from /proc/meminfo, file listing
-// with glob(3) over the FileUtils folders, effect volumes through the audio service.
+// The host on desktop Linux. Display facts: in a headless run those of a fixed virtual
+// screen, SDL's video subsystem left alone; in a windowed run SDL's (read once, and none
+// when SDL cannot open any video driver). Memory from /proc/meminfo, file listing with
+// glob(3) over the FileUtils folders, effect volumes through the audio service.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/RunMode.h"
 
 namespace platform {
 
 class DesktopHost : public Host {
 public:
-    explicit DesktopHost(std::string meminfoPath = "/proc/meminfo");
+    explicit DesktopHost(RunMode mode = RunMode::kHeadless, std::string meminfoPath = "/proc/meminfo");
+
+    // The virtual screen of a headless run: what SDL's off-screen video driver reports
+    // (1024 x 768, no density), so that the device probe decides as it would there.
+    static constexpr int kVirtualScreenWidth = 1024;
+    static constexpr int kVirtualScreenHeight = 768;
+
+    RunMode Mode() const { return m_mode; }
 
     std::optional<float> GetDPI() override;
     // A desktop is never a tablet.
@@ -41,6 +50,7 @@ private:
     };
     const Display& GetDisplay();
 
+    RunMode m_mode;
     std::string m_meminfoPath;
     std::optional<Display> m_display;
 };

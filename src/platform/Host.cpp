@@ -1,6 +1,7 @@
 #include "platform/Host.h"
 
 #include "platform/DesktopHost.h"
+#include "platform/RunMode.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ Host*& Installed() {
 
 Host& CurrentHost() {
     if (Host* installed = Installed()) return *installed;
-    static DesktopHost desktop;
+    static DesktopHost desktop(CurrentRunMode());
     return desktop;
 }
 

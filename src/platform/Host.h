@@ -33,7 +33,8 @@ public:
     virtual std::optional<float> GetEffectVolume(uint32_t effectId) = 0;
 };
 
-// The desktop host unless a test installed another (not owned; nullptr goes back).
+// The desktop host, made on first use in the run mode of that moment, unless a test
+// installed another (not owned; nullptr goes back).
 Host& CurrentHost();
 void SetHost(Host* host);
 

@@ -68,6 +68,49 @@ size_t Occurrences(const std::string& text, const std::string& word) {
     return count;
 }
 
+struct WavInfo {
+    bool valid = false;
+    std::string why;
+    int channels = 0;
+    uint32_t rate = 0;
+    int bits = 0;
+    std::string data;  // the samples' bytes
+    std::vector<int16_t> samples;
+};
+
+uint32_t LE(const std::string& bytes, size_t at, int size) {
+    uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+WavInfo ReadWav(const fs::path& path) {
+    WavInfo info;
+    const std::string bytes = ReadFile(path);
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
+        bytes.compare(36, 4, "data") != 0) {
+        info.why = "not a plain PCM WAV file";
+        return info;
+    }
+    if (LE(bytes, 20, 2) != 1) {
+        info.why = "not PCM";
+        return info;
+    }
+    info.channels = static_cast<int>(LE(bytes, 22, 2));
+    info.rate = LE(bytes, 24, 4);
+    info.bits = static_cast<int>(LE(bytes, 34, 2));
+    const uint32_t size = LE(bytes, 40, 4);
+    if (size != bytes.size() - 44 || LE(bytes, 4, 4) != bytes.size() - 8) {
+        info.why = "chunk sizes do not match the file";
+        return info;
+    }
+    info.data = bytes.substr(44);
+    for (size_t i = 0; i + 1 < info.data.size(); i += 2)
+        info.samples.push_back(static_cast<int16_t>(LE(info.data, i, 2)));
+    info.valid = true;
+    return info;
+}
+
 class BundledSounds : public testing::Test {
 protected:
     void SetUp() override {
@@ -144,7 +187,10 @@ TEST_F(BundledSounds, EverySoundTheReadersPreloadIsGeneratedAndLoads) {
     // Preloading went through the mixer, which reports each file it cannot find or decode.
     EXPECT_EQ(log.CountContaining("playing silence"), 0u) << log.Dump();
     for (const iWideString& name : std::set<iWideString>(preloaded.begin(), preloaded.end())) {
-        ExpectGenerated(iFormat(L"sounds/%s.mp3", name).toUTF().Std());
+        const std::string path = iFormat(L"sounds/%s.mp3", name).toUTF().Std();
+        ExpectGenerated(path);
+        // Held as generated, not converted to another rate or to stereo.
+        EXPECT_EQ(mixer->EffectBytes(path), ReadWav(platform::FindAudioFile(path)).data.size()) << path;
         ExpectEffectPlays(*mixer, name);
     }
     EXPECT_EQ(log.CountContaining("playing silence"), 0u) << log.Dump();
@@ -200,49 +246,6 @@ TEST_F(BundledSounds, EverySoundAndTrackTheGameNamesPlays) {
     EXPECT_EQ(log.CountContaining("playing silence"), 0u) << log.Dump();
 }
 
-struct WavInfo {
-    bool valid = false;
-    std::string why;
-    int channels = 0;
-    uint32_t rate = 0;
-    int bits = 0;
-    std::string data;  // the samples' bytes
-    std::vector<int16_t> samples;
-};
-
-uint32_t LE(const std::string& bytes, size_t at, int size) {
-    uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
-    return v;
-}
-
-WavInfo ReadWav(const fs::path& path) {
-    WavInfo info;
-    const std::string bytes = ReadFile(path);
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
-        bytes.compare(36, 4, "data") != 0) {
-        info.why = "not a plain PCM WAV file";
-        return info;
-    }
-    if (LE(bytes, 20, 2) != 1) {
-        info.why = "not PCM";
-        return info;
-    }
-    info.channels = static_cast<int>(LE(bytes, 22, 2));
-    info.rate = LE(bytes, 24, 4);
-    info.bits = static_cast<int>(LE(bytes, 34, 2));
-    const uint32_t size = LE(bytes, 40, 4);
-    if (size != bytes.size() - 44 || LE(bytes, 4, 4) != bytes.size() - 8) {
-        info.why = "chunk sizes do not match the file";
-        return info;
-    }
-    info.data = bytes.substr(44);
-    for (size_t i = 0; i + 1 < info.data.size(); i += 2)
-        info.samples.push_back(static_cast<int16_t>(LE(info.data, i, 2)));
-    info.valid = true;
-    return info;
-}
-
 TEST_F(BundledSounds, GeneratedFilesAreShortDistinctMonoTones) {
     const fs::path root = VD_GENERATED_DIR;
     std::ifstream manifest(root / "sounds" / "manifest.txt");
@@ -259,10 +262,11 @@ TEST_F(BundledSounds, GeneratedFilesAreShortDistinctMonoTones) {
         SCOPED_TRACE(path);
         const WavInfo wav = ReadWav(root / path);
         ASSERT_TRUE(wav.valid) << wav.why;
-        EXPECT_EQ(wav.channels, 1);
-        EXPECT_EQ(wav.rate, 22050u);
-        EXPECT_EQ(wav.bits, 16);
-        const double seconds = static_cast<double>(wav.samples.size()) / 22050.0;
+        // The mixer's own format: nothing is converted when an effect is loaded.
+        EXPECT_EQ(wav.channels, platform::kSoundChannels);
+        EXPECT_EQ(wav.rate, static_cast<uint32_t>(platform::kSoundRate));
+        EXPECT_EQ(wav.bits, platform::kSoundBits);
+        const double seconds = static_cast<double>(wav.samples.size()) / platform::kSoundRate;
         if (kind == "music") {
             EXPECT_GE(seconds, 2.0);
             EXPECT_LE(seconds, 8.0);

@@ -59,4 +59,35 @@ TEST(MainJob, StartsLoggingToTheConsoleAndTheLogFile) {
     EXPECT_FALSE(fs::exists(base / "library" / "vd_running"));
 }
 
+TEST(MainJob, TheHeadlessStartPrintsNothingButItsLogAndTouchesNoDevice) {
+    // As on a machine with no sound card, no display and no session: nothing SDL could
+    // be told by the environment.
+    testing_support::TempDir home;
+    testing_support::AppRun run{home.Path().string(), {"--data", testing_support::BundledPath("")}};
+    run.unset = {"SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"};
+    run.withStderr = true;
+    int status = 0;
+    const std::string console = RunApp(run, status);
+    ASSERT_TRUE(WIFEXITED(status)) << console;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << console;
+
+    // Every line, on either output, is one of the start's own log lines.
+    const std::regex layout(R"([^:]+:\d+: (critical|error|warning|info|debug): \{[a-z_]+\} .*)");
+    for (const std::string& line : Lines(console)) EXPECT_TRUE(std::regex_match(line, layout)) << line;
+    for (const char* noise : {"ALSA", "XDG_RUNTIME_DIR", "no sound device", "video driver", "no display"})
+        EXPECT_EQ(console.find(noise), std::string::npos) << noise << "\n" << console;
+    // Nothing but what the log file holds.
+    std::vector<fs::path> logs;
+    for (const auto& e : fs::directory_iterator(home.Path() / "vendaria" / "logs")) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(console, ReadFile(logs[0]));
+
+    // The audio service on the dummy driver, the device probe on the virtual screen.
+    EXPECT_NE(console.find("{engine_core} audio: opened with driver dummy\n"), std::string::npos) << console;
+    EXPECT_NE(console.find("{engine_core} host: headless, a virtual 1024 x 768 screen\n"), std::string::npos);
+    EXPECT_NE(console.find("{device_probing}   screen width: 1024.000000\n"), std::string::npos);
+    EXPECT_NE(console.find("{device_probing}   screen height: 768.000000\n"), std::string::npos);
+    EXPECT_NE(console.find("{device_probing}   retina screen: false\n"), std::string::npos);
+}
+
 }  // namespace

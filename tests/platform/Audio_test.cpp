@@ -12,6 +12,7 @@
 #include "platform/AudioMixerBackend.h"
 #include "platform/AudioRecordingBackend.h"
 #include "platform/FileUtils.h"
+#include "platform/RunMode.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -175,10 +176,48 @@ TEST_F(MixerTest, BackgroundMusicReplacesAndStops) {
     EXPECT_EQ(log.CountContaining("music file not found: music/absent.mp3"), 1u) << log.Dump();
 }
 
-TEST_F(MixerTest, FallsBackToTheDummyDriverWhenNoDeviceOpens) {
+TEST_F(MixerTest, AHeadlessMixerOpensTheDummyDriverDirectlyInTheSoundFormat) {
+    // A driver SDL cannot open: a headless mixer never asks for it.
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
     testing_support::LogCapture log;
     AudioMixerBackend mixer;
+    ASSERT_TRUE(mixer.Open()) << log.Dump();
+    EXPECT_EQ(mixer.DriverName(), "dummy");
+    EXPECT_EQ(log.CountContaining("no sound device"), 0u) << log.Dump();
+    EXPECT_EQ(log.CountContaining("audio: opened with driver dummy"), 1u) << log.Dump();
+    const AudioMixerBackend::Format format = mixer.OutputFormat();
+    EXPECT_EQ(format.rate, platform::kSoundRate);
+    EXPECT_EQ(format.channels, platform::kSoundChannels);
+    EXPECT_EQ(format.bits, platform::kSoundBits);
+    mixer.Close();
+    EXPECT_EQ(mixer.OutputFormat().rate, 0);
+}
+
+TEST_F(MixerTest, EffectsInTheSoundFormatAreHeldAsTheyAre) {
+    res.Write("sounds/hifi.wav", ToneWav(0.5, 44100));
+    for (const platform::RunMode mode : {platform::RunMode::kHeadless, platform::RunMode::kWindowed}) {
+        SCOPED_TRACE(platform::RunModeName(mode));
+        ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
+        AudioMixerBackend mixer(mode);
+        ASSERT_TRUE(mixer.Open());
+        EXPECT_EQ(mixer.OutputFormat().rate, platform::kSoundRate);
+        EXPECT_EQ(mixer.OutputFormat().channels, platform::kSoundChannels);
+        mixer.PreloadEffect("sounds/long.mp3");
+        mixer.PreloadEffect("sounds/hifi.mp3");
+        mixer.PreloadEffect("sounds/none.mp3");
+        // Half a second of 16-bit mono at 22050 Hz, byte for byte the file's samples.
+        EXPECT_EQ(mixer.EffectBytes("sounds/long.mp3"), 22050u);
+        // Another rate is converted to the mixer's: the same length in time.
+        EXPECT_NEAR(static_cast<double>(mixer.EffectBytes("sounds/hifi.mp3")), 22050.0, 64.0);
+        EXPECT_EQ(mixer.EffectBytes("sounds/none.mp3"), 0u);
+        EXPECT_EQ(mixer.EffectBytes("sounds/never_loaded.mp3"), 0u);
+    }
+}
+
+TEST_F(MixerTest, AWindowedMixerFallsBackToTheDummyDriverWhenNoDeviceOpens) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
+    testing_support::LogCapture log;
+    AudioMixerBackend mixer(platform::RunMode::kWindowed);
     ASSERT_TRUE(mixer.Open()) << log.Dump();
     EXPECT_EQ(mixer.DriverName(), "dummy");
     EXPECT_EQ(log.CountContaining("using SDL's dummy driver"), 1u) << log.Dump();
@@ -204,9 +243,11 @@ TEST(AudioService, UsesTheInstalledBackendUntilRemoved) {
         EXPECT_EQ(recorder->Calls(), (std::vector<std::string>{"PlayBackgroundMusic music/a.mp3 loop",
                                                                "PlayEffect sounds/b.mp3 once -> 1", "StopEffect 1"}));
     }
-    // Without one, the service makes the mixer backend.
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    EXPECT_NE(dynamic_cast<AudioMixerBackend*>(&platform::GetAudio()), nullptr);
+    // Without one, the service makes the mixer backend of the run mode: headless.
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
+    const auto* mixer = dynamic_cast<AudioMixerBackend*>(&platform::GetAudio());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->DriverName(), "dummy");
     platform::ShutdownAudio();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/DesktopHost.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
+#include "platform/RunMode.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -17,25 +18,27 @@ namespace {
 
 using platform::DesktopHost;
 using platform::FileUtils;
+using platform::RunMode;
 using testing_support::FixturePath;
 using testing_support::TempDir;
 
 using testing_support::ScopedEnv;
 
 TEST(DesktopHostMemory, MemTotalInKilobytes) {
-    EXPECT_EQ(DesktopHost(FixturePath("host/meminfo")).GetRamSize(), std::optional<double>(16318412.0));
-    EXPECT_EQ(DesktopHost(FixturePath("host/meminfo_no_total")).GetRamSize(), std::nullopt);
-    EXPECT_EQ(DesktopHost(FixturePath("host/no_such_file")).GetRamSize(), std::nullopt);
+    EXPECT_EQ(DesktopHost(RunMode::kHeadless, FixturePath("host/meminfo")).GetRamSize(),
+              std::optional<double>(16318412.0));
+    EXPECT_EQ(DesktopHost(RunMode::kHeadless, FixturePath("host/meminfo_no_total")).GetRamSize(), std::nullopt);
+    EXPECT_EQ(DesktopHost(RunMode::kHeadless, FixturePath("host/no_such_file")).GetRamSize(), std::nullopt);
     const auto real = DesktopHost().GetRamSize();
     ASSERT_TRUE(real.has_value());
     EXPECT_GT(*real, 100000.0);  // any machine that runs this has more than 100 MB
 }
 
-TEST(DesktopHostDisplay, ReadsSdlsDisplayInformation) {
+TEST(DesktopHostDisplay, AWindowedRunReadsSdlsDisplayInformation) {
     // SDL's dummy video driver has one 1024 x 768 display and no density.
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     testing_support::LogCapture log;
-    DesktopHost host;
+    DesktopHost host(RunMode::kWindowed);
     EXPECT_EQ(host.GetScreenWidth(), std::optional<int>(1024));
     EXPECT_EQ(log.CountContaining("host: display facts from SDL's dummy video driver"), 1u) << log.Dump();
     EXPECT_EQ(host.GetScreenHeight(), std::optional<int>(768));
@@ -43,14 +46,29 @@ TEST(DesktopHostDisplay, ReadsSdlsDisplayInformation) {
     EXPECT_EQ(host.IsTablet(), std::optional<bool>(false));
 }
 
-TEST(DesktopHostDisplay, NoDisplayGivesNoAnswers) {
+TEST(DesktopHostDisplay, AWindowedRunWithoutADisplayGetsNoAnswers) {
     ScopedEnv driver("SDL_VIDEODRIVER", "no_such_video_driver");
     testing_support::LogCapture log;
-    DesktopHost host;
+    DesktopHost host(RunMode::kWindowed);
     EXPECT_EQ(host.GetScreenWidth(), std::nullopt);
     EXPECT_EQ(host.GetScreenHeight(), std::nullopt);
     EXPECT_EQ(host.GetDPI(), std::nullopt);
     EXPECT_EQ(log.CountContaining("host: no display"), 1u);  // asked once, answers kept
+}
+
+TEST(DesktopHostDisplay, AHeadlessRunAnswersAVirtualScreenWithoutSdl) {
+    // A video driver SDL cannot open: any use of SDL's video would leave no answers.
+    ScopedEnv driver("SDL_VIDEODRIVER", "no_such_video_driver");
+    testing_support::LogCapture log;
+    DesktopHost host;
+    EXPECT_EQ(host.Mode(), RunMode::kHeadless);
+    EXPECT_EQ(host.GetScreenWidth(), std::optional<int>(1024));
+    EXPECT_EQ(host.GetScreenHeight(), std::optional<int>(768));
+    EXPECT_EQ(host.GetDPI(), std::nullopt);
+    EXPECT_EQ(host.IsTablet(), std::optional<bool>(false));
+    EXPECT_EQ(log.CountContaining("host: headless, a virtual 1024 x 768 screen"), 1u) << log.Dump();
+    EXPECT_EQ(log.CountContaining("video driver"), 0u) << log.Dump();
+    EXPECT_EQ(log.CountContaining("no display"), 0u) << log.Dump();
 }
 
 class DesktopHostGlob : public testing::Test {
@@ -100,7 +118,8 @@ TEST(DesktopHostVolume, EffectVolumeGoesToTheAudioService) {
 
 TEST(HostAccess, AnInstalledHostAnswersUntilRestored) {
     platform::Host& desktop = platform::CurrentHost();
-    EXPECT_NE(dynamic_cast<DesktopHost*>(&desktop), nullptr);
+    ASSERT_NE(dynamic_cast<DesktopHost*>(&desktop), nullptr);
+    EXPECT_EQ(dynamic_cast<DesktopHost&>(desktop).Mode(), RunMode::kHeadless) << "the default run";
     platform::FakeHost fake;
     fake.dpi = 320.0f;
     {

@@ -27,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game's sound format (platform::kSoundRate, mono, 16-bit), which the mixer plays
+// in, so that no effect is converted when it is loaded.
 constexpr int kRate = 22050;
 constexpr double kTwoPi = 6.283185307179586;
 
