@@ -1,5 +1,8 @@
 #include "world/Rewards.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "catalogue/ItemMgr.h"
 #include "core/EnumNames.h"
 #include "core/EnumRead.h"
@@ -8,10 +11,6 @@
 namespace {
 
 constexpr const char* kGroup = "vd";
-
-int32_t Number(const Attributes& attributes, const wchar_t* name) {
-    return attributes[name].GetInt(10);
-}
 
 // "Random", then "Random1" .. "Random<levels>": the placeholder base + level.
 bool RandomPlaceholder(const iWideString& text, int32_t levels, int32_t base, int32_t& value) {
@@ -55,6 +54,122 @@ int32_t SpellFromText(const iWideString& text) {
     return ENUM_VALUE(MAGIC_SPELL_ID, text, kGroup);
 }
 
+// How a parameter's attribute becomes its value.
+enum class Read {
+    kZero,  // the type has no such parameter
+    kNumber,
+    kMineral,
+    kFurtSkill,
+    kSecSkill,
+    kSecSkillLevel,
+    kCreature,
+    kSpell,
+    kSpellOrRandom,
+    kArtifact,
+    kArtifactOrRandom,
+    kHero,
+};
+
+struct Param {
+    Read read;
+    const wchar_t* attribute;
+};
+constexpr Param kZero{Read::kZero, nullptr};
+
+// The attributes of one item type's two parameters, in writing order.
+struct ItemLayout {
+    int32_t type;
+    Param first;
+    Param second;
+};
+
+constexpr ItemLayout kRewardLayouts[] = {
+    {RIT_MINERAL, {Read::kMineral, L"MineralType"}, {Read::kNumber, L"Quantity"}},
+    {RIT_EXPERIENCE, kZero, {Read::kNumber, L"Quantity"}},
+    {RIT_MANAPTS, kZero, {Read::kNumber, L"Quantity"}},
+    {RIT_TRAVELPTS, kZero, {Read::kNumber, L"Quantity"}},
+    {RIT_MORALE, kZero, {Read::kNumber, L"Mod"}},
+    {RIT_LUCK, kZero, {Read::kNumber, L"Mod"}},
+    {RIT_FURTSKILL, {Read::kFurtSkill, L"FurtSkill"}, {Read::kNumber, L"Mod"}},
+    {RIT_ARTIFACT, {Read::kArtifactOrRandom, L"ArtifactId"}, {Read::kNumber, L"Mod"}},
+    {RIT_MAGICSPELL, {Read::kSpellOrRandom, L"Spell"}, {Read::kNumber, L"Mod"}},
+    {RIT_CREATGROUP, {Read::kCreature, L"CreatureType"}, {Read::kNumber, L"Quantity"}},
+    {RIT_SECSKILL, {Read::kSecSkill, L"SecSkill"}, {Read::kNumber, L"Mod"}},
+    {RIT_TELEPORT, {Read::kNumber, L"OutIndex"}, kZero},
+};
+
+// Requirements know no random placeholders.
+constexpr ItemLayout kReqLayouts[] = {
+    {RQIT_MINERAL, {Read::kMineral, L"MineralType"}, {Read::kNumber, L"Quantity"}},
+    {RQIT_MANAPTS, kZero, {Read::kNumber, L"Quantity"}},
+    {RQIT_TRAVELPTS, kZero, {Read::kNumber, L"Quantity"}},
+    {RQIT_ARTIFACT, {Read::kArtifact, L"ArtifactId"}, {Read::kNumber, L"State"}},
+    {RQIT_MORALE, kZero, {Read::kNumber, L"Quantity"}},
+    {RQIT_DATE, {Read::kNumber, L"Date"}, {Read::kNumber, L"Cond"}},
+    {RQIT_LUCK, kZero, {Read::kNumber, L"Quantity"}},
+    {RQIT_FURTSKILL, {Read::kFurtSkill, L"FurtSkill"}, {Read::kNumber, L"Level"}},
+    {RQIT_SECSKILL, {Read::kSecSkill, L"SecSkill"}, {Read::kSecSkillLevel, L"Level"}},
+    {RQIT_MAGICSPELL, {Read::kSpell, L"Spell"}, {Read::kNumber, L"State"}},
+    {RQIT_CREATGROUP, {Read::kCreature, L"CreatureType"}, {Read::kNumber, L"Quantity"}},
+    {RQIT_HERO, {Read::kHero, L"Hero"}, kZero},
+    {RQIT_LEVEL, {Read::kNumber, L"Level"}, kZero},
+};
+
+// Row i describes type i, and every type has its row.
+template <size_t N>
+constexpr bool CoversTypes(const ItemLayout (&layouts)[N], int32_t types) {
+    if (static_cast<int32_t>(N) != types) return false;
+    for (size_t i = 0; i < N; ++i)
+        if (layouts[i].type != static_cast<int32_t>(i)) return false;
+    return true;
+}
+static_assert(CoversTypes(kRewardLayouts, RIT_COUNT));
+static_assert(CoversTypes(kReqLayouts, RQIT_COUNT));
+
+int32_t ReadParam(const Param& param, const Attributes& attributes) {
+    if (param.read == Read::kZero) return 0;  // and no attribute to look at
+    const iWideString text = attributes[param.attribute];
+    switch (param.read) {
+        case Read::kZero:
+            return 0;
+        case Read::kNumber:
+            return text.GetInt(10);
+        case Read::kMineral:
+            return ENUM_VALUE(MINERAL_ID, text, kGroup);
+        case Read::kFurtSkill:
+            return ENUM_VALUE(FURTSKILL_ID, text, kGroup);
+        case Read::kSecSkill:
+            return ENUM_VALUE(SECSKILL_ID, text, kGroup);
+        case Read::kSecSkillLevel:
+            return ENUM_VALUE(SECSKILL_LEVEL_ID, text, kGroup);
+        case Read::kCreature:
+            return ENUM_VALUE(CREAT_ID, text, kGroup);
+        case Read::kSpell:
+            return ENUM_VALUE(MAGIC_SPELL_ID, text, kGroup);
+        case Read::kSpellOrRandom:
+            return SpellFromText(text);
+        case Read::kArtifact:
+            return ArtifactIdByName(text);
+        case Read::kArtifactOrRandom:
+            return ArtifactFromText(text);
+        case Read::kHero:
+            return HeroProtoIdByName(text);
+    }
+    return 0;
+}
+
+// "Type" names a row of the type table (or is a number, with a warning); a type
+// without a layout is kept as it came, without parameters.
+template <class Item, size_t Types, size_t N>
+Item ReadItem(const iWideString (&typeNames)[Types], const ItemLayout (&layouts)[N], const Attributes& attributes) {
+    const int32_t type = ENUM_VALUE(typeNames, attributes[L"Type"], kGroup);
+    if (type < 0 || type >= static_cast<int32_t>(N)) return Item(type, 0, 0);
+    const ItemLayout& layout = layouts[type];
+    const int32_t first = ReadParam(layout.first, attributes);
+    const int32_t second = ReadParam(layout.second, attributes);
+    return Item(type, first, second);
+}
+
 }  // namespace
 
 iRewardsCtr::~iRewardsCtr() = default;
@@ -63,51 +178,7 @@ iReqsCtr::~iReqsCtr() = default;
 void iRewardsCtr::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
     (void)flag;
     if (path != L"Reward") return;
-    const int32_t type = ENUM_VALUE(REWARD_ITEM_TYPE_ID, attributes[L"Type"], kGroup);
-    int32_t first = 0;
-    int32_t second = 0;
-    switch (type) {
-        case RIT_MINERAL:
-            first = ENUM_VALUE(MINERAL_ID, attributes[L"MineralType"], kGroup);
-            second = Number(attributes, L"Quantity");
-            break;
-        case RIT_EXPERIENCE:
-        case RIT_MANAPTS:
-        case RIT_TRAVELPTS:
-            second = Number(attributes, L"Quantity");
-            break;
-        case RIT_MORALE:
-        case RIT_LUCK:
-            second = Number(attributes, L"Mod");
-            break;
-        case RIT_FURTSKILL:
-            first = ENUM_VALUE(FURTSKILL_ID, attributes[L"FurtSkill"], kGroup);
-            second = Number(attributes, L"Mod");
-            break;
-        case RIT_ARTIFACT:
-            first = ArtifactFromText(attributes[L"ArtifactId"]);
-            second = Number(attributes, L"Mod");
-            break;
-        case RIT_MAGICSPELL:
-            first = SpellFromText(attributes[L"Spell"]);
-            second = Number(attributes, L"Mod");
-            break;
-        case RIT_CREATGROUP:
-            first = ENUM_VALUE(CREAT_ID, attributes[L"CreatureType"], kGroup);
-            second = Number(attributes, L"Quantity");
-            break;
-        case RIT_SECSKILL:
-            first = ENUM_VALUE(SECSKILL_ID, attributes[L"SecSkill"], kGroup);
-            second = Number(attributes, L"Mod");
-            break;
-        case RIT_TELEPORT:
-            first = Number(attributes, L"OutIndex");
-            break;
-        default:
-            // A type outside the table is kept as it came, without parameters.
-            break;
-    }
-    Add(iRewardItem(type, first, second));
+    Add(ReadItem<iRewardItem>(REWARD_ITEM_TYPE_ID, kRewardLayouts, attributes));
 }
 
 void iRewardsCtr::WriteToXML(XmlBuilder& builder) const {
@@ -118,54 +189,7 @@ void iRewardsCtr::WriteToXML(XmlBuilder& builder) const {
 void iReqsCtr::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
     (void)flag;
     if (path != L"Req") return;
-    const int32_t type = ENUM_VALUE(REQ_ITEM_TYPE_ID, attributes[L"Type"], kGroup);
-    int32_t first = 0;
-    int32_t second = 0;
-    switch (type) {
-        case RQIT_MINERAL:
-            first = ENUM_VALUE(MINERAL_ID, attributes[L"MineralType"], kGroup);
-            second = Number(attributes, L"Quantity");
-            break;
-        case RQIT_MANAPTS:
-        case RQIT_TRAVELPTS:
-        case RQIT_MORALE:
-        case RQIT_LUCK:
-            second = Number(attributes, L"Quantity");
-            break;
-        case RQIT_ARTIFACT:
-            first = ArtifactIdByName(attributes[L"ArtifactId"]);
-            second = Number(attributes, L"State");
-            break;
-        case RQIT_DATE:
-            first = Number(attributes, L"Date");
-            second = Number(attributes, L"Cond");
-            break;
-        case RQIT_FURTSKILL:
-            first = ENUM_VALUE(FURTSKILL_ID, attributes[L"FurtSkill"], kGroup);
-            second = Number(attributes, L"Level");
-            break;
-        case RQIT_SECSKILL:
-            first = ENUM_VALUE(SECSKILL_ID, attributes[L"SecSkill"], kGroup);
-            second = ENUM_VALUE(SECSKILL_LEVEL_ID, attributes[L"Level"], kGroup);
-            break;
-        case RQIT_MAGICSPELL:
-            first = ENUM_VALUE(MAGIC_SPELL_ID, attributes[L"Spell"], kGroup);
-            second = Number(attributes, L"State");
-            break;
-        case RQIT_CREATGROUP:
-            first = ENUM_VALUE(CREAT_ID, attributes[L"CreatureType"], kGroup);
-            second = Number(attributes, L"Quantity");
-            break;
-        case RQIT_HERO:
-            first = HeroProtoIdByName(attributes[L"Hero"]);
-            break;
-        case RQIT_LEVEL:
-            first = Number(attributes, L"Level");
-            break;
-        default:
-            break;
-    }
-    Add(iReqItem(type, first, second));
+    Add(ReadItem<iReqItem>(REQ_ITEM_TYPE_ID, kReqLayouts, attributes));
 }
 
 void iReqsCtr::WriteToXML(XmlBuilder& builder) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "catalogue/ItemMgr.h"
@@ -18,11 +19,21 @@ Attributes Element(std::initializer_list<std::pair<const wchar_t*, const wchar_t
     return a;
 }
 
+// The warnings logged in the readers' group: none, or the one given.
+std::vector<std::string> Warnings(const LogCapture& log) {
+    std::vector<std::string> out;
+    for (const auto& r : log.Find(logkit::LEVEL_WARN, "vd")) out.push_back(r.message);
+    return out;
+}
+std::vector<std::string> Expected(const char* warning) {
+    return warning ? std::vector<std::string>{warning} : std::vector<std::string>{};
+}
+
 struct ReadCase {
     const char* what;
     Attributes element;
     iRewardItem item;
-    size_t warnings;
+    const char* warning;
 };
 
 // Artifact and hero names resolve through the catalogue, which starts empty here.
@@ -51,69 +62,75 @@ TEST_F(RewardsTest, EachTypeReadsItsOwnParameters) {
         {"mineral",
          Element({{L"Type", L"MINERAL"}, {L"MineralType", L"GEMS"}, {L"Quantity", L"-3"}}),
          {RIT_MINERAL, MINERAL_GEMS, -3},
-         0},
+         nullptr},
         {"experience",
          Element({{L"Type", L"EXPERIENCE"}, {L"Quantity", L"1500"}, {L"Mod", L"4"}}),
          {RIT_EXPERIENCE, 0, 1500},
-         0},
-        {"mana", Element({{L"Type", L"MANAPTS"}, {L"Quantity", L"20"}}), {RIT_MANAPTS, 0, 20}, 0},
-        {"moves", Element({{L"Type", L"TRAVELPTS"}, {L"Quantity", L"-5"}}), {RIT_TRAVELPTS, 0, -5}, 0},
-        {"morale", Element({{L"Type", L"MORALE"}, {L"Mod", L"2"}, {L"Quantity", L"9"}}), {RIT_MORALE, 0, 2}, 0},
-        {"luck", Element({{L"Type", L"LUCK"}, {L"Mod", L"-1"}}), {RIT_LUCK, 0, -1}, 0},
+         nullptr},
+        {"mana", Element({{L"Type", L"MANAPTS"}, {L"Quantity", L"20"}}), {RIT_MANAPTS, 0, 20}, nullptr},
+        {"moves", Element({{L"Type", L"TRAVELPTS"}, {L"Quantity", L"-5"}}), {RIT_TRAVELPTS, 0, -5}, nullptr},
+        {"morale", Element({{L"Type", L"MORALE"}, {L"Mod", L"2"}, {L"Quantity", L"9"}}), {RIT_MORALE, 0, 2}, nullptr},
+        {"luck", Element({{L"Type", L"LUCK"}, {L"Mod", L"-1"}}), {RIT_LUCK, 0, -1}, nullptr},
         {"further skill",
          Element({{L"Type", L"FURTSKILL"}, {L"FurtSkill", L"KNOWLEDGE"}, {L"Mod", L"3"}}),
          {RIT_FURTSKILL, FSK_KNOWLEDGE, 3},
-         0},
+         nullptr},
         {"random artifact",
          Element({{L"Type", L"ARTIFACT"}, {L"ArtifactId", L"Random"}}),
          {RIT_ARTIFACT, 0xFF00, 0},
-         0},
+         nullptr},
         {"artifact of level 2",
          Element({{L"Type", L"ARTIFACT"}, {L"ArtifactId", L"Random2"}, {L"Mod", L"1"}}),
          {RIT_ARTIFACT, 0xFF02, 1},
-         0},
+         nullptr},
         {"artifact of level 4",
          Element({{L"Type", L"ARTIFACT"}, {L"ArtifactId", L"Random4"}}),
          {RIT_ARTIFACT, 0xFF04, 0},
-         0},
+         nullptr},
         {"spell",
          Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"BLESS"}, {L"Mod", L"7"}}),
          {RIT_MAGICSPELL, MSP_BLESS, 7},
-         0},
-        {"random spell", Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"Random"}}), {RIT_MAGICSPELL, 0xFF00, 0}, 0},
+         nullptr},
+        {"random spell",
+         Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"Random"}}),
+         {RIT_MAGICSPELL, 0xFF00, 0},
+         nullptr},
         {"spell of level 5",
          Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"Random5"}}),
          {RIT_MAGICSPELL, 0xFF05, 0},
-         0},
+         nullptr},
         {"creatures",
          Element({{L"Type", L"CREATGROUP"}, {L"CreatureType", L"MONK"}, {L"Quantity", L"12"}}),
          {RIT_CREATGROUP, CREAT_MONK, 12},
-         0},
+         nullptr},
         {"secondary skill",
          Element({{L"Type", L"SECSKILL"}, {L"SecSkill", L"LEADERSHIP"}, {L"Mod", L"1"}}),
          {RIT_SECSKILL, SECSK_LEADERSHIP, 1},
-         0},
+         nullptr},
         {"teleport",
          Element({{L"Type", L"TELEPORT"}, {L"OutIndex", L"3"}, {L"Quantity", L"8"}}),
          {RIT_TELEPORT, 3, 0},
-         0},
-        {"type by number", Element({{L"Type", L"99"}, {L"Quantity", L"5"}}), {99, 0, 0}, 1},
+         nullptr},
+        {"type by number",
+         Element({{L"Type", L"99"}, {L"Quantity", L"5"}}),
+         {99, 0, 0},
+         "invalid array value: 99, assigning int value"},
         {"unknown type name",
          Element({{L"Type", L"mineral"}, {L"MineralType", L"ORE"}, {L"Quantity", L"2"}}),
          {RIT_MINERAL, MINERAL_ORE, 2},
-         1},
+         "invalid array value: mineral, assigning int value"},
         {"unknown mineral",
          Element({{L"Type", L"MINERAL"}, {L"MineralType", L"gold"}, {L"Quantity", L"2"}}),
          {RIT_MINERAL, 0, 2},
-         1},
+         "invalid array value: gold, assigning int value"},
         {"random creature is no creature name",
          Element({{L"Type", L"CREATGROUP"}, {L"CreatureType", L"Random"}, {L"Quantity", L"2"}}),
          {RIT_CREATGROUP, 0, 2},
-         1},
+         "invalid array value: Random, assigning int value"},
         {"spell level beyond the placeholders",
          Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"Random6"}}),
          {RIT_MAGICSPELL, 0, 0},
-         1},
+         "invalid array value: Random6, assigning int value"},
     };
     for (const ReadCase& c : cases) {
         LogCapture log;
@@ -122,7 +139,7 @@ TEST_F(RewardsTest, EachTypeReadsItsOwnParameters) {
         ASSERT_EQ(rewards.Count(), 1u) << c.what;
         EXPECT_EQ(rewards[0], c.item) << c.what << ": " << rewards[0].m_type << " " << rewards[0].m_fParam << " "
                                       << rewards[0].m_sParam;
-        EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "vd"), c.warnings) << c.what << "\n" << log.Dump();
+        EXPECT_EQ(Warnings(log), Expected(c.warning)) << c.what << "\n" << log.Dump();
     }
 }
 
@@ -133,11 +150,15 @@ TEST_F(RewardsTest, ArtifactsAreReadByStringIdOrAsRandomPlaceholders) {
     struct Row {
         const wchar_t* id;
         int32_t expected;
-        size_t warnings;
+        const char* warning;
     };
     const Row rows[] = {
-        {L"shield", shield, 0}, {L"Random3", 0xFF03, 0}, {L"Random5", random5, 0},
-        {L"Random", 0xFF00, 0}, {L"axe", 0xFFFF, 1},     {L"", 0xFFFF, 1},
+        {L"shield", shield, nullptr},
+        {L"Random3", 0xFF03, nullptr},
+        {L"Random5", random5, nullptr},
+        {L"Random", 0xFF00, nullptr},
+        {L"axe", 0xFFFF, "reward or requirement names no artifact: axe"},
+        {L"", 0xFFFF, "reward or requirement names no artifact: "},
     };
     for (const Row& r : rows) {
         LogCapture log;
@@ -145,7 +166,7 @@ TEST_F(RewardsTest, ArtifactsAreReadByStringIdOrAsRandomPlaceholders) {
         rewards.LoadFromXML(L"Reward", Element({{L"Type", L"ARTIFACT"}, {L"ArtifactId", r.id}, {L"Mod", L"1"}}), false);
         ASSERT_EQ(rewards.Count(), 1u);
         EXPECT_EQ(rewards[0], iRewardItem(RIT_ARTIFACT, r.expected, 1)) << rewards[0].m_fParam;
-        EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "vd"), r.warnings) << log.Dump();
+        EXPECT_EQ(Warnings(log), Expected(r.warning)) << log.Dump();
     }
     // Requirements know no placeholders: "Random2" is an artifact string id.
     iReqsCtr reqs;
@@ -164,7 +185,7 @@ TEST_F(RewardsTest, AHeroRequirementKeepsTheTemplatesNumericId) {
     reqs.LoadFromXML(L"Req", Element({{L"Type", L"HERO"}, {L"Hero", L"knight_b"}}), false);
     EXPECT_EQ(log.Problems(), 0u) << log.Dump();
     reqs.LoadFromXML(L"Req", Element({{L"Type", L"HERO"}, {L"Hero", L"nobody"}}), false);
-    EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "vd"), 1u) << log.Dump();
+    EXPECT_EQ(Warnings(log), Expected("requirement names no hero template: nobody")) << log.Dump();
     ASSERT_EQ(reqs.Count(), 2u);
     EXPECT_EQ(reqs[0], iReqItem(RQIT_HERO, 11, 0));
     EXPECT_EQ(reqs[1], iReqItem(RQIT_HERO, 0xFFFF, 0));
@@ -194,7 +215,7 @@ struct ReqCase {
     const char* what;
     Attributes element;
     iReqItem item;
-    size_t warnings;
+    const char* warning;
 };
 
 TEST_F(RewardsTest, RequirementsReadTheirOwnParameters) {
@@ -202,35 +223,41 @@ TEST_F(RewardsTest, RequirementsReadTheirOwnParameters) {
         {"mineral",
          Element({{L"Type", L"MINERAL"}, {L"MineralType", L"WOOD"}, {L"Quantity", L"10"}}),
          {RQIT_MINERAL, MINERAL_WOOD, 10},
-         0},
-        {"mana", Element({{L"Type", L"MANAPTS"}, {L"Quantity", L"5"}}), {RQIT_MANAPTS, 0, 5}, 0},
-        {"moves", Element({{L"Type", L"TRAVELPTS"}, {L"Quantity", L"100"}}), {RQIT_TRAVELPTS, 0, 100}, 0},
-        {"morale", Element({{L"Type", L"MORALE"}, {L"Quantity", L"-2"}}), {RQIT_MORALE, 0, -2}, 0},
-        {"date", Element({{L"Type", L"DATE"}, {L"Date", L"14"}, {L"Cond", L"1"}}), {RQIT_DATE, 14, 1}, 0},
-        {"luck", Element({{L"Type", L"LUCK"}, {L"Quantity", L"1"}}), {RQIT_LUCK, 0, 1}, 0},
+         nullptr},
+        {"mana", Element({{L"Type", L"MANAPTS"}, {L"Quantity", L"5"}}), {RQIT_MANAPTS, 0, 5}, nullptr},
+        {"moves", Element({{L"Type", L"TRAVELPTS"}, {L"Quantity", L"100"}}), {RQIT_TRAVELPTS, 0, 100}, nullptr},
+        {"morale", Element({{L"Type", L"MORALE"}, {L"Quantity", L"-2"}}), {RQIT_MORALE, 0, -2}, nullptr},
+        {"date", Element({{L"Type", L"DATE"}, {L"Date", L"14"}, {L"Cond", L"1"}}), {RQIT_DATE, 14, 1}, nullptr},
+        {"luck", Element({{L"Type", L"LUCK"}, {L"Quantity", L"1"}}), {RQIT_LUCK, 0, 1}, nullptr},
         {"further skill",
          Element({{L"Type", L"FURTSKILL"}, {L"FurtSkill", L"ATTACK"}, {L"Level", L"6"}}),
          {RQIT_FURTSKILL, FSK_ATTACK, 6},
-         0},
+         nullptr},
         {"secondary skill",
          Element({{L"Type", L"SECSKILL"}, {L"SecSkill", L"LEADERSHIP"}, {L"Level", L"ADVANCED"}}),
          {RQIT_SECSKILL, SECSK_LEADERSHIP, SSLVL_ADVANCED},
-         0},
+         nullptr},
         {"secondary skill level by number",
          Element({{L"Type", L"SECSKILL"}, {L"SecSkill", L"ESTATES"}, {L"Level", L"2"}}),
          {RQIT_SECSKILL, SECSK_ESTATES, 2},
-         1},
+         "invalid array value: 2, assigning int value"},
         {"spell",
          Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"HASTE"}, {L"State", L"1"}}),
          {RQIT_MAGICSPELL, MSP_HASTE, 1},
-         0},
-        {"no random spells", Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"Random"}}), {RQIT_MAGICSPELL, 0, 0}, 1},
+         nullptr},
+        {"no random spells",
+         Element({{L"Type", L"MAGICSPELL"}, {L"Spell", L"Random"}}),
+         {RQIT_MAGICSPELL, 0, 0},
+         "invalid array value: Random, assigning int value"},
         {"creatures",
          Element({{L"Type", L"CREATGROUP"}, {L"CreatureType", L"ARCHER"}, {L"Quantity", L"30"}}),
          {RQIT_CREATGROUP, CREAT_ARCHER, 30},
-         0},
-        {"level", Element({{L"Type", L"LEVEL"}, {L"Level", L"10"}}), {RQIT_LEVEL, 10, 0}, 0},
-        {"type by number", Element({{L"Type", L"13"}, {L"Level", L"10"}}), {13, 0, 0}, 1},
+         nullptr},
+        {"level", Element({{L"Type", L"LEVEL"}, {L"Level", L"10"}}), {RQIT_LEVEL, 10, 0}, nullptr},
+        {"type by number",
+         Element({{L"Type", L"13"}, {L"Level", L"10"}}),
+         {13, 0, 0},
+         "invalid array value: 13, assigning int value"},
     };
     for (const ReqCase& c : cases) {
         LogCapture log;
@@ -240,7 +267,7 @@ TEST_F(RewardsTest, RequirementsReadTheirOwnParameters) {
         ASSERT_EQ(reqs.Count(), 1u) << c.what;
         EXPECT_EQ(reqs[0], c.item) << c.what << ": " << reqs[0].m_type << " " << reqs[0].m_fParam << " "
                                    << reqs[0].m_sParam;
-        EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "vd"), c.warnings) << c.what << "\n" << log.Dump();
+        EXPECT_EQ(Warnings(log), Expected(c.warning)) << c.what << "\n" << log.Dump();
     }
 }
 
