@@ -128,10 +128,8 @@ void iArtifactMgr::ResolveUltimateSprites() {
         LOG_ERROR(kGroup, "Ultimate artifact sprites: no ultimate artifact yet");
         return;
     }
-    for (int scale = gDeviceMgr.MinScale(); scale <= gDeviceMgr.MaxScale(); ++scale) {
-        const auto s = static_cast<RESOLUTION_SCALE>(scale);
+    for (const RESOLUTION_SCALE s : gDeviceMgr.SupportedScales())
         m_ultimate->SetSprite(s, gSpriteMgr.getId(L"Ultimate_Art_" + ResolutionManager::Suffix(s)));
-    }
 }
 
 iArtifactMgr::AddResult iArtifactMgr::add(std::unique_ptr<iArtT> art, const iWideString& id) {

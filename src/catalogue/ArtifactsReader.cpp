@@ -49,8 +49,7 @@ uint32_t ReadSchool(const Attributes& attributes) {
 }
 
 void ResolveIcon(iArtT& art, const iWideString& icon) {
-    for (int scale = gDeviceMgr.MinScale(); scale <= gDeviceMgr.MaxScale(); ++scale) {
-        const auto s = static_cast<RESOLUTION_SCALE>(scale);
+    for (const RESOLUTION_SCALE s : gDeviceMgr.SupportedScales()) {
         const iWideString name = iFormat(L"artifacts.%s_%s", icon, ResolutionManager::Suffix(s));
         const uint32_t sid = gSpriteMgr.getId(name);
         if (sid == iSpriteMgr::kNoSprite)

@@ -17,18 +17,6 @@ namespace {
 
 constexpr const char* kGroup = "avatars_loading";
 
-// The neighbour configurations a sequence runs through, in index order.
-const wchar_t* const kSequenceSuffixes[] = {L"0",  L"E",  L"S",   L"ES", L"W",   L"WE",  L"SW",   L"ESW", L"N",
-                                            L"NE", L"NS", L"NES", L"NW", L"NEW", L"NSW", L"NESW", L"NS2", L"WE2"};
-constexpr unsigned kSequenceLength = static_cast<unsigned>(std::size(kSequenceSuffixes));
-
-template <class F>
-void ForEachSupportedScale(F&& f) {
-    const int lo = std::max<int>(gDeviceMgr.MinScale(), RESOLUTION_1X);
-    const int hi = std::min<int>(gDeviceMgr.MaxScale(), RESOLUTION_4X);
-    for (int s = lo; s <= hi; ++s) f(static_cast<RESOLUTION_SCALE>(s));
-}
-
 // The sprite of a name at a scale, with an error in this group when it is missing.
 std::optional<uint32_t> FindSprite(const iWideString& name) {
     const uint32_t sid = gSpriteMgr.getId(name);
@@ -90,10 +78,10 @@ void xmlAvatarsReader::ReadSprite(const iWideString& path, const Attributes& att
     }
     const iWideString id = attributes[L"id"];
     const iPoint offset = ParsePnt(attributes[L"offset"]);  // cut to 16 bits by the avatar
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         if (const auto sid = FindSprite(iFormat(L"%s_%s", id, ResolutionManager::Suffix(scale))))
             avatar->AddSprite(*sid, scale, static_cast<SPRITE_LEVEL>(level), offset);
-    });
+    }
 }
 
 void xmlAvatarsReader::ReadSequence(const Attributes& attributes) {
@@ -102,8 +90,9 @@ void xmlAvatarsReader::ReadSequence(const Attributes& attributes) {
     const iWideString name = attributes[L"name"];
     const iWideString spriteSeq = attributes[L"spriteSeq"];
     const int8_t passModifier = static_cast<int8_t>(attributes[L"passModifier"].GetInt(10));
-    // Each avatar takes one suffix; there are no more than the suffixes.
-    const std::optional<int> count = CHECK_INDEX(UnsignedValue(countText), kSequenceLength + 1, countText, kGroup);
+    // Each avatar takes one neighbour configuration's name; there are no more than those.
+    const std::optional<int> count =
+        CHECK_INDEX(UnsignedValue(countText), NEIGHBOUR_CONFIG_COUNT + 1, countText, kGroup);
     if (!count) return;
     int level = SPL_PLANTS;
     if (attributes.Has(L"level")) {
@@ -113,18 +102,18 @@ void xmlAvatarsReader::ReadSequence(const Attributes& attributes) {
         level = *v;
     }
     for (int i = 0; i < *count; ++i) {
-        const iWideString suffix(kSequenceSuffixes[i]);
+        const iWideString& suffix = NEIGHBOUR_CONFIG_ID[i];
         const iWideString avatarId = iFormat(L"%s_%s", id, suffix);
         iAvatar* avatar = ItemMgr().AvatarMgr().AddAvatar(avatarId, name);
         if (!avatar) return;  // the manager is full, and said so
         avatar->AddPassMod(0, 0, passModifier);
-        ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+        for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
             const iWideString spriteName = iFormat(L"%s_%s_%s", spriteSeq, suffix, ResolutionManager::Suffix(scale));
             const auto sid = FindSprite(spriteName);
-            if (!sid) return;
+            if (!sid) continue;
             avatar->AddSprite(*sid, scale, static_cast<SPRITE_LEVEL>(level), iPoint(0, 0));
             LOG_DEBUG(kGroup, "Avatar %s, added sprite %s", avatarId, spriteName);
-        });
+        }
     }
 }
 

@@ -27,9 +27,8 @@ bool xmlCombatObstaclesReader::OnEnterElement(const iWideString& path, const Att
         m_item.level =
             static_cast<uint8_t>(ENUM_INDEX(SPRITE_LEVEL_ID, attributes[L"level"], kGroup).value_or(SPL_GROUND));
         const iWideString sprite = attributes[L"sprite"];
-        for (int scale = gDeviceMgr.MinScale(); scale <= gDeviceMgr.MaxScale(); ++scale) {
-            const iWideString name =
-                iFormat(L"%s_%s", sprite, ResolutionManager::Suffix(static_cast<RESOLUTION_SCALE>(scale)));
+        for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
+            const iWideString name = iFormat(L"%s_%s", sprite, ResolutionManager::Suffix(scale));
             const uint32_t sid = gSpriteMgr.getId(name);
             if (sid == iSpriteMgr::kNoSprite) LOG_ERROR(kGroup, "cannot find sprite for a combat obstacle: %s", name);
             m_item.sprites[scale] = sid;

@@ -60,9 +60,8 @@ bool xmlOwnerablesReader::OnEnterElement(const iWideString& path, const Attribut
             m_current->AddAvatarById(attributes[L"id"], static_cast<int16_t>(offset.x), static_cast<int16_t>(offset.y),
                                      kGroup);
         } else {
-            for (int scale = gDeviceMgr.MinScale(); scale <= gDeviceMgr.MaxScale(); ++scale)
-                m_current->SetFlagOffset(static_cast<RESOLUTION_SCALE>(scale),
-                                         ParsePnt(attributes[FLAG_ANCHOR_NAMES[scale]]));
+            for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales())
+                m_current->SetFlagOffset(scale, ParsePnt(attributes[FLAG_ANCHOR_NAMES[scale]]));
         }
     }
     return true;

@@ -1,12 +1,9 @@
 #include "catalogue/PathElProtos.h"
 
+#include "core/EnumNames.h"
 #include "core/Log.h"
 #include "resources/DeviceMgr.h"
 #include "resources/SpriteMgr.h"
-
-const wchar_t* const iPathElT::CONFIG_NAMES[kConfigs] = {L"0",  L"E",   L"S",   L"ES",   L"W",   L"WE",
-                                                         L"SW", L"ESW", L"N",   L"NE",   L"NS",  L"NES",
-                                                         L"NW", L"NEW", L"NSW", L"NESW", L"NS2", L"WE2"};
 
 namespace {
 
@@ -21,10 +18,10 @@ bool ValidScale(RESOLUTION_SCALE scale) {
 iPathElT::iPathElT(const iWideString& nameKey, PATH_ELEMENT_TYPE type, const iWideString& spriteBase,
                    SPRITE_LEVEL level, int32_t pass)
     : m_nameKey(nameKey), m_type(type), m_level(level), m_pass(pass) {
-    for (int scale = gDeviceMgr.MinScale(); scale <= gDeviceMgr.MaxScale(); ++scale) {
-        const iWideString suffix = ResolutionManager::Suffix(static_cast<RESOLUTION_SCALE>(scale));
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
+        const iWideString suffix = ResolutionManager::Suffix(scale);
         for (int config = 0; config < kConfigs; ++config) {
-            const iWideString name = iFormat(L"%s_%s_%s", spriteBase, CONFIG_NAMES[config], suffix);
+            const iWideString name = iFormat(L"%s_%s_%s", spriteBase, NEIGHBOUR_CONFIG_ID[config], suffix);
             const uint32_t sid = gSpriteMgr.getId(name);
             LOG_DEBUG("resources_manager", "Path sprite: %s = %d", name, static_cast<int32_t>(sid));
             m_sprites[scale].push_back(sid);

@@ -13,10 +13,8 @@
 
 class iPathElT {
 public:
-    static constexpr int kConfigs = 18;
-    // The configuration names used in sprite names, by index; bit 1 of an index is the
-    // neighbour above, 2 the right one, 4 the one below, 8 the left one.
-    static const wchar_t* const CONFIG_NAMES[kConfigs];
+    // Named by NEIGHBOUR_CONFIG_ID.
+    static constexpr int kConfigs = NEIGHBOUR_CONFIG_COUNT;
 
     // Resolves the sprite "<spriteBase>_<config>_<suffix>" of every configuration at
     // every scale the device supports; a missing sprite keeps the catalogue's no-sprite id.

@@ -29,24 +29,28 @@ constexpr int kShipFrames = 48;
 constexpr int kHeroFrames = 9;
 constexpr int kMasks = 14;
 
-const wchar_t* const kPathConfigs[] = {L"0",  L"E",  L"S",   L"ES", L"W",   L"WE",  L"SW",   L"ESW", L"N",
-                                       L"NE", L"NS", L"NES", L"NW", L"NEW", L"NSW", L"NESW", L"NS2", L"WE2"};
-constexpr int kRoadConfigs = 16;
-
 const wchar_t* const kDrawnDirections[] = {L"N", L"NE", L"E", L"SE", L"S"};
 // Each mirrored direction and the drawn one it is made from.
 const std::pair<const wchar_t*, const wchar_t*> kMirroredDirections[] = {{L"NE", L"NW"}, {L"E", L"W"}, {L"SE", L"SW"}};
 
-// The supported range, kept inside the three scales whatever the device holds.
-template <class F>
-void ForEachSupportedScale(F&& f) {
-    const int lo = std::max<int>(gDeviceMgr.MinScale(), RESOLUTION_1X);
-    const int hi = std::min<int>(gDeviceMgr.MaxScale(), RESOLUTION_4X);
-    for (int s = lo; s <= hi; ++s) f(static_cast<RESOLUTION_SCALE>(s));
-}
+// How a registration shows in the debug log: the plain sprites' and hero frames' line
+// (with a note on a sprite without shadow), the frame-to-name line of tiles, path
+// pieces and ships, or none.
+enum class Note { kSprite, kFrame, kQuiet };
 
-engine::SpriteFrame* FindFrame(const iWideString& name) {
-    return engine::SpriteFrameCache::Instance().SpriteFrameByName(name.toUTF().Std());
+// Registers the engine frame of that name under the catalogue name. A frame missing
+// from the engine's cache is an error, and nothing is registered.
+void AddFrame(const iWideString& frameName, const iWideString& spriteName, bool shadow, const iPoint& battleOffset,
+              const iPoint& anchor, Note note) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::Instance().SpriteFrameByName(frameName.toUTF().Std());
+    if (!frame) {
+        LOG_ERROR(kGroup, "Frame %s not found", frameName);
+        return;
+    }
+    if (note == Note::kSprite && !shadow) LOG_DEBUG(kGroup, "no shadows for sprite: %s", spriteName);
+    const int32_t id = static_cast<int32_t>(gSpriteMgr.add(frame, spriteName, shadow, battleOffset, anchor));
+    if (note == Note::kSprite) LOG_DEBUG(kGroup, "%s, sid=%d", spriteName, id);
+    if (note == Note::kFrame) LOG_DEBUG(kGroup, "Frame %s added as %s, sid = %d", frameName, spriteName, id);
 }
 
 // A base written as a backslash-separated path keeps its last component.
@@ -111,11 +115,11 @@ void xmlSpritesReader::readFlagOffset(const Attributes& attributes) {
         LOG_WARN(kGroup, "FlagOffset angle %s is not a direction 0 to 7, ignored", angleText);
         return;
     }
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iPoint p = ParsePnt(attributes[iWideString(L"anchor") + ResolutionManager::Suffix(scale)]);
         SpriteFrameMgr::sm_heroFlagOffset[scale][angle] =
             engine::Point{static_cast<float>(p.x), static_cast<float>(p.y)};
-    });
+    }
 }
 
 iPoint xmlSpritesReader::getAnchor(const Attributes& attributes, RESOLUTION_SCALE scale) {
@@ -130,100 +134,72 @@ bool xmlSpritesReader::addSpriteFrame(const iWideString& name, const Attributes&
                                       const iWideString& frameBase) {
     const iWideString base = LastComponent(frameBase);
     const bool shadow = ShadowOf(attributes);
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
-        const iWideString frameName = iFormat(L"%s_%s", base, suffix);
-        engine::SpriteFrame* frame = FindFrame(frameName);
-        if (!frame) {
-            LOG_ERROR(kGroup, "Frame %s not found", frameName);
-            return;
-        }
         // A group without an id names its sprites plainly ("Ultimate_Art_2x").
         const iWideString spriteName =
             m_groupId.Empty() ? iFormat(L"%s_%s", name, suffix) : iFormat(L"%s.%s_%s", m_groupId, name, suffix);
-        if (!shadow) LOG_DEBUG(kGroup, "no shadows for sprite: %s", spriteName);
-        const uint32_t id = gSpriteMgr.add(frame, spriteName, shadow, iPoint(0, 0), getAnchor(attributes, scale));
-        LOG_DEBUG(kGroup, "%s, sid=%d", spriteName, static_cast<int32_t>(id));
-    });
+        AddFrame(iFormat(L"%s_%s", base, suffix), spriteName, shadow, iPoint(0, 0), getAnchor(attributes, scale),
+                 Note::kSprite);
+    }
     return true;
 }
 
 void xmlSpritesReader::addSurfTiles(const Attributes&) {
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
-        auto offer = [&](const iWideString& frameName, const iWideString& spriteName) {
-            engine::SpriteFrame* frame = FindFrame(frameName);
-            if (!frame) {
-                LOG_ERROR(kGroup, "Frame %s not found", frameName);
-                return;
-            }
-            const uint32_t id = gSpriteMgr.add(frame, spriteName, false, iPoint(0, 0), iPoint(0, 0));
-            LOG_DEBUG(kGroup, "Frame %s added as %s, sid = %d", frameName, spriteName, static_cast<int32_t>(id));
-        };
         for (int s = 0; s < SURF_COUNT; ++s) {
             const iWideString& surface = SURF_TYPE_ID_SMALL[s];
             // The four variants share one catalogue name; the first found keeps it.
             for (wchar_t variant = L'A'; variant <= L'D'; ++variant) {
                 const iWideString letter(&variant, 1);
-                offer(iFormat(L"%s_%s_%s", surface, letter, suffix),
-                      iFormat(L"%s.%s_%s_%s", m_groupId, m_itemId, surface, suffix));
+                AddFrame(iFormat(L"%s_%s_%s", surface, letter, suffix),
+                         iFormat(L"%s.%s_%s_%s", m_groupId, m_itemId, surface, suffix), false, iPoint(0, 0),
+                         iPoint(0, 0), Note::kFrame);
             }
             if (s == SURF_WATER) continue;
             for (int m = 0; m < kMasks; ++m)
-                offer(iFormat(L"%s_mask_%02d_%s", surface, m, suffix),
-                      iFormat(L"%s.%s_%s_mask_%02d_%s", m_groupId, m_itemId, surface, m, suffix));
+                AddFrame(iFormat(L"%s_mask_%02d_%s", surface, m, suffix),
+                         iFormat(L"%s.%s_%s_mask_%02d_%s", m_groupId, m_itemId, surface, m, suffix), false,
+                         iPoint(0, 0), iPoint(0, 0), Note::kFrame);
         }
-    });
+    }
     LOG_DEBUG(kGroup, "\n\n");
 }
 
 void xmlSpritesReader::addPathElements(const Attributes& attributes) {
-    const int configs = attributes.Has(L"road") ? kRoadConfigs : static_cast<int>(std::size(kPathConfigs));
+    const int configs = attributes.Has(L"road") ? NEIGHBOUR_MASK_CONFIGS : NEIGHBOUR_CONFIG_COUNT;
     const bool shadow = ShadowOf(attributes);
     const iWideString chunk = attributes[L"chunk"];
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         const iPoint anchor = getAnchor(attributes, scale);
         for (int k = 0; k < configs; ++k) {
-            const iWideString config(kPathConfigs[k]);
-            const iWideString frameName = iFormat(L"%s_%s_%s", chunk, config, suffix);
-            engine::SpriteFrame* frame = FindFrame(frameName);
-            if (!frame) {
-                LOG_ERROR(kGroup, "Frame %s not found", frameName);
-                continue;
-            }
-            const iWideString spriteName = iFormat(L"%s.%s_%s_%s", m_groupId, m_itemId, config, suffix);
-            const uint32_t id = gSpriteMgr.add(frame, spriteName, shadow, iPoint(0, 0), anchor);
-            LOG_DEBUG(kGroup, "Frame %s added as %s, sid = %d", frameName, spriteName, static_cast<int32_t>(id));
+            const iWideString& config = NEIGHBOUR_CONFIG_ID[k];
+            AddFrame(iFormat(L"%s_%s_%s", chunk, config, suffix),
+                     iFormat(L"%s.%s_%s_%s", m_groupId, m_itemId, config, suffix), shadow, iPoint(0, 0), anchor,
+                     Note::kFrame);
         }
-    });
+    }
     LOG_DEBUG(kGroup, "\n\n");
 }
 
 void xmlSpritesReader::addShipFrames(const Attributes& attributes) {
     const iWideString base = LastComponent(attributes[L"chunk"]);
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         const iPoint anchor = getAnchor(attributes, scale);
-        for (int f = 0; f < kShipFrames; ++f) {
-            const iWideString frameName = iFormat(L"%s%02d_%s", base, f, suffix);
-            engine::SpriteFrame* frame = FindFrame(frameName);
-            if (!frame) {
-                LOG_ERROR(kGroup, "Frame %s not found", frameName);
-                continue;
-            }
-            const iWideString spriteName = iFormat(L"%s.%s_%04d_%s", m_groupId, m_itemId, f, suffix);
-            const uint32_t id = gSpriteMgr.add(frame, spriteName, true, iPoint(0, 0), anchor);
-            LOG_DEBUG(kGroup, "Frame %s added as %s, sid = %d", frameName, spriteName, static_cast<int32_t>(id));
-        }
-    });
+        for (int f = 0; f < kShipFrames; ++f)
+            AddFrame(iFormat(L"%s%02d_%s", base, f, suffix), iFormat(L"%s.%s_%04d_%s", m_groupId, m_itemId, f, suffix),
+                     true, iPoint(0, 0), anchor, Note::kFrame);
+    }
     LOG_DEBUG(kGroup, "\n\n");
 }
 
 void xmlSpritesReader::addHeroesFrames(const Attributes& attributes) {
     LOG_DEBUG(kGroup, "\n\n");
     LOG_DEBUG(kGroup, "Adding heroes frames");
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         const iPoint anchor = getAnchor(attributes, scale);
         for (int t = 0; t < HERO_TYPE_COUNT; ++t) {
@@ -231,23 +207,16 @@ void xmlSpritesReader::addHeroesFrames(const Attributes& attributes) {
                 for (int f = 0; f < kHeroFrames; ++f) {
                     const iWideString frameName =
                         iFormat(L"%s_%s_%02d_%s", HERO_TYPE_NAME[t], iWideString(direction), f, suffix);
-                    engine::SpriteFrame* frame = FindFrame(frameName);
-                    if (!frame) {
-                        LOG_ERROR(kGroup, "Frame %s not found", frameName);
-                        continue;
-                    }
-                    const iWideString spriteName = iWideString(L"heroes.") + frameName;
-                    const uint32_t id = gSpriteMgr.add(frame, spriteName, true, iPoint(0, 0), anchor);
-                    LOG_DEBUG(kGroup, "%s, sid=%d", spriteName, static_cast<int32_t>(id));
+                    AddFrame(frameName, iWideString(L"heroes.") + frameName, true, iPoint(0, 0), anchor, Note::kSprite);
                 }
             }
         }
-    });
+    }
 
     // The westward directions are the eastward pictures turned over; the anchor stays
     // as drawn, in pixels of the source, whatever the content scale.
     const float factor = engine::Director::Instance().ContentScaleFactor();
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         for (int t = 0; t < HERO_TYPE_COUNT; ++t) {
             for (const auto& [from, to] : kMirroredDirections) {
@@ -276,7 +245,7 @@ void xmlSpritesReader::addHeroesFrames(const Attributes& attributes) {
                 }
             }
         }
-    });
+    }
     LOG_DEBUG(kGroup, "Adding heroes frames done\n\n");
 }
 
@@ -293,7 +262,7 @@ void xmlSpritesReader::addCreatureFrames(const Attributes& attributes) {
         LOG_WARN(kGroup, "creature %s: move animation %d has no movement frames, only still frames read",
                  CREAT_ID[*type], kind);
     const int last = CreatureLastFrameIndex(kind);
-    ForEachSupportedScale([&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         LOG_DEBUG(kGroup, "Adding creature %s", desc.sprite);
         const iPoint battleOffset = ParsePnt(attributes[iWideString(L"ofs_battle") + suffix]);
@@ -302,14 +271,9 @@ void xmlSpritesReader::addCreatureFrames(const Attributes& attributes) {
             const iWideString tag = CreatureFrameTag(kind, i);
             if (tag.Empty()) continue;
             const iWideString frameName = iFormat(L"%s_%s_%s", desc.sprite, tag, suffix);
-            engine::SpriteFrame* frame = FindFrame(frameName);
-            if (!frame) {
-                LOG_ERROR(kGroup, "Frame %s not found", frameName);
-                continue;
-            }
-            gSpriteMgr.add(frame, iWideString(L"creatures.") + frameName, true, battleOffset, anchor);
+            AddFrame(frameName, iWideString(L"creatures.") + frameName, true, battleOffset, anchor, Note::kQuiet);
         }
-    });
+    }
     LOG_DEBUG(kGroup, "\n");
 }
 

@@ -72,6 +72,7 @@ extern const iWideString SHIP_TYPE_ID[SHIP_TYPE_COUNT];
 extern const iWideString SURF_TYPE_ID[SURF_COUNT];
 extern const iWideString SURF_TYPE_ID_SMALL[SURF_COUNT];
 extern const iWideString PATH_ELEMENT_TYPE_ID[PET_COUNT];
+extern const iWideString NEIGHBOUR_CONFIG_ID[NEIGHBOUR_CONFIG_COUNT];
 extern const iWideString SPRITE_LEVEL_ID[SPL_COUNT];
 extern const iWideString MAP_ITEM_TYPE_ID[MAPITEM_COUNT];
 extern const iWideString GUARD_DISPOS_ID[GDISP_COUNT];

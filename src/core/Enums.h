@@ -793,6 +793,14 @@ enum PATH_ELEMENT_TYPE : int32_t {
     PET_COUNT,
 };
 
+// A path cell's neighbour configuration, named in sprite names: bit 1 is set when the
+// neighbour above holds the same element, 2 the right one, 4 the one below, 8 the left
+// one. The neighbour test gives the first 16; the last two are second versions of the
+// two straight pieces, which roads do not have. Palisade avatars run through the same
+// names.
+inline constexpr int32_t NEIGHBOUR_MASK_CONFIGS = 16;
+inline constexpr int32_t NEIGHBOUR_CONFIG_COUNT = 18;
+
 enum SPRITE_LEVEL : int32_t {
     SPL_GROUND,
     SPL_PLANTS,

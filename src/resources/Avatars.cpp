@@ -49,11 +49,9 @@ uint16_t iAvatarMgr::getId(const iWideString& id) const {
 }
 
 uint16_t iAvatarMgr::FindAvatarBySprite(uint32_t sid) const {
-    const RESOLUTION_SCALE lo = gDeviceMgr.MinScale();
-    const RESOLUTION_SCALE hi = gDeviceMgr.MaxScale();
     for (size_t idx = 0; idx < m_avatars.size(); ++idx) {
-        for (int scale = lo; scale <= hi; ++scale) {
-            const auto& sprites = m_avatars[idx]->Sprites(static_cast<RESOLUTION_SCALE>(scale));
+        for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
+            const auto& sprites = m_avatars[idx]->Sprites(scale);
             if (sprites.size() == 1 && sprites.front().sid == sid) return static_cast<uint16_t>(idx);
         }
     }

@@ -101,6 +101,10 @@ void DeviceMgr::Probe(const DebugMgr& debug) {
     if (m_useBirdView) LOG_INFO(kGroup, "  switch to birdview at LOD: %d", m_birdViewLOD);
 }
 
+ScaleRange DeviceMgr::SupportedScales() const {
+    return ScaleRange(std::max(m_minScale, RESOLUTION_1X), std::min(m_maxScale, RESOLUTION_4X));
+}
+
 void DeviceMgr::setSupportedScale(RESOLUTION_SCALE scale) {
     setSupportedScaleRange(scale, scale);
 }

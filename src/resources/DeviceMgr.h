@@ -26,6 +26,9 @@ public:
 
     // minimum scale <= scale <= maximum scale.
     bool SupportsScale(RESOLUTION_SCALE scale) const { return m_minScale <= scale && scale <= m_maxScale; }
+    // Every supported scale, lowest first, never outside the three scales: the loop of
+    // everything that is loaded or looked up once per scale.
+    ScaleRange SupportedScales() const;
     // Both ends of the range to one scale (the menu's forced-2x command).
     void setSupportedScale(RESOLUTION_SCALE scale);
     // Both ends separately; a range that is out of order or outside 0..2 is refused

@@ -15,6 +15,34 @@ enum RESOLUTION_SCALE : int32_t {
     RESOLUTION_SCALE_COUNT = 3,
 };
 
+// The scales from first to last, inclusive and lowest first, for range-for; empty
+// when last is below first.
+class ScaleRange {
+public:
+    class iterator {
+    public:
+        constexpr explicit iterator(int32_t scale) : m_scale(scale) {}
+        constexpr RESOLUTION_SCALE operator*() const { return static_cast<RESOLUTION_SCALE>(m_scale); }
+        constexpr iterator& operator++() {
+            ++m_scale;
+            return *this;
+        }
+        constexpr bool operator==(const iterator& other) const = default;
+
+    private:
+        int32_t m_scale;
+    };
+
+    constexpr ScaleRange(RESOLUTION_SCALE first, RESOLUTION_SCALE last)
+        : m_first(first), m_end(last < first ? first : last + 1) {}
+    constexpr iterator begin() const { return iterator(m_first); }
+    constexpr iterator end() const { return iterator(m_end); }
+
+private:
+    int32_t m_first;
+    int32_t m_end;
+};
+
 class ResolutionManager {
 public:
     // Values outside 0..2 get neutral answers: a 0 x 0 cell, an empty suffix, 1.0.

@@ -41,14 +41,6 @@ engine::SpriteFrame* CachedFrame(const iWideString& name) {
     return engine::SpriteFrameCache::Instance().SpriteFrameByName(name.toUTF().Std());
 }
 
-template <class F>
-void ForEachSupportedScale(const DeviceMgr& device, F&& f) {
-    for (int s = RESOLUTION_1X; s < RESOLUTION_SCALE_COUNT; ++s) {
-        const auto scale = static_cast<RESOLUTION_SCALE>(s);
-        if (device.SupportsScale(scale)) f(scale);
-    }
-}
-
 bool IsPlaceholder(const iSpriteMgr::SpriteRenderInfo& info) {
     return info.frame == nullptr;
 }
@@ -228,7 +220,7 @@ void iSpriteMgr::cacheSprites(const DeviceMgr& device, const DebugMgr& debug) {
         for (auto& ships : m_shipIds) ships[s].clear();
         m_gridInfo[s] = SpriteRenderInfo{};
     }
-    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : device.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         for (int surf = 0; surf < SURF_COUNT; ++surf) {
             for (wchar_t letter = L'A'; letter <= L'D'; ++letter)
@@ -244,10 +236,10 @@ void iSpriteMgr::cacheSprites(const DeviceMgr& device, const DebugMgr& debug) {
             renderRecord(m_waterSandInfos[scale], iFormat(L"WaterSandTiles_%02d_%s", n, suffix), scale, true);
         for (int n = 0; n < kFogEntries; ++n)
             renderRecord(m_fogInfos[scale], iFormat(L"FogTiles_%02d_%s", n, suffix), scale, true);
-    });
+    }
 
     LOG_INFO(kCache, "Caching mapborders and paths");
-    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : device.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         for (int n = 0; n < kBorderEntries; ++n)
             renderRecord(m_borderInfos[scale], iFormat(L"MapBorder_%02d_%s", n, suffix), scale, false);
@@ -256,21 +248,21 @@ void iSpriteMgr::cacheSprites(const DeviceMgr& device, const DebugMgr& debug) {
             if (id == kNoSprite) LOG_ERROR(kCache, "Path sprite not found");
             m_pathIds[scale].push_back(id);
         }
-    });
+    }
 
     LOG_INFO(kCache, "Caching holes\n\n");
-    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : device.SupportedScales()) {
         for (int kind = 0; kind < kHoleKinds; ++kind) {
             const iWideString name = iFormat(L"common.holes_%04d_%s", kind, ResolutionManager::Suffix(scale));
             const uint32_t id = getId(name);
             if (id == kNoSprite) LOG_ERROR(kCache, "hole sprite not found: %s", name);
             m_holeIds[scale].push_back(id);
         }
-    });
+    }
 
     LOG_INFO(kCache, "\n\n");
     LOG_INFO(kCache, "Caching heroes");
-    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : device.SupportedScales()) {
         const iWideString suffix = ResolutionManager::Suffix(scale);
         for (int type = 0; type < HERO_TYPE_COUNT; ++type)
             for (const wchar_t* direction : kDirectionNames)
@@ -282,11 +274,11 @@ void iSpriteMgr::cacheSprites(const DeviceMgr& device, const DebugMgr& debug) {
                     if (id == kNoSprite) LOG_ERROR(kCache, "hero sprite not found: %s", name);
                     m_heroIds[scale].push_back(id);
                 }
-    });
+    }
     LOG_INFO(kCache, "Heroes cached\n\n");
 
     LOG_INFO(kCache, "Caching flags");
-    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : device.SupportedScales()) {
         for (int colour = 0; colour < PID_COUNT; ++colour)
             for (int frame = 0; frame < kFlagFrames; ++frame) {
                 const iWideString name =
@@ -296,13 +288,13 @@ void iSpriteMgr::cacheSprites(const DeviceMgr& device, const DebugMgr& debug) {
                 if (id == kNoSprite) LOG_ERROR(kCache, "flag sprite not found: %s", name);
                 m_flagIds[scale].push_back(id);
             }
-    });
+    }
     LOG_INFO(kCache, "Flags cached\n\n");
 
     LOG_INFO(kCache, "\n\n");
     LOG_INFO(kCache, "Caching ships");
     for (int type = 0; type < static_cast<int>(m_shipIds.size()); ++type) {
-        ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+        for (const RESOLUTION_SCALE scale : device.SupportedScales()) {
             // A missing frame leaves no sprite at its place (0 would be a real one).
             std::vector<uint32_t>& ships = m_shipIds[type][scale];
             ships.assign(kShipFrames, kNoSprite);
@@ -316,16 +308,16 @@ void iSpriteMgr::cacheSprites(const DeviceMgr& device, const DebugMgr& debug) {
                 else
                     ships[static_cast<size_t>(frame)] = id;
             }
-        });
+        }
     }
     LOG_INFO(kCache, "Ships cached\n\n");
 
-    ForEachSupportedScale(device, [&](RESOLUTION_SCALE scale) {
+    for (const RESOLUTION_SCALE scale : device.SupportedScales()) {
         const iWideString name =
             iFormat(L"grid%s%s", ResolutionManager::Suffix(scale), debug.IsOn(kDebugGridSwitch) ? L"_debug" : L"");
         // A missing grid frame leaves the record all zero, which draws nothing.
         prerender(CachedFrame(name), scale, m_gridInfo[scale]);
-    });
+    }
 }
 
 int iSpriteMgr::CachedPlaceholders(RESOLUTION_SCALE scale) const {
@@ -342,7 +334,7 @@ int iSpriteMgr::CachedPlaceholders(RESOLUTION_SCALE scale) const {
 
 iWideString MapSpritesSummary(const DeviceMgr& device) {
     iWideString text;
-    ForEachSupportedScale(device, [&](RESOLUTION_SCALE s) {
+    for (const RESOLUTION_SCALE s : device.SupportedScales()) {
         const iSpriteMgr& m = gSpriteMgr;
         auto n = [](const auto& list) { return static_cast<int32_t>(list.size()); };
         if (!text.Empty()) text += L'\n';
@@ -353,7 +345,7 @@ iWideString MapSpritesSummary(const DeviceMgr& device) {
         text += iFormat(L"%d heroes, %d flags, %d+%d ships, %d paths, %d holes; %d missing", n(m.m_heroIds[s]),
                         n(m.m_flagIds[s]), n(m.m_shipIds[0][s]), n(m.m_shipIds[1][s]), n(m.m_pathIds[s]),
                         n(m.m_holeIds[s]), m.CachedPlaceholders(s));
-    });
+    }
     return text.Empty() ? iWideString(L"map sprites: no supported scale") : text;
 }
 

@@ -90,11 +90,8 @@ iWideString constructPlistName(const iWideString& name, bool forceHD, const Devi
 iWideString TexturesSummary(const DeviceMgr& device) {
     iWideString text = iFormat(L"textures: %d without an HD sheet; overland textures",
                                static_cast<int32_t>(gTextureMgr.TexturesWithoutHD()));
-    for (int s = RESOLUTION_1X; s < RESOLUTION_SCALE_COUNT; ++s) {
-        const auto scale = static_cast<RESOLUTION_SCALE>(s);
-        if (device.SupportsScale(scale))
-            text = text + iFormat(L" %s: %d", ResolutionManager::Suffix(scale),
-                                  static_cast<int32_t>(gTextureMgr.OverlandTextures(scale).size()));
-    }
+    for (const RESOLUTION_SCALE scale : device.SupportedScales())
+        text = text + iFormat(L" %s: %d", ResolutionManager::Suffix(scale),
+                              static_cast<int32_t>(gTextureMgr.OverlandTextures(scale).size()));
     return text;
 }

@@ -110,9 +110,9 @@ void UnitCache::prepare() {
         total += BlockSizeOfKind(m_kinds[c]);
     }
     m_slotCount = static_cast<size_t>(total);
-    for (int s = RESOLUTION_1X; s < RESOLUTION_SCALE_COUNT; ++s) {
-        m_built[s] = gDeviceMgr.SupportsScale(static_cast<RESOLUTION_SCALE>(s));
-        if (m_built[s]) m_ids[s].assign(m_slotCount, -1);
+    for (const RESOLUTION_SCALE scale : gDeviceMgr.SupportedScales()) {
+        m_built[scale] = true;
+        m_ids[scale].assign(m_slotCount, -1);
     }
     int unnamed = 0;
     for (int c = 0; c < CREAT_COUNT; ++c) {

@@ -52,13 +52,6 @@ TEST_F(PathElements, ResolveOneSpritePerConfigurationAtEverySupportedScale) {
     EXPECT_EQ(road.Pass(), 3);
 }
 
-TEST_F(PathElements, ConfigurationNamesFollowTheNeighbourBits) {
-    const std::wstring names[iPathElT::kConfigs] = {L"0",  L"E",   L"S",   L"ES",   L"W",   L"WE",
-                                                    L"SW", L"ESW", L"N",   L"NE",   L"NS",  L"NES",
-                                                    L"NW", L"NEW", L"NSW", L"NESW", L"NS2", L"WE2"};
-    for (int i = 0; i < iPathElT::kConfigs; ++i) EXPECT_EQ(iPathElT::CONFIG_NAMES[i], names[i]) << i;
-}
-
 TEST_F(PathElements, AmbientSoundsStayInOrder) {
     iPathElT river(L"RIVER", PET_RIVER, L"common.river", SPL_PLANTS, 0);
     river.AddAmbientSound(L"water1");

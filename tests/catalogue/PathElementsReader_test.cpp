@@ -6,6 +6,7 @@
 #include "ReaderTestSupport.h"
 #include "catalogue/ItemMgr.h"
 #include "catalogue/PathElementsReader.h"
+#include "core/EnumNames.h"
 #include "game/GameState.h"
 #include "resources/DeviceMgr.h"
 #include "resources/SpriteMgr.h"
@@ -34,9 +35,9 @@ protected:
         // The road's pieces at both scales; the river's only at 2x; the wall's nowhere.
         for (const char* scale : {"2x", "4x"})
             for (int c = 0; c < iPathElT::kConfigs; ++c)
-                gSpriteMgr.add(nullptr, iFormat(L"path.road_%s_%s", iPathElT::CONFIG_NAMES[c], scale), false, {}, {});
+                gSpriteMgr.add(nullptr, iFormat(L"path.road_%s_%s", NEIGHBOUR_CONFIG_ID[c], scale), false, {}, {});
         for (int c = 0; c < iPathElT::kConfigs; ++c)
-            gSpriteMgr.add(nullptr, iFormat(L"path.river_%s_2x", iPathElT::CONFIG_NAMES[c]), false, {}, {});
+            gSpriteMgr.add(nullptr, iFormat(L"path.river_%s_2x", NEIGHBOUR_CONFIG_ID[c]), false, {}, {});
     }
     void TearDown() override { ResetAll(); }
     static void ResetAll() {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/EnumNames.h"
@@ -86,6 +87,7 @@ const std::vector<TableRef>& AllTables() {
         TABLE_REF(SURF_TYPE_ID, 13),
         TABLE_REF(SURF_TYPE_ID_SMALL, 13),
         TABLE_REF(PATH_ELEMENT_TYPE_ID, 3),
+        TABLE_REF(NEIGHBOUR_CONFIG_ID, 18),
         TABLE_REF(SPRITE_LEVEL_ID, 3),
         TABLE_REF(MAP_ITEM_TYPE_ID, 9),
         TABLE_REF(GUARD_DISPOS_ID, 3),
@@ -117,8 +119,8 @@ const std::vector<TableRef>& AllTables() {
 // ---- Table contents -------------------------------------------------------------------------
 
 TEST(EnumNameTables, HaveTheirRowCounts) {
-    // 67 name tables plus the target-mask pairs make up the whole vocabulary.
-    EXPECT_EQ(AllTables().size() + 1, 68u);
+    // 68 name tables plus the target-mask pairs make up the whole vocabulary.
+    EXPECT_EQ(AllTables().size() + 1, 69u);
     for (const TableRef& t : AllTables()) {
         EXPECT_EQ(t.rows, t.expectedRows) << t.name;
     }
@@ -143,6 +145,22 @@ TEST(EnumNameTables, EveryRowIsFoundAtItsOwnPosition) {
         }
         // No row is empty, so an empty text names nothing.
         EXPECT_EQ(FindStr(t.table, static_cast<unsigned>(t.rows), iWideString()), -1) << t.name;
+    }
+}
+
+TEST(EnumNameTables, NeighbourConfigurationsNameTheirNeighbourBits) {
+    const std::wstring names[] = {L"0",  L"E",  L"S",   L"ES", L"W",   L"WE",  L"SW",   L"ESW", L"N",
+                                  L"NE", L"NS", L"NES", L"NW", L"NEW", L"NSW", L"NESW", L"NS2", L"WE2"};
+    ASSERT_EQ(std::size(names), static_cast<size_t>(NEIGHBOUR_CONFIG_COUNT));
+    for (int i = 0; i < NEIGHBOUR_CONFIG_COUNT; ++i) EXPECT_EQ(W(NEIGHBOUR_CONFIG_ID[i]), names[i]) << i;
+    // Bit 1 is the neighbour called E, 2 S, 4 W and 8 N.
+    for (int i = 1; i < NEIGHBOUR_MASK_CONFIGS; ++i) {
+        int bits = 0;
+        for (const wchar_t c : W(NEIGHBOUR_CONFIG_ID[i])) {
+            const size_t letter = std::wstring_view(L"ESWN").find(c);
+            bits |= letter == std::wstring_view::npos ? 0x100 : 1 << letter;
+        }
+        EXPECT_EQ(bits, i);
     }
 }
 

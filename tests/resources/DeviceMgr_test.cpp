@@ -239,6 +239,39 @@ TEST_F(DeviceProbe, TheSupportedRangeCanBeForcedButNotBroken) {
     EXPECT_EQ(gDeviceMgr.MaxScale(), RESOLUTION_4X);
 }
 
+std::vector<RESOLUTION_SCALE> Scales(const ScaleRange& range) {
+    std::vector<RESOLUTION_SCALE> out;
+    for (const RESOLUTION_SCALE scale : range) out.push_back(scale);
+    return out;
+}
+
+TEST_F(DeviceProbe, SupportedScalesRunOverTheRangeLowestFirst) {
+    EXPECT_EQ(Scales(gDeviceMgr.SupportedScales()), std::vector{RESOLUTION_1X});  // before the probe
+    struct Row {
+        RESOLUTION_SCALE minScale, maxScale;
+        std::vector<RESOLUTION_SCALE> scales;
+    };
+    const Row rows[] = {
+        {RESOLUTION_1X, RESOLUTION_4X, {RESOLUTION_1X, RESOLUTION_2X, RESOLUTION_4X}},
+        {RESOLUTION_2X, RESOLUTION_4X, {RESOLUTION_2X, RESOLUTION_4X}},
+        {RESOLUTION_1X, RESOLUTION_2X, {RESOLUTION_1X, RESOLUTION_2X}},
+        {RESOLUTION_2X, RESOLUTION_2X, {RESOLUTION_2X}},
+        {RESOLUTION_4X, RESOLUTION_4X, {RESOLUTION_4X}},
+    };
+    for (const Row& r : rows) {
+        gDeviceMgr.setSupportedScaleRange(r.minScale, r.maxScale);
+        EXPECT_EQ(Scales(gDeviceMgr.SupportedScales()), r.scales) << r.minScale << ".." << r.maxScale;
+    }
+}
+
+TEST(ScaleRangeTest, HoldsBothEndsAndNothingWhenTheyAreOutOfOrder) {
+    EXPECT_EQ(Scales(ScaleRange(RESOLUTION_1X, RESOLUTION_1X)), std::vector{RESOLUTION_1X});
+    EXPECT_EQ(Scales(ScaleRange(RESOLUTION_1X, RESOLUTION_4X)),
+              (std::vector{RESOLUTION_1X, RESOLUTION_2X, RESOLUTION_4X}));
+    EXPECT_TRUE(Scales(ScaleRange(RESOLUTION_4X, RESOLUTION_2X)).empty());
+    EXPECT_TRUE(Scales(ScaleRange(RESOLUTION_2X, RESOLUTION_1X)).empty());
+}
+
 TEST_F(DeviceProbe, LayoutCoefficientsHalveUnlessRetinaOrAsked) {
     Probe({1280, 800, 100, 4e6, 8192});
     ASSERT_FALSE(gDeviceMgr.IsRetina());
