@@ -11,7 +11,6 @@ output, and reading a document back the way the game's readers read it.
     name_of(), need(), need_int(), point(), plain_word()
                           the checked reads of single values
     sprite_names()        every sprite name the bundled sprite set registers
-    NEIGHBOUR_SUFFIXES    the neighbour-configuration suffixes of sequences and path pieces
 
 Standard library only. The enum-name tables come from tools/vocab.py.
 """
@@ -24,12 +23,6 @@ from xml.sax.saxutils import escape, quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA_XML = os.path.join(ROOT, "data", "xml")
-
-# The suffixes of a sequence's neighbour configurations, in sequence order: the
-# palisade avatars and the path-element pieces, as the sprites and avatars readers
-# name them (which keep this table in C++ rather than in EnumNames.cpp).
-NEIGHBOUR_SUFFIXES = ["0", "E", "S", "ES", "W", "WE", "SW", "ESW", "N", "NE", "NS", "NES", "NW", "NEW", "NSW",
-                      "NESW", "NS2", "WE2"]
 
 # ---------------------------------------------------------------------------
 # Writing
@@ -200,6 +193,7 @@ def sprite_names():
     if here not in sys.path:
         sys.path.insert(0, here)
     import gen_spriteset
+    from vocab import NEIGHBOUR_CONFIG_ID, NEIGHBOUR_MASK_CONFIGS
     root = ET.fromstring(gen_spriteset.spriteset_xml())
     names = set()
     for group in root.iter("Group"):
@@ -207,7 +201,8 @@ def sprite_names():
         for item in group.findall("Item"):
             stem = "%s.%s" % (gid, item.get("id")) if gid else item.get("id")
             if gid == "path_elements":
-                configs = NEIGHBOUR_SUFFIXES[:16] if item.get("road") is not None else NEIGHBOUR_SUFFIXES
+                road = item.get("road") is not None
+                configs = NEIGHBOUR_CONFIG_ID[:NEIGHBOUR_MASK_CONFIGS] if road else NEIGHBOUR_CONFIG_ID
                 names.update("%s_%s" % (stem, k) for k in configs)
             elif item.get("filesequence"):
                 names.update("%s_%04d" % (stem, i) for i in range(int(item.get("filesequence"))))

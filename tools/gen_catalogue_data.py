@@ -43,7 +43,7 @@ import datagen
 import gen_lang
 from datagen import Node, Walk, check_paths, name_of, need, need_int, plain_word, pnt, point
 from vocab import (CASTLE_CNST_TYPE_ID, CASTLE_TYPE_ID, CREAT_ID, CTL_CONSTR_ID, FURTSKILL_ID, MINERAL_ID,
-                   SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, castles_abbrev, colors, ctlsize)
+                   NEIGHBOUR_CONFIG_ID, SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, castles_abbrev, colors, ctlsize)
 
 LANG_KEYS = datagen.ROOT + "/tools/lang_keys.txt"
 # The key table, expanded: key -> {language code: text}. Names the texts of the avatars use.
@@ -69,7 +69,6 @@ assert CTL_CONSTR_ID == DWELLINGS + COMMON_CNSTS + SPECIAL_CNSTS + [d + "_UPG" f
 assert DWELLINGS == ["DWEL_%s_L%d" % (code, level) for code in DWELLING_CODES for level in range(1, 7)], \
     "CTL_CONSTR_ID: six dwelling levels per castle type"
 NEUTRAL_CREATURES = CREAT_ID[126:]
-SEQUENCE_SUFFIXES = datagen.NEIGHBOUR_SUFFIXES
 
 
 # ---------------------------------------------------------------------------
@@ -533,7 +532,7 @@ def map_pictures():
             _foot, size, shape, colour, level, _english, _sound = DECOR_KINDS[kind]
             pics.append(Picture("decor", decoration_name(surface, kind), size,
                                 mix(colour, SURFACE_COLOURS[si], 0.25), shape, kind, 0 if level == "GROUND" else 1))
-    for suffix in SEQUENCE_SUFFIXES:
+    for suffix in NEIGHBOUR_CONFIG_ID:
         pics.append(Picture("decor", "palisade_" + suffix, PALISADE_SIZE, "8a6438", "box", "P" + suffix))
     return pics
 
@@ -571,7 +570,7 @@ def layout_avatars():
 
 # The palisade: one avatar per neighbour configuration, made by a sequence item.
 PALISADE = {"id": "palisade", "name": "OBJ_PALISADE", "english": "Palisade", "spriteSeq": "decor.palisade",
-            "sequence": len(SEQUENCE_SUFFIXES), "passModifier": BLOCKED_PASS, "level": SPRITE_LEVEL_ID.index("OBJECT")}
+            "sequence": len(NEIGHBOUR_CONFIG_ID), "passModifier": BLOCKED_PASS, "level": SPRITE_LEVEL_ID.index("OBJECT")}
 
 
 def layout_decorations():
@@ -829,10 +828,10 @@ def verify_avatars(text, sprites):
         elif path == "Avatars.Item.AmbientSound":
             plain_word(need(a, "id", path), path)
         elif path == "Avatars.SeqItem":
-            count = need_int(a, "sequence", path, 0, len(SEQUENCE_SUFFIXES))
+            count = need_int(a, "sequence", path, 0, len(NEIGHBOUR_CONFIG_ID))
             need_int(a, "passModifier", path, -128, 127)
             need_int(a, "level", path, 0, len(SPRITE_LEVEL_ID) - 1)
-            for suffix in SEQUENCE_SUFFIXES[:count]:
+            for suffix in NEIGHBOUR_CONFIG_ID[:count]:
                 ids.append("%s_%s" % (need(a, "id", path), suffix))
                 sprite = "%s_%s" % (need(a, "spriteSeq", path), suffix)
                 assert sprite in sprites, "%s: the sequence needs %s, which the sprite set lacks" % (path, sprite)

@@ -26,8 +26,9 @@ import xml.etree.ElementTree as ET
 
 import datagen
 from datagen import Node, pnt, round_ratio
-from vocab import (CREAT_ID, HERO_TYPE_NAME, MAGIC_SPELL_ID, MOVE_ANIMTYPE_ID, NATION_ID, SURF_TYPE_ID_SMALL,
-                   castles_abbrev, colors, minnames, nation_abbrev, prskills, secskills)
+from vocab import (CREAT_ID, HERO_TYPE_NAME, MAGIC_SPELL_ID, MOVE_ANIMTYPE_ID, NATION_ID, NEIGHBOUR_CONFIG_ID,
+                   NEIGHBOUR_MASK_CONFIGS, SURF_TYPE_ID_SMALL, castles_abbrev, colors, minnames, nation_abbrev,
+                   prskills, secskills)
 
 SPRITESET = os.path.join(datagen.DATA_XML, "spriteset.xml")
 CREATURES = os.path.join(datagen.DATA_XML, "creatures.xml")
@@ -149,8 +150,6 @@ def world_sprites():
     import gen_world_data
     return gen_world_data.world_sprites()
 
-
-PATH_CONFIGS = datagen.NEIGHBOUR_SUFFIXES
 
 # Frames the texture registry uses to find each 4x 2048-pixel atlas; where no real
 # frame of that name exists a small marker frame stands in.
@@ -380,7 +379,7 @@ def map_frames(scale):
         frames.append(Frame("%s_%s" % (base, scale), CATALOGUE_ROLES[group], size_at(size, scale), shape, colour,
                             label))
     for item_id, chunk, road, colour, _shadow in path_elements():
-        for k in PATH_CONFIGS[:16] if road else PATH_CONFIGS:
+        for k in NEIGHBOUR_CONFIG_ID[:NEIGHBOUR_MASK_CONFIGS] if road else NEIGHBOUR_CONFIG_ID:
             frames.append(Frame("%s_%s_%s" % (chunk, k, scale), "objects", (cw, ch), "diamond", colour,
                                 k, (cw // 2, ch // 2)))
     return frames

@@ -53,8 +53,8 @@ import gen_catalogue_data as catalogue  # noqa: E402
 from datagen import Node, Walk, check_paths, name_of, need, need_int, plain_word, pnt, point  # noqa: E402
 # The enum names the readers look up come from src/core/EnumNames.cpp.
 from vocab import (ARTASSIGN_ID, ARTTYPE_ID, CREAT_BONUS_ID, CREAT_ID, FURTSKILL_ID, HERO_TYPE_ID,  # noqa: E402
-                   MAGIC_SPELL_ID, MAGSCHOOL_ID, MAP_ITEM_TYPE_ID, MINERAL_ID, OCNSTTYPE_ID, PATH_ELEMENT_TYPE_ID,
-                   PRSKILL_ID, SECSKILL_ID, SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, ctlsize)
+                   MAGIC_SPELL_ID, MAGSCHOOL_ID, MAP_ITEM_TYPE_ID, MINERAL_ID, NEIGHBOUR_CONFIG_ID, OCNSTTYPE_ID,
+                   PATH_ELEMENT_TYPE_ID, PRSKILL_ID, SECSKILL_ID, SPRITE_LEVEL_ID, SURF_TYPE_ID, castlenames, ctlsize)
 
 SCRIPT = "tools/gen_world_data.py"
 LANG_KEYS = os.path.join(datagen.ROOT, "tools", "lang_keys.txt")
@@ -929,7 +929,6 @@ PATH_ELEMENTS = [
         "Stone Wall", "Каменная стена", "Kamenná zeď", "Mur de pierre", "Steinmauer", "Muro di pietra",
         "Kamienny mur", "Kamenný múr", "Muro de piedra")),
 ]
-PATH_CONFIGS = catalogue.SEQUENCE_SUFFIXES
 
 
 def path_name_key(ident):
@@ -1092,7 +1091,7 @@ def check_design():
         assert kind in PATH_ELEMENT_TYPE_ID and level in SPRITE_LEVEL_ID and -128 <= passv <= 127, ident
         if kind == "ROAD":
             assert 0 < passv < min(cost for _, cost in MOVE_COSTS_FOR_ROADS), ident + ": a road must be a shortcut"
-    assert len(PATH_CONFIGS) == 18
+    assert len(NEIGHBOUR_CONFIG_ID) == 18
 
     assert [m[0] for m in MAP_ITEM_SOUNDS] == MAP_ITEM_TYPE_ID
 
@@ -1303,7 +1302,7 @@ def check_text_keys():
 
 def avatar_ids():
     ids = [a.id for a in catalogue.layout_avatars()]
-    ids += ["%s_%s" % (catalogue.PALISADE["id"], s) for s in catalogue.SEQUENCE_SUFFIXES]
+    ids += ["%s_%s" % (catalogue.PALISADE["id"], s) for s in NEIGHBOUR_CONFIG_ID]
     return set(ids)
 
 
@@ -1484,7 +1483,7 @@ def verify_path_elements(text, sprites):
             name_of(PATH_ELEMENT_TYPE_ID, need(a, "type", path), path)
             name_of(SPRITE_LEVEL_ID, need(a, "level", path), path)
             need_int(a, "pass", path, -128, 127)
-            for k in PATH_CONFIGS:
+            for k in NEIGHBOUR_CONFIG_ID:
                 sprite = "%s_%s" % (need(a, "sprite", path), k)
                 assert sprite in sprites, "%s: piece %s is not in the sprite set" % (path, sprite)
 

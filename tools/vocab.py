@@ -9,8 +9,10 @@ import it from here instead of keeping copies that could drift from it:
 
 Every NAME_TABLE(name, count, L"...", ...) becomes a list named after the table.
 SPELL_TARGET_TYPE_MASK_ID becomes a dict of its named rows (the empty sentinel row
-that ends name searches is left out), the STT_ bits resolved from src/core/Enums.h;
-it is read on first use, so generators that never look at it do not depend on Enums.h.
+that ends name searches is left out), the STT_ bits resolved from src/core/Enums.h.
+The counts in CONSTANTS are read from their "inline constexpr int32_t" lines in Enums.h
+(NEIGHBOUR_MASK_CONFIGS: how many of NEIGHBOUR_CONFIG_ID a road has). Both are read on
+first use, so generators that never look at them do not depend on Enums.h.
 
 A source this module cannot read stops the run with a message naming the file and
 the problem, rather than handing out a partial vocabulary.
@@ -42,6 +44,10 @@ _MASK_ROW = _re.compile(r'\s*\{\s*L"([^"\\]*)"\s*,\s*([^{}]*?)\s*\}\s*,?')
 _BITS_ENUM = _re.compile(r"\benum\s+SPELL_TARGET_TYPE\b[^{]*\{(.*?)\}\s*;", _re.S)
 _BIT = _re.compile(r"\s*(\w+)\s*=\s*(0[xX][0-9A-Fa-f]+|\d+)[uU]?\s*,?")
 _NUMBER = _re.compile(r"(0[xX][0-9A-Fa-f]+|\d+)[uU]?")
+_CONSTANT = r"\binline\s+constexpr\s+int32_t\s+%s\s*=\s*(\d+)\s*;"
+
+# The Enums.h counts a generator may import.
+CONSTANTS = ("NEIGHBOUR_MASK_CONFIGS",)
 
 
 def _read(path):
@@ -112,6 +118,13 @@ def _read_masks():
     return masks
 
 
+def _read_constant(name):
+    found = _re.findall(_CONSTANT % name, _read(ENUMS))
+    if len(found) != 1:
+        raise VocabError(ENUMS, "no single \"inline constexpr int32_t %s = <number>;\" found" % name)
+    return int(found[0])
+
+
 TABLES = _read_tables(_read(ENUM_NAMES))
 for _name in TABLES:
     if _name in globals():
@@ -124,4 +137,7 @@ def __getattr__(name):
     if name == "SPELL_TARGET_TYPE_MASK_ID":
         masks = globals()[name] = _read_masks()
         return masks
+    if name in CONSTANTS:
+        value = globals()[name] = _read_constant(name)
+        return value
     raise AttributeError("src/core/EnumNames.cpp has no table %s" % name)

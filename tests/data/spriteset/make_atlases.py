@@ -2,12 +2,15 @@
 """Writes the fixture atlases atlas_1x, atlas_2x and atlas_4x (a blank 512 x 512 PNG
 and its frame list each) for the sprite-set reader's tests. Every frame is 8 x 8 at
 its own place, except rock_<scale>, which is trimmed (12 x 6 kept of 16 x 10)."""
+import os
 import struct
+import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from vocab import NEIGHBOUR_CONFIG_ID  # noqa: E402
+
 SURFACES = ["Water", "Grass"]
-PATH_CONFIGS = ["0", "E", "S", "ES", "W", "WE", "SW", "ESW", "N", "NE", "NS", "NES", "NW", "NEW", "NSW",
-                "NESW", "NS2", "WE2"]
 
 
 def png(path, w, h):
@@ -24,7 +27,7 @@ def png(path, w, h):
 def names(s):
     out = ["tree", "Ultimate_Art", "flag00", "flag01", "flag02", "flag03", "Water_A", "Water_C"]
     out += ["Grass_%s" % v for v in "ABCD"] + ["Grass_mask_%02d" % m for m in range(14)]
-    out += ["road_%s" % k for k in PATH_CONFIGS] + ["river_%s" % k for k in PATH_CONFIGS]
+    out += ["road_%s" % k for k in NEIGHBOUR_CONFIG_ID] + ["river_%s" % k for k in NEIGHBOUR_CONFIG_ID]
     out += ["boat%02d" % f for f in range(48)] + ["boat2_%02d" % f for f in range(47)]
     for hero in ("Knight", "Wizard"):
         for d in ("N", "NE", "E", "SE", "S"):

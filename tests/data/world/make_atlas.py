@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes atlas_2x.plist and atlas_2x.png: the frames the small world data set's sprite
 set names, each 8 x 8 on a blank 256 x 256 sheet."""
+import os
 import struct
+import sys
 import zlib
 
-CONFIGS = ["0", "E", "S", "ES", "W", "WE", "SW", "ESW", "N", "NE", "NS", "NES", "NW", "NEW", "NSW", "NESW", "NS2",
-           "WE2"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from vocab import NEIGHBOUR_CONFIG_ID  # noqa: E402
+
 NAMES = ["Ultimate_Art", "art_sword", "art_orb", "obst_rock", "obst_log", "cit_small"] + \
-        ["pathel_road_%s" % k for k in CONFIGS]
+        ["pathel_road_%s" % k for k in NEIGHBOUR_CONFIG_ID]
 
 
 def png(path, w, h):
