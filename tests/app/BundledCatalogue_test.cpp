@@ -18,7 +18,6 @@
 #include "catalogue/ItemMgr.h"
 #include "catalogue/SpritesReader.h"
 #include "core/CastleDesc.h"
-#include "core/Descriptors.h"
 #include "core/EnumNames.h"
 #include "core/TextMgr.h"
 #include "game/GameState.h"
@@ -31,7 +30,6 @@
 #include "platform/engine/TextureCache.h"
 #include "resources/DeviceMgr.h"
 #include "resources/MapAtlases.h"
-#include "resources/SpriteFrameMgr.h"
 #include "resources/SpriteMgr.h"
 #include "support/FakeDevice.h"
 #include "support/LogCapture.h"
@@ -65,16 +63,13 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
         ResetGameState();
-        ResetDescriptorTables();
         gTextMgr.Reset();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
         engine::SpriteFrameCache::Instance().RemoveSpriteFrames();
         engine::TextureCache::Instance().RemoveAllTextures();
         engine::Director::Instance().Reset();
         engine::Application::Instance().Reset();
         platform::FileUtils::Instance().Reset();
-        SpriteFrameMgr::ResetHeroFlagOffsets();
     }
     // The files in the order of the loading queue.
     static void LoadCatalogue() {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalogue/CreaturesReader.h"
-#include "core/CreatureDesc.h"
+#include "game/GameState.h"
 #include "game/LoadTask.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
@@ -42,7 +42,7 @@ protected:
         engine::TextureCache::Instance().RemoveAllTextures();
         engine::Application::Instance().Reset();
         platform::FileUtils::Instance().Reset();
-        ResetCreatureDescriptors();
+        ResetGameState();
     }
 };
 

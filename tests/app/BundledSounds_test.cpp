@@ -26,6 +26,7 @@
 #include "core/CreatureDesc.h"
 #include "core/SoundDesc.h"
 #include "core/SpellDesc.h"
+#include "game/GameState.h"
 #include "platform/Audio.h"
 #include "platform/AudioMixerBackend.h"
 #include "platform/AudioRecordingBackend.h"
@@ -122,9 +123,7 @@ protected:
     static void ResetAll() {
         platform::ShutdownAudio();
         gMusicMgr.Reset();
-        ResetCreatureDescriptors();
-        ResetSpellDescriptors();
-        ResetSoundLists();
+        ResetGameState();
         FileUtils::Instance().Reset();
     }
 

@@ -12,6 +12,7 @@
 #include "catalogue/SpritesReader.h"
 #include "core/CreatureDesc.h"
 #include "core/EnumNames.h"
+#include "game/GameState.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GlLimits.h"
@@ -43,15 +44,13 @@ protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
-        gSpriteMgr.Reset();
+        ResetGameState();
         gDeviceMgr.Reset();
         engine::SpriteFrameCache::Instance().RemoveSpriteFrames();
         engine::TextureCache::Instance().RemoveAllTextures();
         engine::Director::Instance().Reset();
         engine::Application::Instance().Reset();
         platform::FileUtils::Instance().Reset();
-        SpriteFrameMgr::ResetHeroFlagOffsets();
-        ResetCreatureDescriptors();
     }
 
     static void ProbeDevice(const Device& d) {

@@ -25,7 +25,6 @@
 #include "catalogue/MapItemsReader.h"
 #include "catalogue/OwnerablesReader.h"
 #include "catalogue/PathElementsReader.h"
-#include "core/Descriptors.h"
 #include "core/EnumNames.h"
 #include "core/HeroDesc.h"
 #include "core/Settings.h"
@@ -44,7 +43,6 @@
 #include "resources/Avatars.h"
 #include "resources/DeviceMgr.h"
 #include "resources/MapAtlases.h"
-#include "resources/SpriteFrameMgr.h"
 #include "resources/SpriteMgr.h"
 #include "support/FakeDevice.h"
 #include "support/LogCapture.h"
@@ -57,9 +55,7 @@ using testing_support::LogCapture;
 
 void ResetAll() {
     ResetGameState();
-    ResetDescriptorTables();
     gTextMgr.Reset();
-    gSpriteMgr.Reset();
     gDeviceMgr.Reset();
     engine::SpriteFrameCache::Instance().RemoveSpriteFrames();
     engine::TextureCache::Instance().RemoveAllTextures();
@@ -67,7 +63,6 @@ void ResetAll() {
     engine::Application::Instance().Reset();
     platform::FileUtils::Instance().Reset();
     platform::KeyValueStore::SetInstance(nullptr);
-    SpriteFrameMgr::ResetHeroFlagOffsets();
 }
 
 // The warnings and errors of a load, but for the two that are no fault of the data: the

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Settings.h"
 #include "core/TextMgr.h"
+#include "game/GameState.h"
 #include "platform/KeyValueStore.h"
 #include "resources/DeviceMgr.h"
 #include "resources/SpriteMgr.h"
@@ -237,13 +238,11 @@ TEST(ArtifactPrototype, AFurtherSkillArtifactGivesItsSetToAnyWearerAndMarkersGiv
 class UltimateArtifact : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetHeroDescriptors();
-        gSpriteMgr.Reset();
+        ResetGameState();
         gDeviceMgr.Reset();
     }
     void TearDown() override {
-        ResetHeroDescriptors();
-        gSpriteMgr.Reset();
+        ResetGameState();
         gDeviceMgr.Reset();
         gTextMgr.Reset();
         platform::KeyValueStore::SetInstance(nullptr);

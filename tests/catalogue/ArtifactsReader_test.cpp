@@ -38,7 +38,6 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
         ResetGameState();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
     }
     static const iArtifactMgr& Arts() { return ItemMgr().ArtifactMgr(); }

@@ -72,7 +72,6 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
         ResetGameState();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
         gTextMgr.Reset();
     }

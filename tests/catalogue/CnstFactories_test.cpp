@@ -120,13 +120,9 @@ class ConstructionFactories : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGameState();
-        ResetCreatureDescriptors();
         CREAT_DESC[kDwellingCreature].growth = 12;
     }
-    void TearDown() override {
-        ResetGameState();
-        ResetCreatureDescriptors();
-    }
+    void TearDown() override { ResetGameState(); }
 };
 
 TEST_F(ConstructionFactories, EveryVisitableKindBuildsItsObjectWithItsFlagAndStartingValues) {

@@ -35,7 +35,6 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
         ResetGameState();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
     }
     static const iBatObstMgr& Obstacles() { return ItemMgr().BatObstMgr(); }

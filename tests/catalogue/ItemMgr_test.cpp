@@ -7,7 +7,6 @@
 #include "core/TextMgr.h"
 #include "game/GameState.h"
 #include "resources/DeviceMgr.h"
-#include "resources/SpriteMgr.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -16,13 +15,11 @@ class ItemManager : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGameState();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
         gTextMgr.Reset();
     }
     void TearDown() override {
         ResetGameState();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
         gTextMgr.Reset();
     }

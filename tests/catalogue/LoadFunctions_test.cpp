@@ -12,6 +12,7 @@
 #include "catalogue/ShipsReader.h"
 #include "catalogue/SndMapReader.h"
 #include "catalogue/SpellsReader.h"
+#include "core/Descriptors.h"
 
 namespace {
 

@@ -37,7 +37,6 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
         ResetGameState();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
     }
     static const iOwnCnstT& Own(const wchar_t* id) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/PathElProtos.h"
+#include "game/GameState.h"
 #include "resources/DeviceMgr.h"
 #include "resources/SpriteMgr.h"
 #include "support/LogCapture.h"
@@ -12,11 +13,11 @@ namespace {
 class PathElements : public ::testing::Test {
 protected:
     void SetUp() override {
-        gSpriteMgr.Reset();
+        ResetGameState();
         gDeviceMgr.Reset();
     }
     void TearDown() override {
-        gSpriteMgr.Reset();
+        ResetGameState();
         gDeviceMgr.Reset();
     }
 };

@@ -42,7 +42,6 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
         ResetGameState();
-        gSpriteMgr.Reset();
         gDeviceMgr.Reset();
     }
     static const iPathElT& Proto(uint16_t id) { return *ItemMgr().getPathElProto(id); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalogue/AvatarsHolder.h"
-#include "core/Descriptors.h"
+#include "game/GameState.h"
 #include "platform/AudioRecordingBackend.h"
 #include "resources/Avatars.h"
 #include "support/LogCapture.h"
@@ -76,11 +76,12 @@ private:
     platform::ScopedAudioRecorder m_audio;
 };
 
-// Every test of the global tables starts and ends with them as at program start.
+// Every test of the global tables starts and ends with them, and the rest of the game
+// state, as at program start.
 class GlobalTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetDescriptorTables(); }
-    void TearDown() override { ResetDescriptorTables(); }
+    void SetUp() override { ResetGameState(); }
+    void TearDown() override { ResetGameState(); }
 };
 
 inline std::vector<std::string> Names(const AudioArray<iWideString>& list) {

@@ -35,14 +35,8 @@ const ClassCase kClasses[] = {
 
 class SpellFactory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSpellDescriptors();
-        ResetGameState();
-    }
-    void TearDown() override {
-        ResetSpellDescriptors();
-        ResetGameState();
-    }
+    void SetUp() override { ResetGameState(); }
+    void TearDown() override { ResetGameState(); }
 };
 
 TEST_F(SpellFactory, EachSpellClassBuildsItsClassOfItsFamily) {

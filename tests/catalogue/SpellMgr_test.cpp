@@ -11,14 +11,8 @@ namespace {
 
 class SpellManager : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSpellDescriptors();
-        ResetGameState();
-    }
-    void TearDown() override {
-        ResetSpellDescriptors();
-        ResetGameState();
-    }
+    void SetUp() override { ResetGameState(); }
+    void TearDown() override { ResetGameState(); }
 };
 
 TEST_F(SpellManager, BuildsOneEntryPerSpellInOrderAndKeepsHolesForUnknownClasses) {

@@ -6,6 +6,7 @@
 #include "core/CreatureDesc.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
+#include "game/GameState.h"
 #include "support/LogCapture.h"
 #include "support/SeededRandom.h"
 #include "world/Army.h"
@@ -19,8 +20,8 @@ using testing_support::SeededRandom;
 // Creature rows are filled per test and cleared afterwards.
 class ArmyTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetCreatureDescriptors(); }
-    void TearDown() override { ResetCreatureDescriptors(); }
+    void SetUp() override { ResetGameState(); }
+    void TearDown() override { ResetGameState(); }
 
     static void Creature(CREATURE_TYPE type, int level, int nation, int speed, int powerIndex, uint32_t perks = 0) {
         CREAT_DESCRIPTOR& d = CREAT_DESC[type];

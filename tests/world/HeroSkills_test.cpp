@@ -6,6 +6,7 @@
 #include "catalogue/ArtifactMgr.h"
 #include "catalogue/HeroProtos.h"
 #include "core/HeroDesc.h"
+#include "game/GameState.h"
 #include "support/LogCapture.h"
 #include "support/SeededRandom.h"
 #include "world/GameEvents.h"
@@ -16,7 +17,7 @@ namespace {
 class HeroSkillsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetHeroDescriptors();
+        ResetGameState();
         // ESTATES gives MIN_GOLD 100/250/500; LUCK gives LUCK 1/2/3.
         SEKSKILL_DESC[SECSK_ESTATES].levels[0] = {FSK_MIN_GOLD, 100};
         SEKSKILL_DESC[SECSK_ESTATES].levels[1] = {FSK_MIN_GOLD, 250};
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override {
         SetHeroChangedListener(previous);
-        ResetHeroDescriptors();
+        ResetGameState();
     }
 
     testing_support::SeededRandom seeded{1};
