@@ -3,6 +3,8 @@
 // comes from SPELL_DESCRIPTORS.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Enums.h"
 #include "core/TypeAware.h"
 
@@ -29,6 +31,8 @@ public:
     ~iOverlandSpell() override;
 };
 
+class iBattleGroup;
+
 // Cast in battle on one creature group per call.
 class iCombatSpell : public iBaseSpell {
 public:
@@ -36,4 +40,20 @@ public:
 
     explicit iCombatSpell(MAGIC_SPELL spell) : iBaseSpell(spell) {}
     ~iCombatSpell() override;
+
+    // The target filter of the spell's descriptor at a school level: the dead, school
+    // immunity, antimagic, side and creature kind. friendly: the group is on the
+    // caster's side. A level outside the table fails.
+    virtual bool CanBeCastOn(const iBattleGroup* group, MAGIC_SCHOOL_LEVEL level, bool friendly) const;
+    // The group's entry of this spell ended; value is what the entry stored.
+    virtual void OnRemove(iBattleGroup* group, int32_t value) const {
+        (void)group;
+        (void)value;
+    }
+    virtual bool AffectsToDead() const { return false; }
 };
+
+// Puts a timed effect on a group: an entry of the same spell only gets the new rounds
+// (its value stays) and the answer is false; otherwise a new entry is appended and the
+// answer is true, so effects never stack.
+bool AddSpellToList(iBattleGroup* group, const iCombatSpell* spell, int32_t rounds, int32_t value);

@@ -1,0 +1,53 @@
+// The creature stacks of one battle side. Groups keep their place in the list for the
+// whole battle, dead or alive, so the army writes its survivors back slot by slot;
+// summoned groups are appended and never written back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Geometry.h"
+
+class iArmy;
+class iArmyOwner;
+class iBattleGroup;
+class iBattleMember;
+class iBattleWrapper;
+class iCreatGroup;
+
+class iBattleArmy {
+public:
+    explicit iBattleArmy(iBattleWrapper* driver) : m_wrapper(driver) {}
+    iBattleArmy(const iBattleArmy&) = delete;
+    iBattleArmy& operator=(const iBattleArmy&) = delete;
+    ~iBattleArmy();
+
+    // One group per typed slot, in slot order. moraleBonus joins the army's own
+    // mix-of-nations modifier. A slot without creatures or of a type that names no
+    // creature is passed over with a warning.
+    void Init(const iArmy& army, iBattleMember* side, int32_t moraleBonus);
+    // Takes ownership.
+    void AddGroup(std::unique_ptr<iBattleGroup> group);
+    // A group of the stack placed on the cell; null, with a warning, for a stack that
+    // names no creature or holds none.
+    iBattleGroup* Summon(const iCreatGroup& stack, const iPoint& cell);
+    void Synchronize(iArmyOwner* owner);
+
+    // Gold value of the living groups: the base of a surrender's price.
+    int32_t Cost() const;
+    // Power of the living groups: the battle AI's measure of strength.
+    int32_t ArmyPower() const;
+
+    iBattleMember* Member() const { return m_member; }
+    size_t Count() const { return m_groups.size(); }
+    // idx must be below Count().
+    iBattleGroup* At(size_t idx) const { return m_groups[idx].get(); }
+    // Groups that are not dead.
+    size_t AliveCount() const;
+
+private:
+    iBattleMember* m_member = nullptr;  // not owned
+    iBattleWrapper* m_wrapper;          // not owned
+    std::vector<std::unique_ptr<iBattleGroup>> m_groups;
+};

@@ -1,0 +1,600 @@
+#include "battle/BattleGroup.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+#include "battle/BattleGeometry.h"
+#include "battle/BattleMember.h"
+#include "battle/BattleWrapper.h"
+#include "battle/Spell.h"
+#include "catalogue/ArtifactMgr.h"
+#include "catalogue/ItemMgr.h"
+#include "core/CreatureDesc.h"
+#include "core/Helpers.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Settings.h"
+#include "core/SpellDesc.h"
+#include "core/TextMgr.h"
+#include "world/Army.h"
+#include "world/ArmyOwner.h"
+
+namespace {
+
+constexpr const char* kLogGroup = "vd";
+
+// Stands in for a creature type without a row; the army never builds such a group.
+const CREAT_DESCRIPTOR kNoCreature{};
+
+const CREAT_DESCRIPTOR& RowOf(CREATURE_TYPE type) {
+    const CREAT_DESCRIPTOR* row = FindCreatureDesc(type);
+    return row ? *row : kNoCreature;
+}
+
+// The descriptor's attack, defence and speed are unsigned bytes.
+int32_t UByte(int8_t value) {
+    return static_cast<uint8_t>(value);
+}
+
+const iCombatSpell* CombatSpell(MAGIC_SPELL spell) {
+    return DynamicCast<iCombatSpell>(ItemMgr().SpellMgr().Spell(spell));
+}
+
+iPoint Offset(const iPoint& cell, const int16_t (&delta)[2]) {
+    return {cell.x + delta[0], cell.y + delta[1]};
+}
+
+int32_t ClampToInt(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// A percent cut that never takes a strike below 1 point.
+int32_t ReduceByPercent(int32_t damage, int32_t percent) {
+    if (percent == 0) return damage;
+    const int32_t cut = ClampToInt(int64_t{damage} * percent / 100);
+    return damage - std::min(cut, damage - 1);
+}
+
+}  // namespace
+
+iBattleGroup::iBattleGroup(const iCreatGroup& stack, int32_t armySlot, iBattleMember* side, iBattleWrapper* driver,
+                           int32_t moraleBonus)
+    : m_furtSkills(side ? side->FurtSkills() : iFurtSkills()),
+      m_member(side),
+      m_wrapper(driver),
+      m_size(static_cast<uint8_t>(RowOf(stack.Type()).size)),
+      m_type(stack.Type()),
+      m_count(stack.Count()),
+      m_initCount(stack.Count()),
+      m_armySlot(armySlot),
+      m_topHitPoints(0),
+      m_shots(RowOf(stack.Type()).shots),
+      m_facing(side ? side->GetSide() : 0) {
+    if (HasPerk(CPERK_40PROCRESIST)) m_furtSkills[FSK_RESIST] += 40;
+    m_furtSkills[FSK_MORALE] += moraleBonus;
+    m_topHitPoints = FullHitPoints();
+    m_distMap.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
+    m_passMap.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
+    NewRound();
+}
+
+iBattleGroup::~iBattleGroup() = default;
+
+const CREAT_DESCRIPTOR& iBattleGroup::Desc() const {
+    return RowOf(m_type);
+}
+
+uint32_t iBattleGroup::Perks() const {
+    return Desc().perks;
+}
+
+int32_t iBattleGroup::FullHitPoints() const {
+    // Never below 1: a negative HITS must not stall the death and healing loops.
+    return std::max(1, Desc().hp + m_furtSkills[FSK_HITS]);
+}
+
+int32_t iBattleGroup::HitPointsLeft() const {
+    if (m_count < 1) return 0;
+    return ClampToInt(int64_t{m_topHitPoints} + int64_t{m_count - 1} * FullHitPoints());
+}
+
+int32_t iBattleGroup::Speed() const {
+    return std::max(1, UByte(Desc().speed) + m_furtSkills[FSK_SPEED]);
+}
+
+iWideString iBattleGroup::CreatureName(int32_t form) const {
+    return gTextMgr.GetCreatureName(m_type, form);
+}
+
+iPoint iBattleGroup::TailPos() const {
+    if (m_size != 2) return m_pos;
+    return {m_pos.x + TAIL_OFFSET[m_facing & 1], m_pos.y};
+}
+
+bool iBattleGroup::CanAct(int32_t roundsAhead) const {
+    for (const iSpellEntry& entry : m_spells) {
+        if (entry.spell && entry.spell->Id() == MSP_BLIND && (entry.duration == -1 || entry.duration > roundsAhead))
+            return false;
+    }
+    return roundsAhead != 0 || !m_blinded;
+}
+
+void iBattleGroup::Defend() {
+    const int32_t total = UByte(Desc().defence) + m_furtSkills[FSK_DEFENCE];
+    const int32_t bonus = total <= 0 ? 1 : (total + 3) / 4;
+    // Added up, so a second defence in one round (good morale) is taken back in full.
+    m_defendBonus += bonus;
+    m_furtSkills[FSK_DEFENCE] += bonus;
+}
+
+iBattleGroup::MORLUCK_MOD iBattleGroup::RollMorLuck(int32_t value) {
+    const int32_t v = static_cast<int16_t>(value);
+    const int32_t r = static_cast<int32_t>(GameRand().Rand() % 100);
+    if (v >= -3 && v <= 3) {
+        if (v > 0) return r < 5 * v ? MLM_POSITIVE : MLM_NONE;
+        if (v < 0) return r < -5 * v ? MLM_NEGATIVE : MLM_NONE;
+        return MLM_NONE;
+    }
+    if (v > 3) return r < 15 ? MLM_POSITIVE : MLM_NONE;
+    return r < 15 ? MLM_NEGATIVE : MLM_NONE;
+}
+
+iBattleGroup::MORLUCK_MOD iBattleGroup::CalcLuck() const {
+    return RollMorLuck(m_furtSkills[FSK_LUCK]);
+}
+
+void iBattleGroup::LogMoraleLuck(const wchar_t* key) {
+    if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[key].CStr(), CreatureName(3)));
+}
+
+void iBattleGroup::GoodMorale() {
+    LogMoraleLuck(L"MSG_GOOD_MORALE");
+}
+void iBattleGroup::BadMorale() {
+    LogMoraleLuck(L"MSG_BAD_MORALE");
+}
+void iBattleGroup::GoodLuck() {
+    LogMoraleLuck(L"MSG_GOOD_LUCK");
+}
+void iBattleGroup::BadLuck() {
+    LogMoraleLuck(L"MSG_BAD_LUCK");
+}
+
+uint32_t iBattleGroup::CalcJoustingBonus(const iPoint& cell) const {
+    if (!HasPerk(CPERK_JOUSTING) || !m_distMap.IsValidPos(cell.x, cell.y)) return 0;
+    const iDistCell& dc = m_distMap.GetAt(cell.x, cell.y);
+    if (dc.data[0].dist != 0xFF) return 5u * dc.data[0].dist;
+    if (dc.data[1].dist != 0xFF) return 5u * dc.data[1].dist;
+    return 0;
+}
+
+int32_t iBattleGroup::CalcDamage(const iBattleGroup* target, int32_t baseDamage, bool ranged, int32_t divisor,
+                                 uint32_t bonusPercent) const {
+    int32_t attack = UByte(Desc().attack) + m_furtSkills[FSK_ATTACK];
+    if (attack <= 0) attack = 1;
+    int32_t defence = UByte(target->Desc().defence) + target->m_furtSkills[FSK_DEFENCE];
+    if (defence <= 0) defence = 1;
+    const float d = static_cast<float>((attack - defence) + m_furtSkills[ranged ? FSK_RANGEATTACK : FSK_MELEEATTACK]);
+
+    // 0.1 and 0.05 are the single-precision constants; below -15 the factor is the
+    // float one step under 0.2.
+    float m;
+    if (d >= 0.0f && d < 20.0f)
+        m = 1.0f + 0.1f * d;
+    else if (d >= 20.0f)
+        m = 3.0f;
+    else if (d > -16.0f)
+        m = 1.0f + 0.05f * d;
+    else
+        m = std::bit_cast<float>(0x3E4CCCCCu);
+
+    const float perCreature = static_cast<float>(baseDamage) * m;
+    const float total = perCreature * static_cast<float>(m_count);
+    int32_t damage = total >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(total);
+    if (damage < 1) damage = 1;
+
+    if (ranged) {
+        if (divisor > 1) damage = std::max(1, damage / divisor);
+        const int32_t archery = m_furtSkills[FSK_ARCHERY];
+        if (archery != 0) damage = ClampToInt(damage + int64_t{damage} * archery / 100);
+    } else {
+        if (Desc().shots != 0 && !HasPerk(CPERK_NOMELEEPENALTY)) damage = std::max(1, damage / 2);
+        const int32_t offence = m_furtSkills[FSK_OFFENCE];
+        if (offence != 0) damage = ClampToInt(damage + int64_t{damage} * offence / 100);
+    }
+    if (bonusPercent != 0) damage = ClampToInt(damage + int64_t{bonusPercent} * damage / 100);
+
+    damage = ReduceByPercent(damage, target->m_furtSkills[FSK_ARMORER]);
+    damage = ReduceByPercent(damage, target->m_furtSkills[ranged ? FSK_AIRSHIELD : FSK_SHIELD]);
+
+    if (HasPerk(CPERK_HOLY) && target->HasPerk(CPERK_UNDEAD) && damage > 0) damage = ClampToInt(int64_t{damage} * 2);
+    return damage;
+}
+
+void iBattleGroup::Attack(iBattleGroup* target, uint32_t flags, int32_t divisor, uint32_t bonusPercent,
+                          MORLUCK_MOD luck) {
+    if (!target) return;
+    const bool ranged = (flags & 1u) != 0;
+    const CREAT_DESCRIPTOR& desc = Desc();
+    const int32_t base = m_damageMode > 0 ? desc.maxdamage : desc.mindamage;
+    int32_t damage = CalcDamage(target, base, ranged, divisor, bonusPercent);
+    if (m_damageMode == 0 && desc.mindamage != desc.maxdamage) {
+        const int32_t high = CalcDamage(target, desc.maxdamage, ranged, divisor, bonusPercent);
+        const int64_t span = int64_t{high} - damage + 1;
+        // A row whose minimum exceeds its maximum has no span to draw from.
+        if (span > 0) {
+            const int32_t extra = static_cast<int32_t>(GameRand().Rand(static_cast<uint32_t>(span)));
+            damage = ClampToInt(int64_t{damage} + extra);
+        }
+    }
+    if (ranged && m_shots > 0 && !(m_member && m_member->CasterHasArtifact(ARTT_ARROWS))) --m_shots;
+
+    if (luck == MLM_POSITIVE)
+        damage = ClampToInt(int64_t{damage} * 2);
+    else if (luck == MLM_NEGATIVE)
+        damage = std::max(1, damage / 2);
+
+    if (HasPerk(CPERK_DOHALF)) {
+        const uint32_t roll = GameRand().Rand() % 10;
+        if (roll == 0 && target->HitPointsLeft() / 2 > damage) {
+            if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_HALF"].CStr(), CreatureName(2)));
+            int32_t lost = 0;
+            target->Half(lost);
+            LOG_DEBUG(kLogGroup, "%s do half to %s", CreatureName(1), target->CreatureName(1));
+            if (m_member) m_member->AddDamageDealt(lost);
+            return;
+        }
+    }
+
+    if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_DODAMAGE"].CStr(), CreatureName(3), damage));
+    const int32_t killed = target->ReceiveDamage(damage);
+    LOG_DEBUG(kLogGroup, "%s do %d damage to %s (penalty: %d)\n", CreatureName(1), damage, target->CreatureName(1),
+              divisor);
+    if (m_member) m_member->AddDamageDealt(damage);
+
+    if (HasPerk(CPERK_POISON)) {
+        target->m_lingerDamage = damage;
+        target->m_lingerRounds = 3;
+        target->m_lingerSource = m_member;
+    }
+    if (HasPerk(CPERK_BLIND)) {
+        const uint32_t roll = GameRand().Rand() % 100;
+        const iCombatSpell* blind = CombatSpell(MSP_BLIND);
+        if (roll <= 20 && blind && blind->CanBeCastOn(target, MSL_EXPERT, false)) AddSpellToList(target, blind, 3, 0);
+    }
+    if (HasPerk(CPERK_CURSE)) {
+        const iCombatSpell* curse = CombatSpell(MSP_CURSE);
+        if (curse && curse->CanBeCastOn(target, MSL_EXPERT, false)) AddSpellToList(target, curse, 3, 0);
+    }
+    const bool lifeless = target->HasPerk(CPERK_LIFELESS) || target->HasPerk(CPERK_UNDEAD);
+    if (HasPerk(CPERK_GHOST)) {
+        if (!lifeless) {
+            m_count = ClampToInt(int64_t{m_count} + killed);
+            m_casualties = std::max(0, m_casualties - killed);
+        }
+    } else if (HasPerk(CPERK_DRAINLIFES) && !lifeless) {
+        Resurrect(damage);
+    }
+}
+
+int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
+    (void)ranged;
+    // Percent modifiers below zero can push a strike under 0; it heals nobody.
+    if (damage < 0) damage = 0;
+    const bool advanced = gSettings.GetEntryValue(CET_ADVANCEDCOMBAT) > 0;
+    iWideString cellText;
+    if (advanced) cellText = FormatNumber(damage, false);
+    if (m_blinded) RemoveSpell(MSP_BLIND);
+    LOG_DEBUG(kLogGroup, "%s receives %d of damage: ", CreatureName(1), damage);
+
+    int32_t killed = 0;
+    if (damage < HitPointsLeft()) {
+        const int32_t full = FullHitPoints();
+        m_topHitPoints -= damage;
+        while (m_topHitPoints <= 0) {
+            --m_count;
+            m_topHitPoints += full;
+            ++killed;
+        }
+        m_casualties += killed;
+    } else {
+        m_casualties += m_count;
+        damage = HitPointsLeft();
+        LOG_DEBUG(kLogGroup, "%d units dead (Group destroyed)\n", m_count);
+        killed = m_count;
+        m_count = 0;
+        m_topHitPoints = 0;
+        m_state = ST_DEAD;
+    }
+    FuryCheck();
+    if (killed > 0) {
+        if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_PERISH"].CStr(), killed, CreatureName(3)));
+        cellText.Addf(advanced ? L" (-%d)" : L" -%d", killed);
+    }
+    if (m_wrapper) m_wrapper->AddCellEvent(cellText, m_pos);
+    return killed;
+}
+
+int32_t iBattleGroup::Half(int32_t& lost) {
+    const int32_t killed = (m_count + 1) / 2;
+    m_casualties += killed;
+    m_count -= killed;
+    if (m_count == 0) {
+        lost = m_topHitPoints;
+        m_topHitPoints = 0;
+        m_state = ST_DEAD;
+    } else {
+        lost = ClampToInt(int64_t{killed} * FullHitPoints());
+    }
+    if (m_wrapper) {
+        m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_PERISH"].CStr(), killed, CreatureName(3)));
+        m_wrapper->AddCellEvent(iWideString(L"HALF"), m_pos);
+    }
+    return killed;
+}
+
+bool iBattleGroup::CanResurrect() const {
+    if (HasPerk(CPERK_GHOST)) return false;
+    return m_casualties > 0 || m_topHitPoints < FullHitPoints();
+}
+
+int32_t iBattleGroup::CountResurrected(int32_t hitPoints) const {
+    if (hitPoints <= 0) return 0;
+    const int32_t full = FullHitPoints();
+    int64_t top = int64_t{m_topHitPoints} + hitPoints;
+    int32_t brought = 0;
+    if (top > full) {
+        brought = ClampToInt((top - 1) / full);
+        top -= int64_t{brought} * full;
+    }
+    // As Resurrect: a dead group healed by at most one creature's hit points gets one.
+    if (m_count + brought == 0) brought = 1;
+    if (int64_t{m_count} + brought > m_initCount) return m_casualties;
+    return brought;
+}
+
+int32_t iBattleGroup::Resurrect(int32_t hitPoints) {
+    // No healing brings nobody back: a dead group must not rise with 0 hit points.
+    if (hitPoints <= 0) return 0;
+    const int32_t full = FullHitPoints();
+    int64_t top = int64_t{m_topHitPoints} + hitPoints;
+    int32_t brought = 0;
+    if (top > full) {
+        // The loop "take off full hit points while more remain", in one step.
+        brought = ClampToInt((top - 1) / full);
+        top -= int64_t{brought} * full;
+    }
+    m_topHitPoints = static_cast<int32_t>(top);
+    m_count = ClampToInt(int64_t{m_count} + brought);
+    if (m_count == 0) {
+        m_count = 1;
+        brought = 1;
+    }
+    if (m_count > m_initCount) {
+        brought = m_casualties;
+        m_count = m_initCount;
+        m_topHitPoints = full;
+    }
+    m_casualties -= brought;
+    if (m_state == ST_DEAD) {
+        m_state = ST_IDLE;
+        m_facing = m_member ? m_member->GetSide() : 0;
+    }
+    return brought;
+}
+
+void iBattleGroup::Restore(int32_t hitPoints) {
+    m_topHitPoints = ClampToInt(std::min<int64_t>(int64_t{m_topHitPoints} + hitPoints, FullHitPoints()));
+}
+
+void iBattleGroup::DestroyGroup() {
+    m_casualties += m_count;
+    m_count = 0;
+    m_topHitPoints = 0;
+    m_state = ST_DEAD;
+}
+
+void iBattleGroup::FuryCheck() {
+    if (!HasPerk(CPERK_FURY) || m_count <= 0 || m_count > m_initCount / 2) return;
+    const iCombatSpell* bloodlust = CombatSpell(MSP_BLOODLUST);
+    if (!bloodlust) return;
+    const SPELL_DESCRIPTOR& desc = SPELL_DESCRIPTORS[MSP_BLOODLUST];
+    const int32_t modifier = desc.levels[MSL_EXPERT].param2;
+    if (AddSpellToList(this, bloodlust, 999, modifier)) {
+        const int32_t skill = desc.levels[MSL_NONE].param1;
+        if (skill >= 0 && skill < FSK_COUNT) m_furtSkills[skill] += modifier;
+    }
+}
+
+void iBattleGroup::NewRound() {
+    m_waited = false;
+    m_retaliations = 0;
+    if (m_defendBonus != 0) {
+        m_furtSkills[FSK_DEFENCE] -= m_defendBonus;
+        m_defendBonus = 0;
+    }
+    if (HasPerk(CPERK_UNDEAD)) {
+        // The undead feel no morale, but the roll is still drawn.
+        GameRand().Rand();
+        m_moraleRoll = MLM_NONE;
+    } else {
+        m_moraleRoll = RollMorLuck(m_furtSkills[FSK_MORALE]);
+    }
+    if (HasPerk(CPERK_REGENERATES)) m_topHitPoints = FullHitPoints();
+    FuryCheck();
+
+    // Only -1 lasts the whole battle; an entry of 0 rounds ends at once.
+    for (size_t i = 0; i < m_spells.size();) {
+        const int32_t duration = m_spells[i].duration;
+        if (duration == -1) {
+            ++i;
+        } else if (duration <= 1) {
+            RemoveSpellAt(static_cast<uint32_t>(i));
+        } else {
+            --m_spells[i].duration;
+            ++i;
+        }
+    }
+
+    if (m_lingerRounds != 0) {
+        if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_MOAT_DODAMAGE"].CStr(), m_lingerDamage));
+        int32_t dealt;
+        if (m_lingerRounds == 3)
+            dealt = m_lingerDamage / 4;
+        else if (m_lingerRounds == 2)
+            dealt = m_lingerDamage / 10;
+        else
+            dealt = m_lingerDamage / 20;
+        ReceiveDamage(dealt);
+        // Credited to the side whose strike poisoned the group.
+        if (m_lingerSource) m_lingerSource->AddDamageDealt(dealt);
+        --m_lingerRounds;
+    }
+}
+
+void iBattleGroup::AddSpell(const iCombatSpell* spell, int32_t duration, int32_t param) {
+    m_spells.push_back({spell, duration, param});
+}
+
+void iBattleGroup::RemoveSpellAt(uint32_t index) {
+    if (index >= m_spells.size()) return;
+    const iSpellEntry entry = m_spells[index];
+    if (entry.spell) entry.spell->OnRemove(this, entry.param);
+    // OnRemove may itself change the list; find the entry again before erasing it.
+    if (index < m_spells.size() && m_spells[index].spell == entry.spell) m_spells.erase(m_spells.begin() + index);
+}
+
+void iBattleGroup::RemoveSpell(MAGIC_SPELL spell) {
+    for (size_t i = 0; i < m_spells.size();) {
+        if (m_spells[i].spell && m_spells[i].spell->Id() == spell)
+            RemoveSpellAt(static_cast<uint32_t>(i));
+        else
+            ++i;
+    }
+}
+
+int32_t iBattleGroup::SpellsDispos() const {
+    bool helpful = false;
+    bool harmful = false;
+    for (const iSpellEntry& entry : m_spells) {
+        if (helpful && harmful) break;
+        if (!entry.spell || entry.spell->Id() < 0 || entry.spell->Id() >= MSP_COUNT) continue;
+        const int32_t dispos = SPELL_DESCRIPTORS[entry.spell->Id()].disposition;
+        if (dispos == SPD_POSITIVE) helpful = true;
+        if (dispos == SPD_NEGATIVE) harmful = true;
+    }
+    if (m_lingerRounds != 0) harmful = true;
+    if (harmful) return helpful ? 0 : 2;
+    return helpful ? 1 : -1;
+}
+
+void iBattleGroup::EnterMoat() {
+    m_inMoat = true;
+    m_furtSkills[FSK_DEFENCE] -= 3;
+}
+
+void iBattleGroup::LeaveMoat() {
+    m_inMoat = false;
+    m_furtSkills[FSK_DEFENCE] += 3;
+}
+
+void iBattleGroup::Place(const iPoint& cell) {
+    auto isMoat = [this](const iPoint& c) {
+        return m_passMap.IsValidPos(c.x, c.y) && (m_passMap.GetAt(c.x, c.y) & 0x7F) == 1;
+    };
+    const iPoint tail{cell.x + TAIL_OFFSET[m_facing & 1], cell.y};
+    if (isMoat(cell) || (m_size == 2 && isMoat(tail))) {
+        if (!m_inMoat) EnterMoat();
+    } else if (m_inMoat) {
+        LeaveMoat();
+    }
+    LOG_DEBUG(kLogGroup, "%s moves to %d,%d\n", CreatureName(1), cell.x, cell.y);
+    m_pos = cell;
+    if (m_wrapper) m_wrapper->OnBattleGroupAdded(this);
+}
+
+void iBattleGroup::Rotate() {
+    LOG_DEBUG(kLogGroup, "%s rotates\n", CreatureName(1));
+    if (m_size == 2) m_pos.x += TAIL_OFFSET[m_facing & 1];
+    m_facing = 1 - (m_facing & 1);
+}
+
+void iBattleGroup::GetMeleePosition(const iBattleGroup* target, const iPoint& cell, int32_t dir, iPoint& position,
+                                    uint8_t& facing) const {
+    (void)target;
+    const int32_t parity = cell.y & 1;
+    const int32_t current = m_facing & 1;
+    switch (dir) {
+        case 0:
+        case 2:
+        case 4:
+        case 6:
+        case 8:
+        case 10:
+            position = Offset(cell, HEX_MELEE_NEBS1[parity][dir / 2]);
+            facing = (dir == 2 || dir == 4 || dir == 6) ? 1 : 0;
+            return;
+        case 1:
+        case 7:
+            position = Offset(cell, HEX_NEBS[parity][3 * current + (dir == 1 ? 0 : 2)]);
+            facing = static_cast<uint8_t>(current);
+            return;
+        case 3:
+        case 5:
+        case 9:
+        case 11: {
+            const int32_t k = dir == 3 ? 0 : dir == 5 ? 2 : dir == 9 ? 5 : 3;
+            position = Offset(cell, HEX_NEBS[parity][k]);
+            const iPoint tail{position.x + TAIL_OFFSET[current], position.y};
+            const bool tailFree = m_passMap.IsValidPos(tail.x, tail.y) && (m_passMap.GetAt(tail.x, tail.y) & 0x7F) == 2;
+            facing = static_cast<uint8_t>(tailFree ? current : 1 - current);
+            return;
+        }
+        default:
+            position = cInvalidPoint;
+            facing = static_cast<uint8_t>(current);
+            return;
+    }
+}
+
+void iBattleGroup::ApplyBonusList(const std::vector<iCreatBonus>& bonuses) {
+    for (const iCreatBonus& bonus : bonuses) {
+        switch (bonus.m_kind) {
+            case CREAT_ATTACK:
+                m_furtSkills[FSK_ATTACK] += bonus.m_amount;
+                break;
+            case CREAT_DEFENCE:
+                m_furtSkills[FSK_DEFENCE] += bonus.m_amount;
+                break;
+            case CREAT_SPEED:
+                m_furtSkills[FSK_SPEED] += bonus.m_amount;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void iBattleGroup::Synchronize(iArmyOwner* owner) {
+    if (m_armySlot < 0 || !owner) return;
+    if (m_armySlot >= static_cast<int32_t>(iArmy::SLOTS)) {
+        LOG_WARN(kLogGroup, "battle group of army slot %d has no slot to go back to", m_armySlot);
+        return;
+    }
+    owner->SetArmyGroupCount(m_armySlot, m_count);
+    m_casualties = 0;
+    if (owner->Army().At(static_cast<uint32_t>(m_armySlot)).Count() == 0)
+        owner->SetArmyGroupType(m_armySlot, CREAT_UNKNOWN);
+}
+
+bool iBattleGroup::IsGroupCell(const iPoint& cell) const {
+    if (cell == m_pos) return true;
+    return m_size == 2 && cell == TailPos();
+}
+
+bool iBattleGroup::CanMove(int32_t x, int32_t y) const {
+    if (!m_passMap.IsValidPos(x, y)) return false;
+    if (m_passMap.GetAt(x, y) & 0x80) return true;
+    return IsGroupCell({x, y});
+}

@@ -1,0 +1,233 @@
+// A creature stack on the battlefield: one creature type, its count and hit points,
+// its copy of the side's further skills, the spells on it, its cell and facing, its
+// per-round flags and the reach maps rebuilt at every turn. A group holds the damage
+// rules (attack against defence, luck, perks), death and healing, the morale roll and
+// what a new round resets; it writes its survivors back to the world at the end.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/Geometry.h"
+#include "core/MapT.h"
+#include "core/WideString.h"
+#include "world/FurtSkills.h"
+
+struct CREAT_DESCRIPTOR;
+struct iCreatBonus;
+class iArmyOwner;
+class iBattleMember;
+class iBattleWrapper;
+class iCombatSpell;
+class iCreatGroup;
+
+class iBattleGroup {
+public:
+    // The presentation state; the battle screen animates by it.
+    enum STATE : int32_t {
+        ST_IDLE = 0,
+        ST_MOVING = 1,
+        ST_ROTATING = 2,
+        ST_MELEE = 3,
+        ST_GETHIT = 5,
+        ST_RESIST = 7,
+        ST_DEAD = 8,
+    };
+    // The luck of one strike, and the result of a morale roll.
+    enum MORLUCK_MOD : int32_t {
+        MLM_NONE = 0,
+        MLM_NEGATIVE = 1,
+        MLM_POSITIVE = 2,
+    };
+
+    struct iSpellEntry {
+        const iCombatSpell* spell;  // not owned
+        int32_t duration;           // rounds left; -1 until removed
+        int32_t param;              // handed back to the spell's OnRemove
+    };
+
+    // Steps needed to stand on a cell with each facing, and how the cell was entered;
+    // 0xFF in both bytes for a cell the computation never reached.
+    struct iDistCell {
+        struct Entry {
+            uint8_t dist = 0xFF;
+            uint8_t step = 0xFF;
+        };
+        Entry data[2];
+    };
+    struct iMeleeEntry {
+        uint16_t mask;  // bit d: the cell can be struck from MELEE_DIR d
+        iPoint cell;
+    };
+    struct iShootEntry {
+        int32_t penalty;  // damage divisor
+        iPoint cell;
+    };
+
+    // armySlot: the slot of the side's army the stack came from, -1 for a summoned
+    // stack. Makes the first morale roll.
+    iBattleGroup(const iCreatGroup& stack, int32_t armySlot, iBattleMember* side, iBattleWrapper* driver,
+                 int32_t moraleBonus);
+    iBattleGroup(const iBattleGroup&) = delete;
+    iBattleGroup& operator=(const iBattleGroup&) = delete;
+    ~iBattleGroup();
+
+    void SetState(STATE state) { m_state = state; }
+    // roundsAhead: 0 for this round, n for the n-th round from now.
+    bool CanAct(int32_t roundsAhead) const;
+    void Wait() { m_waited = true; }
+    void Defend();
+
+    MORLUCK_MOD CalcLuck() const;
+    void GoodMorale();
+    void BadMorale();
+    void GoodLuck();
+    void BadLuck();
+
+    // Extra percent of a melee strike from the given cell for a jousting creature.
+    uint32_t CalcJoustingBonus(const iPoint& cell) const;
+    int32_t CalcDamage(const iBattleGroup* target, int32_t baseDamage, bool ranged, int32_t divisor,
+                       uint32_t bonusPercent) const;
+    // flags bit 0: ranged. One strike of the whole group.
+    void Attack(iBattleGroup* target, uint32_t flags, int32_t divisor, uint32_t bonusPercent, MORLUCK_MOD luck);
+    // damage: in, out the damage actually taken. Returns the creatures killed.
+    int32_t ReceiveDamage(int32_t& damage, bool ranged = false);
+    // Kills the larger half; lost: the hit points taken away. Returns the creatures killed.
+    int32_t Half(int32_t& lost);
+
+    bool CanResurrect() const;
+    int32_t CountResurrected(int32_t hitPoints) const;
+    int32_t Resurrect(int32_t hitPoints);
+    // Heals the wounded creature; never brings creatures back.
+    void Restore(int32_t hitPoints);
+    void DestroyGroup();
+    void NewRound();
+
+    void AddSpell(const iCombatSpell* spell, int32_t duration, int32_t param);
+    // index must lie inside the spell list.
+    void RemoveSpellAt(uint32_t index);
+    void RemoveSpell(MAGIC_SPELL spell);
+    // -1 no spell, 1 only helpful, 2 only harmful, 0 both.
+    int32_t SpellsDispos() const;
+
+    void EnterMoat();
+    void LeaveMoat();
+    // The cell must lie on the field, and so must a two-cell group's tail.
+    void Place(const iPoint& cell);
+    void Rotate();
+    void GetMeleePosition(const iBattleGroup* target, const iPoint& cell, int32_t dir, iPoint& position,
+                          uint8_t& facing) const;
+    void ApplyBonusList(const std::vector<iCreatBonus>& bonuses);
+    void Synchronize(iArmyOwner* owner);
+
+    // The reach data, rebuilt at every turn.
+    bool IsGroupCell(const iPoint& cell) const;
+    bool CanMove(int32_t x, int32_t y) const;
+    void AddMeleeMask(const iPoint& cell, uint16_t mask) { m_meleeEntries.push_back({mask, cell}); }
+    void AddPotTargetMask(const iPoint& cell, uint16_t mask) { m_potTargets.push_back({mask, cell}); }
+    void AddShootEntry(const iPoint& cell, int32_t penalty) { m_shootEntries.push_back({penalty, cell}); }
+
+    // The creature's descriptor row; groups exist only for valid creature types.
+    const CREAT_DESCRIPTOR& Desc() const;
+    uint32_t Perks() const;
+    bool HasPerk(uint32_t perk) const { return (Perks() & perk) != 0; }
+    // The creature's hit points plus the group's HITS.
+    int32_t FullHitPoints() const;
+    int32_t HitPointsLeft() const;
+    // The creature's speed plus SPEED, never below 1.
+    int32_t Speed() const;
+    // The group's creature name in a name form.
+    iWideString CreatureName(int32_t form) const;
+
+    iFurtSkills& FurtSkills() { return m_furtSkills; }
+    const iFurtSkills& FurtSkills() const { return m_furtSkills; }
+    int32_t LingerDamage() const { return m_lingerDamage; }
+    int32_t LingerRounds() const { return m_lingerRounds; }
+    // The side credited with the lingering damage.
+    iBattleMember* LingerSource() const { return m_lingerSource; }
+    int32_t AntimagicMask() const { return m_antimagicMask; }
+    void SetAntimagicMask(int32_t mask) { m_antimagicMask = mask; }
+    const std::vector<iSpellEntry>& Spells() const { return m_spells; }
+    std::vector<iSpellEntry>& Spells() { return m_spells; }
+    bool IsBlinded() const { return m_blinded; }
+    void SetBlinded(bool blinded) { m_blinded = blinded; }
+    int32_t BlindRetaliation() const { return m_blindRetaliation; }
+    void SetBlindRetaliation(int32_t strength) { m_blindRetaliation = strength; }
+    iBattleMember* Member() const { return m_member; }
+    iBattleWrapper* Wrapper() const { return m_wrapper; }
+    const iPoint& Pos() const { return m_pos; }
+    uint8_t Size() const { return m_size; }
+    CREATURE_TYPE Type() const { return m_type; }
+    int32_t Count() const { return m_count; }
+    int32_t InitCount() const { return m_initCount; }
+    int32_t ArmySlot() const { return m_armySlot; }
+    int32_t DamageMode() const { return m_damageMode; }
+    void SetDamageMode(int32_t mode) { m_damageMode = mode; }
+    int32_t Casualties() const { return m_casualties; }
+    bool Waited() const { return m_waited; }
+    int32_t DefendBonus() const { return m_defendBonus; }
+    int32_t Retaliations() const { return m_retaliations; }
+    void AddRetaliation() { ++m_retaliations; }
+    bool InMoat() const { return m_inMoat; }
+    MORLUCK_MOD MoraleRoll() const { return m_moraleRoll; }
+    void SetMoraleRoll(MORLUCK_MOD roll) { m_moraleRoll = roll; }
+    int32_t TopHitPoints() const { return m_topHitPoints; }
+    int32_t Shots() const { return m_shots; }
+    STATE State() const { return m_state; }
+    bool IsAlive() const { return m_state != ST_DEAD; }
+    int32_t Facing() const { return m_facing; }
+    void SetFacing(int32_t facing) { m_facing = facing; }
+    // The tail cell of a two-cell group (the head for a one-cell group).
+    iPoint TailPos() const;
+
+    iMapT<iDistCell>& DistMap() { return m_distMap; }
+    const iMapT<iDistCell>& DistMap() const { return m_distMap; }
+    iMapT<uint8_t>& PassMap() { return m_passMap; }
+    const iMapT<uint8_t>& PassMap() const { return m_passMap; }
+    std::vector<iMeleeEntry>& MeleeEntries() { return m_meleeEntries; }
+    const std::vector<iMeleeEntry>& MeleeEntries() const { return m_meleeEntries; }
+    std::vector<iMeleeEntry>& PotTargets() { return m_potTargets; }
+    const std::vector<iMeleeEntry>& PotTargets() const { return m_potTargets; }
+    std::vector<iShootEntry>& ShootEntries() { return m_shootEntries; }
+    const std::vector<iShootEntry>& ShootEntries() const { return m_shootEntries; }
+
+private:
+    // Luck and morale: 5 % a point up to 15 %; one draw whatever the value.
+    static MORLUCK_MOD RollMorLuck(int32_t value);
+    void FuryCheck();
+    void LogMoraleLuck(const wchar_t* key);
+
+    iFurtSkills m_furtSkills;
+    int32_t m_lingerDamage = 0;
+    int32_t m_lingerRounds = 0;
+    iBattleMember* m_lingerSource = nullptr;  // the side whose strike poisoned the group
+    int32_t m_antimagicMask = 0;
+    std::vector<iSpellEntry> m_spells;
+    bool m_blinded = false;
+    int32_t m_blindRetaliation = 1;
+    iBattleMember* m_member;    // not owned
+    iBattleWrapper* m_wrapper;  // not owned
+    iPoint m_pos = cInvalidPoint;
+    uint8_t m_size;
+    CREATURE_TYPE m_type;
+    int32_t m_count;
+    int32_t m_initCount;
+    int32_t m_armySlot;
+    int32_t m_damageMode = 0;
+    int32_t m_casualties = 0;
+    bool m_waited = false;
+    int32_t m_defendBonus = 0;
+    int32_t m_retaliations = 0;
+    bool m_inMoat = false;
+    MORLUCK_MOD m_moraleRoll = MLM_NONE;
+    int32_t m_topHitPoints;
+    int32_t m_shots;
+    STATE m_state = ST_IDLE;
+    int32_t m_facing;
+    iMapT<iDistCell> m_distMap;
+    iMapT<uint8_t> m_passMap;
+    std::vector<iMeleeEntry> m_meleeEntries;
+    std::vector<iMeleeEntry> m_potTargets;
+    std::vector<iShootEntry> m_shootEntries;
+};

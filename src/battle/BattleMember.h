@@ -1,0 +1,89 @@
+// One side of a battle: which army fights, which hero casts spells and whose
+// artifacts count, which player the side belongs to and how it is named. Before the
+// battle a side may reshape its army; after it, the side applies the outcome to the
+// adventure world. The kinds stand for a hero, a castle, a construction, a map item,
+// a map event or a wandering guard.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Enums.h"
+#include "core/TypeAware.h"
+#include "core/WideString.h"
+#include "world/FurtSkills.h"
+
+class iArmy;
+class iArmyOwner;
+class iBaseMapObject;
+class iHero;
+struct iBattleResult;
+namespace engine {
+class SpriteFrame;
+}
+
+class iBattleMember : public TypeAware {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember)
+
+    enum Type : int32_t {
+        Hero = 1,
+        Castle = 2,
+        OwnCnst = 3,
+        VisCnst = 4,
+        MapItem = 5,
+        MapEvent = 6,
+        MapGuard = 7,
+    };
+    enum Side : int32_t {
+        ASSAULTER = 0,
+        DEFENDER = 1,
+    };
+
+    iBattleMember(Type type, Side side, const iFurtSkills& furtSkills)
+        : m_type(type), m_side(side), m_furtSkills(furtSkills) {}
+    iBattleMember(const iBattleMember&) = delete;
+    iBattleMember& operator=(const iBattleMember&) = delete;
+    ~iBattleMember() override;
+
+    // The player the side fights for, PID_NEUTRAL for none.
+    virtual PLAYER_ID Owner() const { return PID_NEUTRAL; }
+    // Before the battle, once both sides exist.
+    virtual void OnPrepare(iBattleMember* enemy) { (void)enemy; }
+    // After the survivors were written back.
+    virtual void OnWin(iBattleResult& result) { (void)result; }
+    virtual void OnLose(iBattleResult& result) { (void)result; }
+
+    virtual bool IsValid() const = 0;
+    // The army that fights; null without an object.
+    virtual const iArmy* Army() const = 0;
+    // Where the survivors are written back; null without an object.
+    virtual iArmyOwner* ArmyOwner() const = 0;
+    virtual iBaseMapObject* BaseMapObject() const = 0;
+    // The hero who casts the side's spells and whose artifacts count, or null.
+    virtual iHero* SpellCaster() const = 0;
+    virtual iWideString Name() const = 0;
+    virtual iWideString Desc() const = 0;
+    virtual engine::SpriteFrame* Icon() const = 0;
+    virtual bool CanBeEmpty() const { return false; }
+
+    Type GetType() const { return m_type; }
+    Side GetSide() const { return m_side; }
+    const iFurtSkills& FurtSkills() const { return m_furtSkills; }
+
+    // The side's hero has cast a spell this round.
+    bool SpellCast() const { return m_spellCast; }
+    void SetSpellCast(bool cast) { m_spellCast = cast; }
+    // Damage dealt by the side's groups; the winner's experience grows from it.
+    int32_t DamageDealt() const { return m_damageDealt; }
+    void AddDamageDealt(int32_t damage) { m_damageDealt += damage; }
+
+    // Whether the side's casting hero wears an artifact of the type.
+    bool CasterHasArtifact(ART_TYPE type) const;
+
+private:
+    bool m_spellCast = false;
+    int32_t m_damageDealt = 0;
+    Type m_type;
+    Side m_side;
+    iFurtSkills m_furtSkills;
+};

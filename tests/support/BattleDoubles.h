@@ -1,0 +1,63 @@
+// Doubles for battle tests: a driver that records every callback of the battle rules,
+// and a side that stands for no world object and keeps its army itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleMember.h"
+#include "battle/BattleWrapper.h"
+#include "core/Geometry.h"
+#include "core/WideString.h"
+#include "world/ArmyOwner.h"
+
+namespace testing_support {
+
+class RecordingBattleWrapper : public iBattleWrapper {
+public:
+    struct CellEvent {
+        std::string text;
+        iPoint cell;
+    };
+
+    void AddLogEvent(const iWideString& text) override { log.push_back(text.toUTF().Std()); }
+    void AddCellEvent(const iWideString& text, const iPoint& cell) override {
+        cells.push_back({text.toUTF().Std(), cell});
+    }
+    void OnBattleGroupAdded(iBattleGroup* group) override { added.push_back(group); }
+
+    void Clear() {
+        log.clear();
+        cells.clear();
+        added.clear();
+    }
+
+    std::vector<std::string> log;
+    std::vector<CellEvent> cells;
+    std::vector<iBattleGroup*> added;
+};
+
+// A side with its own army owner, so survivors written back can be read in the test.
+class TestBattleMember : public iBattleMember {
+public:
+    TestBattleMember(Side side, const iFurtSkills& skills = iFurtSkills(), PLAYER_ID owner = PID_NEUTRAL)
+        : iBattleMember(Hero, side, skills), m_owner(owner) {}
+
+    PLAYER_ID Owner() const override { return m_owner; }
+    bool IsValid() const override { return true; }
+    const iArmy* Army() const override { return &m_army.Army(); }
+    iArmyOwner* ArmyOwner() const override { return &m_army; }
+    iBaseMapObject* BaseMapObject() const override { return nullptr; }
+    iHero* SpellCaster() const override { return nullptr; }
+    iWideString Name() const override { return iWideString(L"test side"); }
+    iWideString Desc() const override { return iWideString(); }
+    engine::SpriteFrame* Icon() const override { return nullptr; }
+
+    iArmyOwner& Owned() { return m_army; }
+
+private:
+    PLAYER_ID m_owner;
+    mutable iArmyOwner m_army;
+};
+
+}  // namespace testing_support
