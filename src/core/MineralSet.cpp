@@ -2,6 +2,8 @@
 
 #include "core/EnumNames.h"
 #include "core/EnumRead.h"
+#include "core/Helpers.h"
+#include "core/XmlBuilder.h"
 
 namespace {
 
@@ -83,6 +85,11 @@ void iMineralSet::LoadFromXML(const iWideString& path, const Attributes& attribu
 }
 
 void iMineralSet::WriteToXML(XmlBuilder& builder) const {
-    // The XML writer does not exist yet; until it does a set writes nothing.
-    (void)builder;
+    for (int i = 0; i < MINERAL_COUNT; ++i) {
+        if (m_amounts[i] == 0) continue;
+        builder.StartElement(L"Mineral");
+        builder.AddAttribute(L"Type", MINERAL_ID[i]);
+        builder.AddAttribute(L"Count", sh_int(m_amounts[i]));
+        builder.EndElement();
+    }
 }

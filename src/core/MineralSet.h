@@ -33,6 +33,9 @@ public:
 
     // Reads one "Mineral" element ("Type", "Count"); other paths are ignored.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
+    // One "Mineral" element ("Type" by name, "Count") per amount that is not 0, in
+    // mineral order, inside the element the caller opened; a set of zeros writes
+    // nothing.
     void WriteToXML(XmlBuilder& builder) const override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "core/MineralSet.h"
 #include "support/LogCapture.h"
+#include "support/RecordingXmlBuilder.h"
 
 namespace {
 
@@ -101,6 +102,37 @@ TEST(MineralSet, LaterElementForTheSameResourceWins) {
     s.LoadFromXML(L"Mineral", Attributes{{L"Type", L"MERCURY"}, {L"Count", L"4"}}, true);
     s.LoadFromXML(L"Mineral", Attributes{{L"Type", L"MERCURY"}, {L"Count", L"6"}}, true);
     EXPECT_EQ(Amounts(s), (std::vector<int32_t>{0, 0, 0, 6, 0, 0, 0}));
+}
+
+TEST(MineralSet, WritesOneMineralElementPerAmountThatIsNotZero) {
+    struct Case {
+        iMineralSet set;
+        const char* record;
+    };
+    const Case cases[] = {
+        {Set({{MINERAL_WOOD, 5}}), "<Owner><Mineral Type=\"WOOD\" Count=\"5\"/></Owner>"},
+        {Set({{MINERAL_GOLD, 500}}), "<Owner><Mineral Type=\"GOLD\" Count=\"500\"/></Owner>"},
+        {iMineralSet(), "<Owner/>"},
+        {Set({{MINERAL_SULFUR, INT_MIN}, {MINERAL_GOLD, -7}, {MINERAL_CRYSTAL, INT_MAX}}),
+         "<Owner><Mineral Type=\"GOLD\" Count=\"-7\"/><Mineral Type=\"CRYSTAL\" Count=\"2147483647\"/>"
+         "<Mineral Type=\"SULFUR\" Count=\"-2147483648\"/></Owner>"},
+        {Set({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}),
+         "<Owner><Mineral Type=\"GOLD\" Count=\"1\"/><Mineral Type=\"ORE\" Count=\"2\"/>"
+         "<Mineral Type=\"WOOD\" Count=\"3\"/><Mineral Type=\"MERCURY\" Count=\"4\"/>"
+         "<Mineral Type=\"GEMS\" Count=\"5\"/><Mineral Type=\"CRYSTAL\" Count=\"6\"/>"
+         "<Mineral Type=\"SULFUR\" Count=\"7\"/></Owner>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        testing_support::RecordingXmlBuilder b;
+        b.StartElement(L"Owner");
+        c.set.WriteToXML(b);
+        // The record leaves the caller's element open: this lands on it.
+        EXPECT_EQ(b.OpenDepth(), 1u);
+        b.EndElement();
+        EXPECT_EQ(b.Text(), c.record);
+        EXPECT_EQ(b.Misplaced(), 0u);
+    }
 }
 
 TEST(InitialResources, TenSetsOfZerosAndReset) {

@@ -1,0 +1,224 @@
+#include "game/XmlDocBuilder.h"
+
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
+
+#include <climits>
+#include <string_view>
+
+#include "core/Log.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+constexpr const char* kGroup = "vd";
+
+bool IsXmlChar(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// UTF-8 of the text. Characters XML cannot hold (controls, lone surrogates, U+FFFE,
+// U+FFFF, which a malformed byte in a map text decodes to) would make the whole file
+// unreadable, so each is written as '?' and the first one is named in a warning.
+std::string XmlUtf8(const iWideString& text) {
+    const std::wstring_view view = text.View();
+    size_t bad = 0;
+    while (bad < view.size() && IsXmlChar(static_cast<uint32_t>(view[bad]))) ++bad;
+    if (bad == view.size()) return text.toUTF().Std();
+    std::wstring clean(view);
+    for (size_t i = bad; i < clean.size(); ++i)
+        if (!IsXmlChar(static_cast<uint32_t>(clean[i]))) clean[i] = L'?';
+    const iWideString written(clean);
+    LOG_WARN(kGroup, "character U+%04X cannot stand in an XML file, written as '?' in: %s",
+             static_cast<uint32_t>(view[bad]), written);
+    return written.toUTF().Std();
+}
+
+const xmlChar* Xml(const std::string& utf8) {
+    return reinterpret_cast<const xmlChar*>(utf8.c_str());
+}
+
+bool IsXmlName(const std::string& utf8) {
+    return !utf8.empty() && xmlValidateName(Xml(utf8), 0) == 0;
+}
+
+}  // namespace
+
+XmlDocBuilder::XmlDocBuilder() {
+    xmlInitParser();
+    Clear();
+}
+
+XmlDocBuilder::~XmlDocBuilder() {
+    DropDoc();
+}
+
+void XmlDocBuilder::Clear() {
+    InitNew("UTF-8");
+}
+
+void XmlDocBuilder::InitNew(const char* encoding) {
+    DropDoc();
+    m_doc = xmlNewDoc(BAD_CAST "1.0");
+    if (!m_doc) {
+        LOG_ERROR(kGroup, "xmlNewDoc failed");
+        return;
+    }
+    m_doc->encoding = xmlStrdup(BAD_CAST(encoding ? encoding : "UTF-8"));
+    m_doc->charset = XML_CHAR_ENCODING_UTF8;
+    m_doc->standalone = 1;
+}
+
+void XmlDocBuilder::DropDoc() {
+    m_current = nullptr;
+    m_droppedDepth = 0;
+    if (m_doc) xmlFreeDoc(m_doc);
+    m_doc = nullptr;
+}
+
+bool XmlDocBuilder::ElementOpen() const {
+    return m_droppedDepth == 0 && m_current && m_current->type == XML_ELEMENT_NODE;
+}
+
+void XmlDocBuilder::StartElement(const iWideString& name) {
+    if (m_droppedDepth > 0) {
+        ++m_droppedDepth;
+        return;
+    }
+    // A second root element, or a new root replacing the one written, would make the
+    // file unreadable or lose what was written: refuse it with everything inside it.
+    const char* refusal = nullptr;
+    const std::string utf8 = XmlUtf8(name);
+    if (!m_doc)
+        refusal = "there is no document";
+    else if (!ElementOpen() && xmlDocGetRootElement(m_doc))
+        refusal = "the root element is already closed";
+    else if (!IsXmlName(utf8))
+        refusal = "it is not an XML name";
+    xmlNodePtr node = refusal ? nullptr : xmlNewDocNode(m_doc, nullptr, Xml(utf8), nullptr);
+    if (!refusal && !node) refusal = "xmlNewNode failed";
+    if (node && m_current && !xmlAddChild(m_current, node)) {
+        xmlFreeNode(node);
+        node = nullptr;
+        refusal = "xmlAddChild failed";
+    }
+    if (refusal) {
+        LOG_ERROR(kGroup, "element \"%s\" dropped with its contents: %s", name, refusal);
+        m_droppedDepth = 1;
+        return;
+    }
+    if (!m_current) xmlDocSetRootElement(m_doc, node);
+    m_current = node;
+}
+
+void XmlDocBuilder::EndElement() {
+    if (m_droppedDepth > 0) {
+        --m_droppedDepth;
+        return;
+    }
+    if (!ElementOpen()) {
+        LOG_ERROR(kGroup, "No node to end");
+        return;
+    }
+    m_current = m_current->parent;
+}
+
+void XmlDocBuilder::AddAttribute(const iWideString& name, const iWideString& value) {
+    if (m_droppedDepth > 0) return;
+    const std::string utf8Name = XmlUtf8(name);
+    if (ElementOpen() && !IsXmlName(utf8Name)) {
+        LOG_ERROR(kGroup, "attribute \"%s\" dropped: it is not an XML name", name);
+        return;
+    }
+    if (!ElementOpen() || !xmlSetProp(m_current, Xml(utf8Name), Xml(XmlUtf8(value))))
+        LOG_ERROR(kGroup, "xmlSetProp failed");
+}
+
+void XmlDocBuilder::AddText(const iWideString& text) {
+    if (m_droppedDepth > 0) return;
+    xmlNodePtr node = ElementOpen() ? xmlNewDocText(m_doc, Xml(XmlUtf8(text))) : nullptr;
+    // A text node may be merged into the text before it; the node is then freed by
+    // the library and must not be touched.
+    if (!node || !xmlAddChild(m_current, node)) {
+        if (node) xmlFreeNode(node);
+        LOG_ERROR(kGroup, "xmlSetChild failed");
+    }
+}
+
+void XmlDocBuilder::AddComment(const iWideString& text) {
+    if (m_droppedDepth > 0) return;
+    xmlNodePtr node = ElementOpen() ? xmlNewDocComment(m_doc, Xml(XmlUtf8(text))) : nullptr;
+    if (!node || !xmlAddChild(m_current, node)) {
+        if (node) xmlFreeNode(node);
+        LOG_ERROR(kGroup, "xmlAddChild failed");
+    }
+}
+
+void XmlDocBuilder::AddCData(const iWideString& text) {
+    if (m_droppedDepth > 0) return;
+    const std::string utf8 = XmlUtf8(text);
+    if (utf8.size() > static_cast<size_t>(INT_MAX)) {
+        LOG_ERROR(kGroup, "character data of %s bytes is too long for one section, dropped",
+                  std::to_string(utf8.size()));
+        return;
+    }
+    xmlNodePtr node = ElementOpen() ? xmlNewCDataBlock(m_doc, Xml(utf8), static_cast<int>(utf8.size())) : nullptr;
+    if (!node || !xmlAddChild(m_current, node)) {
+        if (node) xmlFreeNode(node);
+        LOG_ERROR(kGroup, "xmlAddChild failed");
+    }
+}
+
+void XmlDocBuilder::AddCData(const unsigned char* bytes, uint32_t count) {
+    if (m_droppedDepth > 0 || count == 0) return;
+    if (!bytes) {
+        LOG_ERROR(kGroup, "character data of %u bytes from no buffer, dropped", count);
+        return;
+    }
+    // Two digits a byte must fit the library's int length.
+    if (count > static_cast<uint32_t>(INT_MAX / 2)) {
+        LOG_ERROR(kGroup, "character data of %u bytes is too long for one section, dropped", count);
+        return;
+    }
+    xmlNodePtr node = nullptr;
+    if (ElementOpen()) {
+        const std::string digits = HexDigits(bytes, count);
+        node = xmlNewCDataBlock(m_doc, Xml(digits), static_cast<int>(digits.size()));
+    }
+    if (!node || !xmlAddChild(m_current, node)) {
+        if (node) xmlFreeNode(node);
+        LOG_ERROR(kGroup, "xmlAddChild failed");
+    }
+}
+
+bool XmlDocBuilder::Serialize(std::string& out) const {
+    out.clear();
+    if (!m_doc) return false;
+    // Formatted output indents only with this switch on; it is the library's default,
+    // but it is a global that nothing else may have turned off.
+    xmlIndentTreeOutput = 1;
+    xmlChar* text = nullptr;
+    int size = 0;
+    const char* encoding = m_doc->encoding ? reinterpret_cast<const char*>(m_doc->encoding) : "UTF-8";
+    xmlDocDumpFormatMemoryEnc(m_doc, &text, &size, encoding, 1);
+    if (text && size > 0) out.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+    if (text) xmlFree(text);
+    return !out.empty();
+}
+
+bool XmlDocBuilder::Save(const iWideString& path) const {
+    std::string bytes;
+    if (!Serialize(bytes)) {
+        LOG_ERROR(kGroup, "XML document could not be serialised, nothing written: %s", path);
+        return false;
+    }
+    std::string error;
+    if (!platform::WriteFileAtomically(path.toUTF().Std(), bytes, error)) {
+        LOG_ERROR(kGroup, "XML file not written (%s), the previous file is kept: %s", error, path);
+        return false;
+    }
+    return true;
+}

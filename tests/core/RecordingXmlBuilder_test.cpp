@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "support/RecordingXmlBuilder.h"
+
+namespace {
+
+// Record tests below the XML writer rely on the double keeping the writer's rules.
+TEST(RecordingXmlBuilder, KeepsTheTreeAsTheFileWouldHoldIt) {
+    testing_support::RecordingXmlBuilder b;
+    b.EndElement();
+    b.AddAttribute(L"lost", L"1");
+    b.StartElement(L"R");
+    b.AddAttribute(L"a", L"1");
+    b.AddAttribute(L"b", L"<&\"");
+    b.StartElement(L"C");
+    const unsigned char bytes[] = {0x0A, 0xF3};
+    b.AddCData(bytes, 2);
+    b.AddCData(bytes, 0);
+    b.EndElement();
+    b.AddAttribute(L"a", L"3");
+    b.AddText(L"t&");
+    b.AddComment(L"c");
+    b.AddCData(iWideString(L"\u00E9"));
+    EXPECT_EQ(b.OpenDepth(), 1u);
+    b.EndElement();
+    EXPECT_EQ(b.Text(),
+              "<R a=\"3\" b=\"&lt;&amp;&quot;\"><C><![CDATA[0AF3]]></C>t&amp;<!--c--><![CDATA[\xC3\xA9]]></R>");
+    EXPECT_EQ(b.Misplaced(), 2u);
+}
+
+}  // namespace
