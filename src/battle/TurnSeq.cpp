@@ -1,0 +1,293 @@
+#include "battle/TurnSeq.h"
+
+#include <algorithm>
+
+#include "battle/BattleArmy.h"
+#include "battle/BattleGroup.h"
+#include "battle/BattleMember.h"
+#include "battle/BattleUnit.h"
+#include "core/Log.h"
+
+namespace {
+
+constexpr const char* kLogGroup = "battle_engine";
+
+}  // namespace
+
+iTurnSeq::iTurnSeq(iBattleWrapper* driver) : m_wrapper(driver) {}
+
+iTurnSeq::~iTurnSeq() = default;
+
+int32_t iTurnSeq::SortKey(const iBattleGroup* group) {
+    return 20 * group->Speed() - group->Pos().y;
+}
+
+int32_t iTurnSeq::WaitKey(const iBattleGroup* group) {
+    return group->Pos().y - 20 * group->Speed();
+}
+
+int32_t iTurnSeq::SideOf(const iBattleGroup* group) {
+    return group->Member() && group->Member()->GetSide() == iBattleMember::DEFENDER ? 1 : 0;
+}
+
+bool iTurnSeq::CanActIn(const iBattleGroup* group, int32_t round) {
+    return group->IsAlive() && group->CanAct(round);
+}
+
+iTurnSeq::Slot iTurnSeq::MakeGroupSlot(iBattleGroup* group) const {
+    Slot slot;
+    slot.owned = std::make_unique<iBattleUnit_CreatGroup>(group);
+    slot.unit = slot.owned.get();
+    return slot;
+}
+
+iBattleUnit* iTurnSeq::CurUnit() const {
+    return m_spellCaster ? m_spellCaster.get() : m_curUnit.unit;
+}
+
+void iTurnSeq::SetSpellCaster(std::unique_ptr<iBattleUnit_Hero> caster) {
+    m_spellCaster = std::move(caster);
+}
+
+void iTurnSeq::DropCurUnit() {
+    m_curUnit = Slot();
+}
+
+void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, const iCastleFort* fort) {
+    for (int32_t r = 0; r < ROUNDS; ++r) {
+        m_ordered[r][0].RemoveAll();
+        m_ordered[r][1].RemoveAll();
+        m_unable[r].clear();
+    }
+    for (int32_t r = 0; r < ROUNDS; ++r) {
+        for (iBattleArmy* army : {&assaulter, &defender}) {
+            for (size_t i = 0; i < army->Count(); ++i) {
+                iBattleGroup* group = army->At(i);
+                if (CanActIn(group, r))
+                    m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+                else
+                    m_unable[r].push_back(group);
+            }
+        }
+    }
+    m_turrets.clear();
+    m_catapultPending = false;
+    m_defenderSide = defender.Member();
+    if (fort) {
+        if (!m_catapult) m_catapult = std::make_unique<iBattleUnit_Catapult>(assaulter.Member());
+        for (iCastleFort::ElementType tower : iCastleFort::TURRET_TOWERS) {
+            const iCastleFort::iElement& element = fort->Element(tower);
+            if (element.hasTurret && element.elementState != iCastleFort::ES_DESTROYED) m_turrets.push_back(tower);
+        }
+        m_catapultPending = fort->HasTarget();
+    }
+    UpdateSequence(0);
+    StepSequence();
+}
+
+void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
+                     bool slower) const {
+    const Ordered* sides[2] = {&assaulter, &defender};
+    size_t left[2] = {assaulter.Size(), defender.Size()};
+    auto take = [&](int32_t side) {
+        --left[side];
+        out.push_back(MakeGroupSlot(sides[side]->Value(left[side])));
+    };
+    while (left[0] != 0 && left[1] != 0) {
+        const int32_t other = 1 - priority;
+        const int32_t own = sides[priority]->Value(left[priority] - 1)->Speed();
+        const int32_t theirs = sides[other]->Value(left[other] - 1)->Speed();
+        if (slower ? theirs < own : theirs > own) {
+            take(other);
+        } else {
+            take(priority);
+            priority = other;
+        }
+    }
+    while (left[0] != 0) {
+        take(0);
+        priority = 1;
+    }
+    while (left[1] != 0) {
+        take(1);
+        priority = 0;
+    }
+}
+
+void iTurnSeq::UpdateSequence(uint32_t flags) {
+    Cleanup();
+    if (flags & 1u) {
+        for (int32_t r = 0; r < ROUNDS; ++r) {
+            for (Ordered& ordered : m_ordered[r]) {
+                Ordered old = std::move(ordered);
+                ordered.RemoveAll();
+                for (size_t i = 0; i < old.Size(); ++i) {
+                    iBattleGroup* group = old.Value(i);
+                    if (CanActIn(group, r))
+                        ordered.Insert(group, SortKey(group));
+                    else
+                        m_unable[r].push_back(group);
+                }
+            }
+        }
+        for (Ordered& waiting : m_waiting) {
+            Ordered old = std::move(waiting);
+            waiting.RemoveAll();
+            for (size_t i = 0; i < old.Size(); ++i) {
+                iBattleGroup* group = old.Value(i);
+                if (CanActIn(group, 0))
+                    waiting.Insert(group, WaitKey(group));
+                else
+                    m_unable[0].push_back(group);
+            }
+        }
+    }
+    if (flags & 2u) {
+        for (int32_t r = 0; r < ROUNDS; ++r) {
+            std::vector<iBattleGroup*> stay;
+            for (iBattleGroup* group : m_unable[r]) {
+                if (!CanActIn(group, r)) {
+                    stay.push_back(group);
+                } else if (r == 0 && group->Waited()) {
+                    m_waiting[SideOf(group)].Insert(group, WaitKey(group));
+                } else {
+                    m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+                }
+            }
+            m_unable[r] = std::move(stay);
+        }
+    }
+    for (int32_t r = 0; r < ROUNDS; ++r) {
+        // The side that did not act last wins this round's ties; the defender in later rounds.
+        int32_t priority = r == 0 ? 1 - m_lastSide : 1;
+        Merge(m_ordered[r][0], m_ordered[r][1], m_sequence[r], priority, false);
+        if (r == 0) Merge(m_waiting[0], m_waiting[1], m_sequence[r], priority, true);
+    }
+    for (std::vector<Slot>& sequence : m_sequence) {
+        for (iCastleFort::ElementType tower : m_turrets) {
+            Slot slot;
+            slot.owned = std::make_unique<iBattleUnit_Turret>(m_defenderSide, m_wrapper, tower);
+            slot.unit = slot.owned.get();
+            sequence.insert(sequence.begin(), std::move(slot));
+        }
+        if (m_catapultPending && m_catapult) {
+            for (size_t i = 0; i < sequence.size(); ++i) {
+                const iBattleMember* owner = sequence[i].unit->Owner();
+                if (owner && owner->GetSide() == iBattleMember::ASSAULTER) {
+                    Slot slot;
+                    slot.unit = m_catapult.get();
+                    sequence.insert(sequence.begin() + static_cast<std::ptrdiff_t>(i), std::move(slot));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool iTurnSeq::StepSequence() {
+    LOG_DEBUG(kLogGroup, "TurnSequence::StepSequence {\r\n");
+    DropCurUnit();
+    std::vector<Slot>& current = m_sequence[0];
+    if (current.empty()) {
+        LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (false)\r\n");
+        return false;
+    }
+    m_curUnit = std::move(current.front());
+    current.erase(current.begin());
+    iBattleUnit* unit = m_curUnit.unit;
+    const iBattleMember* owner = unit->Owner();
+    m_lastSide = owner && owner->GetSide() == iBattleMember::DEFENDER ? 1 : 0;
+    LOG_DEBUG(kLogGroup, "Select new unit: ");
+    DumpBattleUnit(unit);
+    LOG_DEBUG(kLogGroup, "\r\n");
+
+    if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(unit)) {
+        iBattleGroup* group = unitGroup->GetCreatGroup();
+        const int32_t side = SideOf(group);
+        if (!group->Waited())
+            m_ordered[0][side].RemoveValue(group);
+        else
+            m_waiting[side].RemoveValue(group);
+    } else if (DynamicCast<iBattleUnit_Catapult>(unit)) {
+        m_catapultPending = false;
+    } else if (auto* turret = DynamicCast<iBattleUnit_Turret>(unit)) {
+        auto it = std::find(m_turrets.begin(), m_turrets.end(), turret->Element());
+        if (it != m_turrets.end()) m_turrets.erase(it);
+    }
+    LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (true)\r\n");
+    return true;
+}
+
+iBattleUnit* iTurnSeq::NextGroup() {
+    if (m_spellCaster) {
+        m_spellCaster.reset();
+        // The group whose turn the spell interrupted goes on.
+        if (m_curUnit.unit && m_curUnit.unit->IsAlive()) return m_curUnit.unit;
+    }
+    if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(m_curUnit.unit)) {
+        iBattleGroup* group = unitGroup->GetCreatGroup();
+        if (group->IsAlive() && group->MoraleRoll() == iBattleGroup::MLM_POSITIVE) {
+            group->SetMoraleRoll(iBattleGroup::MLM_NONE);
+            return m_curUnit.unit;
+        }
+    }
+    if (m_sequence[0].empty()) {
+        DropCurUnit();
+        return nullptr;
+    }
+    StepSequence();
+    return m_curUnit.unit;
+}
+
+iBattleUnit* iTurnSeq::Wait() {
+    auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(m_curUnit.unit);
+    if (!unitGroup) {
+        LOG_WARN(kLogGroup, "only a creature group can wait");
+        return CurUnit();
+    }
+    iBattleGroup* group = unitGroup->GetCreatGroup();
+    m_waiting[SideOf(group)].Insert(group, WaitKey(group));
+    UpdateSequence(0);
+    StepSequence();
+    return m_curUnit.unit;
+}
+
+iBattleUnit* iTurnSeq::Defend() {
+    UpdateSequence(0);
+    StepSequence();
+    return m_curUnit.unit;
+}
+
+void iTurnSeq::AddNewGroup(iBattleGroup* group) {
+    if (!group) return;
+    for (int32_t r = 0; r < ROUNDS; ++r) m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+    UpdateSequence(0);
+}
+
+iBattleUnit* iTurnSeq::GetBattleUnitByIdx(int32_t n, bool& later) const {
+    if (n < 0) return nullptr;
+    if (n == 0) {
+        later = false;
+        return m_curUnit.unit;
+    }
+    size_t k = static_cast<size_t>(n - 1);
+    for (int32_t r = 0; r < ROUNDS; ++r) {
+        if (k < m_sequence[r].size()) return m_sequence[r][k].unit;
+        k -= m_sequence[r].size();
+        later = true;
+    }
+    return nullptr;
+}
+
+void iTurnSeq::Cleanup() {
+    for (std::vector<Slot>& sequence : m_sequence) sequence.clear();
+}
+
+size_t iTurnSeq::SequenceSize(int32_t round) const {
+    return round >= 0 && round < ROUNDS ? m_sequence[round].size() : 0;
+}
+
+iBattleUnit* iTurnSeq::SequenceAt(int32_t round, size_t idx) const {
+    if (round < 0 || round >= ROUNDS || idx >= m_sequence[round].size()) return nullptr;
+    return m_sequence[round][idx].unit;
+}

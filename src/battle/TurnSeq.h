@@ -1,0 +1,97 @@
+// The battle's turn order: which unit acts next, for the current round and a preview
+// of the four rounds after it (the battle screen's turn strip). Faster groups act
+// first; between the sides, groups of equal speed alternate; a group that waits acts
+// again at the end of the round, slowest first; good morale gives a group a second
+// action at once; a hero's spell is cast inside one of its groups' turns. In a siege
+// the towers and the catapult take turns as well.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/CastleFort.h"
+#include "core/SortArray.h"
+
+class iBattleArmy;
+class iBattleGroup;
+class iBattleMember;
+class iBattleUnit;
+class iBattleUnit_Catapult;
+class iBattleUnit_Hero;
+class iBattleWrapper;
+
+class iTurnSeq {
+public:
+    // The current round and the four after it.
+    static constexpr int32_t ROUNDS = 5;
+
+    explicit iTurnSeq(iBattleWrapper* driver);
+    iTurnSeq(const iTurnSeq&) = delete;
+    iTurnSeq& operator=(const iTurnSeq&) = delete;
+    ~iTurnSeq();
+
+    // The casting hero while one is set, else the unit whose turn it is.
+    iBattleUnit* CurUnit() const;
+    // Takes ownership; the hero's spell is cast inside the current unit's turn.
+    void SetSpellCaster(std::unique_ptr<iBattleUnit_Hero> caster);
+    // Builds the new round from both armies (and the fort of a siege) and takes its
+    // first unit.
+    void NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, const iCastleFort* fort);
+    // The unit that acts next; null when the round is over.
+    iBattleUnit* NextGroup();
+    // The current group waits; answers the next unit.
+    iBattleUnit* Wait();
+    // The current group's turn ends; answers the next unit, null when the round is over.
+    iBattleUnit* Defend();
+    // A summoned group joins the order of all five rounds.
+    void AddNewGroup(iBattleGroup* group);
+    // Rebuilds the order: bit 0 re-sorts by the present speeds and rows, bit 1 takes
+    // back the groups that can act again.
+    void UpdateSequence(uint32_t flags);
+    // Takes the first unit of this round as the current one; false when none is left.
+    bool StepSequence();
+    // The n-th unit of the turn strip: 0 the current unit, then this round's, then the
+    // later rounds' (later is set once the lookup leaves this round). Null past the end.
+    iBattleUnit* GetBattleUnitByIdx(int32_t n, bool& later) const;
+    // Deletes the units of the five sequences.
+    void Cleanup();
+
+    // Units still to act in a round (0 .. ROUNDS - 1); 0 for a round outside.
+    size_t SequenceSize(int32_t round) const;
+    iBattleUnit* SequenceAt(int32_t round, size_t idx) const;
+
+private:
+    // A unit of the order: owned, except the one catapult of a siege.
+    struct Slot {
+        std::unique_ptr<iBattleUnit> owned;
+        iBattleUnit* unit = nullptr;
+    };
+    using Ordered = iSortArray<iBattleGroup*>;
+
+    static int32_t SortKey(const iBattleGroup* group);
+    static int32_t WaitKey(const iBattleGroup* group);
+    static int32_t SideOf(const iBattleGroup* group);
+    static bool CanActIn(const iBattleGroup* group, int32_t round);
+
+    Slot MakeGroupSlot(iBattleGroup* group) const;
+    // Merges the two sides' arrays into the round's sequence; priority is the side
+    // that wins ties and comes back changed. slower: the waiting merge.
+    void Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
+               bool slower) const;
+    void DropCurUnit();
+
+    iBattleWrapper* m_wrapper;  // not owned
+    Slot m_curUnit;
+    std::unique_ptr<iBattleUnit_Hero> m_spellCaster;
+    std::array<std::vector<Slot>, ROUNDS> m_sequence;
+    std::array<std::vector<iBattleGroup*>, ROUNDS> m_unable;
+    std::array<std::array<Ordered, 2>, ROUNDS> m_ordered;
+    std::array<Ordered, 2> m_waiting;
+    int32_t m_lastSide = 1;
+    bool m_catapultPending = false;
+    std::vector<iCastleFort::ElementType> m_turrets;
+    std::unique_ptr<iBattleUnit_Catapult> m_catapult;
+    iBattleMember* m_defenderSide = nullptr;  // owner of the towers
+};
