@@ -16,6 +16,8 @@ class iArmy;
 class iArmyOwner;
 class iBaseMapObject;
 class iHero;
+class iOwnCnst;
+class iVisCnst;
 struct iBattleResult;
 namespace engine {
 class SpriteFrame;
@@ -87,3 +89,56 @@ private:
     Side m_side;
     iFurtSkills m_furtSkills;
 };
+
+// The guards of an ownerable construction; beaten, they leave the construction's visit
+// to go on for the winner.
+class iBattleMember_OwnCnst : public iBattleMember {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember_OwnCnst)
+
+    explicit iBattleMember_OwnCnst(iOwnCnst* construction);
+    ~iBattleMember_OwnCnst() override;
+
+    PLAYER_ID Owner() const override;
+    bool IsValid() const override { return true; }
+    const iArmy* Army() const override;
+    iArmyOwner* ArmyOwner() const override;
+    iBaseMapObject* BaseMapObject() const override;
+    iHero* SpellCaster() const override { return nullptr; }
+    iWideString Name() const override;
+    iWideString Desc() const override { return iWideString(); }
+    engine::SpriteFrame* Icon() const override { return nullptr; }
+
+    iOwnCnst* Construction() const { return m_construction; }
+
+private:
+    iOwnCnst* m_construction;  // not owned
+};
+
+// The guards of a visitable construction; they belong to nobody.
+class iBattleMember_VisCnst : public iBattleMember {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember_VisCnst)
+
+    explicit iBattleMember_VisCnst(iVisCnst* construction);
+    ~iBattleMember_VisCnst() override;
+
+    bool IsValid() const override { return true; }
+    const iArmy* Army() const override;
+    iArmyOwner* ArmyOwner() const override;
+    iBaseMapObject* BaseMapObject() const override;
+    iHero* SpellCaster() const override { return nullptr; }
+    iWideString Name() const override;
+    iWideString Desc() const override { return iWideString(); }
+    engine::SpriteFrame* Icon() const override { return nullptr; }
+
+    iVisCnst* Construction() const { return m_construction; }
+
+private:
+    iVisCnst* m_construction;  // not owned
+};
+
+// How a wandering guard fights: its stack, put in slot 0 of the side's own army, is
+// split into 1 to 6 equal stacks, more the stronger it is than the enemy's army. The
+// own army is emptied first; a guard of no creatures gets no stack.
+void SplitGuardStack(iArmyOwner& own, const iArmy* enemy);
