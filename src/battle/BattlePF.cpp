@@ -1,0 +1,397 @@
+#include "battle/BattlePF.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "battle/BattleGeometry.h"
+#include "battle/BattleGroup.h"
+#include "battle/BattleReach.h"
+#include "core/Log.h"
+
+namespace {
+
+const char* const kGroup = "pathfinding_battle";
+
+// Both facings of every cell, and one turn between any two of them.
+constexpr size_t kMaxChain = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H * 4 + 2;
+
+struct Node {
+    int16_t x;
+    int16_t y;
+    uint32_t dist;
+    uint8_t code;
+};
+
+using Entry = iDistEntry;
+
+bool WithinReach(const Entry& entry, int32_t speed) {
+    return IsReached(entry) && int32_t{entry.dist} <= speed;
+}
+
+uint8_t FacingOf(const iBattleGroup& group) {
+    return uint8_t(group.Facing() & 1);
+}
+
+// One position of a two-cell stack on its way back to the start, and how it was
+// entered from the position before it.
+struct ChainState {
+    iPoint head;
+    uint8_t facing;
+    uint8_t dist;
+    bool rotated;  // entered by turning round on the same two cells
+};
+
+// The way back from a position of a two-cell walker to its start, dest first.
+//
+// The two-cell flood records a node on both heads of its two cells: for the head it
+// names, with the code of the step that led there (bit 0 equals the facing), and for
+// the other cell with the stack turned round, under the same code (bit 0 then differs
+// from the facing). So an entry whose code side matches its facing was entered by a
+// step from cell + HEX_NEBS[opposite side], and one whose side differs was entered by
+// turning round from the head x + TAIL_OFFSET[facing]. Every entry the flood stored for
+// a walker has both cells standable, so the chain never crosses a blocked cell. Each
+// step must lead to a reached entry with a smaller distance (a turn to one no larger,
+// never two turns in a row); anything else is a broken map and is refused.
+bool TwoCellChain(const iBattleGroup& group, const iPoint& dest, uint8_t facing, std::vector<ChainState>& chain) {
+    chain.clear();
+    iPoint head = dest;
+    uint8_t face = facing;
+    Entry entry = DistEntry(group, head, face);
+    if (!IsReached(entry)) return false;
+    bool lastRotated = false;
+    while (chain.size() < kMaxChain) {
+        if (entry.step >= STEP_CODE_LIMIT) {
+            LOG_WARN(kGroup, "step code %d at %d,%d names no step", entry.step, head.x, head.y);
+            return false;
+        }
+        const bool rotated = (entry.step & 1) != face;
+        chain.push_back({head, face, entry.dist, rotated});
+        if (entry.dist == 0 && !rotated) return head == group.Pos() && face == FacingOf(group);
+        iPoint prev;
+        uint8_t prevFace = face;
+        if (rotated) {
+            if (lastRotated) break;
+            prev = {head.x + TAIL_OFFSET[face], head.y};
+            prevFace = uint8_t(1 - face);
+        } else if (!StepOrigin(head, entry.step, prev)) {
+            break;
+        }
+        const Entry prevEntry = DistEntry(group, prev, prevFace);
+        if (!IsReached(prevEntry) || prevEntry.dist > entry.dist || (!rotated && prevEntry.dist == entry.dist)) break;
+        head = prev;
+        face = prevFace;
+        entry = prevEntry;
+        lastRotated = rotated;
+    }
+    LOG_WARN(kGroup, "no way back from %d,%d facing %d to the group at %d,%d", dest.x, dest.y, facing, group.Pos().x,
+             group.Pos().y);
+    return false;
+}
+
+}  // namespace
+
+bool iBattlePF::HasMaps() const {
+    if (m_group != nullptr && m_group->DistMap().GetWidth() == BATTLE_FIELD_W &&
+        m_group->DistMap().GetHeight() == BATTLE_FIELD_H && m_group->PassMap().GetWidth() == BATTLE_FIELD_W &&
+        m_group->PassMap().GetHeight() == BATTLE_FIELD_H)
+        return true;
+    LOG_WARN(kGroup, "no group with field-sized reach maps to find paths for");
+    return false;
+}
+
+void iBattlePF::MakeDistMap(bool unlimited) {
+    if (!HasMaps()) return;
+    m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
+    const iPoint pos = m_group->Pos();
+    if (!IsBattleCell(pos) || !IsBattleCell(m_group->TailPos())) {
+        LOG_WARN(kGroup, "group at %d,%d does not stand on the battlefield", pos.x, pos.y);
+        return;
+    }
+    const auto x = int16_t(pos.x);
+    const auto y = int16_t(pos.y);
+    if (m_group->Size() == 2)
+        PropagateDown2(x, y, FacingOf(*m_group), 0, unlimited);
+    else
+        PropagateDown(x, y, FacingOf(*m_group), 0, unlimited);
+}
+
+void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
+    if (!HasMaps()) return;
+    iMapT<unsigned char>& pass = m_group->PassMap();
+    iMapT<iBattleGroup::iDistCell>& dists = m_group->DistMap();
+    const auto speed = uint32_t(m_group->Speed());
+    const bool walks = !GroupFlies(*m_group);
+
+    std::vector<Node> queue{{x, y, dist, code}};
+    for (size_t idx = 0; idx < queue.size(); ++idx) {
+        const Node n = queue[idx];  // appending may move the queue
+        if (!pass.IsValidPos(n.x, n.y)) continue;
+        if (!unlimited && n.dist > speed) continue;
+        unsigned char& cell = pass.GetAt(n.x, n.y);
+        const uint8_t kind = PassKind(cell);
+        if (n.dist > 0) {
+            if (IsStandable(kind)) {
+                if (n.dist <= speed || unlimited) cell |= BPASS_REACHABLE;
+            } else if (walks) {
+                continue;  // fliers pass over blocked and occupied cells but never stop there
+            }
+        }
+        iBattleGroup::iDistCell& distCell = dists.GetAt(n.x, n.y);
+        const uint8_t first = n.code & 1;
+        for (const uint8_t face : {first, uint8_t(1 - first)}) {
+            Entry& entry = distCell.data[face];
+            if (n.dist >= entry.dist) continue;
+            entry = {uint8_t(n.dist), n.code};
+            uint32_t next = n.dist + 1;
+            if (kind == BPASS_MOAT && n.dist > 0 && walks) {
+                if (!unlimited) continue;  // a walker that enters the moat stops there
+                next = n.dist + 20;
+            }
+            if (next >= 0xFF) continue;
+            for (uint32_t i = 0; i < 3; ++i) {
+                const iPoint neb = HexNeb({n.x, n.y}, 3u * face + i);
+                if (IsBattleCell(neb)) queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
+            }
+        }
+    }
+}
+
+void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
+    if (!HasMaps()) return;
+    iMapT<unsigned char>& pass = m_group->PassMap();
+    iMapT<iBattleGroup::iDistCell>& dists = m_group->DistMap();
+    const auto speed = uint32_t(m_group->Speed());
+    const bool walks = !GroupFlies(*m_group);
+
+    std::vector<Node> queue{{x, y, dist, code}};
+    for (size_t idx = 0; idx < queue.size(); ++idx) {
+        const Node n = queue[idx];
+        const uint8_t f = n.code & 1;
+        const int32_t tail = n.x + TAIL_OFFSET[f];
+        if (!IsBattleCell(n.x, n.y) || !IsBattleCell(tail, n.y)) continue;
+        if (!unlimited && n.dist > speed) continue;
+        const uint8_t kh = PassKind(pass.GetAt(n.x, n.y));
+        const uint8_t kt = PassKind(pass.GetAt(tail, n.y));
+        const bool bothStandable = IsStandable(kh) && IsStandable(kt);
+        if (n.dist != 0 && !bothStandable && walks) continue;
+
+        // The same two cells seen from either end: the head the node names, and the
+        // stack turned round with its head on the other cell.
+        const std::pair<int32_t, uint8_t> ends[2] = {{n.x, f}, {tail, uint8_t(1 - f)}};
+        for (const auto& [head, face] : ends) {
+            Entry& entry = dists.GetAt(head, n.y).data[face];
+            if (n.dist >= entry.dist) continue;
+            entry = {uint8_t(n.dist), n.code};
+            if ((n.dist <= speed || unlimited) && (walks || bothStandable)) pass.GetAt(head, n.y) |= BPASS_REACHABLE;
+            if (kh == BPASS_MOAT && n.dist > 0 && walks) continue;
+            for (uint32_t i = 0; i < 3; ++i) {
+                const iPoint neb = HexNeb({head, n.y}, 3u * face + i);
+                if (IsBattleCell(neb))
+                    queue.push_back({int16_t(neb.x), int16_t(neb.y), n.dist + 1, MakeStepCode(face, i)});
+            }
+        }
+    }
+}
+
+bool iBattlePF::MakePath(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+    if (!HasMaps()) return false;
+    if (!IsBattleCell(dest)) {
+        LOG_WARN(kGroup, "path destination %d,%d lies off the battlefield", dest.x, dest.y);
+        return false;
+    }
+    if (!IsCellReached(*m_group, dest)) return false;
+    return m_group->Size() == 2 ? MakePath2(dest, facing, path) : MakePath1(dest, facing, path);
+}
+
+bool iBattlePF::MakePath1(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+    if (!HasMaps()) return false;
+    const iBattleGroup& group = *m_group;
+    iPoint cell = dest;
+    uint8_t face = facing != 0 ? 1 : 0;
+    Entry entry = DistEntry(group, cell, face);
+    if (!IsReached(entry)) return false;
+
+    // Built back to front, as the walk is read from the destination.
+    iBattlePath back{{iBattlePathStep::END_MOVING}};
+    while (entry.dist != 0) {
+        iPoint prev;
+        if (!StepOrigin(cell, entry.step, prev)) {
+            LOG_WARN(kGroup, "step code %d at %d,%d names no step", entry.step, cell.x, cell.y);
+            return false;
+        }
+        const Entry prevEntry = DistEntry(group, prev, 0);
+        if (!IsReached(prevEntry) || prevEntry.dist >= entry.dist || back.size() > kMaxChain) {
+            LOG_WARN(kGroup, "no way back from %d,%d to the group at %d,%d", dest.x, dest.y, group.Pos().x,
+                     group.Pos().y);
+            return false;
+        }
+        // The stack faces the side it steps to, and turns between steps that change side.
+        const uint8_t side = entry.step & 1;
+        if (face != side) {
+            back.push_back({iBattlePathStep::ROTATE});
+            face = side;
+        }
+        back.push_back({iBattlePathStep::MOVE, cell});
+        cell = prev;
+        entry = DistEntry(group, cell, face);
+        if (!IsReached(entry)) entry = prevEntry;
+    }
+    if (FacingOf(group) != face) back.push_back({iBattlePathStep::ROTATE});
+    back.push_back({iBattlePathStep::BEGIN_MOVING});
+    path.insert(path.begin(), back.rbegin(), back.rend());
+    return true;
+}
+
+// Walks the two-cell chain from the start to dest: each step either moves the head on
+// (the head leads, so no turn is needed before it) or turns the stack round in place.
+bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+    if (!HasMaps()) return false;
+    const uint8_t face = facing != 0 ? 1 : 0;
+    if (!IsReached(DistEntry(*m_group, dest, face))) {
+        LOG_WARN(kGroup, "two-cell group at %d,%d cannot stand on %d,%d facing %d", m_group->Pos().x, m_group->Pos().y,
+                 dest.x, dest.y, face);
+        return false;
+    }
+    std::vector<ChainState> chain;
+    if (!TwoCellChain(*m_group, dest, face, chain)) return false;
+    iBattlePath steps{{iBattlePathStep::BEGIN_MOVING}};
+    // chain.back() is the start itself; each state before it says how it was entered.
+    for (size_t i = chain.size() - 1; i-- > 0;) {
+        if (chain[i].rotated)
+            steps.push_back({iBattlePathStep::ROTATE});
+        else
+            steps.push_back({iBattlePathStep::MOVE, chain[i].head});
+    }
+    steps.push_back({iBattlePathStep::END_MOVING});
+    path.insert(path.begin(), steps.begin(), steps.end());
+    return true;
+}
+
+bool iBattlePF::MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t facing, iBattlePath& path) const {
+    if (m_group == nullptr) return false;
+    if (!IsBattleCell(to)) {
+        LOG_WARN(kGroup, "flight destination %d,%d lies off the battlefield", to.x, to.y);
+        return false;
+    }
+    const uint8_t own = FacingOf(*m_group);
+    const uint8_t orient = BattleCellsOrient(from, to, own);
+    iBattlePath steps{{iBattlePathStep::BEGIN_MOVING}};
+    if (own != orient) steps.push_back({iBattlePathStep::ROTATE});
+    steps.push_back({iBattlePathStep::MOVE, to});
+    if (orient != (facing != 0 ? 1 : 0)) steps.push_back({iBattlePathStep::ROTATE});
+    steps.push_back({iBattlePathStep::END_MOVING});
+    path.insert(path.begin(), steps.begin(), steps.end());
+    return true;
+}
+
+namespace {
+
+// The reachable cell nearest to dest by the flier's score, rows first, then columns,
+// then facing 0; false when none qualifies.
+bool NearestReachable(const iBattleGroup& group, const iPoint& dest, iPoint& best, uint8_t& bestFacing) {
+    uint32_t bestScore = 0xFFFF;
+    bool found = false;
+    for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
+        for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) {
+            if (iPoint{x, y} == group.Pos()) continue;
+            const uint32_t dx = uint32_t(std::abs(x - dest.x));
+            const uint32_t dy = uint32_t(std::abs(y - dest.y));
+            const uint32_t score = dx + ((dy + (dx % 2 == 0 ? 1u : 0u)) >> 1);
+            for (uint8_t face = 0; face < 2; ++face) {
+                if (!WithinReach(DistEntry(group, {x, y}, face), group.Speed()) || !group.CanMove(x, y) ||
+                    PassKind(group.PassMap().GetAt(x, y)) == BPASS_MOAT)
+                    continue;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = {x, y};
+                    bestFacing = face;
+                    found = true;
+                    LOG_DEBUG(kGroup, "Ok\n");
+                } else {
+                    LOG_DEBUG(kGroup, "No\n");
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// The walk back of a one-cell walker along its step codes until a cell within reach.
+bool WalkBackOneCell(const iBattleGroup& group, iPoint& dest, uint8_t& facing) {
+    iPoint cell = dest;
+    uint8_t face = facing;
+    for (size_t steps = 0; steps < kMaxChain && group.CanMove(cell.x, cell.y); ++steps) {
+        const Entry entry = DistEntry(group, cell, face);
+        iPoint prev;
+        if (!IsReached(entry) || !StepOrigin(cell, entry.step, prev)) break;
+        const uint8_t side = entry.step & 1;
+        face = side;
+        cell = prev;
+        if (WithinReach(DistEntry(group, cell, uint8_t(1 - side)), group.Speed())) {
+            dest = cell;
+            facing = face;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The last position of the two-cell chain to dest that the group reaches this turn.
+bool WalkBackTwoCell(const iBattleGroup& group, iPoint& dest, uint8_t& facing) {
+    std::vector<ChainState> chain;
+    if (!TwoCellChain(group, dest, facing, chain)) return false;
+    for (const ChainState& state : chain) {
+        if (int32_t{state.dist} <= group.Speed()) {
+            dest = state.head;
+            facing = state.facing;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A two-cell walker follows the same chain of positions as its walk (turns included),
+// so the cell it stops on lies on its way to the target.
+void CalculatePath(const iBattleGroup* group, iPoint& dest, uint8_t& facing) {
+    if (group == nullptr || !IsBattleCell(dest) || group->PassMap().GetWidth() != BATTLE_FIELD_W ||
+        group->PassMap().GetHeight() != BATTLE_FIELD_H) {
+        LOG_WARN(kGroup, "no move toward %d,%d", dest.x, dest.y);
+        return;
+    }
+    facing = facing != 0 ? 1 : 0;
+    const iPoint target = dest;
+    const iPoint own = group->Pos();
+    const uint8_t ownFacing = FacingOf(*group);
+    if (GroupFlies(*group)) {
+        if (!NearestReachable(*group, target, dest, facing)) {
+            dest = own;
+            facing = ownFacing;
+        }
+        return;
+    }
+    if (WithinReach(DistEntry(*group, dest, facing), group->Speed())) return;
+    bool found = false;
+    if (group->Size() == 2) {
+        found = WalkBackTwoCell(*group, dest, facing);
+        if (!found) {
+            // The body may fit the target cell only the other way round.
+            uint8_t other = uint8_t(1 - facing);
+            iPoint cell = target;
+            if (IsReached(DistEntry(*group, cell, other)) && WalkBackTwoCell(*group, cell, other)) {
+                dest = cell;
+                facing = other;
+                found = true;
+            }
+        }
+    } else {
+        found = WalkBackOneCell(*group, dest, facing);
+    }
+    if (!found) found = NearestReachable(*group, target, dest, facing);
+    if (!found) {
+        dest = own;
+        facing = ownFacing;
+    }
+}

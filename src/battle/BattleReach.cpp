@@ -1,0 +1,171 @@
+#include "battle/BattleReach.h"
+
+#include <utility>
+
+#include "battle/BattleArmy.h"
+#include "battle/BattleGeometry.h"
+#include "battle/BattleMember.h"
+#include "core/CreatureDesc.h"
+#include "core/Log.h"
+
+namespace {
+
+const char* const kEngineGroup = "battle_engine";
+
+// An unreached entry never counts as within reach, whatever the speed.
+bool WithinReach(const iDistEntry& entry, int32_t speed) {
+    return IsReached(entry) && int32_t{entry.dist} <= speed;
+}
+
+uint16_t DirBit(int32_t dir) {
+    return uint16_t(1u << dir);
+}
+
+uint8_t FacingOf(const iBattleGroup& group) {
+    return uint8_t(group.Facing() & 1);
+}
+
+}  // namespace
+
+iDistEntry DistEntry(const iBattleGroup& group, const iPoint& cell, uint8_t facing) {
+    if (!group.DistMap().IsValidPos(cell.x, cell.y)) return {};
+    return group.DistMap().GetAt(cell.x, cell.y).data[facing & 1];
+}
+
+bool IsCellReached(const iBattleGroup& group, const iPoint& cell) {
+    return IsReached(DistEntry(group, cell, 0)) || IsReached(DistEntry(group, cell, 1));
+}
+
+bool GroupFlies(const iBattleGroup& group) {
+    return group.Desc().transtype == TRANS_FLY;
+}
+
+bool IsCastleSide(const iBattleGroup& group) {
+    return group.Member() != nullptr && group.Member()->GetType() == iBattleMember::Castle;
+}
+
+void InitPassMap(iBattleGroup& group, const iMapT<unsigned char>& base, const iPassMapLayer* fort) {
+    group.PassMap().Init(base);
+    if (fort != nullptr) fort->ProcessPassMap(group.PassMap(), IsCastleSide(group));
+}
+
+void UpdatePassMap(iBattleGroup& group, const iMapT<unsigned char>& base, const iBattleArmy& friends,
+                   const iBattleArmy& enemies, const iPassMapLayer* fort) {
+    group.MeleeEntries().clear();
+    group.PotTargets().clear();
+    group.ShootEntries().clear();
+    InitPassMap(group, base, fort);
+    for (size_t i = 0; i < friends.Count(); ++i) {
+        const iBattleGroup& other = *friends.At(i);
+        if (other.IsAlive() && &other != &group) MarkGroupCells(group.PassMap(), other, BPASS_FRIEND, kEngineGroup);
+    }
+    for (size_t i = 0; i < enemies.Count(); ++i) {
+        const iBattleGroup& other = *enemies.At(i);
+        if (other.IsAlive()) MarkGroupCells(group.PassMap(), other, BPASS_ENEMY, kEngineGroup);
+    }
+}
+
+void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy) {
+    if (!IsBattleCell(enemy.Pos())) return;
+    const iMapT<unsigned char>& pass = group.PassMap();
+    if (!pass.IsValidPos(0, 0)) return;
+    const int32_t speed = group.Speed();
+    const bool twoCell = group.Size() == 2;
+
+    // Left cell first: the head of a left-facing enemy, the tail of a right-facing one.
+    const bool enemyTwoCell = enemy.Size() == 2;
+    const bool enemyLeft = FacingOf(enemy) == 1;
+    const iPoint targets[2] = {enemyLeft ? enemy.Pos() : enemy.TailPos(), enemyLeft ? enemy.TailPos() : enemy.Pos()};
+
+    for (size_t t = 0; t < (enemyTwoCell ? 2u : 1u); ++t) {
+        const iPoint target = enemyTwoCell ? targets[t] : enemy.Pos();
+        uint16_t pot = 0;
+        uint16_t mel = 0;
+
+        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+            const iPoint neb = HexNeb(target, k);
+            const uint8_t face = k < 3 ? 1 : 0;
+            if (!group.CanMove(neb.x, neb.y)) continue;
+            if (twoCell && !group.CanMove(neb.x + TAIL_OFFSET[face], neb.y)) continue;
+            const uint16_t bit = DirBit(HEX_NEB_DIR[k]);
+            pot |= bit;
+            // A walker stops on entering the moat, so striking from it counts this turn
+            // only for a group that already stands there.
+            const bool moat = PassKind(pass.GetAt(neb.x, neb.y)) == BPASS_MOAT;
+            if (WithinReach(DistEntry(group, neb, face), speed) && (!moat || neb == group.Pos())) mel |= bit;
+        }
+
+        if (twoCell) {
+            struct Straddle {
+                uint32_t facingRight, facingLeft;  // HEX_NEBS index of the head by facing
+                int32_t dir;
+            };
+            for (const Straddle& s : {Straddle{0, 3, MDIR_ABOVE}, Straddle{2, 5, MDIR_BELOW}}) {
+                const iPoint right = HexNeb(target, s.facingRight);
+                const iPoint left = HexNeb(target, s.facingLeft);
+                if (!group.CanMove(right.x, right.y) || !group.CanMove(left.x, left.y)) continue;
+                pot |= DirBit(s.dir);
+                if (WithinReach(DistEntry(group, right, 0), speed) && WithinReach(DistEntry(group, left, 1), speed))
+                    mel |= DirBit(s.dir);
+            }
+        }
+
+        if (enemyTwoCell) {
+            const int16_t(*nebs)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][FacingOf(enemy)];
+            const bool left = t == 0;
+            const std::pair<iPoint, int32_t> middles[2] = {
+                {{enemy.Pos().x + nebs[1][0], enemy.Pos().y + nebs[1][1]}, left ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID},
+                {{enemy.Pos().x + nebs[5][0], enemy.Pos().y + nebs[5][1]},
+                 left ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID},
+            };
+            for (const auto& [cell, dir] : middles) {
+                if (!group.CanMove(cell.x, cell.y)) continue;
+                pot |= DirBit(dir);
+                if (WithinReach(DistEntry(group, cell, 0), speed) || WithinReach(DistEntry(group, cell, 1), speed))
+                    mel |= DirBit(dir);
+            }
+        }
+
+        if (mel != 0)
+            group.AddMeleeMask(target, mel);
+        else if (pot != 0)
+            group.AddPotTargetMask(target, pot);
+    }
+}
+
+void AddShootEntries(iBattleGroup& group, const iBattleArmy& enemies, const ShotPenaltyFn& penalty) {
+    if (group.Shots() <= 0) return;
+    if (!penalty) {
+        LOG_WARN(kEngineGroup, "no shot penalty rule: group at %d,%d gets no shoot entries", group.Pos().x,
+                 group.Pos().y);
+        return;
+    }
+    const iMapT<unsigned char>& pass = group.PassMap();
+    for (const iPoint& cell : {group.Pos(), group.TailPos()}) {
+        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+            const iPoint neb = HexNeb(cell, k);
+            if (pass.IsValidPos(neb.x, neb.y) && PassKind(pass.GetAt(neb.x, neb.y)) == BPASS_ENEMY) return;
+        }
+    }
+    for (size_t i = 0; i < enemies.Count(); ++i) {
+        const iBattleGroup& enemy = *enemies.At(i);
+        if (!enemy.IsAlive()) continue;
+        const iPoint cells[2] = {enemy.Pos(), enemy.TailPos()};
+        for (size_t c = 0; c < (enemy.Size() == 2 ? 2u : 1u); ++c) {
+            if (!IsBattleCell(cells[c])) continue;
+            const int32_t divisor = penalty(group, cells[c]);
+            group.AddShootEntry(cells[c], divisor);
+        }
+    }
+}
+
+void MarkGroupCells(iMapT<unsigned char>& map, const iBattleGroup& group, uint8_t kind, const char* logGroup) {
+    const iPoint cells[2] = {group.Pos(), group.TailPos()};
+    for (size_t c = 0; c < (group.Size() == 2 ? 2u : 1u); ++c) {
+        if (!map.IsValidPos(cells[c].x, cells[c].y)) {
+            LOG_WARN(logGroup, "group cell %d,%d lies off the battlefield", cells[c].x, cells[c].y);
+            continue;
+        }
+        map.SetAt(cells[c].x, cells[c].y, kind);
+    }
+}

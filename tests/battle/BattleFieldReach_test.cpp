@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BattleFieldText.h"
+#include "battle/BattleFieldReach.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+class BattleFieldReach : public testing_support::BattleTestBed {};
+
+using battle_text::Picture;
+using battle_text::Scenario;
+using battle_text::StackSpec;
+using testing_support::LogCapture;
+
+int32_t NoPenalty(const iBattleGroup&, const iPoint&) {
+    return 1;
+}
+
+// A and B on side A, C, D and H on side B; D is blinded, H dead.
+const Picture kField = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . B . . . . . . . C .",
+                        ". . . . . . . . . . .",  " . A . . . . . . . D .", ". . . . . . . . . . .",
+                        " . . . . . . . . . H .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+const std::vector<StackSpec> kStacks = {{'A', 0, 2},
+                                        {'B', 0, 2},
+                                        {'C', 1, 2},
+                                        {.letter = 'D', .side = 1, .speed = 2, .canAct = false},
+                                        {.letter = 'H', .side = 1, .speed = 2, .alive = false}};
+
+bool HasDistances(const iBattleGroup& s) {
+    return IsReached(DistEntry(s, s.Pos(), 0));
+}
+bool ReachesFar(const iBattleGroup& s) {
+    return IsReached(DistEntry(s, {5, 8}, 0));
+}
+
+TEST_F(BattleFieldReach, ScopeNamesTheStacksThatGetDistanceMaps) {
+    struct Case {
+        ReachScope scope;
+        std::string mapped;  // stacks with a distance map, in letter order
+        std::string far;     // of those, the ones whose map is unlimited
+    };
+    for (const Case& c : {Case{ReachScope::HUMAN_TURN, "A", ""}, Case{ReachScope::AUTO_BATTLE, "A", "A"},
+                          Case{ReachScope::INTERACTIVE_AI, "ABC", "A"}}) {
+        Scenario field(kField, kStacks);
+        ASSERT_EQ(field.Error(), "");
+        ASSERT_TRUE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &field.Group('A'),
+                                          c.scope, NoPenalty));
+        std::string mapped, far;
+        for (char letter : std::string("ABCDH")) {
+            const iBattleGroup& s = field.Group(letter);
+            if (HasDistances(s)) mapped += letter;
+            if (ReachesFar(s)) far += letter;
+        }
+        EXPECT_EQ(mapped, c.mapped) << int(c.scope);
+        EXPECT_EQ(far, c.far) << int(c.scope);
+    }
+}
+
+TEST_F(BattleFieldReach, EveryLivingStackGetsAFreshPassMap) {
+    Scenario field(kField, kStacks);
+    ASSERT_EQ(field.Error(), "");
+    field.Group('C').AddMeleeMask({0, 0}, 1);
+    field.Group('H').AddMeleeMask({0, 0}, 1);
+    ASSERT_TRUE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &field.Group('A'),
+                                      ReachScope::HUMAN_TURN, NoPenalty));
+    const iBattleGroup& c = field.Group('C');
+    EXPECT_EQ(PassKind(c.PassMap().GetAt(1, 4)), BPASS_ENEMY);
+    EXPECT_EQ(PassKind(c.PassMap().GetAt(9, 4)), BPASS_FRIEND);
+    EXPECT_TRUE(c.MeleeEntries().empty());
+    EXPECT_EQ(field.Group('H').MeleeEntries().size(), 1u) << "a dead stack's record is left alone";
+}
+
+TEST_F(BattleFieldReach, InteractiveAiSeesWhatEveryStackCouldStrike) {
+    Scenario field({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                    ". . . . . . . . . . .", " . . . A . . C . . . .", ". . . . . . . . . . .",
+                    " . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . ."},
+                   {{'A', 0, 1}, {'C', 1, 2}});
+    ASSERT_EQ(field.Error(), "");
+    ASSERT_TRUE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &field.Group('A'),
+                                      ReachScope::INTERACTIVE_AI, NoPenalty));
+    // A is two steps from striking C: later. C, limited to its speed 2, strikes A now.
+    ASSERT_EQ(field.Group('A').PotTargets().size(), 1u);
+    EXPECT_TRUE(field.Group('A').MeleeEntries().empty());
+    ASSERT_EQ(field.Group('C').MeleeEntries().size(), 1u);
+    EXPECT_EQ(field.Group('C').MeleeEntries()[0].cell, iPoint(3, 4));
+    EXPECT_TRUE(field.Group('C').PotTargets().empty()) << "C's own map is limited";
+}
+
+TEST_F(BattleFieldReach, AGroupOfNeitherArmyRebuildsNothing) {
+    Scenario field(kField, kStacks);
+    Scenario other(kField, kStacks);
+    ASSERT_EQ(field.Error(), "");
+    field.Group('A').AddShootEntry({0, 0}, 1);
+    LogCapture log;
+    EXPECT_FALSE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &other.Group('A'),
+                                       ReachScope::HUMAN_TURN, NoPenalty));
+    EXPECT_FALSE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), nullptr,
+                                       ReachScope::HUMAN_TURN, NoPenalty));
+    EXPECT_EQ(field.Group('A').ShootEntries().size(), 1u);
+    const auto warnings = log.Find(logkit::LEVEL_WARN, "battle_engine");
+    ASSERT_EQ(warnings.size(), 2u) << log.Dump();
+    EXPECT_EQ(warnings[0].message, "the group whose turn it is fights in neither army");
+    EXPECT_EQ(warnings[1].message, warnings[0].message);
+}
+
+}  // namespace

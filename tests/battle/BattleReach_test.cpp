@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BattleFieldText.h"
+#include "battle/BattleFieldReach.h"
+#include "battle/BattleReach.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+class BattleReach : public testing_support::BattleTestBed {};
+
+using battle_text::Picture;
+using battle_text::SamePicture;
+using battle_text::Scenario;
+using battle_text::StackSpec;
+using testing_support::LogCapture;
+using MeleeEntries = std::vector<iBattleGroup::iMeleeEntry>;
+using ShootEntries = std::vector<iBattleGroup::iShootEntry>;
+
+std::string Describe(const MeleeEntries& entries) {
+    std::ostringstream out;
+    for (const auto& e : entries)
+        out << "{0x" << std::hex << e.mask << std::dec << " " << e.cell.x << "," << e.cell.y << "} ";
+    return out.str();
+}
+
+std::string Describe(const ShootEntries& entries) {
+    std::ostringstream out;
+    for (const auto& e : entries) out << "{" << e.penalty << " " << e.cell.x << "," << e.cell.y << "} ";
+    return out.str();
+}
+
+// Far shots are halved, as the engine's rule does without walls or heroes.
+int32_t RangePenalty(const iBattleGroup& shooter, const iPoint& cell) {
+    return BattleCellsDelta(shooter.Pos().x, shooter.Pos().y, cell.x, cell.y) > 7 ? 2 : 1;
+}
+
+// Writes a moat on every cell of one column and opens the gate cell, the castle's own
+// stacks seeing it open and the others closed.
+class ColumnFort : public iPassMapLayer {
+public:
+    void ProcessPassMap(iMapT<unsigned char>& map, bool castleSide) const override {
+        ++calls;
+        lastCastleSide = castleSide;
+        for (int32_t y = 0; y < map.GetHeight(); ++y) map.SetAt(8, y, BPASS_MOAT);
+        map.SetAt(8, 4, castleSide ? BPASS_GATE : BPASS_BLOCKED);
+    }
+    mutable int calls = 0;
+    mutable bool lastCastleSide = false;
+};
+
+const Picture kStacks = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+                         ". . B . . . . . . . .",  " . a A . . . C . . . .", ". . . . . . . d D . .",
+                         " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . # . . . . . . H ."};
+
+TEST_F(BattleReach, EachStackSeesFriendsAndEnemies) {
+    Scenario field(kStacks, {{'A', 0}, {'B', 0}, {'C', 1}, {'D', 1}, {.letter = 'H', .side = 1, .alive = false}});
+    ASSERT_EQ(field.Error(), "");
+    iBattleGroup& a = field.Group('A');
+    a.AddMeleeMask({1, 1}, 1);
+    a.AddPotTargetMask({1, 1}, 1);
+    a.AddShootEntry({1, 1}, 1);
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+    // Neither itself nor the dead stack is written; its own side shows as 4, the other as 5.
+    EXPECT_TRUE(SamePicture({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                             ". . f . . . . . . . .", " . . . . . . e . . . .", ". . . . . . . e e . .",
+                             " . . . . . . . . . . .", ". . . . . . . . . . .", " . . # . . . . . . . ."},
+                            battle_text::RenderPassMap(a.PassMap())));
+    EXPECT_TRUE(SamePicture({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                             ". . e . . . . . . . .", " . e e . . . f . . . .", ". . . . . . . . . . .",
+                             " . . . . . . . . . . .", ". . . . . . . . . . .", " . . # . . . . . . . ."},
+                            battle_text::RenderPassMap(field.Group('D').PassMap())));
+    EXPECT_TRUE(a.MeleeEntries().empty());
+    EXPECT_TRUE(a.PotTargets().empty());
+    EXPECT_TRUE(a.ShootEntries().empty());
+
+    iMapT<unsigned char> all;
+    MakeBattlePassMap(all, field.Base(), nullptr, field.Assaulter(), field.Defender());
+    EXPECT_TRUE(SamePicture({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                             ". . e . . . . . . . .", " . e e . . . e . . . .", ". . . . . . . e e . .",
+                             " . . . . . . . . . . .", ". . . . . . . . . . .", " . . # . . . . . . . ."},
+                            battle_text::RenderPassMap(all)));
+}
+
+TEST_F(BattleReach, FortIsAppliedBeforeTheStacks) {
+    Scenario field({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                    ". . . . . . . . . . .", " . A . . . . . . C . .", ". . . . . . . . . . .",
+                    " . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . ."},
+                   {{'A', 0}, {'C', 1}}, true);
+    ASSERT_EQ(field.Error(), "");
+    const ColumnFort fort;
+    PrepareBattlePassMaps(field.Base(), &fort, field.Assaulter(), field.Defender());
+    EXPECT_EQ(fort.calls, 2);
+    EXPECT_TRUE(fort.lastCastleSide) << "side B, the castle, comes last";
+    EXPECT_TRUE(SamePicture({" . . . . . . . . ~ . .", ". . . . . . . . ~ . .", " . . . . . . . . ~ . .",
+                             ". . . . . . . . ~ . .", " . . . . . . . . e . .", ". . . . . . . . ~ . .",
+                             " . . . . . . . . ~ . .", ". . . . . . . . ~ . .", " . . . . . . . . ~ . ."},
+                            battle_text::RenderPassMap(field.Group('A').PassMap())));
+    field.Group('C').Place({5, 4});
+    PrepareBattlePassMaps(field.Base(), &fort, field.Assaulter(), field.Defender());
+    EXPECT_EQ(PassKind(field.Group('A').PassMap().GetAt(8, 4)), BPASS_BLOCKED) << "the gate is shut to A";
+    EXPECT_EQ(PassKind(field.Group('C').PassMap().GetAt(8, 4)), BPASS_GATE) << "and open to the castle";
+
+    iMapT<unsigned char> all;
+    MakeBattlePassMap(all, field.Base(), &fort, field.Assaulter(), field.Defender());
+    EXPECT_FALSE(fort.lastCastleSide) << "the field-wide map is the attacker's";
+    EXPECT_EQ(PassKind(all.GetAt(8, 4)), BPASS_BLOCKED);
+}
+
+TEST_F(BattleReach, StackCellsOffTheFieldAreSkippedWithAWarning) {
+    Scenario field(kStacks, {{'A', 0}, {'C', 1}});
+    ASSERT_EQ(field.Error(), "");
+    field.Group('C').Place({-1, 4});
+    LogCapture log;
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+    const auto warnings = log.Find(logkit::LEVEL_WARN, "battle_engine");
+    ASSERT_EQ(warnings.size(), 1u) << log.Dump();
+    EXPECT_EQ(warnings[0].message, "group cell -1,4 lies off the battlefield");
+}
+
+TEST_F(BattleReach, GroupCellsAndWhereAStackMayMove) {
+    Scenario field(kStacks, {{'A', 0, 1}, {'B', 0}});
+    ASSERT_EQ(field.Error(), "");
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+    iBattleGroup& a = field.Group('A');
+    EXPECT_TRUE(a.IsGroupCell({2, 4}));
+    EXPECT_TRUE(a.IsGroupCell({1, 4}));
+    EXPECT_FALSE(a.IsGroupCell({3, 4}));
+    EXPECT_FALSE(field.Group('B').IsGroupCell({1, 3})) << "a one-cell stack has no tail";
+    EXPECT_TRUE(a.CanMove(1, 4)) << "its own cells, without the reachable bit";
+    EXPECT_FALSE(a.CanMove(4, 4)) << "before any flood";
+    a.PassMap().GetAt(4, 4) |= BPASS_REACHABLE;
+    EXPECT_TRUE(a.CanMove(4, 4));
+    for (const iPoint& off : {iPoint{-1, 4}, iPoint{4, -1}, iPoint{11, 4}, iPoint{4, 9}, cInvalidPoint})
+        EXPECT_FALSE(a.CanMove(off.x, off.y)) << off.x << "," << off.y;
+    EXPECT_FALSE(IsReached(DistEntry(a, {-1, 0}, 0)));
+}
+
+struct EntryCase {
+    std::string name;
+    Picture field;
+    std::vector<StackSpec> stacks;  // 'A' is the stack whose turn it is
+    ReachScope scope;
+    MeleeEntries melee;
+    MeleeEntries pot;
+    ShootEntries shots;
+};
+
+uint16_t Dirs(std::initializer_list<int> dirs) {
+    uint16_t mask = 0;
+    for (int d : dirs) mask = uint16_t(mask | (1u << d));
+    return mask;
+}
+
+TEST_F(BattleReach, MeleePotentialAndShootEntries) {
+    const Picture row = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+                         ". . . . . . . . . . .",  " . . . A . C . . . . .", ". . . . . . . . . . .",
+                         " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    const Picture rowFar = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+                            ". . . . . . . . . . .",  " . . . A . C . . . . J", ". . . . . . . . . . .",
+                            " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    const Picture rowBeside = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+                               ". . . J . . . . . . .",  " . . . A . C . . . . .", ". . . . . . . . . . .",
+                               " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    const Picture twoCellEnemy = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+                                  ". . . . . . . . . . .",  " . . . . A . C c . . .", ". . . . . . . . . . .",
+                                  " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    const std::vector<EntryCase> cases = {
+        {"speed 2 reaches three sides",
+         row,
+         {{'A', 0, 2}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {{Dirs({0, 8, 10}), {5, 4}}},
+         {},
+         {}},
+        {"speed 1 reaches one side",
+         row,
+         {{'A', 0, 1}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {{Dirs({10}), {5, 4}}},
+         {},
+         {}},
+        {"unlimited map, strikes still limited to the speed",
+         row,
+         {{'A', 0, 2}, {'C', 1}},
+         ReachScope::AUTO_BATTLE,
+         {{Dirs({0, 8, 10}), {5, 4}}},
+         {},
+         {}},
+        {"an enemy out of reach is a potential target",
+         rowFar,
+         {{'A', 0, 1}, {'C', 1}, {'J', 1}},
+         ReachScope::AUTO_BATTLE,
+         {{Dirs({10}), {5, 4}}},
+         {{Dirs({0, 10, 8}), {10, 4}}},
+         {}},
+        {"a limited map knows no potential target",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . A . . . . . . C . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{'A', 0, 2}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {},
+         {},
+         {}},
+        {"a moat position counts only later",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . # . . . . .",
+          " . . . A ~ C . . . . .", ". . . . . # . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{'A', 0, 3}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {},
+         {{Dirs({10}), {5, 4}}},
+         {}},
+        {"a stack every attack position of which is blocked",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . # # . . . .",
+          " . A . . # C # . . . .", ". . . . . # # . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{'A', 0, 5}, {'C', 1}},
+         ReachScope::AUTO_BATTLE,
+         {},
+         {},
+         {}},
+        {"a two-cell enemy gives an entry per cell, left first",
+         twoCellEnemy,
+         {{'A', 0, 1}, {'C', 1}},
+         ReachScope::AUTO_BATTLE,
+         {{Dirs({10}), {6, 4}}},
+         {{Dirs({0, 2, 4, 6, 8, 9, 11}), {7, 4}}},
+         {}},
+        {"touching both cells of a two-cell enemy from above",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . A . . .", ". . . . . . . . . . .",
+          " . . . . . . C c . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{'A', 0, 1}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {{Dirs({2, 3}), {6, 4}}, {Dirs({0, 2, 11}), {7, 4}}},
+         {},
+         {}},
+        {"a two-cell attacker lying over the two cells above",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . a A . . . . .", ". . . . . . . . . . .",
+          " . . . . . C . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{'A', 0, 1}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {{Dirs({0, 1}), {5, 4}}},
+         {},
+         {}},
+        {"a shooter shoots every living enemy cell, head first",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " A . . . K . . C c . J", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{.letter = 'A', .side = 0, .speed = 1, .shots = 4},
+          {'C', 1},
+          {'J', 1},
+          {.letter = 'K', .side = 1, .alive = false}},
+         ReachScope::HUMAN_TURN,
+         {},
+         {},
+         {{1, {7, 4}}, {2, {8, 4}}, {2, {10, 4}}}},
+        {"an enemy beside the shooter stops its shots",
+         rowBeside,
+         {{.letter = 'A', .side = 0, .speed = 2, .shots = 4}, {'C', 1}, {.letter = 'J', .side = 1}},
+         ReachScope::HUMAN_TURN,
+         {{Dirs({0, 8, 10}), {5, 4}}, {Dirs({2, 4, 6, 8, 10}), {3, 3}}},
+         {},
+         {}},
+        {"no shots left, no shoot entries",
+         row,
+         {{.letter = 'A', .side = 0, .speed = 1, .shots = 0}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {{Dirs({10}), {5, 4}}},
+         {},
+         {}},
+        {"an enemy beside a two-cell shooter's tail",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . C a A . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{.letter = 'A', .side = 0, .speed = 1, .shots = 4}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {{Dirs({2, 4, 6}), {2, 4}}},
+         {},
+         {}},
+        {"a friend beside the shooter does not stop it",
+         {" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . A B . . . C . .", ". . . . . . . . . . .", " . . . . . . . . . . .", ". . . . . . . . . . .",
+          " . . . . . . . . . . ."},
+         {{.letter = 'A', .side = 0, .speed = 1, .shots = 1}, {'B', 0}, {'C', 1}},
+         ReachScope::HUMAN_TURN,
+         {},
+         {},
+         {{1, {8, 4}}}},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario field(c.field, c.stacks);
+        ASSERT_EQ(field.Error(), "");
+        ASSERT_TRUE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &field.Group('A'),
+                                          c.scope, RangePenalty));
+        const iBattleGroup& reach = field.Group('A');
+        const std::string picture = "\n" + battle_text::Framed(field.ReachPicture('A'));
+        EXPECT_EQ(Describe(reach.MeleeEntries()), Describe(c.melee)) << picture;
+        EXPECT_EQ(Describe(reach.PotTargets()), Describe(c.pot)) << picture;
+        EXPECT_EQ(Describe(reach.ShootEntries()), Describe(c.shots)) << picture;
+    }
+}
+
+TEST_F(BattleReach, StrikingFromTheMoatCellItStandsOn) {
+    Scenario field({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                    ". . . . . # . . . . .", " . . . . A C . . . . .", ". . . . . # . . . . .",
+                    " . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . ."},
+                   {{'A', 0, 3}, {'C', 1}});
+    ASSERT_EQ(field.Error(), "");
+    field.Base().SetAt(4, 4, BPASS_MOAT);
+    ASSERT_TRUE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &field.Group('A'),
+                                      ReachScope::HUMAN_TURN, RangePenalty));
+    EXPECT_EQ(Describe(field.Group('A').MeleeEntries()), Describe(MeleeEntries{{Dirs({10}), {5, 4}}}))
+        << battle_text::Framed(field.ReachPicture('A'));
+    EXPECT_TRUE(field.Group('A').PotTargets().empty());
+}
+
+TEST_F(BattleReach, ShootEntriesNeedAPenaltyRule) {
+    Scenario field({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                    ". . . . . . . . . . .", " A . . . . . . . C . .", ". . . . . . . . . . .",
+                    " . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . ."},
+                   {{.letter = 'A', .side = 0, .speed = 1, .shots = 2}, {'C', 1}});
+    ASSERT_EQ(field.Error(), "");
+    LogCapture log;
+    ASSERT_TRUE(PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &field.Group('A'),
+                                      ReachScope::HUMAN_TURN, {}));
+    EXPECT_TRUE(field.Group('A').ShootEntries().empty());
+    const auto warnings = log.Find(logkit::LEVEL_WARN, "battle_engine");
+    ASSERT_EQ(warnings.size(), 1u) << log.Dump();
+    EXPECT_EQ(warnings[0].message, "no shot penalty rule: group at 0,4 gets no shoot entries");
+}
+
+}  // namespace
