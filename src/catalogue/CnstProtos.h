@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "catalogue/AvatarsHolder.h"
+#include "core/AudioArray.h"
 #include "core/Enums.h"
 #include "core/Geometry.h"
 #include "core/MineralSet.h"
@@ -74,8 +74,10 @@ public:
     bool Flag() const { return m_flag; }
     SURF_TYPE BattleSurf() const { return m_battleSurf; }
 
-    void AddEnterSound(const iWideString& name) { m_enterSounds.push_back(name); }
-    const std::vector<iWideString>& EnterSounds() const { return m_enterSounds; }
+    // Repeats are kept: a name given twice is drawn twice as often.
+    void AddEnterSound(iWideString name) { m_enterSounds.push(name); }
+    // A visit plays one of them, drawn by the sound generator.
+    const AudioArray<iWideString>& EnterSounds() const { return m_enterSounds; }
 
 private:
     bool m_flag;
@@ -83,7 +85,7 @@ private:
     iWideString m_vmsgKey;
     VIS_CNST_TYPE m_type;
     SURF_TYPE m_battleSurf;
-    std::vector<iWideString> m_enterSounds;
+    AudioArray<iWideString> m_enterSounds;
 };
 
 // The arguments every visitable kind takes after its own type is fixed: name key,

@@ -69,6 +69,8 @@ public:
     iAvatarsHolder* addDecorProto(const iWideString& id);
 
     size_t VisCnstCount() const { return m_visCnsts.size(); }
+    // Every visitable prototype by its string id, in key order.
+    const std::map<iWideString, std::unique_ptr<iVisCnstT>>& VisCnstProtos() const { return m_visCnsts; }
     size_t OwnCnstCount() const { return m_ownCnsts.size(); }
     size_t DecorCount() const { return m_decors.size(); }
 

@@ -233,7 +233,8 @@ TEST_F(ConstructionFactories, KindsKeepTheirOwnValues) {
     EXPECT_TRUE(sounds.EnterSounds().empty());
     sounds.AddEnterSound(L"bell");
     sounds.AddEnterSound(L"gong");
-    EXPECT_EQ(sounds.EnterSounds(), (std::vector<iWideString>{L"bell", L"gong"}));
+    const std::vector<iWideString> entered(sounds.EnterSounds().begin(), sounds.EnterSounds().end());
+    EXPECT_EQ(entered, (std::vector<iWideString>{L"bell", L"gong"}));
 }
 
 TEST_F(ConstructionFactories, ADwellingOfACreatureOutsideTheTableGrowsNothing) {
