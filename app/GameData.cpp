@@ -23,6 +23,7 @@
 #include "catalogue/SndMapReader.h"
 #include "catalogue/SpellsReader.h"
 #include "catalogue/SpritesReader.h"
+#include "catalogue/VisitablesReader.h"
 #include "catalogue/XmlParser.h"
 #include "core/Log.h"
 #include "platform/FileUtils.h"
@@ -48,7 +49,7 @@ const std::vector<GameDataFile>& GameDataFiles() {
         {"ownerables", xmlOwnerablesLoadFromFile, OwnerablesSummary},
         {"path_elements", xmlPathElementsLoadFromFile, PathElementsSummary},
         {"ships", xmlShipsLoadFromFile, ShipsSummary},
-        {"visitables", nullptr},
+        {"visitables", xmlVisitablesLoadFromFile, VisitablesSummary},
         {"soundmap", xmlSndMapLoadFromFile, SndMapSummary},
         {"mapitems", xmlMapItemsLoadFromFile, MapItemsSummary},
     };

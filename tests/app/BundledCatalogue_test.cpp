@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "catalogue/DecorationsReader.h"
 #include "catalogue/ItemMgr.h"
 #include "catalogue/SpritesReader.h"
+#include "catalogue/VisitablesReader.h"
 #include "core/CastleDesc.h"
 #include "core/EnumNames.h"
 #include "core/TextMgr.h"
@@ -143,6 +145,31 @@ TEST_P(BundledCatalogue, TheAvatarsLaterFilesAndTheMapNameAreThere) {
         const uint32_t sid = gSpriteMgr.getId(iFormat(L"common.holes_%04d_%s", k, ResolutionManager::Suffix(s)));
         EXPECT_EQ(Avatars().FindAvatarBySprite(sid), Id(iFormat(L"hole_%d", k))) << k;
     }
+}
+
+// The visitables file, read after the avatars, gives every visitable avatar to exactly one
+// prototype, which covers the avatar's cells.
+TEST_P(BundledCatalogue, EveryVisitableAvatarHasItsPrototype) {
+    LoadCatalogue();
+    testing_support::LogCapture log;
+    ASSERT_TRUE(xmlVisitablesLoadFromFile(L"xml/visitables.xml"));
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+    std::map<uint16_t, int> users;
+    for (const auto& [id, proto] : ItemMgr().VisCnstProtos()) {
+        ASSERT_EQ(proto->AvatarsCount(), 1u) << id.toUTF().Std();
+        for (const auto& entry : proto->Avatars()) {
+            EXPECT_EQ(entry.aid, Id(L"vis_" + id)) << id.toUTF().Std();
+            ++users[entry.aid];
+            const iAvatar& avatar = Avatars()[entry.aid];
+            ASSERT_EQ(proto->CoverCells().size(), avatar.PassMods().size()) << id.toUTF().Std();
+            for (size_t i = 0; i < avatar.PassMods().size(); ++i) {
+                EXPECT_EQ(proto->CoverCells()[i].ox, avatar.PassMods()[i].ox + entry.ox);
+                EXPECT_EQ(proto->CoverCells()[i].oy, avatar.PassMods()[i].oy + entry.oy);
+            }
+        }
+    }
+    EXPECT_EQ(users.size(), 90u) << "the 90 visitable avatars";
+    for (const auto& [aid, count] : users) EXPECT_EQ(count, 1) << "avatar " << aid << " shown by " << count;
 }
 
 TEST_P(BundledCatalogue, PinnedRows) {

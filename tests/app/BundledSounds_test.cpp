@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "catalogue/CreaturesReader.h"
+#include "catalogue/ItemMgr.h"
 #include "catalogue/SndMapReader.h"
 #include "catalogue/SpellsReader.h"
+#include "catalogue/VisitablesReader.h"
 #include "core/CreatureDesc.h"
 #include "core/SoundDesc.h"
 #include "core/SpellDesc.h"
@@ -202,6 +204,11 @@ TEST_F(BundledSounds, EverySoundAndTrackTheGameNamesPlays) {
     ASSERT_TRUE(xmlCreaturesLoadFromFile(L"xml/creatures.xml"));
     ASSERT_TRUE(xmlSpellsLoadFromFile(L"xml/spells.xml"));
     ASSERT_TRUE(xmlSndMapLoadFromFile(L"xml/soundmap.xml"));
+    {
+        // Only the enter sounds are looked at here, not the pictures the avatars would give.
+        testing_support::LogCapture pictures;
+        ASSERT_TRUE(xmlVisitablesLoadFromFile(L"xml/visitables.xml"));
+    }
 
     std::set<iWideString> effects;
     std::set<iWideString> tracks;
@@ -219,6 +226,12 @@ TEST_F(BundledSounds, EverySoundAndTrackTheGameNamesPlays) {
         add(tracks, SURF_MUSIC[s]);
     }
     add(tracks, COMBAT_MUSIC);
+    size_t entered = 0;
+    for (const auto& [id, proto] : ItemMgr().VisCnstProtos()) {
+        entered += proto->EnterSounds().size();
+        effects.insert(proto->EnterSounds().begin(), proto->EnterSounds().end());
+    }
+    ASSERT_GT(entered, 0u);
     ASSERT_FALSE(effects.empty());
     ASSERT_FALSE(tracks.empty());
 

@@ -5,8 +5,12 @@
 // clean-up and destruction, which must leave nothing allocated.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,11 +29,14 @@
 #include "catalogue/MapItemsReader.h"
 #include "catalogue/OwnerablesReader.h"
 #include "catalogue/PathElementsReader.h"
+#include "catalogue/VisitablesReader.h"
+#include "core/AudioArray.h"
 #include "core/EnumNames.h"
 #include "core/HeroDesc.h"
 #include "core/Settings.h"
 #include "core/SoundDesc.h"
 #include "core/TextMgr.h"
+#include "core/TypeAware.h"
 #include "game/GameState.h"
 #include "game/LoadTask.h"
 #include "platform/FakeHost.h"
@@ -48,10 +55,19 @@
 #include "support/LogCapture.h"
 #include "support/SeededRandom.h"
 #include "support/TempDir.h"
+#include "world/Army.h"
+#include "world/Rewards.h"
+#include "world/TreasureVariants.h"
 
 namespace {
 
 using testing_support::LogCapture;
+
+std::vector<std::string> Names(const AudioArray<iWideString>& list) {
+    std::vector<std::string> out;
+    for (const iWideString& name : list) out.push_back(name.toUTF().Std());
+    return out;
+}
 
 void ResetAll() {
     ResetGameState();
@@ -94,6 +110,7 @@ void EndTheRun() {
     EXPECT_EQ(ItemMgr().CastleCount(), 0u);
     EXPECT_EQ(ItemMgr().PathElCount(), 0u);
     EXPECT_EQ(ItemMgr().OwnCnstCount(), 0u);
+    EXPECT_EQ(ItemMgr().VisCnstCount(), 0u);
     EXPECT_NE(ItemMgr().ArtifactMgr().Ultimate(), nullptr) << "the ultimate artifact stays until the destruction";
     ResetGameState();
 #ifdef VD_LEAK_CHECK
@@ -133,7 +150,7 @@ TEST_P(BundledGameData, EveryFileLoadsWithoutAProblem) {
     LogCapture log;
     const GameDataLoad result = LoadGameData();
     EXPECT_EQ(result.failed, 0);
-    EXPECT_EQ(result.loaded, 20) << "every file but the visitables, which have no reader yet";
+    EXPECT_EQ(result.loaded, 21);
     EXPECT_EQ(Problems(log), std::vector<std::string>{});
     for (const GameDataFile& file : GameDataFiles()) {
         if (!file.load) continue;
@@ -149,9 +166,10 @@ TEST_P(BundledGameData, EveryFileLoadsWithoutAProblem) {
     EXPECT_EQ(CombatObstaclesSummary().toUTF().Std(), "combat obstacles: 23 for 13 of 13 surfaces");
     EXPECT_EQ(PathElementsSummary().toUTF().Std(), "path elements: 4 (2 roads, 1 rivers, 1 walls)");
     EXPECT_EQ(MapItemsSummary().toUTF().Std(), "map items: 5 ambient and 14 pick-up sounds for 9 item types");
+    EXPECT_EQ(VisitablesSummary().toUTF().Std(), "visitables: 90 of 19 kinds");
     // The summaries are what the report shows, after each file.
     EXPECT_EQ(log.CountContaining("artifacts: 61"), 1u);
-    EXPECT_EQ(log.CountContaining("Game data: 20 files loaded, 0 failed"), 1u);
+    EXPECT_EQ(log.CountContaining("Game data: 21 files loaded, 0 failed"), 1u);
     EndTheRun();
 }
 
@@ -199,6 +217,87 @@ TEST_P(BundledGameData, PicturesAreThoseOfTheDevicesScale) {
     }
 }
 
+// Every visitable shows its own picture at the device's scale, plays a sound when entered
+// and holds the values of its kind; a few rows are pinned.
+TEST_P(BundledGameData, EveryVisitableHasItsPictureSoundsAndKindValues) {
+    {
+        LogCapture quiet;
+        ASSERT_EQ(LoadGameData().failed, 0);
+    }
+    const iItemMgr& mgr = ItemMgr();
+    std::map<VIS_CNST_TYPE, int> kinds;
+    std::set<uint16_t> numbers;
+    for (const auto& [id, proto] : mgr.VisCnstProtos()) {
+        const std::string name = id.toUTF().Std();
+        ++kinds[proto->Type()];
+        numbers.insert(proto->Id());
+        ASSERT_EQ(proto->AvatarsCount(), 1u) << name;
+        ASSERT_EQ(proto->Avatars()[0].aid, mgr.AvatarMgr().getId(L"vis_" + id)) << name;
+        const iAvatar& avatar = mgr.AvatarMgr()[proto->Avatars()[0].aid];
+        EXPECT_EQ(avatar.Sprites(Scale()).size(), 1u) << name;
+        ASSERT_FALSE(proto->CoverCells().empty()) << name;
+        EXPECT_EQ(proto->CoverCells()[0], (iCoverHolder::iCoverEntry{0, 0})) << name << ": the entrance first";
+        EXPECT_FALSE(proto->EnterSounds().empty()) << name;
+        EXPECT_EQ(proto->NameKey(), gTextMgr.getOrigKey(avatar.Name())) << name << ": named as its picture";
+        if (const auto* treasury = DynamicCast<iVisCnstT_Treasury>(proto.get())) {
+            uint32_t chances = 0;
+            for (const iTrVarCtr::Item& v : treasury->Variants()) {
+                chances += v.Chance();
+                EXPECT_FALSE(v.Army().IsEmpty()) << name;
+                EXPECT_FALSE(v.Rewards().IsEmpty()) << name;
+            }
+            EXPECT_EQ(chances, 100u) << name << ": every treasury takes a variant";
+            EXPECT_NE(proto->BattleSurf(), SURF_NONE) << name;
+        }
+    }
+    EXPECT_EQ(numbers.size(), mgr.VisCnstCount()) << "one number each";
+    EXPECT_EQ(*numbers.rbegin(), mgr.VisCnstCount() - 1) << "numbered without gaps";
+    EXPECT_EQ(kinds, (std::map<VIS_CNST_TYPE, int>{
+                         {VCNST_BASIC, 1},       {VCNST_STABLE, 1},     {VCNST_GAZEBO, 1},     {VCNST_MANASOURCE, 1},
+                         {VCNST_MLMODIFIER, 4},  {VCNST_PSMODIFIER, 5}, {VCNST_OBELISK, 1},    {VCNST_SIGN, 1},
+                         {VCNST_DWELLING, 53},   {VCNST_WITCHHUT, 1},   {VCNST_SHRINE, 4},     {VCNST_TREASURY, 4},
+                         {VCNST_KEYMASTER, 6},   {VCNST_KNWLTREE, 1},   {VCNST_WINDMILL, 1},   {VCNST_WEEKLYMIN, 2},
+                         {VCNST_NEWTELEPORT, 1}, {VCNST_HARBOR, 1},     {VCNST_WARACADEMY, 1},
+                     }));
+
+    // A map dwelling of every base and neutral creature, and a keymaster of every colour.
+    for (int c = 0; c < CREAT_COUNT; ++c) {
+        if (c >= 42 && c < 126) continue;  // the upgrades live in castles
+        std::string lower = CREAT_ID[c].toUTF().Std();
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const auto* dwelling = DynamicCast<iVisCnstT_Dwelling>(mgr.getVisCnstProto(iWideString("dwel_" + lower)));
+        ASSERT_NE(dwelling, nullptr) << lower;
+        EXPECT_EQ(dwelling->CreatType(), c);
+    }
+    for (int p = 0; p < PID_COUNT; ++p) {
+        const auto* keymaster =
+            DynamicCast<iVisCnstT_Keymaster>(mgr.getVisCnstProto(iWideString(L"keymaster_") + colors[p]));
+        ASSERT_NE(keymaster, nullptr) << p;
+        EXPECT_EQ(keymaster->Key(), p);
+    }
+    std::set<uint32_t> shrineLevels;
+    for (const wchar_t* id : {L"shrine_1", L"shrine_2", L"shrine_3", L"shrine_4"})
+        shrineLevels.insert(DynamicCast<iVisCnstT_Shrine>(mgr.getVisCnstProto(id))->SpellLevel());
+    EXPECT_EQ(shrineLevels, (std::set<uint32_t>{0, 1, 2, 3}));
+
+    EXPECT_EQ(DynamicCast<iVisCnstT_Stable>(mgr.getVisCnstProto(L"stables"))->ActPts(), 20);
+    EXPECT_EQ(DynamicCast<iVisCnstT_ManaSource>(mgr.getVisCnstProto(L"magic_well"))->ManaPts(), 1);
+    const auto* idol = DynamicCast<iVisCnstT_MLModifier>(mgr.getVisCnstProto(L"idol"));
+    EXPECT_EQ(idol->MoraleModifier(), -1);
+    EXPECT_EQ(idol->LuckModifier(), 2);
+    EXPECT_EQ(DynamicCast<iVisCnstT_PSModifier>(mgr.getVisCnstProto(L"arena"))->PSModifier(),
+              (std::array<int32_t, PRSKILL_COUNT>{1, 1, 0, 0}));
+    EXPECT_EQ(DynamicCast<iVisCnstT_WeeklyMin>(mgr.getVisCnstProto(L"water_mill"))->Minerals()[MINERAL_GOLD], 1000);
+    const iTrVarCtr& crypt = DynamicCast<iVisCnstT_Treasury>(mgr.getVisCnstProto(L"crypt"))->Variants();
+    ASSERT_EQ(crypt.Count(), 4u);
+    EXPECT_EQ(crypt[0].Army()[0], iCreatGroup(CREAT_SKELETON, 30));
+    EXPECT_EQ(crypt[3].Rewards()[1], iRewardItem(RIT_ARTIFACT, RANDOM_ARTIFACT + 2, 0));
+    EXPECT_EQ(mgr.getVisCnstProto(L"dragon_lair")->BattleSurf(), SURF_LAVA);
+    EXPECT_EQ(mgr.getVisCnstProto(L"ruins")->BattleSurf(), SURF_NONE);
+    EXPECT_EQ(Names(mgr.getVisCnstProto(L"fountain")->EnterSounds()),
+              (std::vector<std::string>{"visit_fortune", "visit_splash"}));
+}
+
 // Every name key the prototypes carry has a text in the language files.
 TEST_P(BundledGameData, EveryTextKeyOfThePrototypesResolves) {
     {
@@ -219,9 +318,14 @@ TEST_P(BundledGameData, EveryTextKeyOfThePrototypesResolves) {
         keys.push_back(mgr.getOwnCnstProto(id)->NameKey());
         keys.push_back(mgr.getOwnCnstProto(id)->MessageKey());
     }
+    for (const auto& [id, proto] : mgr.VisCnstProtos()) {
+        keys.push_back(proto->NameKey());
+        keys.push_back(proto->MessageKey());
+        keys.push_back(proto->VisMessageKey());
+    }
     for (int c = 0; c < CTLT_COUNT; ++c)
         for (const iWideString& key : mgr.CastleRepos().Names(static_cast<CTL_TYPE>(c))) keys.push_back(key);
-    ASSERT_GT(keys.size(), 300u);
+    ASSERT_GT(keys.size(), 500u);
     for (const iWideString& key : keys) EXPECT_TRUE(gTextMgr.HasKey(key)) << key.toUTF().Std();
 }
 
@@ -291,7 +395,7 @@ protected:
 TEST_F(FixtureGameData, TheLoadReadsWhatIsThereAndGoesOnPastTheRest) {
     LogCapture log;
     const GameDataLoad result = LoadGameData();
-    EXPECT_EQ(result.loaded, 17);
+    EXPECT_EQ(result.loaded, 18);
     EXPECT_EQ(result.failed, 3) << "initial_resources is broken; ships and soundmap are missing";
     EXPECT_EQ(log.Count(logkit::LEVEL_CRITICAL), 3u) << log.Dump();
     EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "artifacts_loading") + log.Count(logkit::LEVEL_WARN, "resources_manager"),
@@ -317,7 +421,14 @@ TEST_F(FixtureGameData, TheLoadReadsWhatIsThereAndGoesOnPastTheRest) {
     EXPECT_EQ(MINERAL_PICKUP[MINERAL_GOLD].size(), 1u);
     EXPECT_EQ(MAP_ITEMS_PICKUP[MAPITEM_CHEST].size(), 1u);
     EXPECT_NE(mgr.ArtifactMgr().Ultimate()->Sprite(RESOLUTION_2X), iSpriteMgr::kNoSprite);
-    EXPECT_EQ(log.CountContaining("Game data: 17 files loaded, 3 failed"), 1u);
+    EXPECT_EQ(mgr.VisCnstCount(), 2u);
+    const auto* vault = DynamicCast<iVisCnstT_Treasury>(mgr.getVisCnstProto(L"vault"));
+    ASSERT_NE(vault, nullptr);
+    ASSERT_EQ(vault->Variants().Count(), 1u);
+    EXPECT_EQ(vault->Variants()[0].Rewards()[0], iRewardItem(RIT_ARTIFACT, mgr.ArtifactMgr().getId(L"orb"), 0))
+        << "the artifacts are read before the visitables";
+    EXPECT_EQ(mgr.getVisCnstProto(L"well")->Avatars().size(), 1u);
+    EXPECT_EQ(log.CountContaining("Game data: 18 files loaded, 3 failed"), 1u);
     EndTheRun();
 }
 

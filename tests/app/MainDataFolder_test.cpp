@@ -49,7 +49,7 @@ TEST(MainDataFolder, ARelativeFolderIsTakenFromTheFolderTheRunStartsIn) {
         // The language files are found through the root once more after the lookup.
         EXPECT_EQ(console.find("cannot read language file"), std::string::npos) << console;
         EXPECT_TRUE(std::regex_search(console, std::regex(R"(\{vd\} Texts: \d+ keys in 9 languages)"))) << console;
-        EXPECT_NE(console.find("Game data: 20 files loaded, 0 failed"), std::string::npos) << console;
+        EXPECT_NE(console.find("Game data: 21 files loaded, 0 failed"), std::string::npos) << console;
     }
 }
 

@@ -60,7 +60,7 @@ TEST(MainJobGameData, ReadsEveryFileInTheGamesOrderAndReportsEach) {
         EXPECT_LT(report, console.find("Loading xml file", task + 1)) << f.name << ": reported before the next file";
         at = report;
     }
-    EXPECT_NE(console.find("{vd} Game data: 20 files loaded, 0 failed", at), std::string::npos) << console;
+    EXPECT_NE(console.find("{vd} Game data: 21 files loaded, 0 failed", at), std::string::npos) << console;
     EXPECT_NE(console.find("Loading texture: sprites/hero_portraits"), std::string::npos) << console;
 }
 
