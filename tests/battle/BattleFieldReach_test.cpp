@@ -14,7 +14,7 @@ class BattleFieldReach : public testing_support::BattleTestBed {};
 
 using battle_text::Picture;
 using battle_text::Scenario;
-using battle_text::StackSpec;
+using battle_text::StackSetup;
 using testing_support::LogCapture;
 
 int32_t NoPenalty(const iBattleGroup&, const iPoint&) {
@@ -25,11 +25,11 @@ int32_t NoPenalty(const iBattleGroup&, const iPoint&) {
 const Picture kField = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . B . . . . . . . C .",
                         ". . . . . . . . . . .",  " . A . . . . . . . D .", ". . . . . . . . . . .",
                         " . . . . . . . . . H .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
-const std::vector<StackSpec> kStacks = {{'A', 0, 2},
-                                        {'B', 0, 2},
-                                        {'C', 1, 2},
-                                        {.letter = 'D', .side = 1, .speed = 2, .canAct = false},
-                                        {.letter = 'H', .side = 1, .speed = 2, .alive = false}};
+const std::vector<StackSetup> kStacks = {{'A', 0, 2},
+                                         {'B', 0, 2},
+                                         {'C', 1, 2},
+                                         {.letter = 'D', .side = 1, .speed = 2, .canAct = false},
+                                         {.letter = 'H', .side = 1, .speed = 2, .alive = false}};
 
 bool HasDistances(const iBattleGroup& s) {
     return IsReached(DistEntry(s, s.Pos(), 0));

@@ -128,7 +128,7 @@ inline std::string RenderDistMap(const iBattleGroup& group, uint8_t facing) {
 }
 
 // One stack of a scenario: its letter in the picture and what the picture cannot show.
-struct StackSpec {
+struct StackSetup {
     char letter = 'A';
     size_t side = 0;
     int32_t speed = 4;
@@ -158,7 +158,7 @@ public:
 // meant for tests on a fixture that resets the game state, such as BattleTestBed.
 class Scenario {
 public:
-    Scenario(const Picture& picture, const std::vector<StackSpec>& specs, bool castleDefender = false)
+    Scenario(const Picture& picture, const std::vector<StackSetup>& setups, bool castleDefender = false)
         : m_members{FieldMember(iBattleMember::ASSAULTER, false),
                     FieldMember(iBattleMember::DEFENDER, castleDefender)} {
         m_base.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
@@ -181,38 +181,38 @@ public:
                 m_base.SetAt(x, y, kind);
             }
         }
-        for (const StackSpec& spec : specs) {
-            const auto head = heads.find(spec.letter);
-            if (head == heads.end() || spec.side > 1 || !std::isupper(static_cast<unsigned char>(spec.letter))) {
-                m_error = std::string("stack ") + spec.letter + " is not in the picture";
+        for (const StackSetup& setup : setups) {
+            const auto head = heads.find(setup.letter);
+            if (head == heads.end() || setup.side > 1 || !std::isupper(static_cast<unsigned char>(setup.letter))) {
+                m_error = std::string("stack ") + setup.letter + " is not in the picture";
                 return;
             }
-            uint8_t facing = uint8_t(spec.facing < 0 ? spec.side : spec.facing);
+            uint8_t facing = uint8_t(setup.facing < 0 ? setup.side : setup.facing);
             int size = 1;
-            if (const auto tail = tails.find(spec.letter); tail != tails.end()) {
+            if (const auto tail = tails.find(setup.letter); tail != tails.end()) {
                 const iPoint t = tail->second;
                 if (t.y != head->second.y || (t.x != head->second.x - 1 && t.x != head->second.x + 1)) {
-                    m_error = std::string("the tail of ") + spec.letter + " does not touch its head on its row";
+                    m_error = std::string("the tail of ") + setup.letter + " does not touch its head on its row";
                     return;
                 }
                 size = 2;
                 facing = t.x < head->second.x ? 0 : 1;
             }
-            const auto type = static_cast<CREATURE_TYPE>(spec.letter - 'A' + 1);
+            const auto type = static_cast<CREATURE_TYPE>(setup.letter - 'A' + 1);
             testing_support::CreatureStats stats;
-            stats.speed = spec.speed;
+            stats.speed = setup.speed;
             stats.size = size;
-            stats.shots = spec.shots;
+            stats.shots = setup.shots;
             testing_support::SetCreature(type, stats);
-            CREAT_DESC[type].transtype = spec.flies ? TRANS_FLY : TRANS_WALK;
-            auto group = std::make_unique<iBattleGroup>(iCreatGroup(type, 10), int32_t(m_armies[spec.side].Count()),
-                                                        &m_members[spec.side], &m_driver, 0);
+            CREAT_DESC[type].transtype = setup.flies ? TRANS_FLY : TRANS_WALK;
+            auto group = std::make_unique<iBattleGroup>(iCreatGroup(type, 10), int32_t(m_armies[setup.side].Count()),
+                                                        &m_members[setup.side], &m_driver, 0);
             group->SetFacing(facing);
             group->Place(head->second);
-            if (!spec.alive) group->DestroyGroup();
-            if (!spec.canAct) group->SetBlinded(true);
-            m_letters.push_back({spec.letter, group.get()});
-            m_armies[spec.side].AddGroup(std::move(group));
+            if (!setup.alive) group->DestroyGroup();
+            if (!setup.canAct) group->SetBlinded(true);
+            m_letters.push_back({setup.letter, group.get()});
+            m_armies[setup.side].AddGroup(std::move(group));
         }
     }
 

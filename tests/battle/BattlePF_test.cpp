@@ -17,7 +17,7 @@ class BattlePF : public testing_support::BattleTestBed {};
 using battle_text::Picture;
 using battle_text::SamePicture;
 using battle_text::Scenario;
-using battle_text::StackSpec;
+using battle_text::StackSetup;
 using testing_support::LogCapture;
 
 // Builds every pass map, then floods the mover.
@@ -28,7 +28,7 @@ void Flood(Scenario& field, char mover, bool unlimited) {
 struct ReachCase {
     std::string name;
     Picture field;
-    std::vector<StackSpec> stacks;
+    std::vector<StackSetup> stacks;
     bool unlimited;
     Picture reach;  // the mover is 'A'
 };
@@ -276,24 +276,54 @@ TEST_F(BattlePF, ReachMatchesAnIndependentModelOnRandomFields) {
         const int x = 1 + int(rand.Next(BATTLE_FIELD_W - 2));
         rows[size_t(y)][size_t(x)] = 'A';
         if (twoCell) rows[size_t(y)][size_t(x - 1)] = 'a';
-        std::vector<StackSpec> specs{{.letter = 'A', .side = 0, .speed = 1 + int(rand.Next(7)), .flies = flies}};
+        std::vector<StackSetup> setups{{.letter = 'A', .side = 0, .speed = 1 + int(rand.Next(7)), .flies = flies}};
         // Every 'C' is an enemy stack of its own letter.
         char letter = 'H';
         for (std::string& row : rows)
             for (char& c : row)
                 if (c == 'C') {
                     c = letter;
-                    specs.push_back({letter, 1});
+                    setups.push_back({letter, 1});
                     letter = letter == 'Z' ? 'H' : char(letter + 1);
                 }
         // Letters repeat past Z; only the first of a letter is a stack, the others stay free.
-        Scenario field(rows, {specs.begin(), specs.begin() + std::min<size_t>(specs.size(), 1 + 19)});
+        Scenario field(rows, {setups.begin(), setups.begin() + std::min<size_t>(setups.size(), 1 + 19)});
         ASSERT_EQ(field.Error(), "") << battle_text::Join(rows);
         Flood(field, 'A', false);
         const iBattleGroup& a = field.Group('A');
         ASSERT_EQ(FloodReach(a), ModelReach(a.PassMap(), a)) << "round " << round << "\n"
                                                              << battle_text::Framed(field.ReachPicture('A'));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattlePF, GroupsOffTheFieldAreRefused) {
+    Scenario field({" . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . .",
+                    ". . . . . . . . . . .", " a A . . . . . . . . .", ". . . . . . . . . . .",
+                    " . . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . . ."},
+                   {{'A', 0, 3}});
+    ASSERT_EQ(field.Error(), "");
+    iBattleGroup& a = field.Group('A');
+    field.Flood('A', false);
+    ASSERT_TRUE(IsCellReached(a, {2, 4}));
+    a.Place({0, 4});  // facing right on the first column: the tail would lie off the field
+    LogCapture log;
+    iBattlePF(&a).MakeDistMap(false);
+    EXPECT_FALSE(IsCellReached(a, {0, 4})) << "the old distances are gone";
+    EXPECT_FALSE(IsCellReached(a, {2, 4}));
+    iBattlePF(nullptr).MakeDistMap(false);
+    iPoint dest{5, 4};
+    uint8_t facing = 1;
+    CalculatePath(nullptr, dest, facing);
+    EXPECT_EQ(dest, iPoint(5, 4));
+    const auto warnings = log.Find(logkit::LEVEL_WARN, "pathfinding_battle");
+    ASSERT_EQ(warnings.size(), 3u) << log.Dump();
+    EXPECT_EQ(warnings[0].message, "group at 0,4 does not stand on the battlefield");
+    EXPECT_EQ(warnings[1].message, "no group with field-sized reach maps to find paths for");
+    EXPECT_EQ(warnings[2].message, "no move toward 5,4");
 }
 
 }  // namespace

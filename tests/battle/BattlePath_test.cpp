@@ -15,7 +15,7 @@ class BattlePath : public testing_support::BattleTestBed {};
 
 using battle_text::Picture;
 using battle_text::Scenario;
-using battle_text::StackSpec;
+using battle_text::StackSetup;
 using testing_support::LogCapture;
 using Step = iBattlePathStep;
 
@@ -298,7 +298,7 @@ TEST_F(BattlePath, Flights) {
 struct AiCase {
     std::string name;
     Picture field;
-    StackSpec mover;
+    StackSetup mover;
     iPoint dest;
     uint8_t facing;
     iPoint wantDest;

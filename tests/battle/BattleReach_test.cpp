@@ -17,7 +17,7 @@ class BattleReach : public testing_support::BattleTestBed {};
 using battle_text::Picture;
 using battle_text::SamePicture;
 using battle_text::Scenario;
-using battle_text::StackSpec;
+using battle_text::StackSetup;
 using testing_support::LogCapture;
 using MeleeEntries = std::vector<iBattleGroup::iMeleeEntry>;
 using ShootEntries = std::vector<iBattleGroup::iShootEntry>;
@@ -144,7 +144,7 @@ TEST_F(BattleReach, GroupCellsAndWhereAStackMayMove) {
 struct EntryCase {
     std::string name;
     Picture field;
-    std::vector<StackSpec> stacks;  // 'A' is the stack whose turn it is
+    std::vector<StackSetup> stacks;  // 'A' is the stack whose turn it is
     ReachScope scope;
     MeleeEntries melee;
     MeleeEntries pot;
