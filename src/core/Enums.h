@@ -1002,6 +1002,15 @@ enum LOSE_CONDITION_TYPE : int32_t {
     LC_COUNT,
 };
 
+// Why a player leaves the game.
+enum LOSE_REASON : int32_t {
+    LR_NOTHING_LEFT,
+    LR_OTHER_WON,
+    LR_TIME_LIMIT,
+    LR_HERO_LOST,
+    LR_CASTLE_LOST,
+};
+
 enum PLAYER_TYPE : int32_t {
     PT_UNDEFINED,
     PT_HUMAN,

@@ -4,6 +4,7 @@
 #include "core/Descriptors.h"
 #include "core/Random.h"
 #include "game/DialogManager.h"
+#include "game/Game.h"
 #include "resources/SpriteFrameMgr.h"
 #include "resources/SpriteMgr.h"
 #include "resources/UnitCache.h"
@@ -11,7 +12,10 @@
 void ResetGameState() {
     // Open dialogs point at objects of the game; they go before anything they show.
     gDialogMgr.CloseAll();
-    // The prototypes hold sprite ids and descriptor rows' meaning, so they go first.
+    // The world hands its heroes back to the pool and its objects point at prototypes,
+    // so it goes before the item manager; the prototypes hold sprite ids and descriptor
+    // rows' meaning, so they go before those.
+    ResetGame();
     ResetItemMgr();
     UnitCache::Reset();
     gSpriteMgr.Reset();

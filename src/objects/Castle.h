@@ -28,6 +28,8 @@ public:
 
     iCastleT* Proto() const { return m_pProto; }
     PLAYER_ID Owner() const { return m_owner; }
+    // Only the owner id; moving it between lists is the world's and the players' work.
+    void SetOwner(PLAYER_ID owner) { m_owner = owner; }
     const iWideString& NameKey() const { return m_nameKey; }
     const iWideString& CustomName() const { return m_customName; }
     int32_t ScoutingBonus() const { return m_scoutingBonus; }

@@ -43,6 +43,11 @@ public:
         (void)hero;
         (void)byActiveHuman;
     }
+
+    // The hero standing on the anchor cell: while one stands there the world's grid
+    // holds the hero instead of the construction. Null for any other occupant and for
+    // an anchor outside the map.
+    iHero* Visitor() const;
 };
 
 // A place that sells and docks ships. Reached from a map object with dynamic_cast:

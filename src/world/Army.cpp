@@ -1,12 +1,18 @@
 #include "world/Army.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "core/CreatureDesc.h"
+#include "core/EnumNames.h"
+#include "core/Helpers.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/XmlBuilder.h"
+#include "game/Game.h"
 #include "world/ArmyOwner.h"
 
 namespace {
@@ -32,7 +38,20 @@ const CREAT_DESCRIPTOR* SizingDesc(CREATURE_TYPE type, const char* what) {
     return desc;
 }
 
+// Weekly growth rates by creature level 1..6: early in the game, and from day 223 on.
+constexpr int64_t kGrowthRate[2][6] = {{9, 9, 10, 10, 11, 12}, {30, 30, 40, 40, 60, 70}};
+constexpr uint32_t kLateGrowthDay = 223;
+
+const wchar_t* const kRandomNames[] = {L"Random",  L"Random1", L"Random2", L"Random3",
+                                       L"Random4", L"Random5", L"Random6"};
+
 }  // namespace
+
+const wchar_t* CreatureTypeName(CREATURE_TYPE type) {
+    if (type >= 0 && type < CREAT_COUNT) return CREAT_ID[type].c_str();
+    if (type >= CREAT_RANDOM && type <= CREAT_RANDOM_L6) return kRandomNames[type - CREAT_RANDOM];
+    return nullptr;
+}
 
 const CREAT_DESCRIPTOR* FindCreatureDesc(CREATURE_TYPE type) {
     return type >= 0 && type < CREAT_COUNT ? &CREAT_DESC[type] : nullptr;
@@ -67,6 +86,29 @@ void iCreatGroup::Upgrade(UpgradeWay way) {
     if (IsValid()) m_creatType = GetUpgradedType(way);
 }
 
+void iCreatGroup::Grow(uint32_t steps) {
+    if (steps == 0 || m_count == 0) return;
+    const CREAT_DESCRIPTOR* desc = FindCreatureDesc(m_creatType);
+    if (!desc || desc->level < 1 || desc->level > 6) {
+        LOG_WARN("vd", "growth: creature type %d has no level to grow by, stack left at %d",
+                 static_cast<int>(m_creatType), m_count);
+        return;
+    }
+    const bool late = Game().World().Day() + 1 > kLateGrowthDay;
+    // In 64 bits and kept to the 32-bit range: counts from files may be extreme.
+    int64_t count = m_count;
+    for (uint32_t i = 0; i < steps; ++i) {
+        int64_t rate = kGrowthRate[late ? 1 : 0][desc->level - 1];
+        if (count < 2 * static_cast<int64_t>(desc->growth)) rate /= 2;
+        count += (count + rate - 1) / rate;
+        if (count >= INT32_MAX) {
+            count = INT32_MAX;
+            break;
+        }
+    }
+    m_count = static_cast<int32_t>(count);
+}
+
 void iCreatGroup::Init() {
     if (IsValid() && m_count == 0) m_count = InitialTroopQuantity(m_creatType);
 }
@@ -83,8 +125,13 @@ void iCreatGroup::LoadFromXML(const iWideString& path, const Attributes& attribu
 }
 
 void iCreatGroup::WriteToXML(XmlBuilder& builder) const {
-    // The XML writer does not exist yet; until it does a stack writes nothing.
-    (void)builder;
+    const wchar_t* name = CreatureTypeName(m_creatType);
+    if (!name) {
+        LOG_WARN("vd", "creature type %d has no name, stack not written", static_cast<int>(m_creatType));
+        return;
+    }
+    builder.AddAttribute(L"Type", name);
+    builder.AddAttribute(L"Count", sh_uint(static_cast<uint32_t>(m_count)));
 }
 
 // ---- iArmy -----------------------------------------------------------------------------------
@@ -267,6 +314,17 @@ void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, b
 }
 
 void iArmy::WriteToXML(XmlBuilder& builder) const {
-    // The XML writer does not exist yet; until it does an army writes nothing.
-    (void)builder;
+    for (uint32_t i = 0; i < SLOTS; ++i) {
+        const iCreatGroup& group = m_groups[i];
+        if (!group.IsValid()) continue;
+        if (!CreatureTypeName(group.Type())) {
+            LOG_WARN("vd", "army slot %u holds creature type %d, which has no name; not written", i,
+                     static_cast<int>(group.Type()));
+            continue;
+        }
+        builder.StartElement(L"Creature");
+        builder.AddAttribute(L"Slot", sh_uint(i));
+        group.WriteToXML(builder);
+        builder.EndElement();
+    }
 }

@@ -18,6 +18,10 @@ const CREAT_DESCRIPTOR* FindCreatureDesc(CREATURE_TYPE type);
 // a usable descriptor (logged).
 int32_t InitialTroopQuantity(CREATURE_TYPE type);
 
+// The name maps and saves give a creature type: its CREAT_ID name, "Random" or
+// "Random1" .. "Random6" for the placeholders; null for any other number.
+const wchar_t* CreatureTypeName(CREATURE_TYPE type);
+
 // Random size of a guard stack; one draw of the game generator. 0, without a draw,
 // for a type without a usable descriptor (logged).
 int32_t RandCreaturesCount(CREATURE_TYPE type);
@@ -58,6 +62,12 @@ public:
     // The count stays; callers upgrade only stacks whose upgrade exists.
     void Upgrade(UpgradeWay way);
 
+    // Weekly growth, steps times over: the count grows by its share at its level's
+    // rate (slower from day 223 on, faster while the stack is below twice the weekly
+    // growth). A stack of 0 stays; a type without a usable descriptor is refused with a
+    // warning.
+    void Grow(uint32_t steps);
+
     // A typed stack of 0 gets its starting size.
     void Init();
     // A typed stack of 0 gets a random guard size.
@@ -65,6 +75,8 @@ public:
 
     // Reads the stack from one element's "Type" and "Count"; the path is the caller's.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
+    // "Type" by name (the random placeholders by theirs), then "Count", on the element
+    // the caller opened. A type with no name is refused with a warning.
     void WriteToXML(XmlBuilder& builder) const override;
 
 private:
@@ -124,6 +136,9 @@ public:
     // Reads one "Creature" element into its "Slot", or into the first empty slot.
     // Reading adds to what the army holds.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
+    // One "Creature" element ("Slot", then the stack's attributes) per occupied slot,
+    // inside the element the caller opened; a stack whose type has no name is left out
+    // with a warning.
     void WriteToXML(XmlBuilder& builder) const override;
 
 private:

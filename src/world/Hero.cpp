@@ -4,7 +4,7 @@
 #include "core/Helpers.h"
 #include "core/Log.h"
 #include "core/Random.h"
-#include "world/GameEvents.h"
+#include "game/Game.h"
 
 iHero::iHero(iHeroT* proto, int unused, bool keepArmyEmpty) : iBaseMapObject(cInvalidPoint, true), m_pProto(proto) {
     (void)unused;
@@ -34,6 +34,14 @@ void iHero::Init(iPlayer* owner, const iPoint& pos, int8_t angle, bool keepArmyE
     m_bNoExp = false;
 }
 
+void iHero::Deinit(bool resetArmy) {
+    (void)resetArmy;
+    m_bRemoved = true;
+    m_pOwner = nullptr;
+    m_Pos = cInvalidPoint;
+    m_pLocation = nullptr;
+}
+
 int32_t iHero::FurtSkill(FURTHER_SKILLS skill) const {
     return m_constFurtSkills.Value(skill) + m_varFurtSkills.Value(skill);
 }
@@ -55,21 +63,21 @@ bool CheckedSkill(FURTHER_SKILLS skill) {
 void iHero::AddConstFurtSkill(FURTHER_SKILLS skill, int32_t amount) {
     if (!CheckedSkill(skill)) return;
     m_constFurtSkills[skill] += amount;
-    NotifyHeroChanged(this);
+    Game().OnHeroChanged(this);
 }
 
 void iHero::AddVarFurtSkill(FURTHER_SKILLS skill, int32_t amount) {
     if (!CheckedSkill(skill)) return;
     m_varFurtSkills[skill] += amount;
-    NotifyHeroChanged(this);
+    Game().OnHeroChanged(this);
 }
 
 void iHero::AddConstFurtSkills(const iFurtSkills& skills) {
     m_constFurtSkills += skills;
-    NotifyHeroChanged(this);
+    Game().OnHeroChanged(this);
 }
 
 void iHero::AddVarFurtSkills(const iFurtSkills& skills) {
     m_varFurtSkills += skills;
-    NotifyHeroChanged(this);
+    Game().OnHeroChanged(this);
 }

@@ -75,8 +75,17 @@ public:
     bool IsRemoved() const { return m_bRemoved; }
     bool NoExperience() const { return m_bNoExp; }
     iShip* Ship() const { return m_pShip; }
+    // Only the hero's end of the link; iShip keeps both ends in step.
+    void SetShip(iShip* ship) { m_pShip = ship; }
     // The construction or castle whose cell the hero stands on.
     iMapCnst* Location() const { return m_pLocation; }
+    void SetLocation(iMapCnst* location) { m_pLocation = location; }
+
+    // Takes the hero out of play before it goes back to the pool: marked removed (a
+    // step in progress sees it), no owner, no position, no location. resetArmy asks
+    // for the hero type's starting army, which arrives with the hero's set-up; the
+    // army is left as it is until then.
+    void Deinit(bool resetArmy);
     // The map's "InitialX" and "InitialY", kept for writing back.
     uint32_t InitialX() const { return m_initialX; }
     uint32_t InitialY() const { return m_initialY; }

@@ -8,8 +8,8 @@
 #include "core/HeroDesc.h"
 #include "game/GameState.h"
 #include "support/LogCapture.h"
+#include "support/RecordingGame.h"
 #include "support/SeededRandom.h"
-#include "world/GameEvents.h"
 #include "world/Hero.h"
 
 namespace {
@@ -25,16 +25,13 @@ protected:
         SEKSKILL_DESC[SECSK_LUCK].levels[0] = {FSK_LUCK, 1};
         SEKSKILL_DESC[SECSK_LUCK].levels[1] = {FSK_LUCK, 2};
         SEKSKILL_DESC[SECSK_LUCK].levels[2] = {FSK_LUCK, 3};
-        previous = SetHeroChangedListener([this](iHero*) { ++changes; });
     }
-    void TearDown() override {
-        SetHeroChangedListener(previous);
-        ResetGameState();
-    }
+    void TearDown() override { ResetGameState(); }
+
+    size_t changes() const { return game.CallsOf("OnHeroChanged").size(); }
 
     testing_support::SeededRandom seeded{1};
-    HeroChangedListener previous;
-    int changes = 0;
+    testing_support::RecordingGame game;
 };
 
 TEST_F(HeroSkillsTest, SecondarySkillsReplaceTheirLevelsAmount) {
@@ -86,10 +83,11 @@ TEST_F(HeroSkillsTest, FurtherSkillChangesAddUpAndAreAnnounced) {
     hero.AddConstFurtSkills(more);
     EXPECT_EQ(hero.FurtSkill(FSK_DEFENCE), 10);
     EXPECT_EQ(hero.GetFullFurtSkills()[FSK_DEFENCE], 10);
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes(), 4u);
+    EXPECT_EQ(game.Calls().front(), "OnHeroChanged hero:h");
     testing_support::LogCapture log;
     hero.AddVarFurtSkill(static_cast<FURTHER_SKILLS>(48), 1);
-    EXPECT_EQ(changes, 4) << "a refused change is not announced";
+    EXPECT_EQ(changes(), 4u) << "a refused change is not announced";
     EXPECT_EQ(log.Count(40), 1u);
 }
 

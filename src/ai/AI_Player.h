@@ -1,0 +1,23 @@
+// The computer player: a player whose turns the computer plays. What the world needs
+// of it so far is that it exists, answers to its own class and tells its kind; the
+// turn itself and the choices the map objects hand to it are the computer player's
+// own work.
+#pragma once
+
+#include "core/Enums.h"
+#include "core/Geometry.h"
+#include "world/Player.h"
+
+class iAI_Player : public iPlayer {
+public:
+    IMPLEMENT_TYPE_AWARE(iAI_Player)
+
+    iAI_Player(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize);
+    ~iAI_Player() override;
+
+    PLAYER_TYPE PlayerType() const override { return PT_COMPUTER; }
+
+    // Objects came into view of a walking hero: the computer's plans do not change
+    // for that.
+    virtual void ProcessItemChanges() {}
+};

@@ -1,0 +1,64 @@
+#include "game/Game.h"
+
+#include "catalogue/ItemMgr.h"
+
+namespace {
+
+std::unique_ptr<iGame>& OwnGame() {
+    // The item manager takes the world's heroes back when the game ends, so it must
+    // outlive the game: made first, it is destroyed last.
+    static const bool itemMgrFirst = (ItemMgr(), true);
+    (void)itemMgrFirst;
+    static std::unique_ptr<iGame> game;
+    return game;
+}
+
+iGame*& InstalledGame() {
+    static iGame* game = nullptr;
+    return game;
+}
+
+}  // namespace
+
+iGame::iGame() : m_pWorld(std::make_unique<iGameWorld>()) {}
+
+iGame::~iGame() = default;
+
+void iGame::ResetState() {
+    // The old world empties itself first, while Game() may still answer this object
+    // for the notices that cleaning up raises.
+    m_pWorld->CleanupGameWorld();
+    m_pWorld = std::make_unique<iGameWorld>();
+    m_bStarted = false;
+    m_bEndTurnRequest = false;
+}
+
+void iGame::OnDisapObject(iBaseMapObject* object) {
+    World().RemoveMapObject(object);
+}
+
+bool iGame::CheckPlayerWinAndLose(iPlayer* player) {
+    if (!m_bStarted || !player) return false;
+    // The victory and lose conditions are tested here once they are part of the world.
+    return false;
+}
+
+iGame& Game() {
+    if (InstalledGame()) return *InstalledGame();
+    if (!OwnGame()) OwnGame() = std::make_unique<iGame>();
+    return *OwnGame();
+}
+
+iGame* InstallGame(iGame* game) {
+    iGame* previous = InstalledGame();
+    InstalledGame() = game;
+    return previous;
+}
+
+void ResetGame() {
+    if (InstalledGame()) InstalledGame()->ResetState();
+    if (OwnGame()) {
+        OwnGame()->ResetState();
+        OwnGame().reset();
+    }
+}

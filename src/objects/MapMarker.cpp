@@ -1,0 +1,5 @@
+#include "objects/MapMarker.h"
+
+iMapMarker::iMapMarker(const iPoint& pos) : iBaseMapObject(pos, false) {}
+
+iMapMarker::~iMapMarker() = default;

@@ -1,0 +1,136 @@
+#include "world/Player.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/Log.h"
+#include "game/Game.h"
+#include "objects/Castle.h"
+#include "objects/OwnCnst.h"
+#include "world/Hero.h"
+
+namespace {
+
+// Takes the entry holding the object out of the list; null when none does.
+template <class T>
+std::unique_ptr<T> Unlink(std::list<std::unique_ptr<T>>& list, const T* object) {
+    const auto it = std::find_if(list.begin(), list.end(), [object](const auto& p) { return p.get() == object; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<T> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
+}  // namespace
+
+iPlayer::iPlayer(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize)
+    : m_typeMask(typeMask), m_playerId(id), m_nation(nation), m_mapSize(mapSize) {}
+
+iPlayer::~iPlayer() = default;
+
+void iPlayer::Process(float dt) {
+    (void)dt;
+}
+
+iHero* iPlayer::AddHero(std::unique_ptr<iHero> hero, bool updateFog) {
+    (void)updateFog;
+    if (!hero) return nullptr;
+    iHero* added = hero.get();
+    m_heroes.push_front(std::move(hero));
+    if (!m_pCurHero) {
+        m_pCurCastle = nullptr;
+        m_pCurHero = added;
+    }
+    Game().OnAddHero(added);
+    return added;
+}
+
+std::unique_ptr<iHero> iPlayer::RemoveHero(iHero* hero, bool checkWinLose) {
+    std::unique_ptr<iHero> removed = Unlink(m_heroes, hero);
+    if (!removed) {
+        LOG_WARN("vd", "player %d does not hold the hero to remove", static_cast<int>(m_playerId));
+        return nullptr;
+    }
+    if (m_pCurHero == hero) {
+        if (!m_heroes.empty()) {
+            SetCurHero(m_heroes.front().get());
+        } else if (!m_castles.empty()) {
+            SetCurCastle(m_castles.front().get());
+        } else {
+            SetCurHero(nullptr);
+            SetCurCastle(nullptr);
+        }
+    }
+    Game().OnDelHero(hero);
+    if (checkWinLose) Game().CheckPlayerWinAndLose(this);
+    return removed;
+}
+
+bool iPlayer::HasHero(const iHero* hero) const {
+    return std::any_of(m_heroes.begin(), m_heroes.end(), [hero](const auto& p) { return p.get() == hero; });
+}
+
+std::list<std::unique_ptr<iHero>> iPlayer::TakeAllHeroes() {
+    m_pCurHero = nullptr;
+    return std::exchange(m_heroes, {});
+}
+
+iCastle* iPlayer::AddCastle(std::unique_ptr<iCastle> castle, bool& result, bool updateFog) {
+    (void)updateFog;
+    result = false;
+    if (!castle) return nullptr;
+    iCastle* added = castle.get();
+    m_castles.push_front(std::move(castle));
+    Game().OnAddCastle(added);
+    result = Game().CheckPlayerWinAndLose(this);
+    return added;
+}
+
+std::unique_ptr<iCastle> iPlayer::RemoveCastle(iCastle* castle, bool checkWinLose) {
+    std::unique_ptr<iCastle> removed = Unlink(m_castles, castle);
+    if (!removed) {
+        LOG_WARN("vd", "player %d does not own the castle to remove", static_cast<int>(m_playerId));
+        return nullptr;
+    }
+    if (m_pCurCastle == castle) {
+        // Set directly: the castle that follows is not selected.
+        m_pCurCastle = m_castles.empty() ? nullptr : m_castles.front().get();
+        if (!m_pCurCastle && !m_heroes.empty()) SetCurHero(m_heroes.front().get());
+    }
+    Game().OnDelCastle(castle);
+    if (checkWinLose) Game().CheckPlayerWinAndLose(this);
+    return removed;
+}
+
+iOwnCnst* iPlayer::AddCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog) {
+    (void)updateFog;
+    if (!cnst) return nullptr;
+    iOwnCnst* added = cnst.get();
+    m_cnsts.push_front(std::move(cnst));
+    return added;
+}
+
+std::unique_ptr<iOwnCnst> iPlayer::RemoveCnst(iOwnCnst* cnst) {
+    std::unique_ptr<iOwnCnst> removed = Unlink(m_cnsts, cnst);
+    if (!removed) LOG_WARN("vd", "player %d does not own the construction to remove", static_cast<int>(m_playerId));
+    return removed;
+}
+
+void iPlayer::ClearConstructions() {
+    m_pCurCastle = nullptr;
+    m_castles.clear();
+    m_cnsts.clear();
+}
+
+void iPlayer::SetCurHero(iHero* hero) {
+    m_pCurCastle = nullptr;
+    m_pCurHero = hero;
+    // A hero on the map announces itself when it is selected; without one the screens
+    // learn that nobody is current.
+    if (!hero || hero->Pos() == cInvalidPoint) Game().OnCurrentHeroChanged(this, nullptr);
+}
+
+void iPlayer::SetCurCastle(iCastle* castle) {
+    m_pCurHero = nullptr;
+    m_pCurCastle = castle;
+}

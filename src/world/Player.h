@@ -1,0 +1,90 @@
+// A player: one colour of the game with its nation, minerals, heroes, castles and
+// ownerable constructions. iPlayer itself is the human player; the computer player
+// (ai/AI_Player.h) derives from it. The player holds its heroes while they are in play
+// and its castles and ownerables while it owns them; the world frees the constructions
+// and hands the heroes back to the pool when the game ends.
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "core/Enums.h"
+#include "core/Geometry.h"
+#include "core/MineralSet.h"
+#include "core/TypeAware.h"
+
+class iCastle;
+class iHero;
+class iOwnCnst;
+
+class iPlayer : public TypeAware {
+public:
+    IMPLEMENT_TYPE_AWARE(iPlayer)
+
+    iPlayer(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize);
+    iPlayer(const iPlayer&) = delete;
+    iPlayer& operator=(const iPlayer&) = delete;
+    ~iPlayer() override;
+
+    // One step of the player's turn for each frame: a human player's turn advances
+    // through input, so nothing happens here.
+    virtual void Process(float dt);
+    virtual PLAYER_TYPE PlayerType() const { return PT_HUMAN; }
+
+    PLAYER_ID PlayerId() const { return m_playerId; }
+    PLAYER_TYPE_MASK TypeMask() const { return m_typeMask; }
+    NATION_TYPE Nation() const { return m_nation; }
+    const iSize& MapSize() const { return m_mapSize; }
+    const iMineralSet& Minerals() const { return m_minerals; }
+
+    // ---- Heroes, newest first.
+    const std::list<std::unique_ptr<iHero>>& Heroes() const { return m_heroes; }
+    // Puts the hero at the front; with no current hero it becomes current (nothing
+    // selected). Tells the game. updateFog: the player's sight follows once players
+    // keep a fog map.
+    iHero* AddHero(std::unique_ptr<iHero> hero, bool updateFog);
+    // Takes the hero out of the list and gives it back; null, with a warning, when the
+    // player does not hold it. A current hero is followed by the first remaining hero,
+    // else the first castle. Tells the game, then tests the player for victory or
+    // defeat when checkWinLose is set.
+    std::unique_ptr<iHero> RemoveHero(iHero* hero, bool checkWinLose);
+    bool HasHero(const iHero* hero) const;
+    // Every hero at once, with no notices and nobody current (the world, when the game
+    // ends).
+    std::list<std::unique_ptr<iHero>> TakeAllHeroes();
+
+    // ---- Castles, newest first.
+    const std::list<std::unique_ptr<iCastle>>& Castles() const { return m_castles; }
+    // Puts the castle at the front and tells the game; result takes the answer of the
+    // victory and lose test.
+    iCastle* AddCastle(std::unique_ptr<iCastle> castle, bool& result, bool updateFog);
+    // Null, with a warning, when the player does not own the castle. A current castle
+    // is followed by the first remaining castle, else the first hero.
+    std::unique_ptr<iCastle> RemoveCastle(iCastle* castle, bool checkWinLose);
+
+    // ---- Ownerable constructions, newest first.
+    const std::list<std::unique_ptr<iOwnCnst>>& Ownerables() const { return m_cnsts; }
+    iOwnCnst* AddCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog);
+    // Null, with a warning, when the player does not own the construction.
+    std::unique_ptr<iOwnCnst> RemoveCnst(iOwnCnst* cnst);
+    // Frees the castles, then the ownerables (the world, when the game ends).
+    void ClearConstructions();
+
+    // At most one of the two is current.
+    iHero* CurHero() const { return m_pCurHero; }
+    iCastle* CurCastle() const { return m_pCurCastle; }
+    void SetCurHero(iHero* hero);
+    void SetCurCastle(iCastle* castle);
+
+private:
+    std::list<std::unique_ptr<iOwnCnst>> m_cnsts;
+    PLAYER_TYPE_MASK m_typeMask;
+    std::list<std::unique_ptr<iHero>> m_heroes;
+    iHero* m_pCurHero = nullptr;
+    std::list<std::unique_ptr<iCastle>> m_castles;
+    iCastle* m_pCurCastle = nullptr;
+    iMineralSet m_minerals;
+    PLAYER_ID m_playerId;
+    NATION_TYPE m_nation;
+    iSize m_mapSize;
+};

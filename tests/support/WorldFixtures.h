@@ -1,0 +1,100 @@
+// Small fixtures for world tests: creature rows, avatars with pass modifiers,
+// construction, castle and path-element prototypes registered in the item manager,
+// and heroes made from their own prototypes. Each helper fills only what it names;
+// ResetGameState clears all of it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "catalogue/CastleProtos.h"
+#include "catalogue/CnstProtos.h"
+#include "catalogue/HeroProtos.h"
+#include "catalogue/ItemMgr.h"
+#include "catalogue/PathElProtos.h"
+#include "core/CreatureDesc.h"
+#include "core/Enums.h"
+#include "resources/Avatars.h"
+#include "world/Hero.h"
+
+namespace testing_support {
+
+// One creature row of the fields the world reads.
+struct CreatureRow {
+    int level = 1;
+    int nation = NATION_NEUTRAL;
+    int speed = 5;
+    int growth = 10;
+    int power = 100;
+    uint32_t perks = 0;
+};
+
+inline void SetCreature(CREATURE_TYPE type, const CreatureRow& row) {
+    CREAT_DESCRIPTOR& d = CREAT_DESC[type];
+    d.level = static_cast<int8_t>(row.level);
+    d.nation = static_cast<int8_t>(row.nation);
+    d.speed = static_cast<int8_t>(row.speed);
+    d.growth = static_cast<uint16_t>(row.growth);
+    d.powerindex = static_cast<uint16_t>(row.power);
+    d.perks = row.perks;
+}
+
+// An avatar named by "AVATAR_NAME" whose pass modifiers are {dx, dy, value}; its index.
+// Index 0 is never a decoration, so the first call also makes a blank avatar there.
+inline uint16_t AddTestAvatar(const wchar_t* id, std::initializer_list<iAvatar::iPassModEntry> passMods = {}) {
+    if (ItemMgr().AvatarMgr().Count() == 0) ItemMgr().AvatarMgr().AddAvatar(L"blank", L"AVATAR_BLANK");
+    iAvatar* avatar = ItemMgr().AvatarMgr().AddAvatar(id, L"AVATAR_NAME");
+    for (const auto& mod : passMods) avatar->AddPassMod(mod.ox, mod.oy, mod.mod);
+    return ItemMgr().AvatarMgr().getId(id);
+}
+
+// A prototype's avatars {index, dx, dy}; each brings its pass-modifier cells as cover
+// cells.
+using AvatarPlacement = std::initializer_list<iAvatarsHolder::iAvatarEntry>;
+
+inline void AddAvatars(iAvatarsHolder& holder, AvatarPlacement avatars) {
+    for (const auto& a : avatars) holder.AddAvatar(a.aid, a.ox, a.oy);
+}
+
+inline iVisCnstT* AddTestVisProto(const wchar_t* id, AvatarPlacement avatars) {
+    auto proto = std::make_unique<iVisCnstT>(L"CNST_NAME", static_cast<uint16_t>(ItemMgr().VisCnstCount()),
+                                             L"CNST_MSG", L"CNST_VMSG", VCNST_BASIC, false, SURF_NONE);
+    AddAvatars(*proto, avatars);
+    return ItemMgr().addVisCnstProto(std::move(proto), id);
+}
+
+inline iOwnCnstT* AddTestOwnProto(const wchar_t* id, AvatarPlacement avatars) {
+    auto proto = std::make_unique<iOwnCnstT>(L"OWN_NAME", static_cast<uint16_t>(ItemMgr().OwnCnstCount()), L"OWN_MSG",
+                                             0, OCNST_BASIC, 2);
+    AddAvatars(*proto, avatars);
+    return ItemMgr().addOwnCnstProto(std::move(proto), id);
+}
+
+inline iCastleT* AddTestCastleProto(const wchar_t* id, AvatarPlacement avatars) {
+    const auto number = static_cast<uint16_t>(ItemMgr().CastleCount());
+    auto proto = std::make_unique<iCastleT>(number, CTLT_CITADEL, CTLSZ_M, 0, 0, id);
+    AddAvatars(*proto, avatars);
+    return ItemMgr().getCastleProto(ItemMgr().addCastleProto(std::move(proto), id));
+}
+
+// A path element whose pass modifier is pass (0: the surface's cost stays); its index,
+// which a cell's avatar word names as 0xFF00 + index.
+inline uint16_t AddTestPathEl(const wchar_t* id, int32_t pass) {
+    return ItemMgr().addPathElProto(std::make_unique<iPathElT>(L"PATH_NAME", PET_ROAD, L"road", SPL_GROUND, pass), id);
+}
+
+// A hero of its own new prototype (string id sid), in play for no one: give it an
+// owner and a cell with Init, then to the world with AddHero.
+inline std::unique_ptr<iHero> MakeTestHero(const std::wstring& sid, HERO_TYPE type = HERO_TYPE_KNIGHT) {
+    iHeroesMgr& heroes = ItemMgr().HeroesMgr();
+    iHeroT* proto = heroes.GetProto(iWideString(sid));
+    if (!proto) {
+        proto = heroes.AddProto(std::make_unique<iHeroT>(static_cast<uint16_t>(heroes.ProtoCount()), sid,
+                                                         L"HERO_NAME", type, L"portrait"));
+    }
+    return std::make_unique<iHero>(proto, 0, true);
+}
+
+}  // namespace testing_support
