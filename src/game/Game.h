@@ -89,8 +89,7 @@ public:
     virtual void Autosave() {}
     // Begins a battle between the two sides of the info on the surface; the variant
     // picks the background. The outcome reaches the sides through the battle driver.
-    virtual void BeginBattle(const iBattleInfo& /*info*/, SURF_TYPE /*surface*/, int /*variant*/,
-                             bool /*automatic*/) {}
+    virtual void BeginBattle(const iBattleInfo& /*info*/, SURF_TYPE /*surface*/, int /*variant*/, bool /*automatic*/) {}
 
 private:
     std::unique_ptr<iGameWorld> m_pWorld;

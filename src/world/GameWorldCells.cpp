@@ -85,8 +85,8 @@ iBaseMapObject* iGameWorld::GetCellObj(const iPoint& pos, iWideString& text) con
             text = gTextMgr[ItemMgr().getPathElProto(cell.PathElementIdx())->NameKey()];
             return nullptr;
         }
-        LOG_WARN("vd", "cell (%d,%d) shows path element %d, which does not exist; named by its surface", pos.x,
-                 pos.y, static_cast<int>(cell.PathElementIdx()));
+        LOG_WARN("vd", "cell (%d,%d) shows path element %d, which does not exist; named by its surface", pos.x, pos.y,
+                 static_cast<int>(cell.PathElementIdx()));
     }
     const SURF_TYPE lowest = cell.LowestSurf();
     const SURF_TYPE highest = cell.HighestSurf();
@@ -113,7 +113,8 @@ void iGameWorld::ApplyCnstPassMods(const iMapCnst& cnst) {
 }
 
 void iGameWorld::InitPassMap() {
-    if (m_passMap.GetWidth() != GetWidth() || m_passMap.GetHeight() != GetHeight()) m_passMap.Init(GetWidth(), GetHeight());
+    if (m_passMap.GetWidth() != GetWidth() || m_passMap.GetHeight() != GetHeight())
+        m_passMap.Init(GetWidth(), GetHeight());
 
     // The surfaces: open water, shore, else the cost of the lowest corner.
     for (int y = 0; y < GetHeight(); ++y) {

@@ -7,8 +7,13 @@
 
 #include "catalogue/HeroProtos.h"
 #include "objects/Castle.h"
+#include "objects/MapEvent.h"
+#include "objects/MapGuard.h"
+#include "objects/MapItem.h"
+#include "objects/MapMarker.h"
 #include "objects/MapObject.h"
 #include "objects/OwnCnst.h"
+#include "objects/Ship.h"
 #include "objects/VisCnst.h"
 #include "objects/VisCnstKinds.h"
 #include "support/SeededRandom.h"
@@ -75,6 +80,11 @@ std::vector<TypeCase> AllMapObjectClasses() {
         VisKind<iVisCnst_WarAcademy>("iVisCnst_WarAcademy"),
         Case<iOwnCnst, iOwnCnst>("iOwnCnst", [] { return new iOwnCnst(nullptr, kCell); }),
         Case<iOwnCnst_FurtSkill, iOwnCnst>("iOwnCnst_FurtSkill", [] { return new iOwnCnst_FurtSkill(nullptr, kCell); }),
+        Case<iShip, iShip>("iShip", [] { return new iShip(kCell, SHIP_DOUBLE); }),
+        Case<iMapItem, iMapItem>("iMapItem", [] { return new iMapItem(kCell, MAPITEM_ARTIFACT); }),
+        Case<iMapGuard, iMapGuard>("iMapGuard", [] { return new iMapGuard(kCell, iCreatGroup(CREAT_MONK, 3)); }),
+        Case<iMapEvent, iMapEvent>("iMapEvent", [] { return new iMapEvent(kCell); }),
+        Case<iMapMarker, iMapMarker>("iMapMarker", [] { return new iMapMarker(kCell); }),
     };
 }
 
@@ -106,6 +116,11 @@ std::vector<std::pair<std::string, const void*>> AllMapObjectCookies() {
         {"iVisCnst_Harbor", TypeCookie<iVisCnst_Harbor>()},
         {"iVisCnst_WarAcademy", TypeCookie<iVisCnst_WarAcademy>()},
         {"iOwnCnst_FurtSkill", TypeCookie<iOwnCnst_FurtSkill>()},
+        {"iShip", TypeCookie<iShip>()},
+        {"iMapItem", TypeCookie<iMapItem>()},
+        {"iMapGuard", TypeCookie<iMapGuard>()},
+        {"iMapEvent", TypeCookie<iMapEvent>()},
+        {"iMapMarker", TypeCookie<iMapMarker>()},
     };
 }
 

@@ -75,7 +75,9 @@ public:
         for (int m = 0; m < MINERAL_COUNT; ++m) out += (m ? "," : "") + std::to_string(set[m]);
         return out + "]";
     }
-    static std::string Name(const iPoint& pos) { return "(" + std::to_string(pos.x) + "," + std::to_string(pos.y) + ")"; }
+    static std::string Name(const iPoint& pos) {
+        return "(" + std::to_string(pos.x) + "," + std::to_string(pos.y) + ")";
+    }
     static std::string Flag(bool value) { return value ? "1" : "0"; }
 
     // ---- The hooks.
@@ -95,8 +97,7 @@ public:
     void OnPassMapUpdated(iPlayer* player) override { Record("OnPassMapUpdated " + Name(player)); }
     void OnPlayerFogMapUpdated(iPlayer* player, const std::list<FogCircle>& changes, bool all) override {
         std::string circles;
-        for (const FogCircle& c : changes)
-            circles += " " + Name(iPoint(c.x, c.y)) + "r" + std::to_string(c.radius);
+        for (const FogCircle& c : changes) circles += " " + Name(iPoint(c.x, c.y)) + "r" + std::to_string(c.radius);
         Record("OnPlayerFogMapUpdated " + Name(player) + " " + Flag(all) + circles);
     }
     void OnCurrentHeroChanged(iPlayer* player, iHero* hero) override {

@@ -33,7 +33,9 @@ namespace testing_support {
 
 // SURF_NONE for a letter that names no surface.
 inline SURF_TYPE SurfaceOf(char letter) {
-    static const std::string kLetters = "wsdgplten" "DvTm";
+    static const std::string kLetters =
+        "wsdgplten"
+        "DvTm";
     const size_t at = kLetters.find(letter);
     return at == std::string::npos ? SURF_NONE : static_cast<SURF_TYPE>(at);
 }
@@ -76,8 +78,8 @@ public:
         }
         for (int y = 0; y < Height(); ++y) {
             for (int x = 0; x < Width(); ++x) {
-                world.GetAt(x, y).surf = iCell::MakeSurf(Corner(x, y), Corner(x + 1, y), Corner(x + 1, y + 1),
-                                                      Corner(x, y + 1));
+                world.GetAt(x, y).surf =
+                    iCell::MakeSurf(Corner(x, y), Corner(x + 1, y), Corner(x + 1, y + 1), Corner(x, y + 1));
             }
         }
         for (const auto& [cell, word] : m_avatars) world.GetAt(cell.x, cell.y).avatar = word;
@@ -92,7 +94,9 @@ public:
     }
 
 private:
-    SURF_TYPE Corner(int x, int y) const { return SurfaceOf(m_corners[static_cast<size_t>(y)][static_cast<size_t>(x)]); }
+    SURF_TYPE Corner(int x, int y) const {
+        return SurfaceOf(m_corners[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+    }
 
     bool Check() const {
         if (m_corners.size() < 2 || m_corners[0].size() < 2) {

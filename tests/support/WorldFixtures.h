@@ -59,8 +59,8 @@ inline void AddAvatars(iAvatarsHolder& holder, AvatarPlacement avatars) {
 }
 
 inline iVisCnstT* AddTestVisProto(const wchar_t* id, AvatarPlacement avatars) {
-    auto proto = std::make_unique<iVisCnstT>(L"CNST_NAME", static_cast<uint16_t>(ItemMgr().VisCnstCount()),
-                                             L"CNST_MSG", L"CNST_VMSG", VCNST_BASIC, false, SURF_NONE);
+    auto proto = std::make_unique<iVisCnstT>(L"CNST_NAME", static_cast<uint16_t>(ItemMgr().VisCnstCount()), L"CNST_MSG",
+                                             L"CNST_VMSG", VCNST_BASIC, false, SURF_NONE);
     AddAvatars(*proto, avatars);
     return ItemMgr().addVisCnstProto(std::move(proto), id);
 }
@@ -91,8 +91,8 @@ inline std::unique_ptr<iHero> MakeTestHero(const std::wstring& sid, HERO_TYPE ty
     iHeroesMgr& heroes = ItemMgr().HeroesMgr();
     iHeroT* proto = heroes.GetProto(iWideString(sid));
     if (!proto) {
-        proto = heroes.AddProto(std::make_unique<iHeroT>(static_cast<uint16_t>(heroes.ProtoCount()), sid,
-                                                         L"HERO_NAME", type, L"portrait"));
+        proto = heroes.AddProto(
+            std::make_unique<iHeroT>(static_cast<uint16_t>(heroes.ProtoCount()), sid, L"HERO_NAME", type, L"portrait"));
     }
     return std::make_unique<iHero>(proto, 0, true);
 }

@@ -6,8 +6,10 @@
 #include "core/CreatureDesc.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
+#include "core/XmlBuilder.h"
 #include "game/GameState.h"
 #include "support/LogCapture.h"
+#include "support/RecordingXmlBuilder.h"
 #include "support/SeededRandom.h"
 #include "world/Army.h"
 #include "world/ArmyOwner.h"
@@ -380,6 +382,79 @@ TEST_F(ArmyTest, ReadingDropsStacksThatFindNoSlot) {
     b.LoadFromXML(L"Creature", Element({{L"Type", L"PEASANT"}, {L"Count", L"5"}, {L"Slot", L"6"}}), false);
     EXPECT_EQ(Slots(b), SixEmpty());
     EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "vd"), 1u) << log.Dump();
+}
+
+TEST_F(ArmyTest, WritingPutsEachOccupiedSlotInACreatureElement) {
+    iArmy a = Army({kEmpty, {CREAT_MONK, 12}, kEmpty, {CREAT_RANDOM_L4, 0}, kEmpty, {CREAT_PEASANT, 3}});
+    testing_support::RecordingXmlBuilder xml;
+    xml.StartElement(L"Guard");
+    a.WriteToXML(xml);
+    xml.EndElement();
+    EXPECT_EQ(xml.Text(),
+              "<Guard><Creature Slot=\"1\" Type=\"MONK\" Count=\"12\"/>"
+              "<Creature Slot=\"3\" Type=\"Random4\" Count=\"0\"/>"
+              "<Creature Slot=\"5\" Type=\"PEASANT\" Count=\"3\"/></Guard>");
+
+    testing_support::RecordingXmlBuilder empty;
+    empty.StartElement(L"Guard");
+    iArmy().WriteToXML(empty);
+    empty.EndElement();
+    EXPECT_EQ(empty.Text(), "<Guard/>");
+}
+
+TEST_F(ArmyTest, AStackWhoseTypeHasNoNameIsNotWritten) {
+    iArmy a = Army({{static_cast<CREATURE_TYPE>(200), 4}, {CREAT_ARCHER, 2}});
+    testing_support::RecordingXmlBuilder xml;
+    xml.StartElement(L"Army");
+    LogCapture log;
+    a.WriteToXML(xml);
+    iCreatGroup(static_cast<CREATURE_TYPE>(0xF07), 1).WriteToXML(xml);
+    xml.EndElement();
+    EXPECT_EQ(xml.Text(), "<Army><Creature Slot=\"1\" Type=\"ARCHER\" Count=\"2\"/></Army>");
+    EXPECT_EQ(log.CountContaining("army slot 0 holds creature type 200, which has no name; not written"), 1u)
+        << log.Dump();
+    EXPECT_EQ(log.CountContaining("creature type 3847 has no name, stack not written"), 1u) << log.Dump();
+}
+
+// Keeps the attributes of each element written directly into the one the test opened.
+class ElementCapture : public XmlBuilder {
+public:
+    std::vector<std::pair<iWideString, Attributes>> elements;
+
+    void StartElement(const iWideString& name) override {
+        if (++m_depth == 2) elements.emplace_back(name, Attributes());
+    }
+    void EndElement() override { --m_depth; }
+    void AddAttribute(const iWideString& name, const iWideString& value) override {
+        if (m_depth == 2) elements.back().second.emplace(name, value);
+    }
+    void AddText(const iWideString&) override {}
+    void AddComment(const iWideString&) override {}
+    void AddCData(const iWideString&) override {}
+    void AddCData(const unsigned char*, uint32_t) override {}
+
+private:
+    int m_depth = 0;
+};
+
+TEST_F(ArmyTest, AWrittenArmyReadsBackSlotForSlot) {
+    const iArmy a = Army({{CREAT_ARCHER, 2}, kEmpty, {CREAT_RANDOM, 7}, {CREATURE_TYPE(CREAT_COUNT - 1), 40}});
+    ElementCapture xml;
+    xml.StartElement(L"Army");
+    a.WriteToXML(xml);
+    xml.EndElement();
+    ASSERT_EQ(xml.elements.size(), 3u);
+    iArmy back;
+    for (const auto& [name, attributes] : xml.elements) back.LoadFromXML(name, attributes, false);
+    EXPECT_EQ(Slots(back), Slots(a));
+}
+
+TEST_F(ArmyTest, CreatureTypesHaveTheNamesMapsUse) {
+    EXPECT_STREQ(CreatureTypeName(CREAT_PEASANT), L"PEASANT");
+    EXPECT_STREQ(CreatureTypeName(CREAT_RANDOM), L"Random");
+    EXPECT_STREQ(CreatureTypeName(CREAT_RANDOM_L6), L"Random6");
+    for (int type : {-1, static_cast<int>(CREAT_COUNT), 0xEFF, 0xF07, 0x7FFFFFFF})
+        EXPECT_EQ(CreatureTypeName(static_cast<CREATURE_TYPE>(type)), nullptr) << type;
 }
 
 // ---- Creature names and army owners ----------------------------------------------------------

@@ -49,8 +49,7 @@ protected:
         return World().AddHero(std::move(hero), player, pos, 0, false, false);
     }
     // A visitable whose cover cells are the given offsets.
-    iVisCnst* PlaceVis(const wchar_t* protoId, const iPoint& pos,
-                       std::initializer_list<iAvatar::iPassModEntry> cover) {
+    iVisCnst* PlaceVis(const wchar_t* protoId, const iPoint& pos, std::initializer_list<iAvatar::iPassModEntry> cover) {
         iVisCnstT* proto = ItemMgr().getVisCnstProto(protoId);
         if (!proto) {
             const uint16_t avatar = testing_support::AddTestAvatar(protoId, cover);
@@ -134,8 +133,7 @@ TEST_F(GameWorldTest, RectanglesOfTheMap) {
         {{0, 0}, 2, {0, 0, 5, 5}},  // pushed inside the left and top edges
         {{9, 3}, 2, {6, 1, 5, 5}},  // last column 11 is one past 10: back by one
         {{5, 7}, 1, {4, 6, 3, 3}},  // last row 8 is not past the height
-        {{9, 7}, 2, {6, 4, 5, 5}},
-        {{4, 4}, 0, {4, 4, 1, 1}},
+        {{9, 7}, 2, {6, 4, 5, 5}}, {{4, 4}, 0, {4, 4, 1, 1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(World().getNearRect(c.pos, c.radius), c.expected) << c.pos.x << "," << c.pos.y << " r" << c.radius;
@@ -213,8 +211,7 @@ TEST_F(GameWorldTest, PlayersKeepTheirOrderAndAReplacementTakesThePlaceAndTheTur
     EXPECT_EQ(World().CurPlayer(), order[1]);
 
     LogCapture log;
-    EXPECT_EQ(World().ReplacePlayer(green, std::make_unique<iPlayer>(PTM_HUMAN_ONLY, PID_GREEN, NATION_ELVES,
-                                                                     iSize())),
+    EXPECT_EQ(World().ReplacePlayer(green, std::make_unique<iPlayer>(PTM_HUMAN_ONLY, PID_GREEN, NATION_ELVES, iSize())),
               nullptr);
     EXPECT_EQ(log.CountContaining("player replacement refused: no such player"), 1u) << log.Dump();
     EXPECT_EQ(World().Players().size(), 3u);
@@ -485,7 +482,7 @@ TEST_F(GameWorldTest, FindMapEventLooksOnlyAtTheFirstEventOfTheCell) {
         return World().AddMapEvent(std::move(e));
     };
     iMapEvent* forRed = event(iPoint(1, 1), 1u << PID_RED);
-    event(iPoint(2, 2), 1u << PID_GREEN);                     // older: found second
+    event(iPoint(2, 2), 1u << PID_GREEN);                      // older: found second
     iMapEvent* forBlue = event(iPoint(2, 2), 1u << PID_BLUE);  // newest: found first
     struct Case {
         iPoint pos;
@@ -493,9 +490,10 @@ TEST_F(GameWorldTest, FindMapEventLooksOnlyAtTheFirstEventOfTheCell) {
         iMapEvent* expected;
     };
     const Case cases[] = {
-        {{1, 1}, PID_RED, forRed},   {{1, 1}, PID_GREEN, nullptr},    {{1, 1}, PID_NEUTRAL, forRed},
-        {{2, 2}, PID_BLUE, forBlue}, {{2, 2}, PID_GREEN, nullptr},    {{3, 3}, PID_NEUTRAL, nullptr},
-        {{1, 1}, PID_COUNT, nullptr}, {{1, 1}, static_cast<PLAYER_ID>(40), nullptr},
+        {{1, 1}, PID_RED, forRed},     {{1, 1}, PID_GREEN, nullptr},
+        {{1, 1}, PID_NEUTRAL, forRed}, {{2, 2}, PID_BLUE, forBlue},
+        {{2, 2}, PID_GREEN, nullptr},  {{3, 3}, PID_NEUTRAL, nullptr},
+        {{1, 1}, PID_COUNT, nullptr},  {{1, 1}, static_cast<PLAYER_ID>(40), nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(World().FindMapEvent(c.pos, c.player), c.expected) << c.pos.x << "," << c.pos.y << " " << c.player;
@@ -631,10 +629,10 @@ TEST_F(GameWorldTest, CleanupFreesEverythingInOrderAndHandsTheHeroesBack) {
     std::vector<std::string> freed;
     g_freed = &freed;
     ASSERT_TRUE(WorldBuilder::Uniform(8, 2, 'w').Build(World()));
-    World().AddPlayer(std::make_unique<Tracked<iPlayer>>("player red", PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN,
-                                                         iSize(8, 2)));
-    World().AddPlayer(std::make_unique<Tracked<iAI_Player>>("player green", PTM_COMPUTER_ONLY, PID_GREEN,
-                                                            NATION_ELVES, iSize(8, 2)));
+    World().AddPlayer(
+        std::make_unique<Tracked<iPlayer>>("player red", PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, iSize(8, 2)));
+    World().AddPlayer(
+        std::make_unique<Tracked<iAI_Player>>("player green", PTM_COMPUTER_ONLY, PID_GREEN, NATION_ELVES, iSize(8, 2)));
     iPlayer* red = World().FindPlayer(PID_RED);
     World().SetCurPlayer(red);
     World().SetActor(red);
@@ -644,17 +642,16 @@ TEST_F(GameWorldTest, CleanupFreesEverythingInOrderAndHandsTheHeroesBack) {
     auto ownedCnst = std::make_unique<Tracked<iOwnCnst>>("red ownerable", nullptr, iPoint(2, 0));
     ownedCnst->SetOwner(PID_RED);
     World().AddOwnCnst(std::move(ownedCnst), false);
-    World().AddCastle(std::make_unique<Tracked<iCastle>>("castle", nullptr, iPoint(3, 0), L"CASTLE_NAME_01",
-                                                         iWideString(), false),
-                      false);
+    World().AddCastle(
+        std::make_unique<Tracked<iCastle>>("castle", nullptr, iPoint(3, 0), L"CASTLE_NAME_01", iWideString(), false),
+        false);
     auto ownedCastle = std::make_unique<Tracked<iCastle>>("red castle", nullptr, iPoint(4, 0), L"CASTLE_NAME_02",
                                                           iWideString(), false);
     ownedCastle->SetOwner(PID_RED);
     World().AddCastle(std::move(ownedCastle), false);
     World().AddShip(std::make_unique<Tracked<iShip>>("ship", iPoint(5, 0), SHIP_SINGLE));
     World().AddMapItem(std::make_unique<Tracked<iMapItem>>("item", iPoint(6, 0), MAPITEM_CHEST));
-    World().AddMapGuard(
-        std::make_unique<Tracked<iMapGuard>>("guard", iPoint(7, 0), iCreatGroup(CREAT_PEASANT, 3)));
+    World().AddMapGuard(std::make_unique<Tracked<iMapGuard>>("guard", iPoint(7, 0), iCreatGroup(CREAT_PEASANT, 3)));
     World().AddMapEvent(std::make_unique<Tracked<iMapEvent>>("event", iPoint(0, 1)));
     World().AddMapMarker(std::make_unique<Tracked<iMapMarker>>("marker", iPoint(1, 1)));
     // A hero at sea, another on the visitable.
@@ -668,8 +665,7 @@ TEST_F(GameWorldTest, CleanupFreesEverythingInOrderAndHandsTheHeroesBack) {
     World().CleanupGameWorld();
     g_freed = nullptr;
     EXPECT_EQ(freed, (std::vector<std::string>{"visitable", "ownerable", "castle", "ship", "item", "guard", "event",
-                                               "marker", "red castle", "red ownerable", "player red",
-                                               "player green"}));
+                                               "marker", "red castle", "red ownerable", "player red", "player green"}));
     EXPECT_TRUE(game.Calls().empty()) << "cleaning up tells nobody";
     EXPECT_EQ(World().GetWidth(), 0);
     EXPECT_EQ(World().CellObjects().GetWidth(), 0);
