@@ -113,7 +113,7 @@ iCastle* iGameWorld::CurCastle() const {
 // ---- Heroes ----------------------------------------------------------------------------------
 
 bool iGameWorld::CheckPlaced(const iPoint& pos, const char* what) const {
-    if (IsValidPos(pos.x, pos.y)) return true;
+    if (IsValidPos(pos.x, pos.y) && m_cellObjects.IsValidPos(pos.x, pos.y)) return true;
     LOG_WARN("vd", "%s at (%d,%d) lies outside the %d x %d map, refused", what, pos.x, pos.y, GetWidth(), GetHeight());
     return false;
 }
@@ -170,7 +170,7 @@ void iGameWorld::RemoveHero(iHero* hero, bool deinit, bool checkWinLose) {
         LOG_WARN("vd", "hero at (%d,%d) belongs to no player of the world; left as it is", pos.x, pos.y);
         return;
     }
-    if (IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == hero)
+    if (m_cellObjects.IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == hero)
         m_cellObjects.GetAt(pos.x, pos.y) = hero->Location();
     if (iShip* ship = hero->Ship()) {
         ship->HeroDeath(hero);
@@ -191,10 +191,10 @@ void iGameWorld::ForEachCoverCell(const iMapCnst& cnst, Fn&& fn) const {
         for (const auto& cover : proto->CoverCells()) {
             const int x = pos.x + cover.ox;
             const int y = pos.y + cover.oy;
-            if (IsValidPos(x, y)) fn(x, y);
+            if (m_cellObjects.IsValidPos(x, y)) fn(x, y);
         }
     }
-    if (gDebugMgr.IsOn(kDbgCnstOwnCell) && IsValidPos(pos.x, pos.y)) fn(pos.x, pos.y);
+    if (gDebugMgr.IsOn(kDbgCnstOwnCell) && m_cellObjects.IsValidPos(pos.x, pos.y)) fn(pos.x, pos.y);
 }
 
 void iGameWorld::OccupyCoverCells(iMapCnst* cnst) {
@@ -324,7 +324,7 @@ void iGameWorld::RemoveShip(iShip* ship) {
         return;
     }
     const iPoint& pos = removed->Pos();
-    if (IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == removed.get())
+    if (m_cellObjects.IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == removed.get())
         m_cellObjects.GetAt(pos.x, pos.y) = nullptr;
     removed->Detach();
 }
@@ -357,7 +357,8 @@ void iGameWorld::RemoveMapItem(iMapItem* item) {
         return;
     }
     const iPoint& pos = removed->Pos();
-    if (m_cellObjects.GetAt(pos.x, pos.y) == removed.get()) m_cellObjects.GetAt(pos.x, pos.y) = nullptr;
+    if (m_cellObjects.IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == removed.get())
+        m_cellObjects.GetAt(pos.x, pos.y) = nullptr;
 }
 
 void iGameWorld::RemoveMapGuard(iMapGuard* guard) {
@@ -367,7 +368,8 @@ void iGameWorld::RemoveMapGuard(iMapGuard* guard) {
         return;
     }
     const iPoint& pos = removed->Pos();
-    if (m_cellObjects.GetAt(pos.x, pos.y) == removed.get()) m_cellObjects.GetAt(pos.x, pos.y) = nullptr;
+    if (m_cellObjects.IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == removed.get())
+        m_cellObjects.GetAt(pos.x, pos.y) = nullptr;
 }
 
 iMapEvent* iGameWorld::AddMapEvent(std::unique_ptr<iMapEvent> event) {
