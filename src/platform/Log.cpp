@@ -66,6 +66,15 @@ std::string FormatLine(const Record& r) {
     return line;
 }
 
+bool IsHeard(int level, std::string_view group) {
+    {
+        Observers& s = GetObservers();
+        std::lock_guard lock(s.mutex);
+        if (!s.list.empty()) return true;
+    }
+    return detail::AnyTargetFed(level, group);
+}
+
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message) {
     const Record record{file, line, level, group, message};
     std::vector<Observer*> observers;

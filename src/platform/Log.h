@@ -49,6 +49,11 @@ const char* LevelName(int level);
 // group leaves out the braces and the blank after them.
 std::string FormatLine(const Record& record);
 
+// Whether a message of the level and group would reach anyone: an observer, or a
+// filter of the kit that passes it on to at least one target. Callers that log on
+// every step of a hot loop ask once before the loop and skip formatting otherwise.
+bool IsHeard(int level, std::string_view group);
+
 // Delivers a record to the observers, then to the kit.
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message);
 

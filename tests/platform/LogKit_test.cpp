@@ -123,6 +123,27 @@ TEST_F(LogKitTest, ObserversSeeEveryMessageTheFiltersStop) {
     EXPECT_EQ(capture.Records()[0].message, "stopped");
 }
 
+TEST_F(LogKitTest, IsHeardWhenAnObserverListensOrAFilterFeedsATarget) {
+    // The default filter has no target yet: nothing would be written.
+    EXPECT_FALSE(logkit::IsHeard(logkit::LEVEL_DEBUG, "pathfinding"));
+    auto* target = logkit::Create<MemoryTarget>();
+    EXPECT_TRUE(logkit::IsHeard(logkit::LEVEL_DEBUG, "pathfinding"));
+    EXPECT_FALSE(logkit::IsHeard(logkit::LEVEL_ALL, "pathfinding"));  // above the default filter's level
+
+    logkit::GetDefaultFilter().SetGroup("vd");
+    EXPECT_FALSE(logkit::IsHeard(logkit::LEVEL_DEBUG, "pathfinding"));
+    EXPECT_TRUE(logkit::IsHeard(logkit::LEVEL_DEBUG, "vd"));
+    {
+        testing_support::LogCapture capture;
+        EXPECT_TRUE(logkit::IsHeard(logkit::LEVEL_ALL, "pathfinding"));
+    }
+    EXPECT_FALSE(logkit::IsHeard(logkit::LEVEL_DEBUG, "pathfinding"));
+    logkit::GetDefaultFilter().UnpublishTo(*target);
+    EXPECT_FALSE(logkit::IsHeard(logkit::LEVEL_DEBUG, "vd"));
+    logkit::Shutdown();
+    EXPECT_FALSE(logkit::IsHeard(logkit::LEVEL_CRITICAL, "vd"));
+}
+
 TEST(LogKitLifecycle, NothingReachesTargetsOutsideInitializeAndShutdown) {
     logkit::Shutdown();
     testing_support::LogCapture capture;

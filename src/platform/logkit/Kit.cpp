@@ -99,6 +99,18 @@ void Dispatch(const Record& record) {
         if (Filter* f = node->AsFilter()) f->Send(record);
 }
 
+bool AnyTargetFed(int level, std::string_view group) {
+    KitState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.initialized) return false;
+    const Record probe{"", 0, level, group, {}};
+    for (auto& node : s.nodes) {
+        const Filter* f = node->AsFilter();
+        if (f && !f->Subscribers().empty() && f->Passes(probe)) return true;
+    }
+    return false;
+}
+
 }  // namespace detail
 
 }  // namespace logkit

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,8 @@ namespace detail {
 void Register(std::unique_ptr<Node> node);
 // Hands a record to every filter; nothing happens before Initialize.
 void Dispatch(const Record& record);
+// True when some filter passes a message of the level and group to a target.
+bool AnyTargetFed(int level, std::string_view group);
 }  // namespace detail
 
 // Builds a node owned by the kit (initialising the kit when needed) and wires it as
