@@ -22,7 +22,8 @@ const iPathFinder::Direction iPathFinder::DIRECTIONS[8] = {
 namespace {
 
 constexpr const char* kGroup = "pathfinding";
-// Bad input is reported where it is read.
+// Warnings about bad input go to the general group, which is written; the trace group
+// is not.
 constexpr const char* kWarnGroup = "vd";
 
 constexpr signed char kOpenWater = -128;
@@ -246,7 +247,7 @@ uint32_t iPathFinder::HeapInsert(uint32_t key) {
 }
 
 uint32_t iPathFinder::HeapRebuild(uint32_t slot) {
-    if (!BuffersReady() || slot >= HEAP_SLOTS) return 0;
+    if (!BuffersReady() || slot > lastHeapNode) return 0;
     OpenList list = SharedOpenList();
     return list.SiftUp(slot);
 }
@@ -427,8 +428,12 @@ int iPathFinder::Search(const iPoint& from, const iPoint& to, iPath& path, unsig
                     value = waterCost;
                 }
             }
+            if (value < 0) {
+                if constexpr (kTrace) LOG_DEBUG(kGroup, "#### rejected due constraints\n");
+                continue;
+            }
             const uint8_t state = cells.State(ni);
-            if (value < 0 || state == ST_CLOSED) {
+            if (state == ST_CLOSED) {
                 if constexpr (kTrace) LOG_DEBUG(kGroup, "#### rejected due constraints\n");
                 continue;
             }

@@ -143,7 +143,9 @@ public:
     static const SearchStats& LastStats();
 
     // The shared open list, for callers that drive it directly. They need a finder built
-    // since the last Purge; without one they do nothing and return 0.
+    // since the last Purge; without one they do nothing and return 0. HeapRebuild moves
+    // the key in a slot up to its place and returns where it settled (0 for a slot
+    // outside 1 to the count).
     static uint32_t HeapInsert(uint32_t key);
     static uint32_t HeapRebuild(uint32_t slot);
     static void HeapRemoveRoot();
