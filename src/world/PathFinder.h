@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "core/Geometry.h"
+#include "core/MapT.h"
 #include "world/PassMapView.h"
 #include "world/Path.h"
 
@@ -111,6 +112,7 @@ public:
     // The pass map must outlive the finder. A map with a side of 0 or of more than 256
     // cells, or without values, is refused with a warning; every search on it fails.
     explicit iPathFinder(const PassMapView& passMap);
+    explicit iPathFinder(const iMapT<signed char>& passMap) : iPathFinder(PassMapView(passMap)) {}
     ~iPathFinder();
     iPathFinder(const iPathFinder&) = delete;
     iPathFinder& operator=(const iPathFinder&) = delete;

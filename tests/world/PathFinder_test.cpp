@@ -9,8 +9,13 @@
 
 #include "core/Enums.h"
 #include "core/MapDesc.h"
+#include "core/MapT.h"
+#include "game/GameState.h"
 #include "support/LogCapture.h"
 #include "support/PassMapText.h"
+#include "support/RecordingGame.h"
+#include "support/WorldBuilder.h"
+#include "world/GameWorld.h"
 #include "world/Path.h"
 #include "world/PathFinder.h"
 
@@ -745,6 +750,42 @@ TEST_F(PathFinderTest, NodeIndicesReachTheirTopWithoutWrapping) {
     EXPECT_GT(iPathFinder::LastStats().peak, 60000u);
     EXPECT_LE(iPathFinder::LastStats().peak, 65535u);
     EXPECT_EQ(iPathFinder::LastStats().opened, 65535u);
+}
+
+// ---- Over the world's own pass map ------------------------------------------------------------
+
+class PathFinderWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        iPathFinder::Purge();
+        SURF_MOVE_COST[SURF_WATER] = 6;
+        SURF_MOVE_COST[SURF_GRASS] = 7;
+    }
+    void TearDown() override {
+        iPathFinder::Purge();
+        ResetGameState();
+    }
+    testing_support::RecordingGame game;
+};
+
+TEST_F(PathFinderWorldTest, ASeaRouteLandsOnTheShoreAndTheLandingTakesTheRestOfTheDay) {
+    // Two columns of open water, a column of shore, two of grass.
+    ASSERT_TRUE(testing_support::WorldBuilder({"wwwggg", "wwwggg", "wwwggg", "wwwggg"}).Build(game.World()));
+    game.World().InitPassMap();
+    const iMapT<signed char>& pass = game.World().PassMap();
+    ASSERT_EQ(pass.GetAt(2, 1), -127);
+
+    iPathFinder finder(pass);
+    iPath path({0, 1});
+    ASSERT_EQ(finder.FindPathForShip({0, 1}, {4, 1}, path, 255, 255), 1);
+    EXPECT_EQ(path.Steps(), (std::vector<Step>{{1, 1, 6, 1}, {2, 1, 6, 6}, {3, 1, 7, 1}, {4, 1, 10, 1}}));
+
+    // The first step is on open water, not shore: it alone must be paid for.
+    EXPECT_EQ(path.GetStepCostTillValid(pass), 6);
+    path.ProcessShipOperations(15, pass);
+    EXPECT_EQ(path.Steps()[2].cost, 3);
+    EXPECT_EQ(path.Steps()[3].cost, 10);
 }
 
 }  // namespace
