@@ -206,6 +206,52 @@ TEST_F(SchedulerTest, SameKeyReplacesAndUnscheduleAllForTargetKeepsOthers) {
     EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(SchedulerTest, AnArmedTimerCallsAtMostOnceAFrameAndReArmingKeepsItRunning) {
+    Probe owner("o");
+    std::vector<std::string> log;
+    int second = 0;
+    s.Arm(
+        &owner, "step", [&](float dt) { log.push_back(std::to_string(static_cast<int>(dt * 1000.0f + 0.5f))); }, 0.1f,
+        3, 0.2f);
+    s.Update(0.1f);
+    EXPECT_TRUE(log.empty());
+    s.Update(0.1f);  // the first delay
+    EXPECT_EQ(log, std::vector<std::string>{"200"});
+
+    // Armed again while it runs: only the interval changes; the calls left and the
+    // first callback stay.
+    s.Arm(
+        &owner, "step", [&](float) { ++second; }, 0.05f, 10, 1.0f);
+    s.Update(0.05f);
+    EXPECT_EQ(log, (std::vector<std::string>{"200", "50"}));
+
+    // A long frame gives one call, and the next comes one interval later.
+    s.Update(2.0f);
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_FALSE(s.IsScheduled(&owner, "step"));  // its three calls are made
+    EXPECT_EQ(second, 0);
+
+    // Once it has ended, arming makes a new timer.
+    s.Arm(
+        &owner, "step", [&](float) { ++second; }, 0.1f, 2, 0.1f);
+    s.Update(5.0f);
+    s.Update(0.05f);
+    EXPECT_EQ(second, 1);
+    s.Update(0.05f);
+    EXPECT_EQ(second, 2);
+    EXPECT_FALSE(s.IsScheduled(&owner, "step"));
+
+    EXPECT_FALSE(s.SetInterval(&owner, "step", 1.0f));
+}
+
+TEST_F(SchedulerTest, FramesThatAddUpToTheIntervalOnlyInDecimalStillReachIt) {
+    int calls = 0;
+    s.Schedule(
+        nullptr, "t", [&](float) { ++calls; }, 0.1f);
+    for (int i = 0; i < 5; ++i) s.Update(0.02f);  // 5 x 0.02f falls short of 0.1f in binary
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(ManualClock, MovesTimeOfDayAndMonotonicTogether) {
     platform::ManualClock clock;
     clock.SetLocalTime(2026, 12, 21, 0, 14, 59);

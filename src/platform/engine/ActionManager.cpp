@@ -67,6 +67,18 @@ void ActionManager::RemoveAllActions() {
     if (!m_inUpdate) Compact();
 }
 
+void ActionManager::PauseTarget(const Node* target) {
+    if (target && !IsTargetPaused(target)) m_paused.push_back(target);
+}
+
+void ActionManager::ResumeTarget(const Node* target) {
+    m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), target), m_paused.end());
+}
+
+bool ActionManager::IsTargetPaused(const Node* target) const {
+    return std::find(m_paused.begin(), m_paused.end(), target) != m_paused.end();
+}
+
 size_t ActionManager::NumberOfRunningActionsInTarget(const Node* target) const {
     return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(),
                                              [&](const Entry& e) { return e.target == target && !e.removed; }));
@@ -83,7 +95,7 @@ void ActionManager::Update(float dt) {
     // Actions started during this frame begin with the next one.
     const size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
-        if (m_entries[i].removed) continue;
+        if (m_entries[i].removed || IsTargetPaused(m_entries[i].target)) continue;
         Action* action = m_entries[i].action;
         action->Step(dt);
         // The step may have removed it, or ended it.

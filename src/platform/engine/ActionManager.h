@@ -1,7 +1,7 @@
 // Runs the actions of every node. It steps each running action once a frame, through
-// the scheduler (before any other per-frame update), and lets an action go when it is
-// done or removed. It holds a reference on each action but none on the nodes: a node
-// that goes removes its own actions.
+// the scheduler (before any other per-frame update), except those of paused nodes, and
+// lets an action go when it is done or removed. It holds a reference on each action
+// but none on the nodes: a node that goes removes its own actions.
 #pragma once
 
 #include <climits>
@@ -29,13 +29,22 @@ public:
     void RemoveAllActionsFromTarget(const Node* target);
     void RemoveAllActions();
 
+    // A paused node's actions stand still (a node off the running scene); actions
+    // started on it meanwhile wait too.
+    void PauseTarget(const Node* target);
+    void ResumeTarget(const Node* target);
+    bool IsTargetPaused(const Node* target) const;
+
     size_t NumberOfRunningActionsInTarget(const Node* target) const;
     size_t NumberOfRunningActions() const;
 
     void Update(float dt) override;
 
-    // Every action let go (tests).
-    void Reset() { RemoveAllActions(); }
+    // Every action let go and every node resumed (tests).
+    void Reset() {
+        RemoveAllActions();
+        m_paused.clear();
+    }
 
 private:
     ActionManager() = default;
@@ -50,6 +59,7 @@ private:
     void Compact();
 
     std::vector<Entry> m_entries;
+    std::vector<const Node*> m_paused;
     bool m_inUpdate = false;
 };
 

@@ -5,12 +5,16 @@
 #include "platform/Log.h"
 #include "platform/engine/Action.h"
 #include "platform/engine/ActionManager.h"
+#include "platform/engine/Scheduler.h"
 
 namespace engine {
 
 Node::~Node() {
-    ActionManager::Instance().RemoveAllActionsFromTarget(this);
-    RemoveAllChildren();
+    ActionManager& actions = ActionManager::Instance();
+    actions.RemoveAllActionsFromTarget(this);
+    actions.ResumeTarget(this);
+    // The children's own actions go on: whoever else holds a child keeps it as it was.
+    RemoveAllChildren(false);
 }
 
 void Node::AddChild(Node* child, int zOrder, int tag) {
@@ -29,25 +33,46 @@ void Node::AddChild(Node* child, int zOrder, int tag) {
     const auto at = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
                                      [](int z, const Node* n) { return z < n->m_zOrder; });
     m_children.insert(at, child);
+    if (m_running) {
+        child->OnEnter();
+        child->OnEnterTransitionDidFinish();
+    }
 }
 
-void Node::RemoveChild(Node* child) {
+void Node::Detach(Node* child, bool cleanup) {
+    // Held until it is out: its exit hooks may drop the last other reference.
+    RefPtr<Node> keep(child);
+    if (child->m_running) {
+        child->OnExitTransitionDidStart();
+        child->OnExit();
+    }
+    if (cleanup) child->Cleanup();
     const auto found = std::find(m_children.begin(), m_children.end(), child);
-    if (found == m_children.end()) return;
+    if (found == m_children.end()) return;  // a hook took it out already
     m_children.erase(found);
     child->m_parent = nullptr;
     child->Release();
 }
 
-void Node::RemoveFromParent() {
-    if (m_parent) m_parent->RemoveChild(this);
+void Node::RemoveChild(Node* child, bool cleanup) {
+    if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) return;
+    Detach(child, cleanup);
 }
 
-void Node::RemoveAllChildren() {
+void Node::RemoveFromParent(bool cleanup) {
+    if (m_parent) m_parent->RemoveChild(this, cleanup);
+}
+
+void Node::RemoveAllChildren(bool cleanup) {
     // Taken out first: a child's destructor must not find itself still listed.
     std::vector<Node*> children;
     children.swap(m_children);
     for (Node* child : children) {
+        if (child->m_running) {
+            child->OnExitTransitionDidStart();
+            child->OnExit();
+        }
+        if (cleanup) child->Cleanup();
         child->m_parent = nullptr;
         child->Release();
     }
@@ -57,6 +82,46 @@ Node* Node::ChildByTag(int tag) const {
     for (Node* child : m_children)
         if (child->m_tag == tag) return child;
     return nullptr;
+}
+
+void Node::ForEachChild(void (Node::*hook)()) {
+    std::vector<RefPtr<Node>> children;
+    children.reserve(m_children.size());
+    for (Node* child : m_children) children.emplace_back(child);
+    for (const RefPtr<Node>& child : children)
+        if (child->m_parent == this) ((*child).*hook)();
+}
+
+void Node::OnEnter() {
+    ForEachChild(&Node::OnEnter);
+    Scheduler::Instance().ResumeTarget(this);
+    ActionManager::Instance().ResumeTarget(this);
+    m_running = true;
+}
+
+void Node::OnEnterTransitionDidFinish() {
+    ForEachChild(&Node::OnEnterTransitionDidFinish);
+}
+
+void Node::OnExitTransitionDidStart() {
+    ForEachChild(&Node::OnExitTransitionDidStart);
+}
+
+void Node::OnExit() {
+    Scheduler::Instance().PauseTarget(this);
+    ActionManager::Instance().PauseTarget(this);
+    m_running = false;
+    ForEachChild(&Node::OnExit);
+}
+
+void Node::Cleanup() {
+    ActionManager::Instance().RemoveAllActionsFromTarget(this);
+    Scheduler& scheduler = Scheduler::Instance();
+    const bool paused = scheduler.IsTargetPaused(this);
+    scheduler.UnscheduleAllForTarget(this);
+    // Still off the running tree: what is scheduled on it next waits for its entry.
+    if (paused) scheduler.PauseTarget(this);
+    for (Node* child : m_children) child->Cleanup();
 }
 
 Action* Node::RunAction(Action* action) {

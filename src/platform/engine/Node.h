@@ -2,6 +2,14 @@
 // anchor, a scale and children, and the actions that run on it. A parent holds one
 // reference on each child; a node that goes stops its actions and lets its children
 // go. Drawing comes with the renderer; here a node is the bookkeeping it draws from.
+//
+// A node is running while it is in the tree of the running scene. The director and
+// the parents tell it so through four hooks, each passed down to the children:
+// OnEnter when it joins the running scene, OnEnterTransitionDidFinish when its scene's
+// entry transition has ended (at once when there is none), OnExitTransitionDidStart
+// when its scene begins to go, and OnExit when it leaves. A node that leaves pauses
+// its actions and timers, and one that enters resumes them. Overrides call the base
+// first on entry (the children are running by then) and last on exit.
 #pragma once
 
 #include <cstddef>
@@ -27,14 +35,16 @@ public:
 
     // Children are kept by z order, and in the order they were added within one z
     // order. A child that already has a parent, a null child or the node itself is
-    // refused with a warning.
+    // refused with a warning. A child added to a running node enters at once.
     void AddChild(Node* child, int zOrder = 0, int tag = kNoTag);
     // Lets the child go (which may destroy it); a node that is not a child is ignored.
-    void RemoveChild(Node* child);
+    // A running child exits first; with cleanup its actions and timers, and its
+    // children's, are stopped for good.
+    void RemoveChild(Node* child, bool cleanup = true);
     // Leaves the parent; the parent's reference goes, so a caller that keeps using
     // the node must hold one of its own.
-    void RemoveFromParent();
-    void RemoveAllChildren();
+    void RemoveFromParent(bool cleanup = true);
+    void RemoveAllChildren(bool cleanup = true);
     const std::vector<Node*>& Children() const { return m_children; }
     size_t ChildrenCount() const { return m_children.size(); }
     Node* Parent() const { return m_parent; }
@@ -58,6 +68,14 @@ public:
     void SetTag(int tag) { m_tag = tag; }
     int GetZOrder() const { return m_zOrder; }
 
+    virtual void OnEnter();
+    virtual void OnEnterTransitionDidFinish();
+    virtual void OnExitTransitionDidStart();
+    virtual void OnExit();
+    bool IsRunning() const { return m_running; }
+    // Stops the actions and timers of the node and of its whole subtree.
+    void Cleanup();
+
     // Starts an action on this node through the action manager, which holds it
     // until it is done or stopped. Returns the action; null is ignored.
     Action* RunAction(Action* action);
@@ -66,6 +84,11 @@ public:
     size_t NumberOfRunningActions() const;
 
 private:
+    // Calls the hook on each child that is still a child when its turn comes; the
+    // children are held meanwhile, so a hook may add or remove others.
+    void ForEachChild(void (Node::*hook)());
+    void Detach(Node* child, bool cleanup);
+
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
     Point m_position;
@@ -73,6 +96,7 @@ private:
     Point m_anchorPoint{0.5f, 0.5f};
     float m_scale = 1.0f;
     bool m_visible = true;
+    bool m_running = false;
     int m_tag = kNoTag;
     int m_zOrder = 0;
 };

@@ -17,9 +17,12 @@ void Scheduler::SetClock(platform::Clock* clock) {
     m_hasReading = false;
 }
 
+const platform::Clock& Scheduler::ClockInUse() const {
+    return m_clock ? *m_clock : platform::CurrentClock();
+}
+
 void Scheduler::Tick() {
-    const platform::Clock& clock = m_clock ? *m_clock : platform::CurrentClock();
-    const double now = clock.Monotonic();
+    const double now = ClockInUse().Monotonic();
     const double dt = m_hasReading ? std::max(0.0, now - m_lastReading) : 0.0;
     m_lastReading = now;
     m_hasReading = true;
@@ -48,10 +51,10 @@ void Scheduler::Update(float dt) {
 void Scheduler::FireTimer(Timer& t, double dt) {
     t.elapsed += dt;
     double due = t.started ? t.interval : (t.delay > 0.0 ? t.delay : t.interval);
-    while (!t.removed && t.elapsed >= due) {
+    while (!t.removed && t.elapsed + kTimeTolerance >= due) {
         double passed = due;
         if (due > 0.0) {
-            t.elapsed -= due;
+            t.elapsed = std::max(0.0, t.elapsed - due);
         } else {
             passed = t.elapsed;
             t.elapsed = 0.0;
@@ -64,6 +67,11 @@ void Scheduler::FireTimer(Timer& t, double dt) {
         Callback callback = t.callback;
         callback(static_cast<float>(passed));
         if (t.interval <= 0.0) break;  // once a frame
+        if (!t.catchUp) {
+            // Time beyond a whole interval is dropped: the next call comes one interval on.
+            if (t.elapsed + kTimeTolerance >= t.interval) t.elapsed = 0.0;
+            break;
+        }
         due = t.interval;
     }
 }
@@ -125,8 +133,8 @@ int Scheduler::UpdatePriority(const Object* target) const {
     return 0;
 }
 
-void Scheduler::Schedule(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
-                         float delay, bool paused) {
+void Scheduler::AddTimer(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
+                         float delay, bool catchUp) {
     Unschedule(target, key);
     auto timer = std::make_unique<Timer>();
     timer->target = target;
@@ -135,11 +143,34 @@ void Scheduler::Schedule(Object* target, const std::string& key, Callback callba
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
     timer->remaining = calls;
+    timer->catchUp = catchUp;
     if (m_inUpdate)
         m_pendingTimers.push_back(std::move(timer));
     else
         m_timers.push_back(std::move(timer));
+}
+
+void Scheduler::Schedule(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
+                         float delay, bool paused) {
+    AddTimer(target, key, std::move(callback), interval, calls, delay, true);
     if (paused && target) PauseTarget(target);
+}
+
+void Scheduler::Arm(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
+                    float delay) {
+    if (SetInterval(target, key, interval)) return;
+    AddTimer(target, key, std::move(callback), interval, calls, delay, false);
+}
+
+bool Scheduler::SetInterval(const Object* target, const std::string& key, float interval) {
+    for (auto* list : {&m_timers, &m_pendingTimers}) {
+        for (auto& t : *list) {
+            if (t->target != target || t->key != key || t->removed) continue;
+            t->interval = std::max(0.0f, interval);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Scheduler::ScheduleOnce(Object* target, const std::string& key, Callback callback, float delay) {

@@ -29,6 +29,10 @@ public:
     // for the first one).
     using Callback = std::function<void(float dt)>;
     static constexpr unsigned kRepeatForever = 0;
+    // A timer is due when its time is within this many seconds of the mark, so frame
+    // lengths that add up to an interval only in decimal (five frames of 0.02 s make
+    // 0.1 s) still reach it.
+    static constexpr double kTimeTolerance = 1e-6;
 
     // The engine's scheduler. It is never destroyed, so objects may leave it from
     // their destructors at any time, exit included.
@@ -40,6 +44,8 @@ public:
 
     // The clock Tick reads (not owned); nullptr means the current platform clock.
     void SetClock(platform::Clock* clock);
+    // The clock Tick reads; the director's frame step reads it too.
+    const platform::Clock& ClockInUse() const;
     // One frame with the time since the previous Tick; the first Tick only takes the
     // clock's reading and runs a frame of length 0.
     void Tick();
@@ -61,6 +67,15 @@ public:
     void Schedule(Object* target, const std::string& key, Callback callback, float interval,
                   unsigned calls = kRepeatForever, float delay = 0.0f, bool paused = false);
     void ScheduleOnce(Object* target, const std::string& key, Callback callback, float delay);
+    // The timer an object arms for its own paced work (a loading step 0.1 s after the
+    // previous one): the same first call and count of calls as Schedule, but at most
+    // one call a frame, so a frame stalled by long work is followed by one call, not a
+    // burst. Arming a timer that is still running changes only its interval; its
+    // callback, calls left and time so far stay.
+    void Arm(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
+             float delay = 0.0f);
+    // Gives a running timer a new interval; false when there is no such timer.
+    bool SetInterval(const Object* target, const std::string& key, float interval);
     void Unschedule(const Object* target, const std::string& key);
     bool IsScheduled(const Object* target, const std::string& key) const;
 
@@ -89,13 +104,16 @@ private:
         Callback callback;
         double interval;
         double delay;
-        unsigned remaining;  // calls left; 0 forever
+        unsigned remaining;   // calls left; 0 forever
+        bool catchUp = true;  // false: at most one call a frame
         double elapsed = 0.0;
         bool started = false;
         bool removed = false;
     };
 
     void AddUpdate(UpdateEntry entry);
+    void AddTimer(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
+                  float delay, bool catchUp);
     void FireTimer(Timer& timer, double dt);
     void Compact();
 

@@ -1,0 +1,11 @@
+#include "platform/engine/Scene.h"
+
+#include "platform/engine/Director.h"
+
+namespace engine {
+
+Scene::Scene() {
+    SetContentSize(Director::Instance().DesignSize());
+}
+
+}  // namespace engine
