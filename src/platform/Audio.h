@@ -25,7 +25,13 @@ public:
 
     // The new track replaces whatever played before.
     virtual void PlayBackgroundMusic(const std::string& path, bool loop) = 0;
+    // Loads a track ahead of its first play, so that play does not wait for the file.
+    virtual void PreloadBackgroundMusic(const std::string& path) = 0;
     virtual void StopBackgroundMusic() = 0;
+    // The track keeps its place while paused (the application in the background).
+    virtual void PauseBackgroundMusic() = 0;
+    virtual void ResumeBackgroundMusic() = 0;
+    // False while paused.
     virtual bool IsBackgroundMusicPlaying() = 0;
     virtual void SetBackgroundMusicVolume(float volume) = 0;
     virtual float GetBackgroundMusicVolume() = 0;

@@ -37,6 +37,8 @@ struct AudioMixerBackend::Impl {
     std::set<std::string> reported;
     std::vector<EffectId> channelIds;  // the effect each channel last played
     Mix_Music* music = nullptr;
+    bool musicPreloaded = false;                       // the track playing belongs to preloadedMusic
+    std::map<std::string, Mix_Music*> preloadedMusic;  // by resource path; null when it cannot be played
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
     EffectId nextId = 1;
@@ -85,11 +87,23 @@ struct AudioMixerBackend::Impl {
         return it == channelIds.end() ? -1 : static_cast<int>(it - channelIds.begin());
     }
 
+    Mix_Music* LoadMusic(const std::string& path) {
+        const std::string file = FindAudioFile(path);
+        if (file.empty()) {
+            Report(path, "music file not found");
+            return nullptr;
+        }
+        Mix_Music* loaded = Mix_LoadMUS(file.c_str());
+        if (!loaded) Report(path, (std::string("cannot decode ") + file + " (" + Mix_GetError() + ")").c_str());
+        return loaded;
+    }
+
     void FreeMusic() {
         if (!music) return;
         Mix_HaltMusic();
-        Mix_FreeMusic(music);
+        if (!musicPreloaded) Mix_FreeMusic(music);
         music = nullptr;
+        musicPreloaded = false;
     }
 };
 
@@ -146,6 +160,9 @@ void AudioMixerBackend::Close() {
     if (!s.open) return;
     Mix_HaltChannel(-1);
     s.FreeMusic();
+    for (auto& [path, track] : s.preloadedMusic)
+        if (track) Mix_FreeMusic(track);
+    s.preloadedMusic.clear();
     for (auto& [path, chunk] : s.chunks)
         if (chunk) Mix_FreeChunk(chunk);
     s.chunks.clear();
@@ -171,27 +188,44 @@ void AudioMixerBackend::PlayBackgroundMusic(const std::string& path, bool loop) 
     Impl& s = *m_impl;
     if (!s.open) return;
     s.FreeMusic();
-    const std::string file = FindAudioFile(path);
-    if (file.empty()) {
-        s.Report(path, "music file not found");
-        return;
+    const auto preloaded = s.preloadedMusic.find(path);
+    if (preloaded != s.preloadedMusic.end()) {
+        s.music = preloaded->second;
+        s.musicPreloaded = s.music != nullptr;
+    } else {
+        s.music = s.LoadMusic(path);
     }
-    s.music = Mix_LoadMUS(file.c_str());
-    if (!s.music) {
-        s.Report(path, (std::string("cannot decode ") + file + " (" + Mix_GetError() + ")").c_str());
-        return;
-    }
+    if (!s.music) return;
     Mix_VolumeMusic(ToMixerVolume(s.musicVolume));
     if (Mix_PlayMusic(s.music, loop ? -1 : 1) != 0)
         ENGINE_LOG(logkit::LEVEL_WARN, "audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+}
+
+void AudioMixerBackend::PreloadBackgroundMusic(const std::string& path) {
+    Impl& s = *m_impl;
+    if (!s.open || s.preloadedMusic.count(path) != 0) return;
+    s.preloadedMusic[path] = s.LoadMusic(path);
+}
+
+bool AudioMixerBackend::HasPreloadedMusic(const std::string& path) const {
+    const auto it = m_impl->preloadedMusic.find(path);
+    return it != m_impl->preloadedMusic.end() && it->second;
 }
 
 void AudioMixerBackend::StopBackgroundMusic() {
     if (m_impl->open) m_impl->FreeMusic();
 }
 
+void AudioMixerBackend::PauseBackgroundMusic() {
+    if (m_impl->open && m_impl->music) Mix_PauseMusic();
+}
+
+void AudioMixerBackend::ResumeBackgroundMusic() {
+    if (m_impl->open && m_impl->music) Mix_ResumeMusic();
+}
+
 bool AudioMixerBackend::IsBackgroundMusicPlaying() {
-    return m_impl->open && Mix_PlayingMusic() != 0;
+    return m_impl->open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 void AudioMixerBackend::SetBackgroundMusicVolume(float volume) {

@@ -38,9 +38,14 @@ public:
     Format OutputFormat() const;
     // The sample bytes held for a loaded effect; 0 when it is not loaded or cannot play.
     size_t EffectBytes(const std::string& path) const;
+    // Whether a preloaded track is held (one that cannot be played is not).
+    bool HasPreloadedMusic(const std::string& path) const;
 
     void PlayBackgroundMusic(const std::string& path, bool loop) override;
+    void PreloadBackgroundMusic(const std::string& path) override;
     void StopBackgroundMusic() override;
+    void PauseBackgroundMusic() override;
+    void ResumeBackgroundMusic() override;
     bool IsBackgroundMusicPlaying() override;
     void SetBackgroundMusicVolume(float volume) override;
     float GetBackgroundMusicVolume() override;

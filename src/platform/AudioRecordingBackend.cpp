@@ -24,11 +24,27 @@ void AudioRecordingBackend::PlayBackgroundMusic(const std::string& path, bool lo
     Record("PlayBackgroundMusic " + path + " " + LoopWord(loop));
     m_music = path;
     m_musicLoops = loop;
+    m_musicPaused = false;
+}
+
+void AudioRecordingBackend::PreloadBackgroundMusic(const std::string& path) {
+    Record("PreloadBackgroundMusic " + path);
 }
 
 void AudioRecordingBackend::StopBackgroundMusic() {
     Record("StopBackgroundMusic");
     m_music.clear();
+    m_musicPaused = false;
+}
+
+void AudioRecordingBackend::PauseBackgroundMusic() {
+    Record("PauseBackgroundMusic");
+    if (!m_music.empty()) m_musicPaused = true;
+}
+
+void AudioRecordingBackend::ResumeBackgroundMusic() {
+    Record("ResumeBackgroundMusic");
+    m_musicPaused = false;
 }
 
 void AudioRecordingBackend::SetBackgroundMusicVolume(float volume) {

@@ -15,8 +15,11 @@ namespace platform {
 class AudioRecordingBackend : public AudioBackend {
 public:
     void PlayBackgroundMusic(const std::string& path, bool loop) override;
+    void PreloadBackgroundMusic(const std::string& path) override;
     void StopBackgroundMusic() override;
-    bool IsBackgroundMusicPlaying() override { return !m_music.empty(); }
+    void PauseBackgroundMusic() override;
+    void ResumeBackgroundMusic() override;
+    bool IsBackgroundMusicPlaying() override { return !m_music.empty() && !m_musicPaused; }
     void SetBackgroundMusicVolume(float volume) override;
     float GetBackgroundMusicVolume() override { return m_musicVolume; }
 
@@ -38,6 +41,7 @@ public:
     // The path of the track playing; "" when none.
     const std::string& Music() const { return m_music; }
     bool MusicLoops() const { return m_musicLoops; }
+    bool MusicPaused() const { return m_musicPaused; }
     // The path of a playing effect; "" when the id plays nothing.
     std::string EffectPath(EffectId id) const;
 
@@ -52,6 +56,7 @@ private:
     std::vector<std::string> m_calls;
     std::string m_music;
     bool m_musicLoops = false;
+    bool m_musicPaused = false;
     float m_musicVolume = 1.0f;
     float m_effectsVolume = 1.0f;
     EffectId m_nextId = 1;

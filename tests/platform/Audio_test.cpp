@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -176,6 +177,36 @@ TEST_F(MixerTest, BackgroundMusicReplacesAndStops) {
     EXPECT_EQ(log.CountContaining("music file not found: music/absent.mp3"), 1u) << log.Dump();
 }
 
+TEST_F(MixerTest, PreloadedMusicPlaysFromMemoryAndPausesInPlace) {
+    testing_support::LogCapture log;
+    AudioMixerBackend mixer;
+    ASSERT_TRUE(mixer.Open());
+    mixer.PreloadBackgroundMusic("music/theme.mp3");
+    mixer.PreloadBackgroundMusic("music/absent.mp3");
+    EXPECT_TRUE(mixer.HasPreloadedMusic("music/theme.mp3"));
+    EXPECT_FALSE(mixer.HasPreloadedMusic("music/absent.mp3"));
+    EXPECT_EQ(log.CountContaining("music file not found: music/absent.mp3"), 1u) << log.Dump();
+
+    // The file may go: the held track still plays, and stays held after it stops.
+    ASSERT_EQ(std::remove(res.File("music/theme.wav").c_str()), 0);
+    for (int round = 0; round < 2; ++round) {
+        mixer.PlayBackgroundMusic("music/theme.mp3", true);
+        EXPECT_TRUE(mixer.IsBackgroundMusicPlaying());
+        mixer.PauseBackgroundMusic();
+        EXPECT_FALSE(mixer.IsBackgroundMusicPlaying());
+        mixer.ResumeBackgroundMusic();
+        EXPECT_TRUE(mixer.IsBackgroundMusicPlaying());
+        mixer.StopBackgroundMusic();
+        EXPECT_FALSE(mixer.IsBackgroundMusicPlaying());
+    }
+    EXPECT_TRUE(mixer.HasPreloadedMusic("music/theme.mp3"));
+    mixer.PauseBackgroundMusic();  // nothing plays: harmless
+    mixer.ResumeBackgroundMusic();
+    EXPECT_FALSE(mixer.IsBackgroundMusicPlaying());
+    mixer.Close();
+    EXPECT_FALSE(mixer.HasPreloadedMusic("music/theme.mp3"));
+}
+
 TEST_F(MixerTest, AHeadlessMixerOpensTheDummyDriverDirectlyInTheSoundFormat) {
     // A driver SDL cannot open: a headless mixer never asks for it.
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
@@ -227,6 +258,28 @@ TEST_F(MixerTest, AWindowedMixerFallsBackToTheDummyDriverWhenNoDeviceOpens) {
     mixer.Close();
     EXPECT_FALSE(mixer.IsOpen());
     EXPECT_EQ(mixer.DriverName(), "");
+}
+
+TEST(AudioRecorder, KeepsTheTracksPauseAndRecordsPreloads) {
+    platform::AudioRecordingBackend recorder;
+    recorder.PreloadBackgroundMusic("music/menu.mp3");
+    recorder.PauseBackgroundMusic();  // nothing plays: nothing to pause
+    EXPECT_FALSE(recorder.MusicPaused());
+    recorder.PlayBackgroundMusic("music/menu.mp3", true);
+    recorder.PauseBackgroundMusic();
+    EXPECT_TRUE(recorder.MusicPaused());
+    EXPECT_FALSE(recorder.IsBackgroundMusicPlaying());
+    EXPECT_EQ(recorder.Music(), "music/menu.mp3");
+    recorder.ResumeBackgroundMusic();
+    EXPECT_TRUE(recorder.IsBackgroundMusicPlaying());
+    recorder.PauseBackgroundMusic();
+    recorder.PlayBackgroundMusic("music/b.mp3", false);  // a new track starts unpaused
+    EXPECT_TRUE(recorder.IsBackgroundMusicPlaying());
+    EXPECT_EQ(recorder.Calls(),
+              (std::vector<std::string>{"PreloadBackgroundMusic music/menu.mp3", "PauseBackgroundMusic",
+                                        "PlayBackgroundMusic music/menu.mp3 loop", "PauseBackgroundMusic",
+                                        "ResumeBackgroundMusic", "PauseBackgroundMusic",
+                                        "PlayBackgroundMusic music/b.mp3 once"}));
 }
 
 TEST(AudioService, UsesTheInstalledBackendUntilRemoved) {
