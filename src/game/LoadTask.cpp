@@ -1,6 +1,7 @@
 #include "game/LoadTask.h"
 
 #include "core/Log.h"
+#include "platform/Audio.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "resources/TextureMgr.h"
 
@@ -15,4 +16,14 @@ void LoadTask_Texture::execute() {
     LOG_INFO("vd", "Loading texture: %s", m_plistName);
     m_succeeded = engine::SpriteFrameCache::Instance().AddSpriteFramesWithFile(m_plistName.toUTF().Std());
     if (!m_succeeded) LOG_ERROR("vd", "texture %s cannot be loaded", m_plistName);
+}
+
+void LoadTask_Sound::execute() {
+    LOG_INFO("vd", "Loading sound: %s", m_name);
+    platform::GetAudio().PreloadEffect(m_name.toUTF().Std());
+}
+
+void LoadTask_Music::execute() {
+    LOG_INFO("vd", "Loading music: %s", m_name);
+    platform::GetAudio().PreloadBackgroundMusic(m_name.toUTF().Std());
 }

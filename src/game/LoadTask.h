@@ -1,6 +1,9 @@
-// Units of loading work, run one per step by the loading queue.
+// Units of loading work, run one per step by the loading queue (LoadTaskExecutor).
+// A task reports nothing back: the work it calls logs its own failures, and the queue
+// always runs to its end.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "core/WideString.h"
@@ -50,4 +53,44 @@ private:
     bool m_forceHD;
     iWideString m_plistName;
     bool m_succeeded = false;
+};
+
+// A bitmap font. Labels load their fonts when they are first made, so the task does no
+// work of its own: it keeps the font's place in the start-up queue and its progress.
+class LoadTask_Font : public LoadTask {
+public:
+    LoadTask_Font(iWideString name, uint8_t flag1, uint8_t flag2)
+        : m_name(std::move(name)), m_flag1(flag1), m_flag2(flag2) {}
+    void execute() override {}
+    const iWideString& Name() const { return m_name; }
+    // Set as a texture task's HD flags are.
+    uint8_t Flag1() const { return m_flag1; }
+    uint8_t Flag2() const { return m_flag2; }
+
+private:
+    iWideString m_name;
+    uint8_t m_flag1;
+    uint8_t m_flag2;
+};
+
+// Loads a sound effect into the audio service ahead of its first play.
+class LoadTask_Sound : public LoadTask {
+public:
+    explicit LoadTask_Sound(iWideString name) : m_name(std::move(name)) {}
+    void execute() override;
+    const iWideString& Name() const { return m_name; }
+
+private:
+    iWideString m_name;
+};
+
+// Loads a background music track into the audio service ahead of its first play.
+class LoadTask_Music : public LoadTask {
+public:
+    explicit LoadTask_Music(iWideString name) : m_name(std::move(name)) {}
+    void execute() override;
+    const iWideString& Name() const { return m_name; }
+
+private:
+    iWideString m_name;
 };

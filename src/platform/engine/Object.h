@@ -39,6 +39,12 @@ private:
 // their target and one of these (a derived class's member, cast to this type).
 using CallFunc = void (Object::*)();
 
+// A member of a class derived from Object, as a CallFunc.
+template <class T>
+CallFunc MakeCallFunc(void (T::*member)()) {
+    return static_cast<CallFunc>(member);
+}
+
 // Builds an object and hands it over autoreleased: it lives until the next drain
 // unless someone retains it.
 template <class T, class... Args>
