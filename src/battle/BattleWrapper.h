@@ -7,6 +7,7 @@
 #include "core/WideString.h"
 
 class iBattleGroup;
+class iBattleSpellHost;
 
 class iBattleWrapper {
 public:
@@ -21,4 +22,6 @@ public:
     virtual void AddCellEvent(const iWideString& text, const iPoint& cell) = 0;
     // A group was put on a cell: at the start, on summoning and after every move step.
     virtual void OnBattleGroupAdded(iBattleGroup* group) { (void)group; }
+    // The running battle as its spells see it; null while no engine runs.
+    virtual iBattleSpellHost* SpellHost() const { return nullptr; }
 };

@@ -1,12 +1,22 @@
 // The spell objects: one per MAGIC_SPELL, built once by the spell factory from the
 // spell's descriptor row. A spell holds nothing but its id; every number it uses
-// comes from SPELL_DESCRIPTORS.
+// comes from SPELL_DESCRIPTORS. Overland spells act on a hero on the adventure map,
+// combat spells on one battle group per call. Here are the three family bases, the
+// school level and mana cost of a spell for a hero, the caster's values the
+// magnitudes read, and the timed-effect entry a spell puts on a group.
 #pragma once
 
 #include <cstdint>
 
 #include "core/Enums.h"
 #include "core/TypeAware.h"
+#include "core/WideString.h"
+
+class iBattleGroup;
+class iBattleUnit_Hero;
+class iHero;
+struct SPELL_DESCRIPTOR;
+struct SPELL_LEVEL_DESC;
 
 class iBaseSpell : public TypeAware {
 public:
@@ -16,12 +26,38 @@ public:
     ~iBaseSpell() override;
 
     MAGIC_SPELL Id() const { return m_spell; }
+    // The descriptor's class and disposition; SPC_COUNT and SPD_NEUTRAL for a spell
+    // outside the table.
+    SPELL_CLASS Class() const;
+    SPELL_DISPOS Disposition() const;
+    // The localised name ("SPNAME_") and the description of one school level.
+    iWideString Name() const;
+    iWideString Desc(MAGIC_SCHOOL_LEVEL level) const;
+
+    // The hero's further skill of the spell's school, kept within NONE .. EXPERT; NONE
+    // without a hero. A spell or school outside the tables logs a warning and is NONE.
+    static MAGIC_SCHOOL_LEVEL GetSchoolLevel(MAGIC_SPELL spell, const iHero* hero);
+    // The descriptor's cost kept within 0 .. 255, lowered by the spell's 1-based level
+    // from the BASIC school level on, never below 0. A spell outside the table logs a
+    // warning and costs 0.
+    static uint8_t GetSpellCost(MAGIC_SPELL spell, const iHero* hero);
 
 protected:
+    // Null, with a warning, for an id outside the table.
+    const SPELL_DESCRIPTOR* Descriptor() const;
+    // The descriptor's entry of a school level; null, with a warning, for an id or a
+    // level outside the tables.
+    const SPELL_LEVEL_DESC* LevelDesc(MAGIC_SCHOOL_LEVEL level) const;
+    // The first and second parameter of the entry of a school level; 0 for an entry
+    // outside the table.
+    int32_t Param1(MAGIC_SCHOOL_LEVEL level) const;
+    int32_t Param2(MAGIC_SCHOOL_LEVEL level) const;
+
     MAGIC_SPELL m_spell;
 };
 
-// Cast on a hero on the adventure map.
+// Cast on a hero on the adventure map. True from Cast means the cast is complete and
+// the hero charges its cost.
 class iOverlandSpell : public iBaseSpell {
 public:
     IMPLEMENT_TYPE_AWARE(iOverlandSpell)
@@ -29,11 +65,19 @@ public:
     // Built with the base spell's constructor: an overland spell adds no state.
     using iBaseSpell::iBaseSpell;
     ~iOverlandSpell() override;
+
+    // Any hero may cast; no hero may not.
+    virtual bool CanCast(iHero* hero);
+    virtual bool Cast(iHero* hero) { return CanCast(hero); }
+    // A charm the spell put on the hero has ended; value is what the charm stored.
+    virtual void OnRemove(iHero* hero, int32_t value) {
+        (void)hero;
+        (void)value;
+    }
 };
 
-class iBattleGroup;
-
-// Cast in battle on one creature group per call.
+// Cast in battle on one creature group per call. The operations are const: one
+// object serves every battle.
 class iCombatSpell : public iBaseSpell {
 public:
     IMPLEMENT_TYPE_AWARE(iCombatSpell)
@@ -41,17 +85,53 @@ public:
     explicit iCombatSpell(MAGIC_SPELL spell) : iBaseSpell(spell) {}
     ~iCombatSpell() override;
 
+    // The target filter at the caster hero's school level, the group being friendly
+    // when its side is the caster's. False without a caster, its side or the group.
+    virtual bool CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const;
     // The target filter of the spell's descriptor at a school level: the dead, school
     // immunity, antimagic, side and creature kind. friendly: the group is on the
     // caster's side. A level outside the table fails.
     virtual bool CanBeCastOn(const iBattleGroup* group, MAGIC_SCHOOL_LEVEL level, bool friendly) const;
+    // The effect on one group. The base does nothing and succeeds; every kind calls it
+    // first.
+    virtual bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const {
+        (void)caster;
+        (void)group;
+        return true;
+    }
     // The group's entry of this spell ended; value is what the entry stored.
     virtual void OnRemove(iBattleGroup* group, int32_t value) const {
         (void)group;
         (void)value;
     }
+    // The spell book's line about the spell's effect for the hero; empty for most.
+    virtual iWideString ActionText(iHero* hero) const {
+        (void)hero;
+        return iWideString();
+    }
     virtual bool AffectsToDead() const { return false; }
+
+    // The target mode of a school level's entry; STM_NONE outside the tables.
+    SPELL_TARGET_MODE TargetMode(MAGIC_SCHOOL_LEVEL level) const;
+
+protected:
+    // The caster's school level in the spell's school (NONE without a hero).
+    MAGIC_SCHOOL_LEVEL CasterLevel(const iBattleUnit_Hero* caster) const;
 };
+
+// What a spell's magnitude reads of its caster hero.
+struct iCasterMagic {
+    int32_t power = 0;
+    int32_t sorcery = 0;
+    int32_t spellDamage = 0;    // SPELLDMG, percent
+    bool sphere = false;        // a magic sphere of the spell's school is worn
+    bool raisesLife = false;    // ability 1: resurrection and summoning raised by half
+    bool raisesDamage = false;  // ability 3: spell damage raised by half
+    MAGIC_SCHOOL_LEVEL level = MSL_NONE;
+};
+
+// The caster values of a hero for a spell; all zero and NONE without a hero.
+iCasterMagic CasterMagicOf(const iHero* hero, MAGIC_SPELL spell);
 
 // Puts a timed effect on a group: an entry of the same spell only gets the new rounds
 // (its value stays) and the answer is false; otherwise a new entry is appended and the

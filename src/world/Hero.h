@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/SpellBook.h"
 #include "core/Enums.h"
 #include "core/Geometry.h"
 #include "core/WideString.h"
@@ -47,6 +48,7 @@ public:
     uint32_t Level() const { return m_level; }
     int32_t Experience() const { return m_experience; }
     int32_t ManaPts() const { return m_manaPts; }
+    void SetManaPts(int32_t mana) { m_manaPts = mana; }
     int32_t Moves() const { return m_moves; }
     int8_t Angle() const { return m_angle; }
     // Keys of map texts with the hero's name and message; empty when the map gives none.
@@ -69,6 +71,10 @@ public:
     iSecSkillsCtr& SecSkills() { return m_secSkills; }
     const iSecSkillsCtr& SecSkills() const { return m_secSkills; }
     const std::vector<Charm>& Charms() const { return m_charms; }
+    // Records an overland spell's effect; it ends at the hero's next day.
+    void AddCharm(MAGIC_SPELL spell, int32_t value) { m_charms.push_back({spell, value}); }
+    iSpellBook& SpellBook() { return m_spellBook; }
+    const iSpellBook& SpellBook() const { return m_spellBook; }
     const iPoint& NextStepTarget() const { return m_nextStepTarget; }
     bool CanDig() const { return m_bCanDig; }
     bool IsMoving() const { return m_bMoving; }
@@ -95,6 +101,7 @@ private:
     iFurtSkills m_constFurtSkills;
     iFurtSkills m_varFurtSkills;
     iSecSkillsCtr m_secSkills{m_varFurtSkills};
+    iSpellBook m_spellBook;
     iPlayer* m_pOwner = nullptr;
     uint32_t m_level = 1;
     int32_t m_experience = 0;

@@ -1,11 +1,13 @@
-// Doubles for battle tests: a driver that records every callback of the battle rules,
-// and a side that stands for no world object and keeps its army itself.
+// Doubles for battle tests: a driver that records every callback of the battle rules
+// and hands out the spell host a test gives it, and a side that stands for no world
+// object, keeps its army itself and casts with the hero a test gives it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "battle/BattleMember.h"
+#include "battle/BattleSpellHost.h"
 #include "battle/BattleWrapper.h"
 #include "core/Geometry.h"
 #include "core/WideString.h"
@@ -25,6 +27,7 @@ public:
         cells.push_back({text.toUTF().Std(), cell});
     }
     void OnBattleGroupAdded(iBattleGroup* group) override { added.push_back(group); }
+    iBattleSpellHost* SpellHost() const override { return host; }
 
     void Clear() {
         log.clear();
@@ -35,6 +38,7 @@ public:
     std::vector<std::string> log;
     std::vector<CellEvent> cells;
     std::vector<iBattleGroup*> added;
+    iBattleSpellHost* host = nullptr;  // not owned
 };
 
 // A side with its own army owner, so survivors written back can be read in the test.
@@ -48,15 +52,18 @@ public:
     const iArmy* Army() const override { return &m_army.Army(); }
     iArmyOwner* ArmyOwner() const override { return &m_army; }
     iBaseMapObject* BaseMapObject() const override { return nullptr; }
-    iHero* SpellCaster() const override { return nullptr; }
+    iHero* SpellCaster() const override { return m_caster; }
     iWideString Name() const override { return iWideString(L"test side"); }
     iWideString Desc() const override { return iWideString(); }
     engine::SpriteFrame* Icon() const override { return nullptr; }
 
     iArmyOwner& Owned() { return m_army; }
+    // Not owned; null for a side without a casting hero.
+    void SetCaster(iHero* hero) { m_caster = hero; }
 
 private:
     PLAYER_ID m_owner;
+    iHero* m_caster = nullptr;
     mutable iArmyOwner m_army;
 };
 
