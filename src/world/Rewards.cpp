@@ -3,10 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <iterator>
+#include <vector>
+
 #include "catalogue/ItemMgr.h"
 #include "core/EnumNames.h"
 #include "core/EnumRead.h"
+#include "core/Helpers.h"
 #include "core/Log.h"
+#include "core/XmlBuilder.h"
 
 namespace {
 
@@ -25,6 +30,13 @@ bool RandomPlaceholder(const iWideString& text, int32_t levels, int32_t base, in
         }
     }
     return false;
+}
+
+// The name that reads back as the placeholder; empty when the value is none of them.
+iWideString RandomPlaceholderName(int32_t value, int32_t levels, int32_t base) {
+    if (value == base) return iWideString(L"Random");
+    if (value > base && value <= base + levels) return iFormat(L"Random%d", value - base);
+    return iWideString();
 }
 
 // An artifact string id; 0xFFFF, with a warning, when it names no artifact.
@@ -158,6 +170,88 @@ int32_t ReadParam(const Param& param, const Attributes& attributes) {
     return 0;
 }
 
+// A table name, or the number itself for a value the table lacks: reading it back
+// warns and takes the number, so nothing is lost.
+template <size_t N>
+iWideString NameOrNumber(const iWideString (&table)[N], int32_t value) {
+    if (value >= 0 && static_cast<size_t>(value) < N) return table[value];
+    return sh_int(value);
+}
+
+// No artifact template has the id (0xFFFF among them): the empty text reads back as
+// 0xFFFF.
+iWideString ArtifactName(int32_t id) {
+    const iArtT* art = id >= 0 && id <= 0xFFFF ? ItemMgr().ArtifactMgr()[static_cast<uint16_t>(id)] : nullptr;
+    if (art) return art->Id();
+    LOG_WARN(kGroup, "reward or requirement artifact %d has no string id; written empty", id);
+    return iWideString();
+}
+
+iWideString HeroName(int32_t id) {
+    const iHeroT* proto = id >= 0 && id <= 0xFFFF ? ItemMgr().HeroesMgr().GetProto(static_cast<uint16_t>(id)) : nullptr;
+    if (proto) return proto->Sid();
+    LOG_WARN(kGroup, "requirement hero template %d has no string id; written empty", id);
+    return iWideString();
+}
+
+// The text ReadParam turns back into the value.
+iWideString ParamText(Read read, int32_t value) {
+    switch (read) {
+        case Read::kZero:
+        case Read::kNumber:
+            return sh_int(value);
+        case Read::kMineral:
+            return NameOrNumber(MINERAL_ID, value);
+        case Read::kFurtSkill:
+            return NameOrNumber(FURTSKILL_ID, value);
+        case Read::kSecSkill:
+            return NameOrNumber(SECSKILL_ID, value);
+        case Read::kSecSkillLevel:
+            return NameOrNumber(SECSKILL_LEVEL_ID, value);
+        case Read::kCreature:
+            return NameOrNumber(CREAT_ID, value);
+        case Read::kSpell:
+            return NameOrNumber(MAGIC_SPELL_ID, value);
+        case Read::kSpellOrRandom: {
+            const iWideString placeholder = RandomPlaceholderName(value, 5, RANDOM_SPELL);
+            return placeholder.Empty() ? NameOrNumber(MAGIC_SPELL_ID, value) : placeholder;
+        }
+        case Read::kArtifact:
+            return ArtifactName(value);
+        case Read::kArtifactOrRandom: {
+            const iWideString placeholder = RandomPlaceholderName(value, 4, RANDOM_ARTIFACT);
+            return placeholder.Empty() ? ArtifactName(value) : placeholder;
+        }
+        case Read::kHero:
+            return HeroName(value);
+    }
+    return sh_int(value);
+}
+
+void WriteParam(XmlBuilder& builder, const Param& param, int32_t value) {
+    if (param.read == Read::kZero) return;
+    builder.AddAttribute(param.attribute, ParamText(param.read, value));
+}
+
+// One element per item; an item whose type has no name cannot be read back as itself,
+// so it is left out with a warning.
+template <class Item, size_t Types, size_t N>
+void WriteItems(XmlBuilder& builder, const wchar_t* element, const iWideString (&typeNames)[Types],
+                const ItemLayout (&layouts)[N], const std::vector<Item>& items) {
+    for (const Item& item : items) {
+        if (item.m_type < 0 || item.m_type >= static_cast<int32_t>(N)) {
+            LOG_WARN(kGroup, "%s of type %d has no name; not written", iWideString(element), item.m_type);
+            continue;
+        }
+        const ItemLayout& layout = layouts[item.m_type];
+        builder.StartElement(element);
+        builder.AddAttribute(L"Type", typeNames[item.m_type]);
+        WriteParam(builder, layout.first, item.m_fParam);
+        WriteParam(builder, layout.second, item.m_sParam);
+        builder.EndElement();
+    }
+}
+
 // "Type" names a row of the type table (or is a number, with a warning); a type
 // without a layout is kept as it came, without parameters.
 template <class Item, size_t Types, size_t N>
@@ -182,8 +276,7 @@ void iRewardsCtr::LoadFromXML(const iWideString& path, const Attributes& attribu
 }
 
 void iRewardsCtr::WriteToXML(XmlBuilder& builder) const {
-    // The XML writer does not exist yet; until it does a reward list writes nothing.
-    (void)builder;
+    WriteItems(builder, L"Reward", REWARD_ITEM_TYPE_ID, kRewardLayouts, m_items);
 }
 
 void iReqsCtr::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
@@ -193,6 +286,28 @@ void iReqsCtr::LoadFromXML(const iWideString& path, const Attributes& attributes
 }
 
 void iReqsCtr::WriteToXML(XmlBuilder& builder) const {
-    // The XML writer does not exist yet; until it does a requirement list writes nothing.
-    (void)builder;
+    WriteItems(builder, L"Req", REQ_ITEM_TYPE_ID, kReqLayouts, m_items);
+}
+
+void iRewardItem::FinalizeRandoms() {
+    if (m_type == RIT_ARTIFACT && m_fParam >= RANDOM_ARTIFACT && m_fParam <= RANDOM_ARTIFACT + 4) {
+        const uint32_t level = static_cast<uint32_t>(m_fParam - RANDOM_ARTIFACT);
+        const uint16_t art = ItemMgr().ArtifactMgr().SelectRandomArtifact(level);
+        // Kept unresolved rather than turned into an artifact that does not exist.
+        if (art == iArtifactMgr::kNoArtifact) {
+            LOG_WARN(kGroup, "no artifact of level %u for a random reward; placeholder kept", level);
+            return;
+        }
+        m_fParam = art;
+    } else if (m_type == RIT_MAGICSPELL && m_fParam >= RANDOM_SPELL && m_fParam <= RANDOM_SPELL + 5) {
+        const int32_t level = m_fParam - RANDOM_SPELL;
+        const uint8_t levels = level == 0 ? 0x1F : static_cast<uint8_t>(SPELL_LEVEL_MASKS[level - 1]);
+        std::vector<uint16_t> spells;
+        SelectSpells(spells, MakeSpellFilter(3, levels, 0x0F), 1, MSP_INVALID);
+        if (spells.empty()) {
+            LOG_WARN(kGroup, "no spell of level %d for a random reward; placeholder kept", level);
+            return;
+        }
+        m_fParam = spells.front();
+    }
 }

@@ -20,6 +20,11 @@ struct iRewardItem {
     iRewardItem(int32_t type, int32_t param1, int32_t param2) : m_type(type), m_fParam(param1), m_sParam(param2) {}
     bool operator==(const iRewardItem& other) const = default;
 
+    // A random artifact or spell placeholder becomes a concrete one drawn with the game
+    // generator; any other item stays. A placeholder that finds nothing to draw stays
+    // unresolved, with a warning.
+    void FinalizeRandoms();
+
     int32_t m_type = 0;
     int32_t m_fParam = 0;
     int32_t m_sParam = 0;
@@ -54,6 +59,9 @@ protected:
     std::vector<Item> m_items;
 };
 
+// Both containers write one element per item ("Reward" or "Req": "Type", then the
+// parameters' attributes) inside the element their owner opened; what they write reads
+// back as the same items. An item whose type has no name is left out with a warning.
 class iRewardsCtr : public XMLSavable, public iItemList<iRewardItem> {
 public:
     iRewardsCtr() = default;

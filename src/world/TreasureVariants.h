@@ -34,6 +34,16 @@ public:
     // Appends a variant with an empty guard army, the chance and no rewards.
     void AddVariant(uint32_t chance);
 
+    // One draw of the game generator, taken even from an empty list, gives r = draw
+    // modulo 100. The variants are tried in order: one whose chance is not below r is
+    // taken, otherwise its chance is taken off r. Null when the chances add up to less
+    // than r. So the first variant is taken for one value more than its chance.
+    const Item* SelectVariant() const;
+    // A treasury's first set-up: the chosen variant's guard and rewards become copies
+    // in the treasury (which keeps its own when none is chosen); then every reward's
+    // random placeholders are resolved, so each treasury fixes them once.
+    void InitTreasure(iArmyOwner& guard, iRewardsCtr& rewards) const;
+
     size_t Count() const { return m_items.size(); }
     bool IsEmpty() const { return m_items.empty(); }
     const Item& operator[](size_t idx) const { return m_items[idx]; }

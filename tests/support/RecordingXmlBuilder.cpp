@@ -119,4 +119,21 @@ std::string RecordingXmlBuilder::Text() const {
     return out;
 }
 
+void RecordingXmlBuilder::Collect(const Node& node, const std::string& parent, std::vector<Written>& out) {
+    if (node.kind != Node::Kind::Element) return;
+    Written written;
+    written.path = parent.empty() ? node.name : parent + "." + node.name;
+    for (const auto& [k, v] : node.attributes)
+        written.attributes.emplace(iWideString(k.c_str()), iWideString(v.c_str()));
+    const std::string path = written.path;
+    out.push_back(std::move(written));
+    for (const auto& child : node.children) Collect(*child, path, out);
+}
+
+std::vector<RecordingXmlBuilder::Written> RecordingXmlBuilder::Elements() const {
+    std::vector<Written> out;
+    for (const auto& node : m_top) Collect(*node, std::string(), out);
+    return out;
+}
+
 }  // namespace testing_support

@@ -12,6 +12,7 @@
 
 #include "core/WideString.h"
 #include "core/XmlBuilder.h"
+#include "core/XmlSavable.h"
 
 namespace testing_support {
 
@@ -28,6 +29,15 @@ public:
     // Everything written, compact and UTF-8: <A x="1"><B/>text<![CDATA[..]]><!--..--></A>,
     // top-level elements one after the other.
     std::string Text() const;
+    // Every element written, in document order, with its dotted path from its
+    // top-level element ("Reward", "Guard.Reqs.Req") and its attributes: what a reader
+    // would hand to LoadFromXML, so a record can be read back from what it wrote.
+    struct Written {
+        std::string path;
+        Attributes attributes;
+    };
+    std::vector<Written> Elements() const;
+
     // Elements still open, and calls that found no element open (EndElement, or
     // content with nowhere to go).
     size_t OpenDepth() const { return m_open.size(); }
@@ -42,6 +52,7 @@ private:
     };
     void AddContent(Node::Kind kind, std::string content);
     static void Render(const Node& node, std::string& out);
+    static void Collect(const Node& node, const std::string& parent, std::vector<Written>& out);
 
     std::vector<std::unique_ptr<Node>> m_top;
     std::vector<Node*> m_open;
