@@ -51,16 +51,16 @@ bool SAXParser::parse(const std::string& path) {
     if (!m_delegator) return false;
     std::vector<char> bytes;
     if (!FileUtils::Instance().ReadWholeFile(path, bytes) || bytes.empty()) return false;
-    return ParseInPlace(bytes.data(), bytes.size());
+    return parseInPlace(bytes.data(), bytes.size());
 }
 
 bool SAXParser::parse(const char* data, size_t size) {
     if (!m_delegator || !data || size == 0) return false;
     std::vector<char> copy(data, data + size);
-    return ParseInPlace(copy.data(), copy.size());
+    return parseInPlace(copy.data(), copy.size());
 }
 
-bool SAXParser::ParseInPlace(char* data, size_t size) {
+bool SAXParser::parseInPlace(char* data, size_t size) {
     // The whole document is parsed before the first event, so a malformed file
     // delivers nothing at all.
     pugi::xml_document doc;

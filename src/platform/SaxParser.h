@@ -29,9 +29,10 @@ public:
     bool parse(const std::string& path);
     // Parses bytes that the caller hands over (copied).
     bool parse(const char* data, size_t size);
+    // Parses a buffer the caller lends, changing its bytes.
+    bool parseInPlace(char* data, size_t size);
 
 private:
-    bool ParseInPlace(char* data, size_t size);
     SAXDelegator* m_delegator = nullptr;
 };
 

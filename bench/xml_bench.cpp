@@ -1,0 +1,216 @@
+// The XML reader framework against the library beneath it: pugixml's in-place load
+// plus a walk of the tree is the reference; the SAX front end alone, the framework with
+// a reader that does nothing, and the framework with a reader doing the usual reader
+// work are timed against it, over a generated 50 MB map-shaped file and over the
+// bundled game-data files.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "BenchRatio.h"
+#include "MapShapedXml.h"
+#include "catalogue/XmlParser.h"
+#include "platform/SaxParser.h"
+
+namespace {
+
+struct Corpus {
+    std::vector<std::string> files;
+    size_t bytes = 0;
+    size_t largest = 0;
+};
+
+const Corpus& MapCorpus() {
+    static const Corpus corpus = [] {
+        Corpus c;
+        c.files.push_back(bench_support::MapShapedXml::Make(50u << 20));
+        c.bytes = c.largest = c.files[0].size();
+        return c;
+    }();
+    return corpus;
+}
+
+const Corpus& BundledCorpus() {
+    static const Corpus corpus = [] {
+        Corpus c;
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(VD_BUNDLED_DATA_DIR) + "/xml")) {
+            if (entry.path().extension() != ".xml") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            c.files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            c.bytes += c.files.back().size();
+            c.largest = std::max(c.largest, c.files.back().size());
+        }
+        return c;
+    }();
+    return corpus;
+}
+
+// Both sides parse in place, so each run starts from a fresh copy in a buffer that is
+// allocated once.
+class WorkBuffer {
+public:
+    explicit WorkBuffer(size_t size) : m_bytes(size) {}
+    char* Fill(const std::string& source) {
+        std::memcpy(m_bytes.data(), source.data(), source.size());
+        return m_bytes.data();
+    }
+
+private:
+    std::vector<char> m_bytes;
+};
+
+// The reference: what any consumer of the tree does at least, every node visited and
+// every name, attribute and value touched.
+size_t PugixmlLoadAndWalk(char* data, size_t size) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto)) return 0;
+    const pugi::xml_node root = doc.document_element();
+    size_t sum = 0;
+    pugi::xml_node n = root;
+    while (n) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_element) {
+            sum += static_cast<unsigned char>(n.name()[0]);
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                sum += static_cast<unsigned char>(a.name()[0]) + static_cast<unsigned char>(a.value()[0]);
+            if (pugi::xml_node child = n.first_child()) {
+                n = child;
+                continue;
+            }
+        } else if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            sum += static_cast<unsigned char>(n.value()[0]);
+        }
+        while (n != root && !n.next_sibling()) n = n.parent();
+        if (n == root) break;
+        n = n.next_sibling();
+    }
+    return sum;
+}
+
+class NoOpDelegate : public platform::SAXDelegator {
+public:
+    void startElement(void*, const char*, const char**) override { ++events; }
+    void endElement(void*, const char*) override { ++events; }
+    void textHandler(void*, const char*, int) override { ++events; }
+    void cdataHandler(void*, const char*, int) override { ++events; }
+    size_t events = 0;
+};
+
+// The framework's own events, none overridden.
+class NoOpReader : public iXMLParser {};
+
+// What the readers do: find the element by its path, read its attributes by name as
+// numbers and texts, take the texts. The names read for each path are learnt once,
+// before timing, so the reader asks for exactly what the file holds.
+class TypicalReader : public iXMLParser {
+public:
+    using Schema = std::unordered_map<iWideString, std::vector<iWideString>, iWideStringHash>;
+    explicit TypicalReader(const Schema& schema) : m_schema(schema) {}
+
+    bool OnEnterElement(const iWideString& path, const Attributes& attributes) override {
+        const auto it = m_schema.find(path);
+        if (it == m_schema.end()) return true;
+        for (const iWideString& name : it->second) {
+            const iWideString value = attributes[name];
+            sum += static_cast<size_t>(value.GetInt(10)) + static_cast<size_t>(value.Length());
+        }
+        return true;
+    }
+    bool OnTextBlock(const iWideString&, const iWideString& text) override {
+        sum += static_cast<size_t>(text.Length());
+        return true;
+    }
+    bool OnCDataBlock(const iWideString&, const iWideString& text) override {
+        sum += static_cast<size_t>(text.Length());
+        return true;
+    }
+    size_t sum = 0;
+
+private:
+    const Schema& m_schema;
+};
+
+class SchemaLearner : public iXMLParser {
+public:
+    bool OnEnterElement(const iWideString& path, const Attributes& attributes) override {
+        std::vector<iWideString>& names = schema[path];
+        for (const auto& [name, value] : attributes)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        return true;
+    }
+    TypicalReader::Schema schema;
+};
+
+bool Deliver(platform::SAXDelegator& delegate, char* data, size_t size) {
+    platform::SAXParser parser;
+    parser.init("UTF-8");
+    parser.setDelegator(&delegate);
+    return parser.parseInPlace(data, size);
+}
+
+template <class MakeDelegate>
+void FrontEndAgainstPugixml(benchmark::State& state, const Corpus& corpus, MakeDelegate&& make) {
+    WorkBuffer mine(corpus.largest), theirs(corpus.largest);
+    bench_support::TimeAgainst(
+        state, "vs_pugixml",
+        [&] {
+            for (const std::string& f : corpus.files) {
+                auto delegate = make();
+                benchmark::DoNotOptimize(Deliver(*delegate, mine.Fill(f), f.size()));
+            }
+        },
+        [&] {
+            for (const std::string& f : corpus.files)
+                benchmark::DoNotOptimize(PugixmlLoadAndWalk(theirs.Fill(f), f.size()));
+        });
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(corpus.bytes));
+}
+
+TypicalReader::Schema LearnSchema(const Corpus& corpus) {
+    SchemaLearner learner;
+    WorkBuffer buffer(corpus.largest);
+    for (const std::string& f : corpus.files) Deliver(learner, buffer.Fill(f), f.size());
+    return learner.schema;
+}
+
+void BM_Map_FrontEnd(benchmark::State& state) {
+    FrontEndAgainstPugixml(state, MapCorpus(), [] { return std::make_unique<NoOpDelegate>(); });
+}
+void BM_Map_FrameworkNoOp(benchmark::State& state) {
+    FrontEndAgainstPugixml(state, MapCorpus(), [] { return std::make_unique<NoOpReader>(); });
+}
+void BM_Map_FrameworkTypical(benchmark::State& state) {
+    static const TypicalReader::Schema schema = LearnSchema(MapCorpus());
+    FrontEndAgainstPugixml(state, MapCorpus(), [] { return std::make_unique<TypicalReader>(schema); });
+}
+void BM_Bundled_FrontEnd(benchmark::State& state) {
+    FrontEndAgainstPugixml(state, BundledCorpus(), [] { return std::make_unique<NoOpDelegate>(); });
+}
+void BM_Bundled_FrameworkNoOp(benchmark::State& state) {
+    FrontEndAgainstPugixml(state, BundledCorpus(), [] { return std::make_unique<NoOpReader>(); });
+}
+void BM_Bundled_FrameworkTypical(benchmark::State& state) {
+    static const TypicalReader::Schema schema = LearnSchema(BundledCorpus());
+    FrontEndAgainstPugixml(state, BundledCorpus(), [] { return std::make_unique<TypicalReader>(schema); });
+}
+
+BENCHMARK(BM_Map_FrontEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_FrameworkNoOp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_FrameworkTypical)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bundled_FrontEnd)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bundled_FrameworkNoOp)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bundled_FrameworkTypical)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
