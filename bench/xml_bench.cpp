@@ -12,14 +12,22 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "BenchRatio.h"
 #include "MapShapedXml.h"
+#include "catalogue/CastleCnstsReader.h"
+#include "catalogue/CastleCnstsSpritesReader.h"
+#include "catalogue/CreaturesReader.h"
+#include "catalogue/InitResReader.h"
+#include "catalogue/MoveCostReader.h"
+#include "catalogue/SecSkillsReader.h"
+#include "catalogue/ShipsReader.h"
+#include "catalogue/SpellsReader.h"
 #include "catalogue/XmlParser.h"
+#include "platform/Audio.h"
 #include "platform/SaxParser.h"
 
 namespace {
@@ -109,20 +117,29 @@ public:
 // The framework's own events, none overridden.
 class NoOpReader : public iXMLParser {};
 
-// What the readers do: find the element by its path, read its attributes by name as
-// numbers and texts, take the texts. The names read for each path are learnt once,
-// before timing, so the reader asks for exactly what the file holds.
+// What the readers do: find the element by comparing its whole path with the paths
+// they know, one after the other, read its attributes by name as numbers and texts,
+// take the texts. The paths of each file and the names read at each are learnt once,
+// before timing, so the reader asks for exactly what the file holds. A CDATA block is
+// taken as the document holds it, as a map reader takes its grid of cells, unless the
+// reader is asked to have it decoded like any text.
 class TypicalReader : public iXMLParser {
 public:
-    using Schema = std::unordered_map<iWideString, std::vector<iWideString>, iWideStringHash>;
-    explicit TypicalReader(const Schema& schema) : m_schema(schema) {}
+    struct Element {
+        iWideString path;
+        std::vector<iWideString> names;
+    };
+    using Schema = std::vector<Element>;
+    explicit TypicalReader(const Schema& schema, bool wideCData = false) : m_schema(schema), m_wideCData(wideCData) {}
 
     bool OnEnterElement(const iWideString& path, const Attributes& attributes) override {
-        const auto it = m_schema.find(path);
-        if (it == m_schema.end()) return true;
-        for (const iWideString& name : it->second) {
-            const iWideString value = attributes[name];
-            sum += static_cast<size_t>(value.GetInt(10)) + static_cast<size_t>(value.Length());
+        for (const Element& e : m_schema) {
+            if (e.path != path) continue;
+            for (const iWideString& name : e.names) {
+                const iWideString value = attributes[name];
+                sum += static_cast<size_t>(value.GetInt(10)) + static_cast<size_t>(value.Length());
+            }
+            break;
         }
         return true;
     }
@@ -134,18 +151,25 @@ public:
         sum += static_cast<size_t>(text.Length());
         return true;
     }
+    bool OnCDataRun(const iWideString& path, std::string_view utf8) override {
+        if (m_wideCData) return iXMLParser::OnCDataRun(path, utf8);
+        sum += utf8.size();
+        return true;
+    }
     size_t sum = 0;
 
 private:
     const Schema& m_schema;
+    bool m_wideCData;
 };
 
 class SchemaLearner : public iXMLParser {
 public:
     bool OnEnterElement(const iWideString& path, const Attributes& attributes) override {
-        std::vector<iWideString>& names = schema[path];
+        auto it = std::find_if(schema.begin(), schema.end(), [&](const auto& e) { return e.path == path; });
+        if (it == schema.end()) it = schema.insert(schema.end(), TypicalReader::Element{path, {}});
         for (const auto& [name, value] : attributes)
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            if (std::find(it->names.begin(), it->names.end(), name) == it->names.end()) it->names.push_back(name);
         return true;
     }
     TypicalReader::Schema schema;
@@ -164,9 +188,9 @@ void FrontEndAgainstPugixml(benchmark::State& state, const Corpus& corpus, MakeD
     bench_support::TimeAgainst(
         state, "vs_pugixml",
         [&] {
-            for (const std::string& f : corpus.files) {
-                auto delegate = make();
-                benchmark::DoNotOptimize(Deliver(*delegate, mine.Fill(f), f.size()));
+            for (size_t i = 0; i < corpus.files.size(); ++i) {
+                auto delegate = make(i);
+                benchmark::DoNotOptimize(Deliver(*delegate, mine.Fill(corpus.files[i]), corpus.files[i].size()));
             }
         },
         [&] {
@@ -176,40 +200,127 @@ void FrontEndAgainstPugixml(benchmark::State& state, const Corpus& corpus, MakeD
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(corpus.bytes));
 }
 
-TypicalReader::Schema LearnSchema(const Corpus& corpus) {
-    SchemaLearner learner;
+// One schema per file, as each file has its own reader.
+std::vector<TypicalReader::Schema> LearnSchemas(const Corpus& corpus) {
+    std::vector<TypicalReader::Schema> schemas;
     WorkBuffer buffer(corpus.largest);
-    for (const std::string& f : corpus.files) Deliver(learner, buffer.Fill(f), f.size());
-    return learner.schema;
+    for (const std::string& f : corpus.files) {
+        SchemaLearner learner;
+        Deliver(learner, buffer.Fill(f), f.size());
+        schemas.push_back(std::move(learner.schema));
+    }
+    return schemas;
 }
 
 void BM_Map_FrontEnd(benchmark::State& state) {
-    FrontEndAgainstPugixml(state, MapCorpus(), [] { return std::make_unique<NoOpDelegate>(); });
+    FrontEndAgainstPugixml(state, MapCorpus(), [](size_t) { return std::make_unique<NoOpDelegate>(); });
 }
 void BM_Map_FrameworkNoOp(benchmark::State& state) {
-    FrontEndAgainstPugixml(state, MapCorpus(), [] { return std::make_unique<NoOpReader>(); });
+    FrontEndAgainstPugixml(state, MapCorpus(), [](size_t) { return std::make_unique<NoOpReader>(); });
 }
 void BM_Map_FrameworkTypical(benchmark::State& state) {
-    static const TypicalReader::Schema schema = LearnSchema(MapCorpus());
-    FrontEndAgainstPugixml(state, MapCorpus(), [] { return std::make_unique<TypicalReader>(schema); });
+    static const std::vector<TypicalReader::Schema> schemas = LearnSchemas(MapCorpus());
+    FrontEndAgainstPugixml(state, MapCorpus(), [](size_t i) { return std::make_unique<TypicalReader>(schemas[i]); });
+}
+void BM_Map_FrameworkTypicalWideGrid(benchmark::State& state) {
+    static const std::vector<TypicalReader::Schema> schemas = LearnSchemas(MapCorpus());
+    FrontEndAgainstPugixml(state, MapCorpus(),
+                           [](size_t i) { return std::make_unique<TypicalReader>(schemas[i], true); });
 }
 void BM_Bundled_FrontEnd(benchmark::State& state) {
-    FrontEndAgainstPugixml(state, BundledCorpus(), [] { return std::make_unique<NoOpDelegate>(); });
+    FrontEndAgainstPugixml(state, BundledCorpus(), [](size_t) { return std::make_unique<NoOpDelegate>(); });
 }
 void BM_Bundled_FrameworkNoOp(benchmark::State& state) {
-    FrontEndAgainstPugixml(state, BundledCorpus(), [] { return std::make_unique<NoOpReader>(); });
+    FrontEndAgainstPugixml(state, BundledCorpus(), [](size_t) { return std::make_unique<NoOpReader>(); });
 }
 void BM_Bundled_FrameworkTypical(benchmark::State& state) {
-    static const TypicalReader::Schema schema = LearnSchema(BundledCorpus());
-    FrontEndAgainstPugixml(state, BundledCorpus(), [] { return std::make_unique<TypicalReader>(schema); });
+    static const std::vector<TypicalReader::Schema> schemas = LearnSchemas(BundledCorpus());
+    FrontEndAgainstPugixml(state, BundledCorpus(),
+                           [](size_t i) { return std::make_unique<TypicalReader>(schemas[i]); });
+}
+
+// The game's own readers of the files that fill descriptor tables, each into a table of
+// its own, fresh every run.
+class SilentAudio : public platform::AudioBackend {
+public:
+    void PlayBackgroundMusic(const std::string&, bool) override {}
+    void StopBackgroundMusic() override {}
+    bool IsBackgroundMusicPlaying() override { return false; }
+    void SetBackgroundMusicVolume(float) override {}
+    float GetBackgroundMusicVolume() override { return 1; }
+    void PreloadEffect(const std::string&) override {}
+    void UnloadEffect(const std::string&) override {}
+    platform::EffectId PlayEffect(const std::string&, bool) override { return 0; }
+    void PauseEffect(platform::EffectId) override {}
+    void ResumeEffect(platform::EffectId) override {}
+    void StopEffect(platform::EffectId) override {}
+    void StopAllEffects() override {}
+    bool IsEffectPlaying(platform::EffectId) override { return false; }
+    void SetEffectsVolume(float) override {}
+    float GetEffectsVolume() override { return 1; }
+    void SetEffectVolume(platform::EffectId, float) override {}
+    float GetEffectVolume(platform::EffectId) override { return 1; }
+};
+
+template <class Reader>
+bool ReadInto(char* data, size_t size) {
+    struct Tables {
+        typename Reader::Table table{};
+    };
+    const auto tables = std::make_unique<Tables>();
+    Reader reader(tables->table);
+    return Deliver(reader, data, size);
+}
+
+struct ReaderFile {
+    const char* name;
+    bool (*read)(char*, size_t);
+};
+
+const ReaderFile kTableReaders[] = {
+    {"castle_constructions", ReadInto<xmlCastleCnstsReader>},
+    {"castle_constructions_sprites", ReadInto<xmlCastleCnstsSpritesReader>},
+    {"creatures", ReadInto<xmlCreaturesReader>},
+    {"initial_resources", ReadInto<xmlInitResReader>},
+    {"move_cost", ReadInto<xmlMoveCostReader>},
+    {"secskills", ReadInto<xmlSecSkillsReader>},
+    {"ships", ReadInto<xmlShipsReader>},
+    {"spells", ReadInto<xmlSpellsReader>},
+};
+
+void BM_Bundled_GameDataReaders(benchmark::State& state) {
+    platform::SetAudioBackend(std::make_unique<SilentAudio>());
+    std::vector<std::string> files;
+    size_t largest = 0;
+    size_t bytes = 0;
+    for (const ReaderFile& r : kTableReaders) {
+        std::ifstream in(std::string(VD_BUNDLED_DATA_DIR) + "/xml/" + r.name + ".xml", std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        largest = std::max(largest, files.back().size());
+        bytes += files.back().size();
+    }
+    WorkBuffer mine(largest), theirs(largest);
+    bench_support::TimeAgainst(
+        state, "vs_pugixml",
+        [&] {
+            for (size_t i = 0; i < files.size(); ++i)
+                benchmark::DoNotOptimize(kTableReaders[i].read(mine.Fill(files[i]), files[i].size()));
+        },
+        [&] {
+            for (const std::string& f : files) benchmark::DoNotOptimize(PugixmlLoadAndWalk(theirs.Fill(f), f.size()));
+        });
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    platform::SetAudioBackend(nullptr);
 }
 
 BENCHMARK(BM_Map_FrontEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Map_FrameworkNoOp)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Map_FrameworkTypical)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_FrameworkTypicalWideGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bundled_FrontEnd)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bundled_FrameworkNoOp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bundled_FrameworkTypical)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bundled_GameDataReaders)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

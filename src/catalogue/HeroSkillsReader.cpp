@@ -27,7 +27,7 @@ std::vector<std::wstring_view> Split(const iWideString& path) {
 // A path segment names a row only by its exact name: the paths are formed from the names.
 template <size_t N>
 int Exact(const iWideString (&table)[N], std::wstring_view segment) {
-    return FindStr(table, static_cast<unsigned>(N), iWideString(segment.data(), segment.size()));
+    return FindStr(table, static_cast<unsigned>(N), segment);
 }
 
 }  // namespace

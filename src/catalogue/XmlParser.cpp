@@ -1,11 +1,11 @@
 #include "catalogue/XmlParser.h"
 
+#include <cstring>
+
 void iXMLParser::startElement(void*, const char* name, const char** atts) {
     incLevel(name);
-    Attributes attributes;
-    if (atts) {
-        for (const char** a = atts; a[0] && a[1]; a += 2) attributes.emplace(iWideString(a[0]), iWideString(a[1]));
-    }
+    static const char* const kNoAttributes[] = {nullptr, nullptr};
+    const Attributes attributes(atts ? atts : kNoAttributes);
     OnEnterElement(m_path, attributes);
 }
 
@@ -16,11 +16,11 @@ void iXMLParser::endElement(void*, const char*) {
 }
 
 void iXMLParser::textHandler(void*, const char* text, int len) {
-    OnTextBlock(m_path, iWideString(text, len));
+    OnTextRun(m_path, std::string_view(text ? text : "", text && len > 0 ? static_cast<size_t>(len) : 0));
 }
 
 void iXMLParser::cdataHandler(void*, const char* text, int len) {
-    OnCDataBlock(m_path, iWideString(text, len));
+    OnCDataRun(m_path, std::string_view(text ? text : "", text && len > 0 ? static_cast<size_t>(len) : 0));
 }
 
 bool iXMLParser::OnEnterElement(const iWideString&, const Attributes&) {
@@ -36,28 +36,43 @@ bool iXMLParser::OnTextBlock(const iWideString&, const iWideString&) {
     return true;
 }
 
+bool iXMLParser::OnTextRun(const iWideString& path, std::string_view utf8) {
+    m_text.Truncate(0);
+    m_text.AppendUtf8(utf8.data(), utf8.size());
+    return OnTextBlock(path, m_text);
+}
+
+bool iXMLParser::OnCDataRun(const iWideString& path, std::string_view utf8) {
+    m_text.Truncate(0);
+    m_text.AppendUtf8(utf8.data(), utf8.size());
+    return OnCDataBlock(path, m_text);
+}
+
 bool iXMLParser::run(const iWideString& path) {
+    m_failure.clear();
     platform::SAXParser parser;
-    if (!parser.init("UTF-8")) return false;
+    if (!parser.init("UTF-8")) {
+        m_failure = "the UTF-8 front end cannot be set up";
+        return false;
+    }
     parser.setDelegator(this);
-    return parser.parse(path.toUTF().Std());
+    const bool ok = parser.parse(path.toUTF().Std());
+    if (!ok) m_failure = parser.errorText();
+    return ok;
 }
 
 void iXMLParser::incLevel(const char* name) {
-    m_stack.emplace_back(name);
-    makePath();
+    m_levels.push_back(static_cast<uint32_t>(m_path.Length()));
+    if (m_levels.size() > 1) m_path += L'.';
+    if (name) m_path.AppendUtf8(name, std::strlen(name));
 }
 
 void iXMLParser::decLevel() {
-    if (!m_stack.empty()) m_stack.pop_back();
-    makePath();
+    if (m_levels.empty()) return;
+    m_path.Truncate(m_levels.back());
+    m_levels.pop_back();
 }
 
 void iXMLParser::makePath() {
-    std::wstring path;
-    for (size_t i = 0; i < m_stack.size(); ++i) {
-        if (i) path.push_back(L'.');
-        path.append(m_stack[i].View());
-    }
-    m_path = iWideString(path);
+    // Nothing to rebuild: incLevel and decLevel keep the path current.
 }

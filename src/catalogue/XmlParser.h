@@ -1,8 +1,18 @@
 // The event-driven XML reader. A concrete reader overrides the events it needs and
 // recognises elements by their whole dotted path from the root
 // ("Map.Heroes.Hero.Army").
+//
+// The path is one buffer with the length it had before each open element, so entering
+// and leaving an element only appends or cuts; attributes reach the reader as a view
+// of the parsed document and text runs are decoded into one reused buffer. In the
+// steady state an event allocates nothing, unless the reader keeps a copy of what it
+// is handed (the copy then keeps its text).
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -24,19 +34,34 @@ public:
     virtual bool OnCDataBlock(const iWideString& path, const iWideString& text);
     virtual bool OnTextBlock(const iWideString& path, const iWideString& text);
 
+    // A text run or CDATA section as the document holds it (UTF-8, valid during the
+    // call), for a reader that decodes only what it wants. The defaults decode it and
+    // call OnTextBlock or OnCDataBlock.
+    virtual bool OnTextRun(const iWideString& path, std::string_view utf8);
+    virtual bool OnCDataRun(const iWideString& path, std::string_view utf8);
+
     // path: a packaged resource ("xml/move_cost.xml") or an absolute file path.
-    // True when the file was read and parsed; nothing is delivered otherwise.
+    // True when the file was read and parsed; nothing is delivered otherwise, and
+    // FailureReason says why.
     bool run(const iWideString& path);
+    // Why the last run failed ("the file cannot be read", the parser's description with
+    // the line and column, ...); empty after a success.
+    const std::string& FailureReason() const { return m_failure; }
 
     void incLevel(const char* name);
     void decLevel();
+    // Kept for readers that rebuild the path: incLevel and decLevel keep it current,
+    // so there is nothing left to do.
     void makePath();
 
     const iWideString& Path() const { return m_path; }
 
 private:
-    std::vector<iWideString> m_stack;
     iWideString m_path;
+    // Length of the path before each open element, from the root down.
+    std::vector<uint32_t> m_levels;
+    iWideString m_text;
+    std::string m_failure;
 };
 
 // The shape every game-data load function shares: announce, read with a fresh
@@ -46,9 +71,11 @@ bool LoadXmlWithReader(const iWideString& path, const char* group, Args&&... rea
     LOG_INFO(group, "Loading from %s", path);
     Reader reader(std::forward<Args>(readerArgs)...);
     const bool ok = reader.run(path);
-    if (ok)
+    if (ok) {
         LOG_INFO(group, "...loading done");
-    else
+    } else {
+        LOG_ERROR(group, "Cannot load %s: %s", path, reader.FailureReason());
         LOG_CRIT(group, "...failed");
+    }
     return ok;
 }

@@ -1,13 +1,88 @@
 #include "core/EnumNames.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Where each name of one table first occurs: open addressing over a power-of-two
+// number of slots, each holding a row + 1 (0 for an empty slot).
+class NameIndex {
+public:
+    NameIndex(const iWideString* table, unsigned rows) : m_table(table), m_rows(rows) {
+        size_t slots = 8;
+        while (slots < 2 * static_cast<size_t>(rows)) slots *= 2;
+        m_slots.assign(slots, 0);
+        for (unsigned row = 0; row < rows; ++row) {
+            const std::wstring_view name = table[row].View();
+            size_t at = Hash(name) & (slots - 1);
+            for (; m_slots[at] != 0; at = (at + 1) & (slots - 1))
+                if (table[m_slots[at] - 1].View() == name) break;  // a repeated name keeps its first row
+            if (m_slots[at] == 0) m_slots[at] = static_cast<uint16_t>(row + 1);
+        }
+    }
+    unsigned Rows() const { return m_rows; }
+
+    int Find(std::wstring_view text) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = Hash(text) & mask; m_slots[at] != 0; at = (at + 1) & mask) {
+            const int row = m_slots[at] - 1;
+            if (m_table[row].View() == text) return row;
+        }
+        return -1;
+    }
+
+private:
+    static size_t Hash(std::wstring_view text) {
+        uint32_t h = 2166136261u;
+        for (wchar_t c : text) h = (h ^ static_cast<uint32_t>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+
+    const iWideString* m_table;
+    unsigned m_rows;
+    std::vector<uint16_t> m_slots;
+};
+
+// The indexes of the tables below, ordered by the tables' addresses. Each table
+// registers itself right after it is built, so a lookup made before that (another file's
+// static set-up) finds no index and scans instead.
+std::vector<std::pair<const iWideString*, std::unique_ptr<NameIndex>>>& Indexes() {
+    static std::vector<std::pair<const iWideString*, std::unique_ptr<NameIndex>>> indexes;
+    return indexes;
+}
+
+const NameIndex* IndexOf(const iWideString* table) {
+    const auto& indexes = Indexes();
+    const auto at = std::lower_bound(indexes.begin(), indexes.end(), table,
+                                     [](const auto& entry, const iWideString* t) { return entry.first < t; });
+    return at != indexes.end() && at->first == table ? at->second.get() : nullptr;
+}
+
+struct IndexedTable {
+    IndexedTable(const iWideString* table, unsigned rows) {
+        auto& indexes = Indexes();
+        const auto at = std::lower_bound(indexes.begin(), indexes.end(), table,
+                                         [](const auto& entry, const iWideString* t) { return entry.first < t; });
+        indexes.emplace(at, table, std::make_unique<NameIndex>(table, rows));
+    }
+};
+
+}  // namespace
 
 // A short initializer would pad an array silently with empty names; the assertion makes a
-// table that misses or adds a name fail the build instead.
+// table that misses or adds a name fail the build instead. Every table is indexed for
+// FindStr once it is built.
 #define NAME_TABLE(table, count, ...)                                                                      \
     static_assert(std::initializer_list<const wchar_t*>{__VA_ARGS__}.size() == static_cast<size_t>(count), \
                   #table " must name every value of its enumeration");                                     \
-    const iWideString table[(count)] = {__VA_ARGS__}
+    const iWideString table[(count)] = {__VA_ARGS__};                                                      \
+    static const IndexedTable table##_indexed(table, static_cast<unsigned>(count))
 
 // The tables are laid out by hand, in rows that follow their enumerations.
 // clang-format off
@@ -358,13 +433,24 @@ const uint8_t PLAYER_NEUTRAL_COLOR[3] = {150, 150, 150};
 
 const iWideString dummy(L"nullstr");
 
-int FindStr(const iWideString* table, unsigned count, const iWideString& text) {
-    for (unsigned i = 0; i < count; ++i) {
-        if (table[i] == text) {
-            return static_cast<int>(i);
-        }
+int FindStr(const iWideString* table, unsigned count, std::wstring_view text) {
+    if (count == 0 || !table) return -1;
+    // The first row of the name in the whole table is the first among any leading rows.
+    if (const NameIndex* index = IndexOf(table); index && count <= index->Rows()) {
+        const int row = index->Find(text);
+        return row >= 0 && static_cast<unsigned>(row) < count ? row : -1;
     }
+    for (unsigned i = 0; i < count; ++i)
+        if (table[i].View() == text) return static_cast<int>(i);
     return -1;
+}
+
+int FindStr(const iWideString* table, unsigned count, const iWideString& text) {
+    return FindStr(table, count, text.View());
+}
+
+int FindStr(const iWideString* table, unsigned count, const wchar_t* text) {
+    return FindStr(table, count, std::wstring_view(text ? text : L""));
 }
 
 iPoint ParsePnt(const iWideString& text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/Enums.h"
 #include "core/Geometry.h"
@@ -106,8 +107,11 @@ extern const uint8_t PLAYER_NEUTRAL_COLOR[3];
 extern const iWideString dummy;
 
 // Position of the first of the first count entries of table equal to text, or -1.
-// Exact match: case matters and nothing is trimmed.
+// Exact match: case matters and nothing is trimmed. The tables declared here are
+// looked up through an index built once per table; any other array is scanned.
 int FindStr(const iWideString* table, unsigned count, const iWideString& text);
+int FindStr(const iWideString* table, unsigned count, std::wstring_view text);
+int FindStr(const iWideString* table, unsigned count, const wchar_t* text);
 
 // The point written as "x,y" in decimal; (0, 0) when there is no comma or it comes first.
 iPoint ParsePnt(const iWideString& text);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 
 #include "core/WideString.h"
@@ -55,44 +56,123 @@ FormatArg MakeFormatArg(const iUTF8String& utf8) {
 
 namespace {
 
-// One C-library conversion yields at most this many bytes.
-constexpr size_t kConversionBuffer = 256;
+// One conversion yields at most this many characters (a C-library conversion is made
+// in a buffer of 256 bytes).
+constexpr size_t kConversionLimit = 255;
 // Widths and precisions beyond this cannot show anyway (the conversion is cut).
 constexpr int kMaxFieldWidth = 4096;
 constexpr int kUnset = std::numeric_limits<int>::min();
 
-class Output {
+// Where formatted text goes: a caller's buffer, or the end of a wide string. Both drop
+// what goes beyond their limit; the conversions are written once for either.
+class BufferOutput {
 public:
-    Output(wchar_t* buf, size_t max) : m_buf(buf), m_max(max) {}
-    Output(std::wstring& str, size_t max) : m_str(&str), m_max(max) {}
+    BufferOutput(wchar_t* buf, size_t max) : m_buf(buf), m_max(max) {}
 
     void Put(wchar_t c) {
-        if (m_count >= m_max) return;
-        if (m_buf)
-            m_buf[m_count] = c;
-        else
-            m_str->push_back(c);
-        ++m_count;
+        if (m_count < m_max) m_buf[m_count++] = c;
     }
     void Put(std::wstring_view s) {
-        for (wchar_t c : s) Put(c);
+        const size_t n = std::min(s.size(), m_max - m_count);
+        std::wmemcpy(m_buf + m_count, s.data(), n);
+        m_count += n;
     }
-    void PutBytes(const char* bytes, size_t n) {
-        for (size_t i = 0; i < n; ++i) Put(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i])));
+    void Fill(wchar_t c, size_t count) {
+        const size_t n = std::min(count, m_max - m_count);
+        std::wmemset(m_buf + m_count, c, n);
+        m_count += n;
+    }
+    void PutBytes(const char* bytes, size_t count) {
+        const size_t n = std::min(count, m_max - m_count);
+        for (size_t i = 0; i < n; ++i) m_buf[m_count + i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+        m_count += n;
+    }
+    // Room for count characters written at once, or null when the limit is closer.
+    wchar_t* Take(size_t count) {
+        if (count > m_max - m_count) return nullptr;
+        wchar_t* p = m_buf + m_count;
+        m_count += count;
+        return p;
     }
     size_t Count() const { return m_count; }
 
 private:
-    wchar_t* m_buf = nullptr;
-    std::wstring* m_str = nullptr;
+    wchar_t* m_buf;
     size_t m_max;
     size_t m_count = 0;
 };
 
+class StringOutput {
+public:
+    StringOutput(std::wstring& str, size_t max) : m_str(str), m_max(max) {}
+
+    void Put(wchar_t c) {
+        if (m_count < m_max) {
+            m_str.push_back(c);
+            ++m_count;
+        }
+    }
+    void Put(std::wstring_view s) {
+        const size_t n = std::min(s.size(), m_max - m_count);
+        m_str.append(s.data(), n);
+        m_count += n;
+    }
+    void Fill(wchar_t c, size_t count) {
+        const size_t n = std::min(count, m_max - m_count);
+        m_str.append(n, c);
+        m_count += n;
+    }
+    void PutBytes(const char* bytes, size_t count) {
+        const size_t n = std::min(count, m_max - m_count);
+        for (size_t i = 0; i < n; ++i) m_str.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i])));
+        m_count += n;
+    }
+
+    wchar_t* Take(size_t count) {
+        if (count > m_max - m_count) return nullptr;
+        m_count += count;
+        m_str.resize(m_str.size() + count);
+        return m_str.data() + m_str.size() - count;
+    }
+
+private:
+    std::wstring& m_str;
+    size_t m_max;
+    size_t m_count = 0;
+};
+
+// Holds what one conversion writes, cut where the C library's buffer would cut it.
+class Conversion {
+public:
+    void Put(char c) {
+        if (m_size < kConversionLimit) m_chars[m_size++] = c;
+    }
+    void Fill(char c, size_t count) {
+        const size_t n = std::min(count, kConversionLimit - m_size);
+        std::memset(m_chars + m_size, c, n);
+        m_size += n;
+    }
+    void Put(const char* s, size_t count) {
+        const size_t n = std::min(count, kConversionLimit - m_size);
+        std::memcpy(m_chars + m_size, s, n);
+        m_size += n;
+    }
+    template <class Output>
+    void WriteTo(Output& out) const {
+        out.PutBytes(m_chars, m_size);
+    }
+
+private:
+    char m_chars[kConversionLimit];
+    size_t m_size = 0;
+};
+
 enum class Length { None, HH, H, L, LL, J, Z, T, BigL };
 
+enum Flag : unsigned { kMinus = 1, kPlus = 2, kSpace = 4, kHash = 8, kZero = 16 };
+
 struct Spec {
-    std::string flags;
+    unsigned flags = 0;
     int width = -1;
     int precision = -1;
     Length length = Length::None;
@@ -148,44 +228,154 @@ double AsDouble(const FormatArg& a) {
     }
 }
 
-void PutStringArg(Output& out, const FormatArg& a, const Spec& spec) {
-    std::wstring decoded;
-    std::wstring_view text;
-    if (a.kind == FormatArg::Kind::Wide) {
-        text = std::wstring_view(a.ws, a.length);
-    } else {
-        platform::utf8::DecodeLow16(a.s, a.length, decoded);
-        text = decoded;
+template <class Output>
+void PutPadded(Output& out, std::wstring_view text, const Spec& spec) {
+    if (spec.width <= 0 && spec.precision < 0) {
+        out.Put(text);
+        return;
     }
     if (spec.precision >= 0 && static_cast<size_t>(spec.precision) < text.size())
         text = text.substr(0, static_cast<size_t>(spec.precision));
-    const bool left = spec.flags.find('-') != std::string::npos;
     const size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > text.size()
                            ? static_cast<size_t>(spec.width) - text.size()
                            : 0;
-    if (!left)
-        for (size_t i = 0; i < pad; ++i) out.Put(L' ');
+    if (!(spec.flags & kMinus)) out.Fill(L' ', pad);
     out.Put(text);
-    if (left)
-        for (size_t i = 0; i < pad; ++i) out.Put(L' ');
+    if (spec.flags & kMinus) out.Fill(L' ', pad);
 }
 
-std::string NarrowSpec(const Spec& spec, const char* lengthAndLetter) {
-    std::string s = "%";
-    s += spec.flags;
-    if (spec.width >= 0) s += std::to_string(spec.width);
-    if (spec.precision >= 0) {
-        s += '.';
-        s += std::to_string(spec.precision);
+template <class Output>
+void PutStringArg(Output& out, const FormatArg& a, const Spec& spec) {
+    if (a.kind == FormatArg::Kind::Wide) {
+        PutPadded(out, std::wstring_view(a.ws, a.length), spec);
+        return;
     }
-    s += lengthAndLetter;
-    return s;
+    // UTF-8 text is decoded on the stack when it is short, as the formatter's texts are.
+    constexpr size_t kStackBytes = 512;
+    if (a.length <= kStackBytes) {
+        wchar_t decoded[kStackBytes];
+        const size_t n = platform::utf8::DecodeLow16(a.s, a.length, decoded);
+        PutPadded(out, std::wstring_view(decoded, n), spec);
+        return;
+    }
+    std::wstring decoded;
+    platform::utf8::DecodeLow16(a.s, a.length, decoded);
+    PutPadded(out, decoded, spec);
 }
 
+// Integers are written here by the C library's rules for d, i, u, o, x and X: the
+// precision is the least number of digits, '#' marks octal and hexadecimal, '0' pads
+// between the sign and the digits unless a precision is given or '-' justifies left.
+template <class Output>
+void PutInteger(Output& out, const Spec& spec, bool isSigned, bool negative, uint64_t magnitude) {
+    unsigned base = 10;
+    const char* digitSet = "0123456789abcdef";
+    if (spec.letter == L'o') {
+        base = 8;
+    } else if (spec.letter == L'x') {
+        base = 16;
+    } else if (spec.letter == L'X') {
+        base = 16;
+        digitSet = "0123456789ABCDEF";
+    }
+    char digits[24];
+    size_t digitCount = 0;
+    // Constant divisors: the compiler turns them into multiplications.
+    auto put = [&](unsigned d) { digits[sizeof digits - 1 - digitCount++] = digitSet[d]; };
+    if (base == 10) {
+        uint64_t m = magnitude;
+        for (; m > 0xFFFFFFFFu; m /= 10) put(static_cast<unsigned>(m % 10));
+        for (auto m32 = static_cast<uint32_t>(m); m32 != 0; m32 /= 10) put(m32 % 10);
+    } else {
+        const unsigned shift = base == 16 ? 4 : 3;
+        for (uint64_t m = magnitude; m != 0; m >>= shift) put(static_cast<unsigned>(m & (base - 1)));
+    }
+    const size_t precision = spec.precision < 0 ? 1 : static_cast<size_t>(spec.precision);
+    size_t zeros = precision > digitCount ? precision - digitCount : 0;
+    if (spec.letter == L'o' && (spec.flags & kHash) && zeros == 0 &&
+        (digitCount == 0 || digits[sizeof digits - digitCount] != '0'))
+        zeros = 1;
+
+    char prefix[2];
+    size_t prefixCount = 0;
+    if (isSigned) {
+        if (negative)
+            prefix[prefixCount++] = '-';
+        else if (spec.flags & kPlus)
+            prefix[prefixCount++] = '+';
+        else if (spec.flags & kSpace)
+            prefix[prefixCount++] = ' ';
+    } else if ((spec.flags & kHash) && base == 16 && magnitude != 0) {
+        prefix[prefixCount++] = '0';
+        prefix[prefixCount++] = static_cast<char>(spec.letter);
+    }
+
+    const size_t body = prefixCount + zeros + digitCount;
+    const size_t pad =
+        spec.width > 0 && static_cast<size_t>(spec.width) > body ? static_cast<size_t>(spec.width) - body : 0;
+    const bool left = spec.flags & kMinus;
+    const bool zeroPad = !left && (spec.flags & kZero) && spec.precision < 0;
+    if (zeroPad) zeros += pad;
+    const size_t spaces = zeroPad ? 0 : pad;
+    const char* const digitText = digits + sizeof digits - digitCount;
+    if (body + pad <= kConversionLimit) {
+        // Nearly always: nothing to cut, so the pieces go straight out.
+        if (wchar_t* p = out.Take(body + pad)) {
+            if (!left)
+                for (size_t i = 0; i < spaces; ++i) *p++ = L' ';
+            for (size_t i = 0; i < prefixCount; ++i) *p++ = static_cast<wchar_t>(prefix[i]);
+            for (size_t i = 0; i < zeros; ++i) *p++ = L'0';
+            for (size_t i = 0; i < digitCount; ++i) *p++ = static_cast<wchar_t>(digitText[i]);
+            if (left)
+                for (size_t i = 0; i < spaces; ++i) *p++ = L' ';
+            return;
+        }
+    }
+    Conversion c;
+    if (!left) c.Fill(' ', spaces);
+    c.Put(prefix, prefixCount);
+    c.Fill('0', zeros);
+    c.Put(digitText, digitCount);
+    if (left) c.Fill(' ', spaces);
+    c.WriteTo(out);
+}
+
+template <class Output>
+void PutFloat(Output& out, const FormatArg& a, const Spec& spec) {
+    // "%" flags, width, ".", precision, letter: well within the buffer, as both
+    // numbers are clamped.
+    char format[32];
+    size_t n = 0;
+    format[n++] = '%';
+    if (spec.flags & kMinus) format[n++] = '-';
+    if (spec.flags & kPlus) format[n++] = '+';
+    if (spec.flags & kSpace) format[n++] = ' ';
+    if (spec.flags & kHash) format[n++] = '#';
+    if (spec.flags & kZero) format[n++] = '0';
+    auto number = [&](int v) {
+        char digits[12];
+        size_t d = 0;
+        do {
+            digits[d++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (d) format[n++] = digits[--d];
+    };
+    if (spec.width >= 0) number(spec.width);
+    if (spec.precision >= 0) {
+        format[n++] = '.';
+        number(spec.precision);
+    }
+    format[n++] = static_cast<char>(spec.letter);
+    format[n] = 0;
+    char buf[kConversionLimit + 1];
+    const int written = std::snprintf(buf, sizeof buf, format, AsDouble(a));
+    if (written < 0) return;
+    out.PutBytes(buf, std::min(static_cast<size_t>(written), kConversionLimit));
+}
+
+template <class Output>
 void PutNumber(Output& out, const FormatArg& a, const Spec& spec) {
-    char buf[kConversionBuffer];
-    int n = 0;
-    const char letter = static_cast<char>(spec.letter);
     switch (spec.letter) {
         case L'd':
         case L'i': {
@@ -207,8 +397,8 @@ void PutNumber(Output& out, const FormatArg& a, const Spec& spec) {
                     v = static_cast<int32_t>(v);
                     break;  // a plain int was asked for
             }
-            const std::string f = NarrowSpec(spec, "lld");
-            n = std::snprintf(buf, sizeof buf, f.c_str(), static_cast<long long>(v));
+            const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+            PutInteger(out, spec, true, v < 0, magnitude);
             break;
         }
         case L'u':
@@ -233,36 +423,27 @@ void PutNumber(Output& out, const FormatArg& a, const Spec& spec) {
                     v = static_cast<uint32_t>(v);
                     break;
             }
-            const char ll[] = {'l', 'l', letter, 0};
-            const std::string f = NarrowSpec(spec, ll);
-            n = std::snprintf(buf, sizeof buf, f.c_str(), static_cast<unsigned long long>(v));
+            PutInteger(out, spec, false, false, v);
             break;
         }
-        default: {  // floating point
-            const char l[] = {letter, 0};
-            const std::string f = NarrowSpec(spec, l);
-            n = std::snprintf(buf, sizeof buf, f.c_str(), AsDouble(a));
+        default:  // floating point
+            PutFloat(out, a, spec);
             break;
-        }
     }
-    if (n < 0) return;
-    out.PutBytes(buf, std::min(static_cast<size_t>(n), sizeof buf - 1));
 }
 
+template <class Output>
 void PutChar(Output& out, const FormatArg& a, const Spec& spec) {
     const auto c = static_cast<wchar_t>(static_cast<uint32_t>(AsSigned(a)));
-    const bool left = spec.flags.find('-') != std::string::npos;
-    const int pad = spec.width > 1 ? spec.width - 1 : 0;
-    if (!left)
-        for (int i = 0; i < pad; ++i) out.Put(L' ');
+    const size_t pad = spec.width > 1 ? static_cast<size_t>(spec.width - 1) : 0;
+    if (!(spec.flags & kMinus)) out.Fill(L' ', pad);
     out.Put(c);
-    if (left)
-        for (int i = 0; i < pad; ++i) out.Put(L' ');
+    if (spec.flags & kMinus) out.Fill(L' ', pad);
 }
 
 // Reads a decimal field or '*'; false when '*' has no integer argument.
 bool ReadField(std::wstring_view fmt, size_t& pos, ArgReader& args, int& value) {
-    if (pos < fmt.size() && fmt[pos] == L'*') {
+    if (fmt[pos] == L'*') {
         const FormatArg* a = args.Peek();
         if (!a || a->kind == FormatArg::Kind::Wide || a->kind == FormatArg::Kind::Utf8) return false;
         args.Skip();
@@ -282,7 +463,47 @@ bool ReadField(std::wstring_view fmt, size_t& pos, ArgReader& args, int& value) 
     return true;
 }
 
+unsigned FlagOf(wchar_t c) {
+    switch (c) {
+        case L'-':
+            return kMinus;
+        case L'+':
+            return kPlus;
+        case L' ':
+            return kSpace;
+        case L'#':
+            return kHash;
+        case L'0':
+            return kZero;
+        default:
+            return 0;
+    }
+}
+
+bool IsNumberLetter(wchar_t c) {
+    switch (c) {
+        case L'd':
+        case L'i':
+        case L'u':
+        case L'o':
+        case L'x':
+        case L'X':
+        case L'f':
+        case L'F':
+        case L'e':
+        case L'E':
+        case L'g':
+        case L'G':
+        case L'a':
+        case L'A':
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Handles one conversion starting at fmt[start] == '%'; returns the position after it.
+template <class Output>
 size_t Convert(std::wstring_view fmt, size_t start, ArgReader& args, Output& out) {
     size_t pos = start + 1;
     const size_t argStart = args.Position();
@@ -298,25 +519,30 @@ size_t Convert(std::wstring_view fmt, size_t start, ArgReader& args, Output& out
     }
 
     Spec spec;
-    while (pos < fmt.size() && std::wcschr(L"-+ #0", fmt[pos]) && fmt[pos] != 0) {
-        if (spec.flags.find(static_cast<char>(fmt[pos])) == std::string::npos)
-            spec.flags += static_cast<char>(fmt[pos]);
+    // The bare "%s" and "%d" of most formats skip the parsing of flags and fields.
+    const bool bare = fmt[pos] == L's' || fmt[pos] == L'd';
+    while (!bare && pos < fmt.size()) {
+        const unsigned flag = FlagOf(fmt[pos]);
+        if (!flag) break;
+        spec.flags |= flag;
         ++pos;
     }
     int width = kUnset;
-    if (!ReadField(fmt, pos, args, width)) return literal(pos + 1);
+    if (!bare && pos < fmt.size() && (fmt[pos] == L'*' || (fmt[pos] >= L'0' && fmt[pos] <= L'9')) &&
+        !ReadField(fmt, pos, args, width))
+        return literal(pos + 1);
     if (width != kUnset && width < 0) {  // a negative '*' width means left-justified
         width = -width;
-        if (spec.flags.find('-') == std::string::npos) spec.flags += '-';
+        spec.flags |= kMinus;
     }
     spec.width = width == kUnset ? -1 : width;
-    if (pos < fmt.size() && fmt[pos] == L'.') {
+    if (!bare && pos < fmt.size() && fmt[pos] == L'.') {
         ++pos;
         int precision = 0;
-        if (!ReadField(fmt, pos, args, precision)) return literal(pos + 1);
+        if (pos < fmt.size() && !ReadField(fmt, pos, args, precision)) return literal(pos + 1);
         spec.precision = precision < 0 ? -1 : precision;  // a negative '*' precision is none
     }
-    if (pos < fmt.size()) {
+    if (!bare && pos < fmt.size()) {
         const wchar_t c = fmt[pos];
         const wchar_t c2 = pos + 1 < fmt.size() ? fmt[pos + 1] : 0;
         if (c == L'h' && c2 == L'h')
@@ -342,7 +568,7 @@ size_t Convert(std::wstring_view fmt, size_t start, ArgReader& args, Output& out
 
     const bool isString = spec.letter == L's' || spec.letter == L'S';
     const bool isChar = spec.letter == L'c' || spec.letter == L'C';
-    const bool isNumber = spec.letter && std::wcschr(L"diuoxXfFeEgGaA", spec.letter);
+    const bool isNumber = IsNumberLetter(spec.letter);
     if (!isString && !isChar && !isNumber) return literal(end);  // %n and unknown letters
 
     const FormatArg* a = args.Peek();
@@ -371,17 +597,17 @@ size_t Convert(std::wstring_view fmt, size_t start, ArgReader& args, Output& out
     return end;
 }
 
+template <class Output>
 void FormatInto(Output& out, std::wstring_view fmt, const FormatArg* args, size_t argCount) {
     ArgReader reader(args, argCount);
     size_t pos = 0;
     while (pos < fmt.size()) {
-        const wchar_t c = fmt[pos];
-        if (c != L'%') {
-            out.Put(c);
-            ++pos;
-            continue;
-        }
-        pos = Convert(fmt, pos, reader, out);
+        // Plain text goes out in runs, up to the next conversion.
+        size_t next = pos;
+        while (next < fmt.size() && fmt[next] != L'%') ++next;
+        out.Put(fmt.substr(pos, next - pos));
+        if (next == fmt.size()) break;
+        pos = Convert(fmt, next, reader, out);
     }
 }
 
@@ -389,7 +615,7 @@ void FormatInto(Output& out, std::wstring_view fmt, const FormatArg* args, size_
 
 int VStrNPrintF_helper(wchar_t* out, int maxChars, const wchar_t* format, const FormatArg* args, size_t argCount) {
     if (!out || maxChars < 0) return 0;
-    Output o(out, static_cast<size_t>(maxChars));
+    BufferOutput o(out, static_cast<size_t>(maxChars));
     if (format) FormatInto(o, std::wstring_view(format), args, argCount);
     out[o.Count()] = 0;
     return static_cast<int>(o.Count());
@@ -397,6 +623,6 @@ int VStrNPrintF_helper(wchar_t* out, int maxChars, const wchar_t* format, const 
 
 void FormatAppend(std::wstring& out, size_t maxChars, std::wstring_view format, const FormatArg* args,
                   size_t argCount) {
-    Output o(out, maxChars);
+    StringOutput o(out, maxChars);
     FormatInto(o, format, args, argCount);
 }

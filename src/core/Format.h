@@ -80,5 +80,5 @@ using FormatArgs = std::initializer_list<FormatArg>;
 // argument. Output beyond maxChars is dropped; the format is still read to the end.
 int VStrNPrintF_helper(wchar_t* out, int maxChars, const wchar_t* format, const FormatArg* args, size_t argCount);
 
-// Same rules, appended to an unbounded wide string (used by the log formatter).
+// Same rules, appended to a wide string, for texts longer than a buffer on the stack.
 void FormatAppend(std::wstring& out, size_t maxChars, std::wstring_view format, const FormatArg* args, size_t argCount);

@@ -1,5 +1,6 @@
 #include "core/Log.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/Utf8.h"
@@ -8,14 +9,23 @@ namespace vdlog {
 
 void Write(const char* file, int line, int level, const char* group, const char* format, const FormatArg* args,
            size_t argCount) {
-    std::wstring wideFormat;
-    platform::utf8::DecodeLow16(format, format ? std::char_traits<char>::length(format) : 0, wideFormat);
-    std::wstring text;
-    FormatAppend(text, kMaxMessage, wideFormat, args, argCount);
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (wchar_t c : text) bytes.push_back(static_cast<char>(static_cast<unsigned>(c) & 0xFF));
-    logkit::Submit(file, line, level, group ? group : "", bytes);
+    // Everything happens on the stack: messages are logged far more often than read.
+    constexpr size_t kStackFormat = 512;
+    const size_t formatBytes = format ? std::strlen(format) : 0;
+    wchar_t shortFormat[kStackFormat + 1];
+    std::wstring longFormat;
+    const wchar_t* wideFormat = shortFormat;
+    if (formatBytes <= kStackFormat) {
+        shortFormat[platform::utf8::DecodeLow16(format, formatBytes, shortFormat)] = 0;
+    } else {
+        platform::utf8::DecodeLow16(format, formatBytes, longFormat);
+        wideFormat = longFormat.c_str();
+    }
+    wchar_t text[kMaxMessage + 1];
+    const int n = VStrNPrintF_helper(text, static_cast<int>(kMaxMessage), wideFormat, args, argCount);
+    char bytes[kMaxMessage + 1];
+    for (int i = 0; i < n; ++i) bytes[i] = static_cast<char>(static_cast<unsigned>(text[i]) & 0xFF);
+    logkit::Submit(file, line, level, group ? group : "", std::string_view(bytes, static_cast<size_t>(n)));
 }
 
 }  // namespace vdlog

@@ -3,9 +3,9 @@
 // character), with the conversions between them and the printf-style formatter.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +17,12 @@ class iASCIIString;
 class iWideString {
 public:
     iWideString() = default;
+    iWideString(const iWideString& other) noexcept;
+    iWideString(iWideString&& other) noexcept : m_rep(other.m_rep) { other.m_rep = nullptr; }
+    iWideString& operator=(const iWideString& other) noexcept;
+    iWideString& operator=(iWideString&& other) noexcept;
+    ~iWideString() { Release(m_rep); }
+
     iWideString(const wchar_t* text);
     iWideString(const wchar_t* text, size_t count);
     iWideString(const std::wstring& text);
@@ -32,12 +38,14 @@ public:
     iUTF8String toUTF() const;
     iASCIIString toASCII() const;
 
-    const wchar_t* CStr() const { return m_rep ? m_rep->c_str() : L""; }
+    const wchar_t* CStr() const { return m_rep ? m_rep->Chars() : L""; }
     const wchar_t* c_str() const { return CStr(); }
-    int Length() const { return m_rep ? static_cast<int>(m_rep->size()) : 0; }
+    int Length() const { return m_rep ? static_cast<int>(m_rep->length) : 0; }
     bool Empty() const { return Length() == 0; }
-    std::wstring_view View() const { return m_rep ? std::wstring_view(*m_rep) : std::wstring_view(); }
-    wchar_t operator[](int pos) const { return (*m_rep)[static_cast<size_t>(pos)]; }
+    std::wstring_view View() const {
+        return m_rep ? std::wstring_view(m_rep->Chars(), m_rep->length) : std::wstring_view();
+    }
+    wchar_t operator[](int pos) const { return m_rep->Chars()[pos]; }
 
     // Decimal for any radix but 16; clamps to the type's range; 0 on no digits.
     int32_t GetInt(int radix) const;
@@ -54,6 +62,21 @@ public:
     void Ins(wchar_t ch, unsigned pos);
     void SetLength(unsigned length);
 
+    // Editing in place: a string that no copy shares keeps its buffer, so text built
+    // again and again (the XML reader's path and text) allocates only while it grows.
+    void Append(std::wstring_view text);
+    // Appends the decoding of count UTF-8 bytes (the rules of the UTF-8 constructors).
+    void AppendUtf8(const char* utf8, size_t count);
+    // Cuts to length characters; a longer length changes nothing.
+    void Truncate(size_t length) {
+        if (m_rep && length < m_rep->length && m_rep->refs.load(std::memory_order_acquire) == 1) {
+            m_rep->length = static_cast<uint32_t>(length);
+            m_rep->Chars()[length] = 0;
+            return;
+        }
+        TruncateShared(length);
+    }
+
     // Formatting. Output stops at kMaxFormatted characters.
     static constexpr int kMaxFormatted = 2047;
     void Set(const wchar_t* format, const FormatArgs& args);
@@ -69,19 +92,56 @@ public:
     }
 
     iWideString& operator+=(const iWideString& other);
-    iWideString& operator+=(wchar_t ch);
+    iWideString& operator+=(wchar_t ch) {
+        if (m_rep && m_rep->length < m_rep->capacity && m_rep->refs.load(std::memory_order_acquire) == 1) {
+            wchar_t* chars = m_rep->Chars();
+            chars[m_rep->length++] = ch;
+            chars[m_rep->length] = 0;
+            return *this;
+        }
+        return AppendGrowing(ch);
+    }
     friend iWideString operator+(const iWideString& a, const iWideString& b);
 
     friend bool operator==(const iWideString& a, const iWideString& b) { return a.View() == b.View(); }
-    friend bool operator==(const iWideString& a, const wchar_t* b) { return a.View() == std::wstring_view(b); }
+    // Readers compare paths with literals all the time: no length of the literal is
+    // taken first, the comparison stops at the first difference.
+    friend bool operator==(const iWideString& a, const wchar_t* b) {
+        const std::wstring_view s = a.View();
+        for (size_t i = 0; i < s.size(); ++i)
+            if (b[i] != s[i] || b[i] == 0) return false;
+        return b[s.size()] == 0;
+    }
     friend auto operator<=>(const iWideString& a, const iWideString& b) { return a.View() <=> b.View(); }
 
     std::wstring ToStd() const { return std::wstring(View()); }
 
 private:
-    // Copy-on-write: copies share one buffer until one of them changes.
-    std::wstring& Mutable();
-    std::shared_ptr<std::wstring> m_rep;
+    friend class iASCIIString;
+
+    // One block: the header, then capacity + 1 characters (the text and its NUL).
+    // Copies share a block until one of them changes.
+    struct Rep {
+        std::atomic<uint32_t> refs;
+        uint32_t length;
+        uint32_t capacity;
+        wchar_t* Chars() { return reinterpret_cast<wchar_t*>(this + 1); }
+        const wchar_t* Chars() const { return reinterpret_cast<const wchar_t*>(this + 1); }
+    };
+    static_assert(sizeof(Rep) % alignof(wchar_t) == 0);
+
+    static Rep* Allocate(size_t capacity);
+    static void Release(Rep* rep) noexcept;
+    static Rep* Copy(std::wstring_view text);
+    static Rep* Decode(const char* utf8, size_t count);
+    // Makes the block this string's own with room for capacity characters, keeping
+    // the text.
+    wchar_t* Reserve(size_t capacity);
+    void SetSize(size_t length);
+    void TruncateShared(size_t length);
+    iWideString& AppendGrowing(wchar_t ch);
+
+    Rep* m_rep = nullptr;
 };
 
 class iUTF8String {

@@ -1,8 +1,133 @@
 #include "core/XmlSavable.h"
 
-iWideString Attributes::operator[](const iWideString& name) const {
-    iWideString value;
-    const auto it = find(name);
-    if (it != end()) value.Setf(L"%s", it->second);
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Utf8.h"
+
+namespace {
+
+// A value read through the map is cut where the formatter cuts "%s".
+iWideString Cut(iWideString value) {
+    if (value.Length() > iWideString::kMaxFormatted) value.Truncate(iWideString::kMaxFormatted);
     return value;
+}
+
+bool NameLess(const Attributes::value_type& entry, std::wstring_view name) {
+    return entry.first.View() < name;
+}
+
+// The value of the first pair of the list whose name decodes to name, or null.
+const char* FindInDocument(const char* const* pairs, std::wstring_view name) {
+    // Most names differ in their first, ASCII, character: those need no full comparison.
+    const auto first = name.empty() ? 0u : static_cast<uint32_t>(name[0]);
+    for (const char* const* a = pairs; a[0] && a[1]; a += 2) {
+        const auto lead = static_cast<unsigned char>(a[0][0]);
+        if (lead < 0x80 && lead != first) continue;
+        if (platform::utf8::DecodesTo(a[0], name)) return a[1];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Attributes::Attributes(std::initializer_list<value_type> entries) {
+    for (const value_type& e : entries) insert(e);
+}
+
+Attributes::Attributes(const Attributes& other) {
+    other.Own();
+    m_entries = other.m_entries;
+}
+
+Attributes::Attributes(Attributes&& other) noexcept {
+    // A moved view would still point into the document; the entries move instead.
+    other.Own();
+    m_entries = std::move(other.m_entries);
+}
+
+Attributes& Attributes::operator=(const Attributes& other) {
+    if (this != &other) {
+        other.Own();
+        m_document = nullptr;
+        m_entries = other.m_entries;
+    }
+    return *this;
+}
+
+Attributes& Attributes::operator=(Attributes&& other) noexcept {
+    if (this != &other) {
+        other.Own();
+        m_document = nullptr;
+        m_entries = std::move(other.m_entries);
+    }
+    return *this;
+}
+
+void Attributes::Own() const {
+    if (!m_document) return;
+    const char* const* pairs = m_document;
+    m_document = nullptr;
+    m_entries.clear();
+    for (const char* const* a = pairs; a[0] && a[1]; a += 2) {
+        const iWideString name(a[0]);
+        const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name.View(), NameLess);
+        if (at != m_entries.end() && at->first == name) continue;  // the first of two equal names
+        m_entries.emplace(at, name, iWideString(a[1]));
+    }
+}
+
+iWideString Attributes::operator[](std::wstring_view name) const {
+    if (m_document) {
+        const char* value = FindInDocument(m_document, name);
+        return value ? Cut(iWideString(value)) : iWideString();
+    }
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, NameLess);
+    if (at == m_entries.end() || at->first.View() != name) return iWideString();
+    return Cut(at->second);
+}
+
+bool Attributes::Has(std::wstring_view name) const {
+    if (m_document) return FindInDocument(m_document, name) != nullptr;
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, NameLess);
+    return at != m_entries.end() && at->first.View() == name;
+}
+
+size_t Attributes::size() const {
+    Own();
+    return m_entries.size();
+}
+
+bool Attributes::empty() const {
+    if (m_document) return !(m_document[0] && m_document[1]);
+    return m_entries.empty();
+}
+
+Attributes::const_iterator Attributes::begin() const {
+    Own();
+    return m_entries.begin();
+}
+
+Attributes::const_iterator Attributes::end() const {
+    Own();
+    return m_entries.end();
+}
+
+Attributes::const_iterator Attributes::find(const iWideString& name) const {
+    Own();
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name.View(), NameLess);
+    return at != m_entries.end() && at->first == name ? at : m_entries.end();
+}
+
+std::pair<Attributes::const_iterator, bool> Attributes::insert(const value_type& entry) {
+    Own();
+    const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry.first.View(), NameLess);
+    if (at != m_entries.end() && at->first == entry.first) return {at, false};
+    return {m_entries.insert(at, entry), true};
+}
+
+void Attributes::clear() {
+    m_document = nullptr;
+    m_entries.clear();
 }

@@ -1,5 +1,5 @@
 // The engine's SAX front end over pugixml: the whole file is parsed first, then
-// the root element is walked depth-first and delivered as events.
+// the root element is walked depth-first, without recursion, and delivered as events.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,10 @@ public:
 
 class SAXParser {
 public:
+    // Elements nested deeper than this are refused before any event: no map or data
+    // file comes near it, and a reader working on paths that long would crawl.
+    static constexpr int kMaxDepth = 1000;
+
     // Only UTF-8 output is offered; anything else fails.
     bool init(const char* encoding);
     void setDelegator(SAXDelegator* delegator) { m_delegator = delegator; }
@@ -32,8 +36,20 @@ public:
     // Parses a buffer the caller lends, changing its bytes.
     bool parseInPlace(char* data, size_t size);
 
+    // Why the last parse gave false: the parser's description with the line and
+    // column of the fault, or what kept the file from being parsed. Empty after a
+    // success.
+    const std::string& errorText() const { return m_error; }
+
 private:
+    struct Fault;
+    bool Deliver(char* data, size_t size, Fault& fault);
+    // Sets the error text; original holds the bytes as they were before parsing
+    // (null when they are gone), for the line and column.
+    void Report(const Fault& fault, const char* original, size_t size);
+
     SAXDelegator* m_delegator = nullptr;
+    std::string m_error;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -401,7 +402,15 @@ TEST_F(FixtureGameData, TheLoadReadsWhatIsThereAndGoesOnPastTheRest) {
     EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "artifacts_loading") + log.Count(logkit::LEVEL_WARN, "resources_manager"),
               1u)
         << "the repeated sword, and nothing else";
-    EXPECT_EQ(log.Count(logkit::LEVEL_ERROR), 0u) << log.Dump();
+    // Each failure says which file and why, in the file's group.
+    std::vector<std::pair<std::string, std::string>> errors;
+    for (const auto& r : log.Find(logkit::LEVEL_ERROR)) errors.emplace_back(r.group, r.message);
+    EXPECT_EQ(errors, (std::vector<std::pair<std::string, std::string>>{
+                          {"intitial_resources_loading",
+                           "Cannot load xml/initial_resources.xml: Start-end tags mismatch at line 3, column 44"},
+                          {"ships_loading", "Cannot load xml/ships.xml: the file cannot be read"},
+                          {"soundmap_loading", "Cannot load xml/soundmap.xml: the file cannot be read"}}))
+        << log.Dump();
 
     const iItemMgr& mgr = ItemMgr();
     EXPECT_EQ(mgr.ArtifactMgr().Count(), 2u);

@@ -183,11 +183,11 @@ TEST_F(ArtifactsReaderTest, TheLoadFunctionGivesTheUltimateArtifactItsPictures) 
 
 TEST_F(ArtifactsReaderTest, ABrokenFileMakesNoArtifact) {
     LogCapture log;
-    EXPECT_FALSE(xmlArtifactsLoadFromFile(iWideString(FixturePath("artifacts/broken.xml"))));
+    const std::string path = FixturePath("artifacts/broken.xml");
+    EXPECT_FALSE(xmlArtifactsLoadFromFile(iWideString(path)));
     EXPECT_EQ(Arts().Count(), 0u);
-    EXPECT_EQ(log.Records().back().message, "...failed");
-    EXPECT_EQ(log.Records().back().level, logkit::LEVEL_CRITICAL);
-    EXPECT_EQ(log.Problems(), 1u) << "without an ultimate artifact nothing else is tried";
+    reader_tests::ExpectLoadFailure(log, "artifacts_loading", path, "Start-end tags mismatch at line 1, column 27");
+    EXPECT_EQ(log.Problems(), 2u) << "without an ultimate artifact nothing else is tried";
 }
 
 }  // namespace

@@ -201,12 +201,7 @@ TEST_F(AvatarsReaderTest, LoadFunctionReportsInItsGroup) {
         LogCapture log;
         const std::string path = FixturePath("avatars/broken.xml");
         EXPECT_FALSE(xmlAvatarsLoadFromFile(iWideString(path)));
-        ASSERT_EQ(log.Records().size(), 2u) << log.Dump();
-        EXPECT_EQ(log.Records()[0].message, "Loading from " + path);
-        EXPECT_EQ(log.Records()[0].group, kGroup);
-        EXPECT_EQ(log.Records()[1].message, "...failed");
-        EXPECT_EQ(log.Records()[1].level, logkit::LEVEL_CRITICAL);
-        EXPECT_EQ(log.Records()[1].group, kGroup);
+        reader_tests::ExpectLoadFailure(log, kGroup, path, "Start-end tags mismatch at line 5, column 5");
         EXPECT_EQ(Avatars().Count(), 0u) << "a file that does not parse makes nothing";
     }
     LogCapture log;

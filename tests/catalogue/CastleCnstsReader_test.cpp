@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ReaderTestSupport.h"
@@ -202,22 +203,16 @@ class CastleCnstsLoad : public reader_tests::GlobalTablesTest {};
 
 TEST_F(CastleCnstsLoad, BrokenFileFailsAndLeavesTheTable) {
     CTLCNSTS_DESC[CTLCNST_COMMON_TAVERN].param2 = 17;
-    const std::string files[] = {FixturePath("castle_constructions/broken.xml"),
-                                 FixturePath("castle_constructions/missing.xml")};
-    for (const std::string& file : files) {
+    const std::pair<std::string, std::string> files[] = {
+        {FixturePath("castle_constructions/broken.xml"), "Start-end tags mismatch at line 5, column 5"},
+        {FixturePath("castle_constructions/missing.xml"), "the file cannot be read"}};
+    for (const auto& [file, reason] : files) {
         SCOPED_TRACE(file);
         LogCapture log;
         EXPECT_FALSE(xmlCastleCnstsLoadFromFile(iWideString(file)));
         EXPECT_EQ(CTLCNSTS_DESC[CTLCNST_COMMON_TAVERN].type, 0);
         EXPECT_EQ(CTLCNSTS_DESC[CTLCNST_COMMON_TAVERN].param2, 17);
-        const auto& records = log.Records();
-        ASSERT_EQ(records.size(), 2u) << log.Dump();
-        EXPECT_EQ(records[0].group, "castlecnsts_loading");
-        EXPECT_EQ(records[0].level, logkit::LEVEL_INFO);
-        EXPECT_EQ(records[0].message, "Loading from " + file);
-        EXPECT_EQ(records[1].group, "castlecnsts_loading");
-        EXPECT_EQ(records[1].level, logkit::LEVEL_CRITICAL);
-        EXPECT_EQ(records[1].message, "...failed");
+        reader_tests::ExpectLoadFailure(log, "castlecnsts_loading", file, reason);
     }
 }
 
@@ -293,11 +288,10 @@ TEST(CastleCnstsSpritesReader, FillsTheEntryOfEachTypeAndConstruction) {
 TEST_F(CastleCnstsLoad, SpritesFillTheGlobalTableOrFailLeavingIt) {
     {
         LogCapture log;
-        EXPECT_FALSE(xmlCastleCnstsSpritesLoadFromFile(iWideString(FixturePath("castle_constructions/broken.xml"))));
-        ASSERT_EQ(log.Records().size(), 2u) << log.Dump();
-        EXPECT_EQ(log.Records()[1].group, "castlecnstssprites_loading");
-        EXPECT_EQ(log.Records()[1].level, logkit::LEVEL_CRITICAL);
-        EXPECT_EQ(log.Records()[1].message, "...failed");
+        const std::string path = FixturePath("castle_constructions/broken.xml");
+        EXPECT_FALSE(xmlCastleCnstsSpritesLoadFromFile(iWideString(path)));
+        reader_tests::ExpectLoadFailure(log, "castlecnstssprites_loading", path,
+                                        "Start-end tags mismatch at line 5, column 5");
     }
     EXPECT_EQ(CastleCnstsSpritesSummary().toUTF().Std(), "castle construction sprites: 0 of 1000 names");
     LogCapture log;

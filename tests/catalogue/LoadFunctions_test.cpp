@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "ReaderTestSupport.h"
 #include "catalogue/CreaturesReader.h"
@@ -50,24 +52,19 @@ std::vector<LoadCase> Cases() {
 class LoadFunctions : public reader_tests::GlobalTablesTest {};
 
 TEST_F(LoadFunctions, UnreadableFileFailsAndLeavesTheTables) {
-    const std::string files[] = {FixturePath("no_such_folder/missing.xml"), FixturePath("xml_reader/mismatched.xml"),
-                                 FixturePath("xml_reader/empty.xml")};
+    const std::pair<std::string, std::string> files[] = {
+        {FixturePath("no_such_folder/missing.xml"), "the file cannot be read"},
+        {FixturePath("xml_reader/mismatched.xml"), "Start-end tags mismatch at line 1, column 16"},
+        {FixturePath("xml_reader/empty.xml"), "the file is empty"}};
     for (const LoadCase& c : Cases()) {
-        for (const std::string& file : files) {
+        for (const auto& [file, reason] : files) {
             SCOPED_TRACE(std::string(c.name) + " on " + file);
             ResetDescriptorTables();
             c.mark();
             LogCapture log;
             EXPECT_FALSE(c.load(iWideString(file)));
             EXPECT_TRUE(c.marked());
-            const auto& records = log.Records();
-            ASSERT_EQ(records.size(), 2u) << log.Dump();
-            EXPECT_EQ(records[0].group, c.group);
-            EXPECT_EQ(records[0].level, logkit::LEVEL_INFO);
-            EXPECT_EQ(records[0].message, "Loading from " + file);
-            EXPECT_EQ(records[1].group, c.group);
-            EXPECT_EQ(records[1].level, 24);
-            EXPECT_EQ(records[1].message, "...failed");
+            reader_tests::ExpectLoadFailure(log, c.group, file, reason);
         }
     }
 }

@@ -151,11 +151,7 @@ TEST_F(PathElementsReaderTest, LoadFunctionReportsInItsGroup) {
         LogCapture log;
         const std::string path = FixturePath("path_elements/broken.xml");
         EXPECT_FALSE(xmlPathElementsLoadFromFile(iWideString(path)));
-        ASSERT_EQ(log.Records().size(), 2u) << log.Dump();
-        EXPECT_EQ(log.Records()[0].message, "Loading from " + path);
-        EXPECT_EQ(log.Records()[1].message, "...failed");
-        EXPECT_EQ(log.Records()[1].level, logkit::LEVEL_CRITICAL);
-        EXPECT_EQ(log.Records()[1].group, kGroup);
+        reader_tests::ExpectLoadFailure(log, kGroup, path, "Start-end tags mismatch at line 1, column 42");
         EXPECT_EQ(ItemMgr().PathElCount(), 0u);
     }
     LogCapture log;

@@ -52,6 +52,21 @@ inline std::string NotANameWarning(const std::string& text) {
     return "invalid array value: " + text + ", assigning int value";
 }
 
+// The lines a load function logs, all in its group, for a file it cannot load: the
+// announcement, which file and why, and the failure.
+inline void ExpectLoadFailure(const testing_support::LogCapture& log, const std::string& group, const std::string& path,
+                              const std::string& reason) {
+    const auto& records = log.Records();
+    ASSERT_EQ(records.size(), 3u) << log.Dump();
+    EXPECT_EQ(records[0].message, "Loading from " + path);
+    EXPECT_EQ(records[0].level, logkit::LEVEL_INFO);
+    EXPECT_EQ(records[1].message, "Cannot load " + path + ": " + reason);
+    EXPECT_EQ(records[1].level, logkit::LEVEL_ERROR);
+    EXPECT_EQ(records[2].message, "...failed");
+    EXPECT_EQ(records[2].level, logkit::LEVEL_CRITICAL);
+    for (const auto& r : records) EXPECT_EQ(r.group, group);
+}
+
 // Records every sound preloaded while it lives, by its bare name, through a recording
 // audio service.
 class PreloadRecorder {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/XmlParser.h"
 #include "platform/FileUtils.h"
+#include "platform/SaxParser.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -149,12 +153,14 @@ TEST(XmlLoadFunction, LogsItsShapeInTheFilesGroup) {
     for (const auto& r : log.Records()) EXPECT_EQ(r.group, "movecost_loading");
 
     log.Clear();
-    EXPECT_FALSE(
-        LoadXmlWithReader<CountingReader>(iWideString(FixturePath("xml_reader/mismatched.xml")), "spells_loading"));
-    ASSERT_EQ(log.Records().size(), 2u) << log.Dump();
-    EXPECT_EQ(log.Records()[1].message, "...failed");
-    EXPECT_EQ(log.Records()[1].level, 24);
-    EXPECT_EQ(log.Records()[1].group, "spells_loading");
+    const std::string bad = FixturePath("xml_reader/mismatched.xml");
+    EXPECT_FALSE(LoadXmlWithReader<CountingReader>(iWideString(bad), "spells_loading"));
+    ASSERT_EQ(log.Records().size(), 3u) << log.Dump();
+    EXPECT_EQ(log.Records()[1].message, "Cannot load " + bad + ": Start-end tags mismatch at line 1, column 16");
+    EXPECT_EQ(log.Records()[1].level, 32);
+    EXPECT_EQ(log.Records()[2].message, "...failed");
+    EXPECT_EQ(log.Records()[2].level, 24);
+    for (const auto& r : log.Records()) EXPECT_EQ(r.group, "spells_loading");
 }
 
 TEST(XmlReader, PathTracksDepthDuringEvents) {
@@ -166,6 +172,181 @@ TEST(XmlReader, PathTracksDepthDuringEvents) {
     reader.decLevel();
     reader.decLevel();  // popping an empty stack is harmless
     EXPECT_TRUE(reader.Path().Empty());
+}
+
+// What the framework handed out before it converted on demand: every name, value and
+// text decoded as it arrived, the attributes in a map whose first equal name wins, the
+// values cut through the formatter. The lines have the shape of the TracingReader's.
+class EagerReference : public platform::SAXDelegator {
+public:
+    void startElement(void*, const char* name, const char** atts) override {
+        stack.emplace_back(name);
+        std::map<iWideString, iWideString> map;
+        std::vector<iWideString> order;
+        for (const char** a = atts; a[0] && a[1]; a += 2) {
+            iWideString value;
+            value.Setf(L"%s", iWideString(a[1]));
+            if (map.emplace(iWideString(a[0]), value).second) order.emplace_back(a[0]);
+        }
+        std::string line = "enter " + Path();
+        for (const auto& [n, v] : map) line += " " + n.toUTF().Std() + "=" + v.toUTF().Std();
+        events.push_back(line);
+        for (const iWideString& n : order) values.push_back(map[n]);
+        names.push_back(order);
+    }
+    void endElement(void*, const char*) override {
+        events.push_back("leave " + Path());
+        stack.pop_back();
+    }
+    void textHandler(void*, const char* text, int len) override {
+        events.push_back("text " + Path() + " [" + iWideString(text, len).toUTF().Std() + "]");
+    }
+    void cdataHandler(void*, const char* text, int len) override {
+        events.push_back("cdata " + Path() + " [" + iWideString(text, len).toUTF().Std() + "]");
+    }
+    std::string Path() const {
+        std::wstring p;
+        for (size_t i = 0; i < stack.size(); ++i) p += (i ? L"." : L"") + stack[i].ToStd();
+        return iWideString(p).toUTF().Std();
+    }
+    std::vector<iWideString> stack;
+    std::vector<std::string> events;
+    std::vector<std::vector<iWideString>> names;  // each element's names in document order
+    std::vector<iWideString> values;              // their values, in that order
+};
+
+// Reads each element's values by name first, as readers do, then walks the map.
+class OnDemandReader : public TracingReader {
+public:
+    explicit OnDemandReader(const std::vector<std::vector<iWideString>>& names) : m_names(names) {}
+    bool OnEnterElement(const iWideString& path, const Attributes& attributes) override {
+        const std::vector<iWideString>& names = m_names.at(m_element++);
+        for (const iWideString& name : names) {
+            if (!attributes.Has(name)) mismatches.push_back(path.toUTF().Std() + " lacks " + name.toUTF().Std());
+            asked.push_back(attributes[name]);
+        }
+        return TracingReader::OnEnterElement(path, attributes);
+    }
+    std::vector<iWideString> asked;
+    std::vector<std::string> mismatches;
+
+private:
+    const std::vector<std::vector<iWideString>>& m_names;
+    size_t m_element = 0;
+};
+
+TEST(XmlReader, ValuesAndPathsAreTheSameConvertedOnDemandAsEagerly) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(testing_support::BundledPath("xml")))
+        if (e.path().extension() == ".xml") files.push_back(e.path().string());
+    for (const char* f : {"entities.xml", "duplicate_attr.xml", "nested.xml", "utf16le.xml", "cdata.xml"})
+        files.push_back(FixturePath(std::string("xml_reader/") + f));
+    ASSERT_GE(files.size(), 21u);
+    size_t values = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EagerReference eager;
+        platform::SAXParser parser;
+        parser.setDelegator(&eager);
+        ASSERT_TRUE(parser.parse(file));
+        OnDemandReader reader(eager.names);
+        ASSERT_TRUE(reader.run(iWideString(file)));
+        EXPECT_EQ(reader.events, eager.events);
+        EXPECT_TRUE(reader.mismatches.empty()) << reader.mismatches.front();
+        // The values asked by name, before the map was walked, are the map's values.
+        EXPECT_EQ(reader.asked, eager.values);
+        values += eager.values.size();
+    }
+    EXPECT_GT(values, 10000u) << "the bundled files hold many attributes";
+}
+
+// A reader may keep what it is handed: the path, the text and the attributes.
+class KeepingReader : public iXMLParser {
+public:
+    bool OnEnterElement(const iWideString& path, const Attributes& attributes) override {
+        paths.push_back(path);
+        kept.push_back(attributes);
+        return true;
+    }
+    bool OnTextBlock(const iWideString& path, const iWideString& text) override {
+        paths.push_back(path);
+        texts.push_back(text);
+        return true;
+    }
+    std::vector<iWideString> paths, texts;
+    std::vector<Attributes> kept;
+};
+
+TEST(XmlReader, WhatAReaderKeepsStaysAsItWasHanded) {
+    testing_support::TempDir dir;
+    const std::string file = dir.Write("keep.xml",
+                                       "<Map v=\"1\"><Heroes><Hero id=\"h1\" name=\"\xC3\xA9ric\">first</Hero>"
+                                       "<Hero id=\"h2\">second</Hero></Heroes><Castles n=\"2\">third</Castles></Map>");
+    KeepingReader reader;
+    ASSERT_TRUE(reader.run(iWideString(file)));
+    std::vector<std::wstring> paths;
+    for (const iWideString& p : reader.paths) paths.push_back(p.ToStd());
+    EXPECT_EQ(paths,
+              (std::vector<std::wstring>{L"Map", L"Map.Heroes", L"Map.Heroes.Hero", L"Map.Heroes.Hero",
+                                         L"Map.Heroes.Hero", L"Map.Heroes.Hero", L"Map.Castles", L"Map.Castles"}));
+    std::vector<std::wstring> texts;
+    for (const iWideString& t : reader.texts) texts.push_back(t.ToStd());
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"first", L"second", L"third"}));
+    ASSERT_EQ(reader.kept.size(), 5u);
+    EXPECT_EQ(reader.kept[0][L"v"].ToStd(), L"1");
+    EXPECT_EQ(reader.kept[2][L"name"].ToStd(), L"\u00E9ric");
+    EXPECT_EQ(reader.kept[3][L"id"].ToStd(), L"h2");
+    EXPECT_FALSE(reader.kept[3].Has(L"name"));
+    EXPECT_EQ(reader.kept[4][L"n"].ToStd(), L"2");
+}
+
+// A reader that wants the bytes of a text as the document holds them.
+class RawTextReader : public TracingReader {
+public:
+    bool OnTextRun(const iWideString& path, std::string_view utf8) override {
+        raw.push_back("text " + path.toUTF().Std() + " " + std::string(utf8));
+        return true;
+    }
+    bool OnCDataRun(const iWideString& path, std::string_view utf8) override {
+        raw.push_back("cdata " + path.toUTF().Std() + " " + std::string(utf8));
+        return iXMLParser::OnCDataRun(path, utf8);  // and have it decoded as well
+    }
+    std::vector<std::string> raw;
+};
+
+TEST(XmlReader, TextRunsCanBeTakenAsTheDocumentHoldsThem) {
+    testing_support::TempDir dir;
+    const std::string file = dir.Write("raw.xml", "<R>caf\xC3\xA9 &amp; co<C><![CDATA[<grid>]]></C></R>");
+    RawTextReader reader;
+    ASSERT_TRUE(reader.run(iWideString(file)));
+    EXPECT_EQ(reader.raw, (Events{"text R caf\xC3\xA9 & co", "cdata R.C <grid>"}));
+    // The text went no further; the CDATA was decoded by the framework's own default.
+    EXPECT_EQ(reader.events, (Events{"enter R", "enter R.C", "cdata R.C [<grid>]", "leave R.C", "leave R"}));
+}
+
+TEST(XmlLoadFunction, AFileTooDeepOrCutShortSaysWhy) {
+    testing_support::TempDir dir;
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    for (int i = 0; i < 100000; ++i) deep += "</a>";
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.Write("deep.xml", deep), "elements nested deeper than 1000 levels at line 1, column 3002"},
+        {FixturePath("xml_reader/truncated.xml"), "Error parsing start element tag at line 9, column 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        EXPECT_FALSE(LoadXmlWithReader<CountingReader>(iWideString(c.path), "creatures_loading"));
+        ASSERT_EQ(log.Records().size(), 3u) << log.Dump();
+        EXPECT_EQ(log.Records()[1].message, "Cannot load " + c.path + ": " + c.reason);
+        EXPECT_EQ(log.Records()[1].level, logkit::LEVEL_ERROR);
+        EXPECT_EQ(log.Records()[1].group, "creatures_loading");
+        EXPECT_EQ(log.Records()[2].message, "...failed");
+    }
 }
 
 }  // namespace

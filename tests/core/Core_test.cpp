@@ -1,6 +1,9 @@
 // The generators, the exact-type test, the attribute map and the sound-name list.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/AudioArray.h"
@@ -106,6 +109,69 @@ TEST(AttributesTest, LongValuesComeBackCut) {
     Attributes a;
     a.emplace(iWideString(L"v"), iWideString(std::wstring(3000, L'q')));
     EXPECT_EQ(a[iWideString(L"v")].ToStd(), std::wstring(2047, L'q'));
+}
+
+TEST(AttributesTest, BuiltInCodeKeepTheFirstOfEqualNamesInNameOrder) {
+    Attributes a{{L"order", L"z"}, {L"first", L"1"}, {L"order", L"again"}};
+    EXPECT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[L"order"].ToStd(), L"z");
+    const auto [at, added] = a.emplace(L"alpha", L"2");
+    EXPECT_TRUE(added);
+    EXPECT_EQ(at->first.ToStd(), L"alpha");
+    EXPECT_FALSE(a.insert({iWideString(L"first"), iWideString(L"other")}).second);
+    std::vector<std::wstring> names;
+    for (const auto& [name, value] : a) names.push_back(name.ToStd() + L"=" + value.ToStd());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"alpha=2", L"first=1", L"order=z"}));
+    EXPECT_NE(a.find(iWideString(L"first")), a.end());
+    EXPECT_EQ(a.find(iWideString(L"missing")), a.end());
+    EXPECT_EQ(a.count(iWideString(L"alpha")), 1u);
+    EXPECT_TRUE(a.contains(iWideString(L"order")));
+    // Every way of naming an attribute finds the same value.
+    EXPECT_EQ(a[std::wstring(L"first")], a[iWideString(L"first")]);
+    EXPECT_EQ(a[std::wstring_view(L"first")].ToStd(), L"1");
+    EXPECT_TRUE(a.Has(std::wstring(L"alpha")));
+    Attributes moved = std::move(a);
+    EXPECT_EQ(moved.size(), 3u);
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+}
+
+// The reader hands a view of the parsed document; a copy taken during the event owns
+// what it holds and outlives the document.
+TEST(AttributesTest, AViewOfTheDocumentReadsLikeAMapAndCopiesOwn) {
+    std::string name1 = "k", value1 = "first", name2 = "\xC3\xA9t\xC3\xA9", value2 = "summer", name3 = "k",
+                value3 = "second", name4 = "e", value4 = "";
+    const char* pairs[] = {name1.c_str(),  value1.c_str(), name2.c_str(),  value2.c_str(), name3.c_str(),
+                           value3.c_str(), name4.c_str(),  value4.c_str(), nullptr,        nullptr};
+    Attributes copy;
+    {
+        const Attributes view(pairs);
+        EXPECT_EQ(view[L"k"].ToStd(), L"first");
+        EXPECT_EQ(view[L"\u00E9t\u00E9"].ToStd(), L"summer");
+        EXPECT_TRUE(view.Has(L"e"));
+        EXPECT_EQ(view[L"e"].ToStd(), L"");
+        EXPECT_FALSE(view.Has(L"x"));
+        EXPECT_FALSE(view.empty());
+        copy = view;
+        const Attributes second(view);
+        EXPECT_EQ(second.size(), 3u);
+        EXPECT_EQ(view.size(), 3u);  // the first of the two "k"
+    }
+    name1.assign("gone!");
+    value1.assign("gone!");
+    value2.assign("gone!");
+    EXPECT_EQ(copy.size(), 3u);
+    EXPECT_EQ(copy[L"k"].ToStd(), L"first");
+    EXPECT_EQ(copy[L"\u00E9t\u00E9"].ToStd(), L"summer");
+    const char* none[] = {nullptr, nullptr};
+    EXPECT_TRUE(Attributes(none).empty());
+    EXPECT_EQ(Attributes(none).size(), 0u);
+}
+
+TEST(AttributesTest, ADocumentValueComesBackCutLikeAnyOther) {
+    const std::string name = "v", value(3000, 'q');
+    const char* pairs[] = {name.c_str(), value.c_str(), nullptr, nullptr};
+    EXPECT_EQ(Attributes(pairs)[L"v"].ToStd(), std::wstring(2047, L'q'));
 }
 
 TEST(AudioArrayTest, EmptyGivesEmptyWithoutADraw) {

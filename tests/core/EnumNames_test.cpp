@@ -164,6 +164,49 @@ TEST(EnumNameTables, NeighbourConfigurationsNameTheirNeighbourBits) {
     }
 }
 
+// The scan FindStr stands for: the first of the first count rows equal to the text.
+int Scan(const iWideString* table, unsigned count, const iWideString& text) {
+    for (unsigned i = 0; i < count; ++i)
+        if (table[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(EnumNameTables, IndexedLookupAnswersAsTheScan) {
+    for (const TableRef& t : AllTables()) {
+        const auto rows = static_cast<unsigned>(t.rows);
+        std::vector<iWideString> texts = {iWideString(), iWideString(L"NOSUCHNAME"), iWideString(L" ")};
+        for (size_t i = 0; i < t.rows; ++i) {
+            const std::wstring name = W(t.table[i]);
+            texts.push_back(t.table[i]);
+            texts.push_back(iWideString(Lower(name)));
+            texts.push_back(iWideString(name + L" "));
+            texts.push_back(iWideString(name.substr(0, name.size() - 1)));
+            texts.push_back(iWideString(name + name));
+        }
+        // Fewer rows than the table has: a name beyond them is not found.
+        for (const unsigned count : {rows, rows - 1, rows / 2, 1u, 0u}) {
+            for (const iWideString& text : texts) {
+                SCOPED_TRACE(std::string(t.name) + " count " + std::to_string(count) + " text " + text.toUTF().Std());
+                const int expected = Scan(t.table, count, text);
+                EXPECT_EQ(FindStr(t.table, count, text), expected);
+                EXPECT_EQ(FindStr(t.table, count, text.View()), expected);
+                EXPECT_EQ(FindStr(t.table, count, text.CStr()), expected);
+            }
+        }
+    }
+}
+
+TEST(EnumNameTables, AnyOtherArrayIsScannedFirstMatchFirst) {
+    const iWideString local[] = {L"B", L"A", L"B", L"C"};
+    EXPECT_EQ(FindStr(local, 4, L"B"), 0);
+    EXPECT_EQ(FindStr(local, 4, L"C"), 3);
+    EXPECT_EQ(FindStr(local, 3, L"C"), -1);
+    // A part of a table starting past its first row is not the table itself.
+    EXPECT_EQ(FindStr(MINERAL_ID + 1, MINERAL_COUNT - 1, L"ORE"), 0);
+    EXPECT_EQ(FindStr(MINERAL_ID + 1, MINERAL_COUNT - 1, L"GOLD"), -1);
+    EXPECT_EQ(FindStr(nullptr, 0, L"GOLD"), -1);
+}
+
 TEST(EnumNameTables, WritingAValueGivesItsName) {
     EXPECT_EQ(W(MINERAL_ID[MINERAL_SULFUR]), L"SULFUR");
     EXPECT_EQ(W(MINERAL_ID[6]), L"SULFUR");

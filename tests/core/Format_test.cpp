@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/WideString.h"
 
@@ -110,6 +113,66 @@ TEST(Format, LengthModifiersNarrowLikeTheCLibrary) {
 TEST(Format, OneConversionYieldsAtMost255Characters) {
     EXPECT_EQ(iFormat(L"%400d", 1).Length(), 255);
     EXPECT_EQ(iFormat(L"%999999999999d", 1).Length(), 255);
+}
+
+// The formatter writes integers itself and hands floats to the C library; either way a
+// conversion must read exactly as the C library writes it, cut to 255 characters.
+std::wstring CLibrary(const std::string& format, long long value, bool isSigned) {
+    char buf[256];
+    const int n = isSigned ? std::snprintf(buf, sizeof buf, format.c_str(), value)
+                           : std::snprintf(buf, sizeof buf, format.c_str(), static_cast<unsigned long long>(value));
+    std::wstring out;
+    for (int i = 0; i < n && i < 255; ++i) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(buf[i])));
+    return out;
+}
+
+std::vector<std::string> Specs() {
+    std::vector<std::string> specs;
+    const char* const flagSets[] = {"", "-", "+", " ", "#", "0", "-0", "+0", " 0", "#0", "-#", "+ ", "-+ #0"};
+    const char* const widths[] = {"", "0", "1", "5", "23", "300"};
+    const char* const precisions[] = {"", ".", ".0", ".1", ".3", ".21", ".280"};
+    for (const char* f : flagSets)
+        for (const char* w : widths)
+            for (const char* p : precisions) specs.push_back(std::string("%") + f + w + p);
+    return specs;
+}
+
+TEST(Format, IntegersMatchTheCLibrary) {
+    const long long values[] = {
+        0, 1, -1, 7, -42, 255, 4096, INT_MIN, INT_MAX, 0x7fffffffffffffffLL, LLONG_MIN, 0xFFFFFFFFLL, 0x1234567890LL};
+    for (const std::string& spec : Specs()) {
+        for (const char letter : {'d', 'i', 'u', 'o', 'x', 'X'}) {
+            const bool isSigned = letter == 'd' || letter == 'i';
+            for (const long long v : values) {
+                // Without a length letter the argument is narrowed to an int first.
+                const long long narrowed = isSigned ? static_cast<long long>(static_cast<int>(v))
+                                                    : static_cast<long long>(static_cast<unsigned>(v));
+                const std::string plain = spec + letter;
+                const std::string wide = spec + "ll" + letter;
+                const std::wstring plainFormat(plain.begin(), plain.end()), wideFormat(wide.begin(), wide.end());
+                EXPECT_EQ(W(iFormat(plainFormat.c_str(), v)), CLibrary(spec + "ll" + letter, narrowed, isSigned))
+                    << plain << " of " << v;
+                EXPECT_EQ(W(iFormat(wideFormat.c_str(), v)), CLibrary(wide, v, isSigned)) << wide << " of " << v;
+            }
+        }
+    }
+}
+
+TEST(Format, FloatsMatchTheCLibrary) {
+    const double values[] = {0.0, -0.0, 1.5, -2.25, 1234567.891, 1e-7, 3e300};
+    for (const std::string& spec : Specs()) {
+        for (const char letter : {'f', 'e', 'g', 'G'}) {
+            for (const double v : values) {
+                const std::string format = spec + letter;
+                char buf[256];
+                const int n = std::snprintf(buf, sizeof buf, format.c_str(), v);
+                std::wstring expected;
+                for (int i = 0; i < n && i < 255; ++i) expected.push_back(static_cast<unsigned char>(buf[i]));
+                const std::wstring wideFormat(format.begin(), format.end());
+                EXPECT_EQ(W(iFormat(wideFormat.c_str(), v)), expected) << format << " of " << v;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/WideString.h"
 
@@ -212,6 +213,83 @@ TEST(WideStringValue, CopiesDoNotShareChanges) {
     EXPECT_EQ(W(a + iWideString(L"x")), L"sharedx");
     EXPECT_STREQ(iWideString().CStr(), L"");
     EXPECT_EQ(iWideString().Length(), 0);
+}
+
+// The reader framework edits its path and text in place: a copy taken meanwhile keeps
+// what it saw, and the buffer is reused while no copy shares it.
+TEST(WideStringValue, EditingInPlaceLeavesCopiesAlone) {
+    iWideString path(L"Map");
+    path += L'.';
+    path.AppendUtf8("Heroes", 6);
+    const iWideString kept = path;
+    path.Truncate(3);
+    EXPECT_EQ(W(kept), L"Map.Heroes");
+    EXPECT_EQ(W(path), L"Map");
+    path.AppendUtf8(".Castles\xC3\xA9", 10);
+    EXPECT_EQ(W(path), L"Map.Castles\u00E9");
+    EXPECT_EQ(W(kept), L"Map.Heroes");
+
+    // Unshared, the buffer stays where it is through cuts and appends that fit.
+    iWideString text;
+    text.AppendUtf8("a long enough text to have room", 31);
+    const wchar_t* buffer = text.CStr();
+    text.Truncate(0);
+    EXPECT_TRUE(text.Empty());
+    EXPECT_STREQ(text.CStr(), L"");
+    text.AppendUtf8("short", 5);
+    EXPECT_EQ(text.CStr(), buffer);
+    EXPECT_EQ(W(text), L"short");
+    text.Truncate(10);  // longer than the text: nothing changes
+    EXPECT_EQ(W(text), L"short");
+
+    // Decoding stops at a NUL and drops a cut sequence, as the constructors do.
+    iWideString d(L"x");
+    d.AppendUtf8("ab\0cd", 5);
+    d.AppendUtf8("\xE2\x82", 2);
+    EXPECT_EQ(W(d), L"xab");
+}
+
+TEST(WideStringValue, AppendingToItselfAndGrowingKeepTheText) {
+    iWideString s(L"ab");
+    s += s;
+    EXPECT_EQ(W(s), L"abab");
+    s.Append(s.View().substr(1, 2));
+    EXPECT_EQ(W(s), L"ababba");
+    std::wstring expected = W(s);
+    for (int i = 0; i < 200; ++i) {
+        s += static_cast<wchar_t>(L'a' + i % 26);
+        expected.push_back(static_cast<wchar_t>(L'a' + i % 26));
+    }
+    EXPECT_EQ(W(s), expected);
+    EXPECT_EQ(static_cast<size_t>(s.Length()), expected.size());
+}
+
+// Strings of every length around the sizes whose blocks are kept for reuse.
+TEST(WideStringValue, StringsOfEverySizeKeepTheirText) {
+    std::vector<iWideString> made;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t n = 1; n <= 40; ++n) {
+            const std::string utf8(n, static_cast<char>('a' + n % 26));
+            const iWideString fromUtf8(utf8);
+            const iWideString fromWide(std::wstring(n, static_cast<wchar_t>(L'a' + n % 26)));
+            EXPECT_EQ(fromUtf8, fromWide) << n;
+            EXPECT_EQ(static_cast<size_t>(fromUtf8.Length()), n);
+            EXPECT_EQ(fromUtf8.CStr()[n], L'\0');
+            if (round == 1) made.push_back(fromUtf8);  // some live on while others are reused
+        }
+    }
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(static_cast<size_t>(made[i].Length()), i + 1);
+}
+
+TEST(WideStringValue, ComparisonWithALiteralStopsAtEitherEnd) {
+    EXPECT_TRUE(iWideString(L"Map.Heroes") == L"Map.Heroes");
+    EXPECT_FALSE(iWideString(L"Map.Heroes") == L"Map.Hero");
+    EXPECT_FALSE(iWideString(L"Map.Hero") == L"Map.Heroes");
+    EXPECT_TRUE(iWideString() == L"");
+    EXPECT_FALSE(iWideString() == L"x");
+    iWideString withNul(L"ab");
+    withNul.SetLength(3);
+    EXPECT_FALSE(withNul == L"ab");
 }
 
 }  // namespace
