@@ -28,6 +28,7 @@
 #include "catalogue/SpellsReader.h"
 #include "catalogue/XmlParser.h"
 #include "platform/Audio.h"
+#include "platform/AudioRecordingBackend.h"
 #include "platform/SaxParser.h"
 
 namespace {
@@ -241,25 +242,11 @@ void BM_Bundled_FrameworkTypical(benchmark::State& state) {
 
 // The game's own readers of the files that fill descriptor tables, each into a table of
 // its own, fresh every run.
-class SilentAudio : public platform::AudioBackend {
+// Plays nothing and, unlike the recording backend it stands on, keeps no line per
+// preloaded sound, so runs do not pile them up.
+class SilentAudio : public platform::AudioRecordingBackend {
 public:
-    void PlayBackgroundMusic(const std::string&, bool) override {}
-    void StopBackgroundMusic() override {}
-    bool IsBackgroundMusicPlaying() override { return false; }
-    void SetBackgroundMusicVolume(float) override {}
-    float GetBackgroundMusicVolume() override { return 1; }
     void PreloadEffect(const std::string&) override {}
-    void UnloadEffect(const std::string&) override {}
-    platform::EffectId PlayEffect(const std::string&, bool) override { return 0; }
-    void PauseEffect(platform::EffectId) override {}
-    void ResumeEffect(platform::EffectId) override {}
-    void StopEffect(platform::EffectId) override {}
-    void StopAllEffects() override {}
-    bool IsEffectPlaying(platform::EffectId) override { return false; }
-    void SetEffectsVolume(float) override {}
-    float GetEffectsVolume() override { return 1; }
-    void SetEffectVolume(platform::EffectId, float) override {}
-    float GetEffectVolume(platform::EffectId) override { return 1; }
 };
 
 template <class Reader>

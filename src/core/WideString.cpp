@@ -71,10 +71,21 @@ ParsedNumber ParseNumber(std::wstring_view text, int radix) {
 
 // Short strings (names, keys, numbers, most attribute values) come and go by the
 // million while a file is read: their blocks are kept per thread for the next ones, in
-// three sizes. A block freed on another thread joins that thread's lists.
+// three sizes. A block freed on another thread joins that thread's lists. Under
+// AddressSanitizer nothing is kept, so that a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VD_POOL_STRINGS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VD_POOL_STRINGS 0
+#endif
+#endif
+#ifndef VD_POOL_STRINGS
+#define VD_POOL_STRINGS 1
+#endif
 constexpr size_t kPooledCapacity[] = {7, 15, 31};
 constexpr size_t kPoolClasses = std::size(kPooledCapacity);
-constexpr size_t kPooledPerClass = 4096;
+constexpr size_t kPooledPerClass = VD_POOL_STRINGS ? 4096 : 0;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -114,7 +125,7 @@ iWideString::Rep* iWideString::Allocate(size_t capacity) {
     void* block = nullptr;
     if (pooled < kPoolClasses) {
         capacity = kPooledCapacity[pooled];
-        if (!t_poolGone && t_pool.heads[pooled]) {
+        if (VD_POOL_STRINGS && !t_poolGone && t_pool.heads[pooled]) {
             FreeBlock* head = t_pool.heads[pooled];
             t_pool.heads[pooled] = head->next;
             --t_pool.counts[pooled];
