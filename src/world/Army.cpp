@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "core/CreatureDesc.h"
 #include "core/EnumNames.h"
@@ -72,6 +73,47 @@ int32_t RandCreaturesCount(CREATURE_TYPE type) {
     const uint32_t v = GameRand().Rand();
     const float budget = static_cast<float>(v % 80 + 150 + 10 * static_cast<uint32_t>(desc->level));
     return static_cast<int32_t>(static_cast<uint32_t>(budget / std::sqrt(static_cast<float>(desc->powerindex))));
+}
+
+namespace {
+
+// The upgraded creatures, which random placeholders never give.
+bool IsPlainCreature(int32_t type) {
+    return type < iCreatGroup::BASIC_CREATURES ||
+           type > iCreatGroup::BASIC_CREATURES + 2 * iCreatGroup::BASIC_CREATURES - 1;
+}
+
+CREATURE_TYPE AnyPlainCreature() {
+    for (;;) {
+        const uint32_t v = GameRand().Rand();
+        const auto type = static_cast<int32_t>(v % CREAT_COUNT);
+        if (IsPlainCreature(type)) return static_cast<CREATURE_TYPE>(type);
+    }
+}
+
+}  // namespace
+
+CREATURE_TYPE NormalizeCreatType(CREATURE_TYPE type) {
+    if (type < CREAT_RANDOM) return type;
+    if (type == CREAT_RANDOM) return AnyPlainCreature();
+    const int64_t level = int64_t{type} - CREAT_RANDOM;
+    std::vector<CREATURE_TYPE> candidates;
+    bool anyPlain = false;
+    for (int32_t id = 0; id < CREAT_COUNT; ++id) {
+        if (CREAT_DESC[id].level != level) continue;
+        candidates.push_back(static_cast<CREATURE_TYPE>(id));
+        anyPlain = anyPlain || IsPlainCreature(id);
+    }
+    if (!anyPlain) {
+        LOG_WARN("vd", "random creature of level %d: no creature of that level but upgraded ones; any creature taken",
+                 static_cast<int>(level));
+        return AnyPlainCreature();
+    }
+    for (;;) {
+        const uint32_t v = GameRand().Rand();
+        const CREATURE_TYPE candidate = candidates[v % candidates.size()];
+        if (IsPlainCreature(candidate)) return candidate;
+    }
 }
 
 // ---- iCreatGroup -----------------------------------------------------------------------------

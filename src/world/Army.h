@@ -26,6 +26,12 @@ const wchar_t* CreatureTypeName(CREATURE_TYPE type);
 // for a type without a usable descriptor (logged).
 int32_t RandCreaturesCount(CREATURE_TYPE type);
 
+// Resolves the random placeholders: "Random" gives any creature but an upgraded one,
+// "Random1" .. "Random6" such a creature of that level, drawn until one fits. A level
+// without such a creature (the data has none, or the code names no level) falls back
+// to any creature, with a warning, rather than drawing for ever. Other types stay.
+CREATURE_TYPE NormalizeCreatType(CREATURE_TYPE type);
+
 class iCreatGroup : public XMLSavable {
 public:
     // The first or the second upgrade of a basic creature.
