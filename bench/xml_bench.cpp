@@ -300,14 +300,15 @@ void BM_Bundled_GameDataReaders(benchmark::State& state) {
     platform::SetAudioBackend(nullptr);
 }
 
-BENCHMARK(BM_Map_FrontEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Map_FrameworkNoOp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Map_FrameworkTypical)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Map_FrameworkTypicalWideGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The game-data files first: the game reads them at start, before any map.
 BENCHMARK(BM_Bundled_FrontEnd)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bundled_FrameworkNoOp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bundled_FrameworkTypical)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bundled_GameDataReaders)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Map_FrontEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_FrameworkNoOp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_FrameworkTypical)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Map_FrameworkTypicalWideGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -59,11 +59,14 @@ ParsedNumber ParseNumber(std::wstring_view text, int radix) {
     for (; pos < text.size(); ++pos) {
         const int d = HexDigit(text[pos]);
         if (d < 0 || static_cast<uint64_t>(d) >= base) break;
-        if (r.magnitude > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(d)) / base) {
+        if (r.overflow) continue;
+        uint64_t next = 0;
+        if (__builtin_mul_overflow(r.magnitude, base, &next) ||
+            __builtin_add_overflow(next, static_cast<uint64_t>(d), &next)) {
             r.overflow = true;
             r.magnitude = std::numeric_limits<uint64_t>::max();
-        } else if (!r.overflow) {
-            r.magnitude = r.magnitude * base + static_cast<uint64_t>(d);
+        } else {
+            r.magnitude = next;
         }
     }
     return r;

@@ -19,14 +19,23 @@ bool NameLess(const Attributes::value_type& entry, std::wstring_view name) {
 }
 
 // The value of the first pair of the list whose name decodes to name, or null.
-const char* FindInDocument(const char* const* pairs, std::wstring_view name) {
-    // Most names differ in their first, ASCII, character: those need no full comparison.
-    const auto first = name.empty() ? 0u : static_cast<uint32_t>(name[0]);
-    for (const char* const* a = pairs; a[0] && a[1]; a += 2) {
-        const auto lead = static_cast<unsigned char>(a[0][0]);
-        if (lead < 0x80 && lead != first) continue;
-        if (platform::utf8::DecodesTo(a[0], name)) return a[1];
+// Whether a document name decodes to name. Names are ASCII nearly always: those are
+// compared here byte by byte; the first byte that is not goes to the decoder.
+bool NameIs(const char* utf8, std::wstring_view name) {
+    size_t i = 0;
+    for (;; ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b == 0) return i == name.size();
+        if (b >= 0x80) break;
+        if (i == name.size() || static_cast<uint32_t>(name[i]) != b) return false;
     }
+    return platform::utf8::DecodesTo(utf8 + i, name.substr(i));
+}
+
+// The value of the first pair of the list whose name decodes to name, or null.
+const char* FindInDocument(const char* const* pairs, std::wstring_view name) {
+    for (const char* const* a = pairs; a[0] && a[1]; a += 2)
+        if (NameIs(a[0], name)) return a[1];
     return nullptr;
 }
 
