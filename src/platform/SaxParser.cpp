@@ -22,7 +22,7 @@ struct SAXParser::Fault {
 namespace {
 
 // Finds the first element nested deeper than the limit (the root alone is one level).
-// pugixml walks its own tree, without recursion and without a call out per step.
+// pugixml walks its own tree without recursion, calling for_each once per node.
 class DepthCheck : public pugi::xml_tree_walker {
 public:
     explicit DepthCheck(int limit) : m_limit(limit) {}
