@@ -19,6 +19,12 @@ bool iBattleMember::CasterHasArtifact(ART_TYPE type) const {
     return false;
 }
 
+bool iBattleMember::CasterHasSpecFlag(int32_t flag) const {
+    (void)flag;
+    // The ability comes with the ultimate artifact worn; without equipment no hero has it.
+    return false;
+}
+
 iBattleMember_OwnCnst::iBattleMember_OwnCnst(iOwnCnst* construction)
     : iBattleMember(OwnCnst, DEFENDER, iFurtSkills()), m_construction(construction) {}
 

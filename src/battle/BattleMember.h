@@ -81,6 +81,9 @@ public:
 
     // Whether the side's casting hero wears an artifact of the type.
     bool CasterHasArtifact(ART_TYPE type) const;
+    // Whether the side's casting hero has the ability of the ultimate artifact given
+    // by the flag (a SPEC_HERO_FLAGS value).
+    bool CasterHasSpecFlag(int32_t flag) const;
 
 private:
     bool m_spellCast = false;

@@ -147,10 +147,16 @@ public:
     const iArmy* Army() const override { return nullptr; }
     iArmyOwner* ArmyOwner() const override { return nullptr; }
     iBaseMapObject* BaseMapObject() const override { return nullptr; }
-    iHero* SpellCaster() const override { return nullptr; }
+    iHero* SpellCaster() const override { return m_caster; }
     iWideString Name() const override { return iWideString(L"field side"); }
     iWideString Desc() const override { return iWideString(); }
     engine::SpriteFrame* Icon() const override { return nullptr; }
+
+    // The side's hero, not owned; none by default.
+    void SetCaster(iHero* hero) { m_caster = hero; }
+
+private:
+    iHero* m_caster = nullptr;
 };
 
 // A field built from a picture: the base pass map and both armies. Each stack is a
@@ -216,6 +222,16 @@ public:
         }
     }
 
+    // The driver every group of the field reports to.
+    testing_support::RecordingBattleWrapper& Driver() { return m_driver; }
+    FieldMember& Member(size_t side) { return m_members[side & 1]; }
+    // The letter of a group of the field; '?' for any other.
+    char LetterOf(const iBattleGroup* group) const {
+        for (const Letter& l : m_letters)
+            if (l.group == group) return l.letter;
+        return '?';
+    }
+
     // Empty when the scenario was built; else what is wrong with the picture.
     const std::string& Error() const { return m_error; }
 
@@ -245,6 +261,17 @@ public:
             if (const char s = StackGlyph({x, y}); s != 0) return s;
             return PassGlyph(mover.PassMap().GetAt(x, y));
         });
+    }
+
+    // Each stack's letter, head cell and facing, "A 3,4 right", for failure messages.
+    std::string StacksText() const {
+        std::string out;
+        for (const Letter& l : m_letters) {
+            const iBattleGroup& g = *l.group;
+            out += std::string(1, l.letter) + " " + std::to_string(g.Pos().x) + "," + std::to_string(g.Pos().y) +
+                   ((g.Facing() & 1) ? " left" : " right") + (g.IsAlive() ? "" : " dead") + "\n";
+        }
+        return out;
     }
 
     // The field as built, with every living stack, for failure messages.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleAct.h"
 #include "battle/BattleMember.h"
 #include "battle/BattleSpellHost.h"
 #include "battle/BattleWrapper.h"
@@ -29,16 +30,39 @@ public:
     void OnBattleGroupAdded(iBattleGroup* group) override { added.push_back(group); }
     iBattleSpellHost* SpellHost() const override { return host; }
 
+    void OnMove(iBattleAct_Move* act) override { Began(act); }
+    void OnBeginMoving(iBattleAct_BeginMoving* act) override { Began(act); }
+    void OnEndMoving(iBattleAct_EndMoving* act) override { Began(act); }
+    void OnRotate(iBattleAct_Rotate* act) override { Began(act); }
+    void OnAttack(iBattleAct_Attack* act) override { Began(act); }
+    void OnShoot(iBattleAct_Shoot* act) override { Began(act); }
+    void OnDelay(iBattleAct_Delay* act) override { Began(act); }
+    void OnGoodMorale(iBattleAct_GoodMorale* act) override { Began(act); }
+    void OnBadMorale(iBattleAct_BadMorale* act) override { Began(act); }
+    void OnGoodLuck(iBattleAct_GoodLuck* act) override { Began(act); }
+    void OnBadLuck(iBattleAct_BadLuck* act) override { Began(act); }
+    void OnFortDmg(iBattleAct_FortDmg* act) override { Began(act); }
+    void OnCatapult(iBattleAct_Catapult* act) override { Began(act); }
+    void OnTurret(iBattleAct_Turret* act) override { Began(act); }
+    void OnGate(iBattleAct_Gate* act) override { Began(act); }
+    void OnMoatDmg(iBattleAct_MoatDmg* act) override { Began(act); }
+
     void Clear() {
         log.clear();
         cells.clear();
         added.clear();
+        began.clear();
     }
 
     std::vector<std::string> log;
     std::vector<CellEvent> cells;
     std::vector<iBattleGroup*> added;
     iBattleSpellHost* host = nullptr;  // not owned
+    // The acts whose callback came, in order: the callback a kind calls must name it.
+    std::vector<iBattleAct::Type> began;
+
+private:
+    void Began(const iBattleAct* act) { began.push_back(act->GetType()); }
 };
 
 // A side with its own army owner, so survivors written back can be read in the test.

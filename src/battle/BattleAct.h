@@ -1,0 +1,374 @@
+// One queued, separately animated step of a battle turn: a stack steps, turns round,
+// strikes or shoots, a moment passes, luck or morale shows, the catapult hits the
+// fortification, a tower or the moat hurts a stack, the gate opens or closes.
+//
+// A command never changes the battle at once; it queues its whole outcome as acts. The
+// act loop begins an act (BeginAct), which tells the driver so that a screen can
+// animate it, and ends it when the driver is idle (EndAct), which applies the change.
+// Strikes and shots deal their damage when they begin; luck and morale add their log
+// lines then. Between two acts the loop drops the acts whose subject or targets have
+// died (IsValid, Normalize). Fields are public: the battle screen reads them inside the
+// driver's callbacks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/BattleGroup.h"
+#include "battle/CastleFort.h"
+#include "core/Geometry.h"
+#include "core/TypeAware.h"
+
+class iBattleUnit_Catapult;
+class iBattleUnit_Moat;
+class iBattleUnit_Turret;
+class iBattleWrapper;
+
+class iBattleAct : public TypeAware {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct)
+
+    // The driver's callback that each kind's BeginAct calls follows this order.
+    enum Type : int32_t {
+        MOVE = 0,
+        BEGIN_MOVING = 1,
+        END_MOVING = 2,
+        ROTATE = 3,
+        ATTACK = 4,
+        SHOOT = 5,
+        DELAY = 6,
+        GOOD_MORALE = 7,
+        BAD_MORALE = 8,
+        GOOD_LUCK = 9,
+        BAD_LUCK = 10,
+        CAST_SPELL = 11,
+        FORT_DMG = 12,
+        CATAPULT = 13,
+        TURRET = 14,
+        GATE = 15,
+        MOAT_DMG = 16,
+    };
+
+    iBattleAct() = default;
+    iBattleAct(const iBattleAct&) = delete;
+    iBattleAct& operator=(const iBattleAct&) = delete;
+    ~iBattleAct() override;
+
+    // False when the act no longer makes sense: its subject has died.
+    virtual bool IsValid() const = 0;
+    // Lets an act drop the parts that no longer make sense; false when nothing is left.
+    virtual bool Normalize() { return true; }
+    // driver may be null: the change is made all the same.
+    virtual void BeginAct(iBattleWrapper* driver) = 0;
+    virtual void EndAct() = 0;
+    virtual Type GetType() const = 0;
+};
+
+// The head of the stack steps to a neighbouring cell (or, flying, to any cell).
+class iBattleAct_Move : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Move)
+
+    iBattleAct_Move(iBattleGroup* group, const iPoint& cell) : group(group), cell(cell) {}
+    ~iBattleAct_Move() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    // A cell that would put the stack off the field is refused with a warning.
+    void EndAct() override;
+    Type GetType() const override { return MOVE; }
+
+    bool bridgeChecked = false;  // the act loop has looked at this step for the castle gate
+    iBattleGroup* group;         // not owned
+    iPoint cell;
+};
+
+// The acts whose only field is the stack they show.
+class iBattleAct_BeginMoving : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_BeginMoving)
+
+    explicit iBattleAct_BeginMoving(iBattleGroup* group) : group(group) {}
+    ~iBattleAct_BeginMoving() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return BEGIN_MOVING; }
+
+    iBattleGroup* group;  // not owned
+};
+
+class iBattleAct_EndMoving : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_EndMoving)
+
+    explicit iBattleAct_EndMoving(iBattleGroup* group) : group(group) {}
+    ~iBattleAct_EndMoving() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return END_MOVING; }
+
+    iBattleGroup* group;  // not owned
+};
+
+// Turns the stack round; a two-cell stack's head moves onto its tail cell.
+class iBattleAct_Rotate : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Rotate)
+
+    explicit iBattleAct_Rotate(iBattleGroup* group) : group(group) {}
+    ~iBattleAct_Rotate() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return ROTATE; }
+
+    iBattleGroup* group;  // not owned
+};
+
+// A group hit by a strike or shot, and whether the blow killed it.
+struct iBattleActTarget {
+    iBattleGroup* group;  // not owned
+    bool killed;
+};
+
+// A melee strike of the whole stack; the first target is the group on the struck cell.
+class iBattleAct_Attack : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Attack)
+
+    iBattleAct_Attack(iBattleGroup* attacker, const iPoint& cell, iBattleGroup* target, int32_t penalty,
+                      uint32_t joustBonus, bool retaliation, iBattleGroup::MORLUCK_MOD luck);
+    ~iBattleAct_Attack() override;
+
+    bool IsValid() const override;
+    // Keeps the living targets in their order.
+    bool Normalize() override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return ATTACK; }
+
+    // Adds a group once; false when it is listed already or null.
+    bool AddTarget(iBattleGroup* group);
+    bool HasTarget(const iBattleGroup* group) const;
+
+    iBattleGroup::MORLUCK_MOD luck;
+    bool retaliation;        // the strike answers an attack
+    int32_t penalty;         // damage divisor, 1 for none
+    iBattleGroup* attacker;  // not owned
+    iPoint cell;
+    std::vector<iBattleActTarget> targets;
+    uint32_t joustBonus;  // extra damage in percent
+};
+
+// A ranged shot; the first target is the group on the cell shot at.
+class iBattleAct_Shoot : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Shoot)
+
+    iBattleAct_Shoot(iBattleGroup* shooter, const iPoint& cell, iBattleGroup* target, int32_t penalty,
+                     iBattleGroup::MORLUCK_MOD luck);
+    ~iBattleAct_Shoot() override;
+
+    bool IsValid() const override;
+    bool Normalize() override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return SHOOT; }
+
+    bool AddTarget(iBattleGroup* group);
+    bool HasTarget(const iBattleGroup* group) const;
+
+    iBattleGroup::MORLUCK_MOD luck;
+    int32_t penalty;        // 1, 2 or 4: damage divisor for range and walls
+    iBattleGroup* shooter;  // not owned
+    iPoint cell;
+    std::vector<iBattleActTarget> targets;
+};
+
+// A pause the screen fills with the end of the previous animation.
+class iBattleAct_Delay : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Delay)
+
+    iBattleAct_Delay() = default;
+    ~iBattleAct_Delay() override;
+
+    bool IsValid() const override { return true; }
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return DELAY; }
+};
+
+// Morale and luck only announce: the strike carries its luck, the turn order grants
+// good morale's second action and the engine takes bad morale's lost turn.
+class iBattleAct_GoodMorale : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_GoodMorale)
+
+    explicit iBattleAct_GoodMorale(iBattleGroup* group) : group(group) {}
+    ~iBattleAct_GoodMorale() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return GOOD_MORALE; }
+
+    iBattleGroup* group;  // not owned
+};
+
+class iBattleAct_BadMorale : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_BadMorale)
+
+    explicit iBattleAct_BadMorale(iBattleGroup* group) : group(group) {}
+    ~iBattleAct_BadMorale() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return BAD_MORALE; }
+
+    iBattleGroup* group;  // not owned
+};
+
+class iBattleAct_GoodLuck : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_GoodLuck)
+
+    explicit iBattleAct_GoodLuck(iBattleGroup* group) : group(group) {}
+    ~iBattleAct_GoodLuck() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return GOOD_LUCK; }
+
+    iBattleGroup* group;  // not owned
+};
+
+class iBattleAct_BadLuck : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_BadLuck)
+
+    explicit iBattleAct_BadLuck(iBattleGroup* group) : group(group) {}
+    ~iBattleAct_BadLuck() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return BAD_LUCK; }
+
+    iBattleGroup* group;  // not owned
+};
+
+// Damage range and shots of the catapult by its side's BALLISTICS level.
+struct CATAPULT_PROP {
+    int32_t minDamage;
+    int32_t maxDamage;
+    int32_t shots;
+};
+inline constexpr int32_t CATAPULT_LEVELS = 5;
+extern const CATAPULT_PROP CATAPULT_PROPS[CATAPULT_LEVELS];
+// The row a level fires with: the last level of the table gives no shot, so it and
+// every level above fire as the highest level that shoots; a level below the table
+// fires as level 0. A level outside the table is logged.
+const CATAPULT_PROP& CatapultProps(int32_t level);
+// The BALLISTICS level of the catapult's side: its hero's, 0 without one.
+int32_t CatapultLevel(const iBattleUnit_Catapult* catapult);
+
+// A catapult hit on a fortification element. The target is chosen when the act begins
+// if the command left it open; the damage is drawn when it ends.
+class iBattleAct_FortDmg : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_FortDmg)
+
+    iBattleAct_FortDmg(iBattleUnit_Catapult* catapult, iCastleFort* fort, iCastleFort::ElementType target)
+        : fort(fort), catapult(catapult), target(target) {}
+    ~iBattleAct_FortDmg() override;
+
+    bool IsValid() const override { return true; }
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return FORT_DMG; }
+
+    iCastleFort* fort;               // not owned
+    iBattleUnit_Catapult* catapult;  // not owned
+    int32_t target;                  // iCastleFort::ElementType; -1 not chosen, or nothing left
+};
+
+// The catapult's firing pose begins or ends.
+class iBattleAct_Catapult : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Catapult)
+
+    iBattleAct_Catapult(iBattleUnit_Catapult* catapult, bool firing) : catapult(catapult), firing(firing) {}
+    ~iBattleAct_Catapult() override;
+
+    bool IsValid() const override { return true; }
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return CATAPULT; }
+
+    iBattleUnit_Catapult* catapult;  // not owned
+    bool firing;
+};
+
+// A castle tower's shot at a stack.
+class iBattleAct_Turret : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Turret)
+
+    iBattleAct_Turret(iBattleUnit_Turret* turret, iBattleGroup* group) : turret(turret), group(group) {}
+    ~iBattleAct_Turret() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return TURRET; }
+
+    iBattleUnit_Turret* turret;  // not owned
+    iBattleGroup* group;         // not owned
+};
+
+// A stack steps into the castle gate (opening it) or out of it.
+class iBattleAct_Gate : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_Gate)
+
+    iBattleAct_Gate(iBattleGroup* group, iCastleFort::iElement_Bridge* bridge, bool enter)
+        : group(group), bridge(bridge), enter(enter) {}
+    ~iBattleAct_Gate() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return GATE; }
+
+    iBattleGroup* group;                   // not owned
+    iCastleFort::iElement_Bridge* bridge;  // not owned
+    bool enter;
+};
+
+// The moat hurts a stack standing in it.
+class iBattleAct_MoatDmg : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_MoatDmg)
+
+    // Takes the moat unit made for this act.
+    iBattleAct_MoatDmg(std::unique_ptr<iBattleUnit_Moat> moat, iBattleGroup* group);
+    ~iBattleAct_MoatDmg() override;
+
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override;
+    Type GetType() const override { return MOAT_DMG; }
+
+    std::unique_ptr<iBattleUnit_Moat> moat;
+    iBattleGroup* group;  // not owned
+};

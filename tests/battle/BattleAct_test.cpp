@@ -1,0 +1,490 @@
+// The acts one by one: what each changes when it begins and when it ends, which
+// callback it makes, when the act loop drops it, and the act list that holds them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BattleFieldText.h"
+#include "BattleTestBed.h"
+#include "battle/BattleAct.h"
+#include "battle/BattleActList.h"
+#include "battle/BattleUnit.h"
+#include "battle/CastleFort.h"
+#include "catalogue/HeroProtos.h"
+#include "support/LogCapture.h"
+#include "support/SeededRandom.h"
+#include "world/Hero.h"
+
+namespace {
+
+// The walls in the order the catapult draws among them.
+const iCastleFort::ElementType kWalls[] = {iCastleFort::ET_WALL_1, iCastleFort::ET_WALL_3, iCastleFort::ET_WALL_8,
+                                           iCastleFort::ET_WALL_10};
+
+using testing_support::CreatureStats;
+using testing_support::LogCapture;
+using testing_support::SeededRandom;
+using testing_support::SetCreature;
+
+class BattleAct : public testing_support::BattleTestBed {
+protected:
+    void SetUp() override {
+        BattleTestBed::SetUp();
+        // Two points a creature, attack equal to defence: a strike of n creatures deals 2n.
+        SetCreature(CREAT_PEASANT, CreatureStats{});
+        CreatureStats big;
+        big.size = 2;
+        SetCreature(CREAT_CAVALRY, big);
+        CreatureStats archer;
+        archer.shots = 3;
+        SetCreature(CREAT_ARCHER, archer);
+    }
+
+    std::unique_ptr<iBattleGroup> At(CREATURE_TYPE type, int count, const iPoint& cell, iBattleMember* side) {
+        std::unique_ptr<iBattleGroup> group = Make(type, count, side);
+        group->Place(cell);
+        return group;
+    }
+
+    // Plays the list as the act loop does, without its bookkeeping.
+    void Play(iBattleActList& list) {
+        while (list.DropStaleFront()) {
+            list.Front()->BeginAct(&driver);
+            list.PopFront()->EndAct();
+        }
+    }
+};
+
+TEST_F(BattleAct, EachKindCallsItsOwnCallbackAndNamesItsType) {
+    auto group = At(CREAT_PEASANT, 10, {3, 4}, &sideA);
+    auto other = At(CREAT_PEASANT, 10, {4, 4}, &sideB);
+    iCastleFort fort;
+    iBattleUnit_Catapult catapult(&sideA);
+    iBattleUnit_Turret turret(&sideB, &driver, iCastleFort::ET_TOWER_TOP);
+    std::vector<std::unique_ptr<iBattleAct>> acts;
+    acts.push_back(std::make_unique<iBattleAct_Move>(group.get(), iPoint{3, 5}));
+    acts.push_back(std::make_unique<iBattleAct_BeginMoving>(group.get()));
+    acts.push_back(std::make_unique<iBattleAct_EndMoving>(group.get()));
+    acts.push_back(std::make_unique<iBattleAct_Rotate>(group.get()));
+    acts.push_back(std::make_unique<iBattleAct_Attack>(group.get(), other->Pos(), other.get(), 1, 0, false,
+                                                       iBattleGroup::MLM_NONE));
+    acts.push_back(
+        std::make_unique<iBattleAct_Shoot>(group.get(), other->Pos(), other.get(), 1, iBattleGroup::MLM_NONE));
+    acts.push_back(std::make_unique<iBattleAct_Delay>());
+    acts.push_back(std::make_unique<iBattleAct_GoodMorale>(group.get()));
+    acts.push_back(std::make_unique<iBattleAct_BadMorale>(group.get()));
+    acts.push_back(std::make_unique<iBattleAct_GoodLuck>(group.get()));
+    acts.push_back(std::make_unique<iBattleAct_BadLuck>(group.get()));
+    acts.push_back(std::make_unique<iBattleAct_FortDmg>(&catapult, &fort, iCastleFort::ET_WALL_1));
+    acts.push_back(std::make_unique<iBattleAct_Catapult>(&catapult, true));
+    acts.push_back(std::make_unique<iBattleAct_Turret>(&turret, other.get()));
+    acts.push_back(std::make_unique<iBattleAct_Gate>(group.get(), &fort.Gate(), true));
+    acts.push_back(
+        std::make_unique<iBattleAct_MoatDmg>(std::make_unique<iBattleUnit_Moat>(&sideB, &driver), other.get()));
+    const std::vector<iBattleAct::Type> types = {
+        iBattleAct::MOVE,       iBattleAct::BEGIN_MOVING, iBattleAct::END_MOVING, iBattleAct::ROTATE,
+        iBattleAct::ATTACK,     iBattleAct::SHOOT,        iBattleAct::DELAY,      iBattleAct::GOOD_MORALE,
+        iBattleAct::BAD_MORALE, iBattleAct::GOOD_LUCK,    iBattleAct::BAD_LUCK,   iBattleAct::FORT_DMG,
+        iBattleAct::CATAPULT,   iBattleAct::TURRET,       iBattleAct::GATE,       iBattleAct::MOAT_DMG};
+    ASSERT_EQ(acts.size(), types.size());
+    for (size_t i = 0; i < acts.size(); ++i) {
+        EXPECT_EQ(acts[i]->GetType(), types[i]) << i;
+        EXPECT_TRUE(acts[i]->IsValid()) << i;
+        driver.began.clear();
+        acts[i]->BeginAct(&driver);
+        EXPECT_EQ(driver.began, std::vector<iBattleAct::Type>{types[i]}) << i;
+        acts[i]->EndAct();
+        // Each kind answers the exact-type test for itself only.
+        EXPECT_EQ(DynamicCast<iBattleAct>(acts[i].get()), nullptr) << i;
+    }
+    // The numbers are the order of the driver's callbacks; 11 is the cast spell.
+    EXPECT_EQ(int(iBattleAct::MOVE), 0);
+    EXPECT_EQ(int(iBattleAct::DELAY), 6);
+    EXPECT_EQ(int(iBattleAct::CAST_SPELL), 11);
+    EXPECT_EQ(int(iBattleAct::MOAT_DMG), 16);
+}
+
+TEST_F(BattleAct, MovesAndTurnsChangeTheGroupWhenTheyEnd) {
+    auto group = At(CREAT_CAVALRY, 10, {5, 4}, &sideA);  // faces right, tail on (4, 4)
+    iBattleAct_Move move(group.get(), {6, 4});
+    driver.Clear();
+    move.BeginAct(&driver);
+    EXPECT_EQ(group->State(), iBattleGroup::ST_MOVING);
+    EXPECT_EQ(group->Pos(), iPoint(5, 4)) << "not before the act ends";
+    move.EndAct();
+    EXPECT_EQ(group->Pos(), iPoint(6, 4));
+    EXPECT_EQ(group->State(), iBattleGroup::ST_IDLE);
+    EXPECT_EQ(driver.added, std::vector<iBattleGroup*>{group.get()});
+
+    iBattleAct_Rotate rotate(group.get());
+    rotate.BeginAct(&driver);
+    EXPECT_EQ(group->State(), iBattleGroup::ST_ROTATING);
+    EXPECT_EQ(group->Facing(), 0);
+    rotate.EndAct();
+    EXPECT_EQ(group->Facing(), 1);
+    EXPECT_EQ(group->Pos(), iPoint(5, 4)) << "the head moved onto the tail cell";
+    EXPECT_EQ(group->TailPos(), iPoint(6, 4));
+    EXPECT_EQ(group->State(), iBattleGroup::ST_IDLE);
+}
+
+TEST_F(BattleAct, AStepThatWouldLeaveTheFieldIsRefused) {
+    auto group = At(CREAT_CAVALRY, 10, {1, 4}, &sideA);
+    for (const iPoint& cell : {iPoint{11, 4}, iPoint{0, 4}, iPoint{3, -1}}) {
+        iBattleAct_Move move(group.get(), cell);
+        LogCapture log;
+        move.BeginAct(&driver);
+        move.EndAct();
+        EXPECT_EQ(group->Pos(), iPoint(1, 4)) << cell.x << "," << cell.y;
+        EXPECT_EQ(group->State(), iBattleGroup::ST_IDLE);
+        ASSERT_EQ(log.Count(40, "battle_engine"), 1u) << log.Dump();
+        EXPECT_EQ(log.Find(40)[0].message, "a step to " + std::to_string(cell.x) + "," + std::to_string(cell.y) +
+                                               " would put the group off the field: it stays at 1,4");
+    }
+}
+
+TEST_F(BattleAct, AStrikeHitsEveryTargetInOrderAndSettlesTheirStates) {
+    auto attacker = At(CREAT_PEASANT, 10, {3, 4}, &sideA);
+    auto weak = At(CREAT_PEASANT, 1, {4, 4}, &sideB);
+    auto strong = At(CREAT_PEASANT, 10, {3, 3}, &sideB);
+    iBattleAct_Attack strike(attacker.get(), weak->Pos(), weak.get(), 1, 0, false, iBattleGroup::MLM_NONE);
+    EXPECT_TRUE(strike.AddTarget(strong.get()));
+    EXPECT_FALSE(strike.AddTarget(weak.get())) << "no group is listed twice";
+    EXPECT_FALSE(strike.AddTarget(nullptr));
+    driver.Clear();
+    strike.BeginAct(&driver);
+    EXPECT_EQ(attacker->State(), iBattleGroup::ST_MELEE);
+    EXPECT_EQ(weak->State(), iBattleGroup::ST_GETHIT) << "shown being hit although it died";
+    EXPECT_EQ(strong->State(), iBattleGroup::ST_GETHIT);
+    ASSERT_EQ(strike.targets.size(), 2u);
+    EXPECT_TRUE(strike.targets[0].killed);
+    EXPECT_FALSE(strike.targets[1].killed);
+    EXPECT_EQ(strong->Count(), 8) << "20 points on 10 hit points each";
+    // The log shows both blows in list order.
+    ASSERT_GE(driver.log.size(), 2u);
+    EXPECT_EQ(driver.log.front(), "Peasants do 20");
+    strike.EndAct();
+    EXPECT_EQ(weak->State(), iBattleGroup::ST_DEAD);
+    EXPECT_EQ(strong->State(), iBattleGroup::ST_IDLE);
+    EXPECT_EQ(attacker->State(), iBattleGroup::ST_IDLE);
+    EXPECT_EQ(attacker->Retaliations(), 0) << "an attack is no retaliation";
+}
+
+TEST_F(BattleAct, TheLoopDropsStrikesWhoseStrikerOrTargetsDied) {
+    auto attacker = At(CREAT_PEASANT, 10, {3, 4}, &sideA);
+    auto weak = At(CREAT_PEASANT, 1, {4, 4}, &sideB);
+    iBattleActList list;
+    list.PushBack(std::make_unique<iBattleAct_Attack>(attacker.get(), weak->Pos(), weak.get(), 1, 0, false,
+                                                      iBattleGroup::MLM_NONE));
+    // The answer and the second strike of a double attack, queued at the command.
+    list.PushBack(std::make_unique<iBattleAct_Attack>(weak.get(), attacker->Pos(), attacker.get(), 1, 0, true,
+                                                      iBattleGroup::MLM_NONE));
+    list.PushBack(std::make_unique<iBattleAct_Attack>(attacker.get(), weak->Pos(), weak.get(), 1, 0, false,
+                                                      iBattleGroup::MLM_NONE));
+    list.PushBack(std::make_unique<iBattleAct_Delay>());
+    driver.Clear();
+    Play(list);
+    EXPECT_EQ(driver.began, (std::vector<iBattleAct::Type>{iBattleAct::ATTACK, iBattleAct::DELAY}));
+    EXPECT_EQ(attacker->Count(), 10) << "the dead answered nothing";
+    EXPECT_EQ(weak->Retaliations(), 0) << "a dropped retaliation counts nothing";
+    EXPECT_EQ(weak->Casualties(), 1);
+}
+
+TEST_F(BattleAct, ARetaliationCountsWhenItEnds) {
+    auto target = At(CREAT_PEASANT, 10, {3, 4}, &sideA);
+    auto answer = At(CREAT_PEASANT, 10, {4, 4}, &sideB);
+    iBattleAct_Attack strike(answer.get(), target->Pos(), target.get(), 1, 0, true, iBattleGroup::MLM_NONE);
+    strike.BeginAct(&driver);
+    EXPECT_EQ(answer->Retaliations(), 0);
+    EXPECT_EQ(target->Count(), 8);
+    strike.EndAct();
+    EXPECT_EQ(answer->Retaliations(), 1);
+}
+
+TEST_F(BattleAct, NormalizeKeepsTheLivingTargetsInOrder) {
+    auto striker = At(CREAT_ARCHER, 10, {1, 4}, &sideA);
+    auto first = At(CREAT_PEASANT, 10, {6, 4}, &sideB);
+    auto second = At(CREAT_PEASANT, 10, {7, 4}, &sideB);
+    auto third = At(CREAT_PEASANT, 10, {6, 3}, &sideB);
+    iBattleAct_Shoot shot(striker.get(), first->Pos(), first.get(), 1, iBattleGroup::MLM_NONE);
+    shot.AddTarget(second.get());
+    shot.AddTarget(third.get());
+    first->DestroyGroup();
+    EXPECT_TRUE(shot.Normalize());
+    ASSERT_EQ(shot.targets.size(), 2u);
+    EXPECT_EQ(shot.targets[0].group, second.get());
+    EXPECT_EQ(shot.targets[1].group, third.get());
+    second->DestroyGroup();
+    third->DestroyGroup();
+    EXPECT_FALSE(shot.Normalize());
+    EXPECT_TRUE(shot.targets.empty());
+    striker->DestroyGroup();
+    EXPECT_FALSE(shot.IsValid());
+}
+
+TEST_F(BattleAct, AShotUsesAShotAndDividesItsDamage) {
+    auto shooter = At(CREAT_ARCHER, 10, {1, 4}, &sideA);
+    auto target = At(CREAT_PEASANT, 10, {8, 4}, &sideB);
+    iBattleAct_Shoot shot(shooter.get(), target->Pos(), target.get(), 2, iBattleGroup::MLM_NONE);
+    shot.BeginAct(&driver);
+    EXPECT_EQ(shooter->Shots(), 2);
+    EXPECT_EQ(target->Count(), 9) << "20 points halved";
+    EXPECT_EQ(target->State(), iBattleGroup::ST_GETHIT);
+    EXPECT_EQ(shooter->State(), iBattleGroup::ST_IDLE) << "the shooter's state is not touched";
+    shot.EndAct();
+    EXPECT_EQ(target->State(), iBattleGroup::ST_IDLE);
+}
+
+TEST_F(BattleAct, LuckAndMoraleActsLogWhenTheyBegin) {
+    auto group = At(CREAT_PEASANT, 10, {3, 4}, &sideA);
+    iBattleAct_GoodLuck good(group.get());
+    iBattleAct_BadLuck bad(group.get());
+    iBattleAct_GoodMorale high(group.get());
+    iBattleAct_BadMorale low(group.get());
+    driver.Clear();
+    for (iBattleAct* act : std::vector<iBattleAct*>{&good, &bad, &high, &low}) act->BeginAct(&driver);
+    EXPECT_EQ(driver.log, (std::vector<std::string>{"Good luck: Peasants", "Bad luck: Peasants",
+                                                    "Good morale: Peasants", "Bad morale: Peasants"}));
+    group->DestroyGroup();
+    for (const iBattleAct* act : std::vector<const iBattleAct*>{&good, &bad, &high, &low}) EXPECT_FALSE(act->IsValid());
+}
+
+TEST_F(BattleAct, TowerAndMoatHurtWhenTheyEnd) {
+    struct Case {
+        const char* name;
+        int count;
+        iBattleGroup::STATE after;
+    };
+    for (const Case& c : {Case{"survives", 10, iBattleGroup::ST_IDLE}, Case{"dies", 5, iBattleGroup::ST_DEAD}}) {
+        auto group = At(CREAT_PEASANT, c.count, {3, 4}, &sideA);
+        iBattleUnit_Turret turret(&sideB, &driver, iCastleFort::ET_TOWER_TOP);
+        iBattleAct_Turret shot(&turret, group.get());
+        shot.BeginAct(&driver);
+        EXPECT_EQ(group->State(), iBattleGroup::ST_GETHIT) << c.name;
+        shot.EndAct();
+        EXPECT_EQ(group->Casualties(), 5) << c.name;
+        EXPECT_EQ(group->State(), c.after) << c.name;
+
+        auto wading = At(CREAT_PEASANT, c.count, {2, 4}, &sideA);
+        iBattleAct_MoatDmg moat(std::make_unique<iBattleUnit_Moat>(&sideB, &driver), wading.get());
+        moat.BeginAct(&driver);
+        EXPECT_EQ(wading->State(), iBattleGroup::ST_GETHIT) << c.name;
+        moat.EndAct();
+        EXPECT_EQ(wading->Casualties(), 5) << c.name;
+        EXPECT_EQ(wading->State(), c.after) << c.name;
+        EXPECT_EQ(moat.IsValid(), c.after != iBattleGroup::ST_DEAD) << c.name;
+    }
+}
+
+TEST_F(BattleAct, TheCatapultActSetsTheFiringPose) {
+    iBattleUnit_Catapult catapult(&sideA);
+    iBattleAct_Catapult fire(&catapult, true);
+    iBattleAct_Catapult rest(&catapult, false);
+    fire.BeginAct(&driver);
+    EXPECT_FALSE(catapult.IsFiring()) << "only when the act ends";
+    fire.EndAct();
+    EXPECT_TRUE(catapult.IsFiring());
+    rest.BeginAct(&driver);
+    rest.EndAct();
+    EXPECT_FALSE(catapult.IsFiring());
+}
+
+class BattleFortAct : public BattleAct {
+protected:
+    // The catapult of a side whose hero has the ballistics level.
+    void Arm(int32_t level) {
+        hero.AddConstFurtSkill(FSK_BALLISTICS, level - hero.FurtSkill(FSK_BALLISTICS));
+        side.SetCaster(&hero);
+    }
+
+    iHeroT proto{0, L"h", L"H", HERO_TYPE_KNIGHT, L"p"};
+    iHero hero{&proto, 0, true};
+    battle_text::FieldMember side{iBattleMember::ASSAULTER, false};
+    iBattleUnit_Catapult catapult{&side};
+    iCastleFort fort;
+};
+
+TEST_F(BattleFortAct, ACatapultHitDrawsItsDamageWhenItEnds) {
+    struct Case {
+        int32_t level;
+        int32_t min;
+        int32_t span;
+    };
+    for (const Case& c : {Case{0, 50, 100}, Case{1, 100, 100}, Case{3, 200, 50}}) {
+        for (uint32_t seed : {1u, 2u, 3u, 99u}) {
+            Arm(c.level);
+            iCastleFort local;
+            local.Element(iCastleFort::ET_WALL_8).hitPoints = 1000;
+            iBattleAct_FortDmg hit(&catapult, &local, iCastleFort::ET_WALL_8);
+            SeededRandom seeded(seed);
+            iRandomGen probe(seed);
+            hit.BeginAct(&driver);
+            EXPECT_TRUE(local.Element(iCastleFort::ET_WALL_8).underFire);
+            EXPECT_EQ(GameRand().State(), seed) << "no draw before the act ends";
+            hit.EndAct();
+            const int32_t damage = c.min + int32_t(probe.Rand() % uint32_t(c.span));
+            EXPECT_GE(damage, c.min);
+            EXPECT_LT(damage, c.min + c.span);
+            EXPECT_EQ(local.Element(iCastleFort::ET_WALL_8).hitPoints, 1000 - damage) << "level " << c.level;
+            EXPECT_EQ(local.Element(iCastleFort::ET_WALL_8).elementState, iCastleFort::ES_DAMAGED);
+            EXPECT_FALSE(local.Element(iCastleFort::ET_WALL_8).underFire);
+        }
+    }
+}
+
+TEST_F(BattleFortAct, ACatapultHitWithoutATargetPicksOneWhenItBegins) {
+    Arm(0);
+    SeededRandom seeded(21);
+    iRandomGen probe(21);
+    const auto chosen = kWalls[probe.Rand() % 4];
+    const int32_t damage = 50 + int32_t(probe.Rand() % 100);
+    iBattleAct_FortDmg hit(&catapult, &fort, iCastleFort::ET_INVALID);
+    hit.BeginAct(&driver);
+    EXPECT_EQ(hit.target, chosen);
+    EXPECT_TRUE(fort.Element(chosen).underFire);
+    hit.EndAct();
+    EXPECT_EQ(fort.Element(chosen).hitPoints, 100 - damage);
+    EXPECT_EQ(fort.Element(chosen).elementState, damage >= 100 ? iCastleFort::ES_DESTROYED : iCastleFort::ES_DAMAGED);
+
+    // Nothing left to hit: the shot is still shown, and nothing changes.
+    for (int32_t i = 0; i < iCastleFort::ET_COUNT; ++i)
+        fort.Element(iCastleFort::ElementType(i)).elementState = iCastleFort::ES_DESTROYED;
+    iBattleAct_FortDmg wide(&catapult, &fort, iCastleFort::ET_INVALID);
+    driver.began.clear();
+    const uint32_t state = GameRand().State();
+    wide.BeginAct(&driver);
+    wide.EndAct();
+    EXPECT_EQ(wide.target, iCastleFort::ET_INVALID);
+    EXPECT_EQ(driver.began, std::vector<iBattleAct::Type>{iBattleAct::FORT_DMG});
+    EXPECT_EQ(GameRand().State(), state);
+}
+
+TEST_F(BattleFortAct, ATargetPastTheElementsIsRefused) {
+    Arm(0);
+    iBattleAct_FortDmg hit(&catapult, &fort, static_cast<iCastleFort::ElementType>(40));
+    LogCapture log;
+    hit.BeginAct(&driver);
+    hit.EndAct();
+    EXPECT_EQ(hit.target, iCastleFort::ET_INVALID);
+    ASSERT_EQ(log.Count(40), 1u);
+    EXPECT_EQ(log.Find(40)[0].message, "catapult target 40 names no fortification element");
+}
+
+TEST_F(BattleFortAct, CatapultLevelsPastTheTableAreBounded) {
+    LogCapture log;
+    EXPECT_EQ(CatapultProps(0).shots, 1);
+    EXPECT_EQ(CatapultProps(2).shots, 2);
+    EXPECT_EQ(CatapultProps(3).minDamage, 200);
+    EXPECT_EQ(CatapultProps(4).shots, 2) << "the last row gives no shot: it fires as level 3";
+    EXPECT_EQ(CatapultProps(4).minDamage, 200);
+    EXPECT_EQ(log.Count(40), 0u);
+    EXPECT_EQ(CatapultProps(7).maxDamage, 250);
+    EXPECT_EQ(CatapultProps(-2).minDamage, 50);
+    ASSERT_EQ(log.Count(40), 2u);
+    EXPECT_EQ(log.Find(40)[0].message, "ballistics level 7 lies outside the catapult's table");
+    EXPECT_EQ(log.Find(40)[1].message, "ballistics level -2 lies outside the catapult's table");
+    EXPECT_EQ(CatapultLevel(nullptr), 0);
+    Arm(2);
+    EXPECT_EQ(CatapultLevel(&catapult), 2);
+}
+
+TEST_F(BattleFortAct, GroupsOpenTheGateAndTheLastOneOutClosesIt) {
+    auto first = At(CREAT_PEASANT, 10, {6, 5}, &sideB);
+    auto second = At(CREAT_PEASANT, 10, {7, 5}, &sideB);
+    iCastleFort::iElement_Bridge& gate = fort.Gate();
+    iBattleAct_Gate in1(first.get(), &gate, true);
+    iBattleAct_Gate in2(second.get(), &gate, true);
+    iBattleAct_Gate out1(first.get(), &gate, false);
+    iBattleAct_Gate out2(second.get(), &gate, false);
+    in1.BeginAct(&driver);
+    EXPECT_EQ(gate.elementState, iCastleFort::ES_INTACT) << "only when the act ends";
+    in1.EndAct();
+    in2.EndAct();
+    EXPECT_EQ(gate.elementState, iCastleFort::ES_ACTIVE);
+    EXPECT_EQ(gate.gateGroups, (std::vector<iBattleGroup*>{first.get(), second.get()}));
+    EXPECT_TRUE(gate.Passable());
+    out1.EndAct();
+    EXPECT_EQ(gate.elementState, iCastleFort::ES_ACTIVE);
+    out2.EndAct();
+    EXPECT_EQ(gate.elementState, iCastleFort::ES_INTACT);
+    EXPECT_TRUE(gate.gateGroups.empty());
+    EXPECT_FALSE(gate.Passable());
+
+    // A gate the catapult destroyed stays destroyed.
+    in1.EndAct();
+    gate.Attack(500);
+    EXPECT_EQ(gate.elementState, iCastleFort::ES_DESTROYED);
+    out1.EndAct();
+    EXPECT_EQ(gate.elementState, iCastleFort::ES_DESTROYED);
+    in2.EndAct();
+    EXPECT_EQ(gate.elementState, iCastleFort::ES_DESTROYED);
+    EXPECT_TRUE(gate.Passable());
+}
+
+TEST_F(BattleAct, EndDirPosFollowsTheGroupsOwnMovesAndTurns) {
+    auto knight = At(CREAT_CAVALRY, 10, {5, 4}, &sideA);
+    auto peasant = At(CREAT_PEASANT, 10, {2, 2}, &sideA);
+    iBattleActList list;
+    list.PushBack(std::make_unique<iBattleAct_Move>(knight.get(), iPoint{6, 4}));
+    list.PushBack(std::make_unique<iBattleAct_Move>(peasant.get(), iPoint{3, 3}));
+    list.PushBack(std::make_unique<iBattleAct_Rotate>(knight.get()));
+    list.PushBack(std::make_unique<iBattleAct_Rotate>(peasant.get()));
+    list.PushBack(std::make_unique<iBattleAct_Delay>());
+    iPoint pos = knight->Pos();
+    uint8_t facing = 0;
+    list.EndDirPos(knight.get(), pos, facing);
+    EXPECT_EQ(pos, iPoint(5, 4));
+    EXPECT_EQ(facing, 1);
+    EXPECT_EQ(list.CountRotates(knight.get()), 1u);
+
+    pos = peasant->Pos();
+    facing = 0;
+    list.EndDirPos(peasant.get(), pos, facing);
+    EXPECT_EQ(pos, iPoint(3, 3));
+    EXPECT_EQ(facing, 1) << "a one-cell group turns without moving";
+    // Playing the list puts both where EndDirPos said.
+    Play(list);
+    EXPECT_EQ(knight->Pos(), iPoint(5, 4));
+    EXPECT_EQ(knight->Facing(), 1);
+    EXPECT_EQ(peasant->Pos(), iPoint(3, 3));
+    EXPECT_EQ(peasant->Facing(), 1);
+}
+
+TEST_F(BattleAct, TheListKeepsItsOrderAndOwnsItsActs) {
+    auto group = At(CREAT_PEASANT, 10, {3, 4}, &sideA);
+    auto dead = At(CREAT_PEASANT, 10, {5, 4}, &sideA);
+    dead->DestroyGroup();
+    iBattleActList list;
+    EXPECT_EQ(list.Front(), nullptr);
+    EXPECT_EQ(list.PopFront(), nullptr);
+    EXPECT_FALSE(list.DropStaleFront());
+    list.PushBack(nullptr);
+    EXPECT_TRUE(list.IsEmpty());
+
+    list.PushBack(std::make_unique<iBattleAct_Move>(group.get(), iPoint{4, 4}));
+    list.PushBack(std::make_unique<iBattleAct_EndMoving>(group.get()));
+    list.PushFront(std::make_unique<iBattleAct_BeginMoving>(group.get()));
+    const auto move = std::next(list.begin());
+    list.InsertAfter(
+        move, std::make_unique<iBattleAct_MoatDmg>(std::make_unique<iBattleUnit_Moat>(&sideB, &driver), group.get()));
+    list.InsertBefore(list.begin(), std::make_unique<iBattleAct_Rotate>(dead.get()));
+    iBattleActList tail;
+    tail.PushBack(std::make_unique<iBattleAct_Delay>());
+    list.Append(tail);
+    EXPECT_TRUE(tail.IsEmpty());
+    list.InsertAfter(list.end(), std::make_unique<iBattleAct_GoodMorale>(group.get()));
+    std::vector<iBattleAct::Type> types;
+    for (const auto& act : list) types.push_back(act->GetType());
+    EXPECT_EQ(types, (std::vector<iBattleAct::Type>{iBattleAct::ROTATE, iBattleAct::BEGIN_MOVING, iBattleAct::MOVE,
+                                                    iBattleAct::MOAT_DMG, iBattleAct::END_MOVING, iBattleAct::DELAY,
+                                                    iBattleAct::GOOD_MORALE}));
+    EXPECT_EQ(list.Count(), 7u);
+    EXPECT_TRUE(list.DropStaleFront()) << "the dead group's turn goes";
+    EXPECT_EQ(list.Front()->GetType(), iBattleAct::BEGIN_MOVING);
+    EXPECT_EQ(list.Count(), 6u);
+    list.Clear();
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+}  // namespace
