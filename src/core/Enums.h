@@ -409,6 +409,18 @@ enum HERO_TYPE : int32_t {
     HERO_TYPE_COUNT,
 };
 
+// The ability a hero wearing the ultimate artifact gains, one per hero type
+// (ULTART_SPECFLAGS). Knights and barbarians share the first.
+enum SPEC_HERO_FLAGS : int32_t {
+    SHF_ABILITY0,
+    SHF_ABILITY1,
+    SHF_MANARESTORE,  // mana refills completely each day
+    SHF_ABILITY3,
+    SHF_NECRVAMPIRES,  // necromancy raises vampires instead of skeletons
+    SHF_SEAMOVES,      // 40% more move points at sea
+    SHF_COUNT,
+};
+
 enum PRSKILL_TYPE : int32_t {
     PRSKILL_ATTACK,
     PRSKILL_DEFENCE,

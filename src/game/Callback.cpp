@@ -1,6 +1,8 @@
 #include "game/Callback.h"
 
+#include "core/Log.h"
 #include "game/Dialogs.h"
+#include "world/Hero.h"
 
 CallbackMgr gCallbackMgr;
 
@@ -26,4 +28,37 @@ std::unique_ptr<Callback> CallbackMgr::UniversalCallback(DialogController* dialo
     return std::make_unique<Callback>([dialog](DialogController*) {
         if (dialog) dialog->ExecuteCallbacks();
     });
+}
+
+void Callback_HeroArmyroom::fire(DialogController* dialog) {
+    int32_t slot = DialogController_Armyroom::kNewcomer;
+    if (dialog) {
+        slot = dialog->Value();
+    } else {
+        LOG_WARN("vd", "army-room answer without its dialog: the newcomer is given up");
+    }
+    if (m_hero) m_hero->OnArmyroomCallback(slot, m_group);
+}
+
+void Callback_HeroNewLevel::fire(DialogController* dialog) {
+    const int32_t choice = dialog ? dialog->Value() : -2;
+    int32_t skill = SECSK_NONE;
+    if (choice == 0) {
+        skill = m_info.first;
+    } else if (choice == 1) {
+        skill = m_info.second;
+    } else if (choice != -1) {
+        LOG_WARN("vd", "level-up answer %d %s: no skill chosen", choice,
+                 dialog ? "names no offer" : "without its dialog");
+    }
+    if (m_hero) m_hero->OnNewLevelCallback(static_cast<SECONDARY_SKILLS>(skill), std::move(m_next));
+}
+
+std::unique_ptr<Callback> CallbackMgr::HeroArmyroomDlgCallback(iHero* hero, const iCreatGroup& group) const {
+    return std::make_unique<Callback_HeroArmyroom>(hero, group);
+}
+
+std::unique_ptr<Callback> CallbackMgr::HeroNewLevelDlgCallback(iHero* hero, const iNewLevelInfo& info,
+                                                               std::unique_ptr<Callback> next) const {
+    return std::make_unique<Callback_HeroNewLevel>(hero, info, std::move(next));
 }

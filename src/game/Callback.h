@@ -11,7 +11,11 @@
 #include <functional>
 #include <memory>
 
+#include "world/Army.h"
+#include "world/NewLevelInfo.h"
+
 class DialogController;
+class iHero;
 
 class Callback {
 public:
@@ -47,10 +51,42 @@ private:
     std::unique_ptr<Callback> m_second;
 };
 
+// The army-room dialog closed: its value word (the slot given up, 6 for the
+// newcomer) and the joining group go to the hero. Queued only on that dialog; fired
+// with none it gives up the newcomer, with a warning.
+class Callback_HeroArmyroom : public Callback {
+public:
+    Callback_HeroArmyroom(iHero* hero, const iCreatGroup& group) : m_hero(hero), m_group(group) {}
+    void fire(DialogController* dialog) override;
+
+private:
+    iHero* m_hero;  // not owned; heroes outlive their dialogs
+    iCreatGroup m_group;
+};
+
+// The level-up dialog closed: its value word (0 the first offer, 1 the second, -1 no
+// choice) becomes the chosen skill, and the hero goes on with the follow-up. Queued
+// only on that dialog; fired with none, or with another value, nothing is chosen,
+// with a warning.
+class Callback_HeroNewLevel : public Callback {
+public:
+    Callback_HeroNewLevel(iHero* hero, const iNewLevelInfo& info, std::unique_ptr<Callback> next)
+        : m_hero(hero), m_info(info), m_next(std::move(next)) {}
+    void fire(DialogController* dialog) override;
+
+private:
+    iHero* m_hero;  // not owned
+    iNewLevelInfo m_info;
+    std::unique_ptr<Callback> m_next;
+};
+
 // The factory of the callbacks the world model queues. It has no state.
 class CallbackMgr {
 public:
     std::unique_ptr<Callback> CallbackSequence(std::unique_ptr<Callback> first, std::unique_ptr<Callback> second) const;
+    std::unique_ptr<Callback> HeroArmyroomDlgCallback(iHero* hero, const iCreatGroup& group) const;
+    std::unique_ptr<Callback> HeroNewLevelDlgCallback(iHero* hero, const iNewLevelInfo& info,
+                                                      std::unique_ptr<Callback> next) const;
     // A callback that runs the given dialog's own queued callbacks when fired.
     std::unique_ptr<Callback> UniversalCallback(DialogController* dialog) const;
 };

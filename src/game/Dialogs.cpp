@@ -50,3 +50,7 @@ iWideString DialogController_Armyroom::Describe() const {
 iWideString DialogController_Leaveguards::Describe() const {
     return iWideString(L"Leaveguards");
 }
+
+iWideString DialogController_NewLevel::Describe() const {
+    return iFormat(L"NewLevel: primary %d, offers %d and %d", m_primary, m_first, m_second);
+}

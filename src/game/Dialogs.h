@@ -23,6 +23,7 @@
 #include "world/Rewards.h"
 
 class iArmyOwner;
+class iHero;
 
 class DialogController : public TypeAware {
 public:
@@ -221,4 +222,29 @@ public:
 private:
     iArmyOwner* m_hero;
     iArmyOwner* m_guard;
+};
+
+// A hero's new level: the primary skill that rose and up to two secondary skills on
+// offer (-1 for none). The value word is the choice: 0 the first offer, 1 the second,
+// -1 (the value until answered) none. The hero must outlive the dialog.
+class DialogController_NewLevel : public DialogController {
+public:
+    IMPLEMENT_TYPE_AWARE(DialogController_NewLevel)
+    DialogController_NewLevel(iHero* hero, int32_t primary, int32_t first, int32_t second)
+        : m_hero(hero), m_primary(primary), m_first(first), m_second(second) {
+        SetValue(-1);
+    }
+    iHero* Hero() const { return m_hero; }
+    int32_t Primary() const { return m_primary; }
+    int32_t FirstOffer() const { return m_first; }
+    int32_t SecondOffer() const { return m_second; }
+    // 0 to 2.
+    int32_t OfferCount() const { return (m_first != -1 ? 1 : 0) + (m_second != -1 ? 1 : 0); }
+    iWideString Describe() const override;
+
+private:
+    iHero* m_hero;
+    int32_t m_primary;
+    int32_t m_first;
+    int32_t m_second;
 };

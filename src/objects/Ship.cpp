@@ -24,3 +24,7 @@ void iShip::Detach() {
     if (m_pHero && m_pHero->Ship() == this) m_pHero->SetShip(nullptr);
     m_pHero = nullptr;
 }
+
+void iShip::SetPos(const iPoint& pos) {
+    m_Pos = pos;
+}

@@ -25,6 +25,10 @@ public:
     iHero* Occupant() const { return m_pHero; }
     bool IsOccupied() const { return m_pHero != nullptr; }
 
+    // The ship's position only (its hero holds the grid cell). A sailing hero moves its
+    // ship this way.
+    void SetPos(const iPoint& pos);
+
     // Links the ship and the hero both ways and moves nobody: what boarding does to the
     // two objects, also used when a game is loaded with a hero already aboard. False,
     // changing nothing, when the ship is occupied or the hero sails another ship.

@@ -11,6 +11,7 @@
 #include "objects/MapObject.h"
 #include "world/ArmyOwner.h"
 
+class iHero;
 class iVisCnstT;
 
 class iVisCnst : public iMapCnst, public iArmyOwner, public iCnstVisitTerms {
@@ -31,6 +32,8 @@ public:
 
     // Numeric ids of the hero templates whose heroes completed a visit.
     const std::set<uint16_t>& VisitedBy() const { return m_visitedBy; }
+    // The hero's visit is forgotten (a hero put into play again visits anew).
+    virtual void Unvisit(const iHero* hero);
 
 protected:
     bool m_bOwnDialogs;

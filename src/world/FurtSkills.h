@@ -1,4 +1,5 @@
-// Further skills: one signed amount per FURTHER_SKILLS value. Heroes, artifacts,
+// Further skills: one signed amount per FURTHER_SKILLS value, and the four primary
+// skills (the first four further skills) on their own. Heroes, artifacts,
 // ownerable constructions and hero prototypes carry them; a worn artifact or an owned
 // construction adds its set to its hero's or player's.
 #pragma once
@@ -43,4 +44,10 @@ public:
 
 private:
     std::array<int32_t, FSK_COUNT> m_values{};
+};
+
+// Attack, defence, power and knowledge (PRSKILL_TYPE order).
+struct iPrSkills {
+    std::array<int32_t, PRSKILL_COUNT> values{};
+    bool operator==(const iPrSkills&) const = default;
 };

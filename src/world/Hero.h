@@ -1,23 +1,37 @@
 // A hero on the adventure map: a map object with a six-slot army, an owner, further
-// skills, experience, mana and move points. There is one hero object per hero
-// template; heroes not in play wait in the hero manager's pool.
+// skills, secondary skills, artifacts, enchantments, experience and level, mana, move
+// points and a planned path. There is one hero object per hero template; heroes not in
+// play wait in the hero manager's pool, and Init and Deinit move them in and out of
+// play.
+//
+// A further skill's value is its constant part (the template's, plus permanent gains),
+// its variable part (what secondary skills, worn artifacts and enchantments add) and
+// the owner's player-wide part.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "battle/SpellBook.h"
 #include "core/Enums.h"
 #include "core/Geometry.h"
+#include "core/Helpers.h"
 #include "core/WideString.h"
 #include "objects/MapObject.h"
 #include "world/ArmyOwner.h"
+#include "world/ArtCtr.h"
+#include "world/EnchHolder.h"
 #include "world/FurtSkills.h"
+#include "world/NewLevelInfo.h"
+#include "world/Path.h"
 #include "world/SecSkills.h"
 
+class Callback;
 class iHeroT;
 class iPlayer;
 class iShip;
+struct iWeekDesc;
 
 class iHero : public iBaseMapObject, public iArmyOwner {
 public:
@@ -29,14 +43,29 @@ public:
         int32_t value;
     };
 
+    // The highest level a hero can hold: the last whose bound fits the 32-bit
+    // experience. Levels read from outside are kept within 1 .. kMaxLevel.
+    static const uint32_t kMaxLevel;
+
     // A pooled hero of the template: no owner, no position, a random facing. The int is
     // not used; keepArmyEmpty leaves the army without the hero type's starting troops.
     iHero(iHeroT* proto, int unused, bool keepArmyEmpty);
     ~iHero() override;
 
+    // ---- Life cycle.
     // Puts the hero into play for an owner at a cell, facing angle (0..7, or a random
-    // facing when negative), with the template's starting values.
+    // facing when negative), with the template's starting values: level 1, fresh
+    // experience, the template's skills and spells, full mana and move points. What
+    // the hero carried before leaves through its normal removal: worn artifacts are
+    // taken off and dropped (the backpack stays), enchantments end, the old spells go.
     void Init(iPlayer* owner, const iPoint& pos, int8_t angle, bool keepArmyEmpty);
+    // Takes the hero out of play before it goes back to the pool: marked removed (a
+    // step in progress sees it), no owner, no position, no location, its path dropped,
+    // and the template's values back as Init gives them. resetArmy: the army becomes
+    // the hero type's starting army.
+    void Deinit(bool resetArmy);
+    // The per-frame hook; a hero does nothing then.
+    void Process(float dt);
 
     iHero* GetArmyOwnerHero() override { return this; }
     iPlayer* GetArmyOwnerPlayer() override { return m_pOwner; }
@@ -44,6 +73,8 @@ public:
     bool CanBeEmpty() const override { return false; }
 
     iHeroT* Proto() const { return m_pProto; }
+    // The template's hero type; HERO_TYPE_COUNT for a hero without a template.
+    HERO_TYPE Type() const;
     iPlayer* Owner() const { return m_pOwner; }
     uint32_t Level() const { return m_level; }
     int32_t Experience() const { return m_experience; }
@@ -54,11 +85,14 @@ public:
     // Keys of map texts with the hero's name and message; empty when the map gives none.
     const iWideString& CustomName() const { return m_customName; }
     const iWideString& CustomMessage() const { return m_customMsg; }
-    // The permanent and the added parts of each further skill.
+    // The localised text of "HERO_TYPE_%s" with the hero type's name.
+    iWideString Title() const;
+
+    // ---- Further skills.
     const iFurtSkills& ConstFurtSkills() const { return m_constFurtSkills; }
     const iFurtSkills& VarFurtSkills() const { return m_varFurtSkills; }
-    // The constant and variable parts together. The owner's player-wide values join
-    // this sum when players exist.
+    // Constant + variable + the owner's player-wide value (0 without an owner); 0 for a
+    // skill outside the table.
     int32_t FurtSkill(FURTHER_SKILLS skill) const;
     iFurtSkills GetFullFurtSkills() const;
     // Each of these tells the game that the hero changed. A skill outside the table is
@@ -67,19 +101,99 @@ public:
     void AddVarFurtSkill(FURTHER_SKILLS skill, int32_t amount);
     void AddConstFurtSkills(const iFurtSkills& skills);
     void AddVarFurtSkills(const iFurtSkills& skills);
+    // The four primary skills join the constant values of attack to knowledge.
+    void AddPrSkillsToConstFurt(const iPrSkills& skills);
+
     // The known secondary skills; they add to the variable further skills.
     iSecSkillsCtr& SecSkills() { return m_secSkills; }
     const iSecSkillsCtr& SecSkills() const { return m_secSkills; }
-    const std::vector<Charm>& Charms() const { return m_charms; }
-    // Records an overland spell's effect; it ends at the hero's next day.
+    // Worn artifacts and the backpack.
+    iArtCtr& Artifacts() { return m_artifacts; }
+    const iArtCtr& Artifacts() const { return m_artifacts; }
+    // Timed modifiers of the variable further skills.
+    iEnchHolder& Enchantments() { return m_enchs; }
+    const iEnchHolder& Enchantments() const { return m_enchs; }
+
+    // ---- Values derived from the further skills.
+    // The percentage by which rough terrain costs this hero less (PATHFINDING).
+    int32_t MoveCostBonus() const;
+    // The move points of a fresh day, on land or at sea.
+    int32_t TotalMoves() const;
+    int32_t MaxManaPts() const;
+    // The sight radius, 1 to 128.
+    int32_t Scouting() const;
+    // How precisely the hero sees foreign armies; radius receives the reach of that
+    // view (0 when it has none of its own).
+    VISION_LEVEL VisionLevel(int32_t& radius) const;
+    // The ability of the ultimate artifact, for a hero wearing it.
+    bool HasSpecFlag(SPEC_HERO_FLAGS flag) const;
+    // Whether the hero wants to wear the artifact (the container's smart choice): a
+    // computer hero declines a negation sphere unless it relies on magic.
+    bool NeedArtifact(uint16_t id) const;
+    // Losing this hero loses the game: its owner's only hero with no castle, or the
+    // hero of the map's lose condition.
+    bool IsCrucial() const;
+
+    // ---- Move points. Writers other than SetMoves change them without a notice.
+    // Stores the value and tells the game with the old one.
+    void SetMoves(uint32_t moves);
+
+    // ---- Day, week and battle.
+    // The owner's new day: daily enchantments end, fresh move points, the day's mana,
+    // the hero's income and its misers' gold, and the charms end.
+    void NewDay();
+    // Weekly enchantments end and the move points are renewed; the week is not used.
+    void NewWeek(const iWeekDesc& week);
+    // After every battle the hero fought: battle enchantments end; becomeCurrent makes
+    // a human owner's hero current.
+    void OnEndBattle(bool becomeCurrent);
     void AddCharm(MAGIC_SPELL spell, int32_t value) { m_charms.push_back({spell, value}); }
+    const std::vector<Charm>& Charms() const { return m_charms; }
+    // Known spells.
     iSpellBook& SpellBook() { return m_spellBook; }
     const iSpellBook& SpellBook() const { return m_spellBook; }
+
+    // ---- Army.
+    // Empties the army and, unless keepEmpty, gives the hero type's starting army.
+    void ResetHeroArmy(bool keepEmpty);
+    // The army-room dialog's answer: slot 6 means nothing was chosen, 0 to 5 takes the
+    // group in that slot.
+    void OnArmyroomCallback(int32_t slot, const iCreatGroup& group);
+
+    // ---- Experience and levels.
+    // The experience at which a level is reached; past kMaxLevel a bound no 32-bit
+    // experience reaches.
+    static uint32_t LevelBound(uint32_t level);
+    // The experience reaches the next level's bound and the map's level cap allows it.
+    bool ReachNextLevel() const;
+    // How far the hero is on its way to the next level, 0 to 100.
+    int32_t TNLPerc() const;
+    // The primary skill and the two secondary skills of the next level, drawn from the
+    // hero type's weights.
+    iNewLevelInfo NextLevelInfo();
+    // Adds the points and takes every level they reach: the player at the screen
+    // chooses each level's skill in a dialog, any other owner's hero draws it. next
+    // fires when it is all done (also when the hero takes no experience); may be null.
+    void ReceiveExperience(int32_t points, std::unique_ptr<Callback> next);
+    // The chosen secondary skill (-1 for none) is raised; then the next due level opens
+    // its dialog, or next fires.
+    void OnNewLevelCallback(SECONDARY_SKILLS chosen, std::unique_ptr<Callback> next);
+    // A level from outside (a saved game): kept within 1 .. kMaxLevel, with a warning.
+    void SetLevel(uint32_t level);
+    void SetExperience(int32_t experience) { m_experience = experience; }
+
+    // ---- Position and path.
+    // The hero's cell and its ship's; the cell-object grid is the world's.
+    void SetPos(const iPoint& pos);
+    iPath& Path() { return m_path; }
+    const iPath& Path() const { return m_path; }
     const iPoint& NextStepTarget() const { return m_nextStepTarget; }
     bool CanDig() const { return m_bCanDig; }
+    void SetCanDig(bool canDig) { m_bCanDig = canDig; }
     bool IsMoving() const { return m_bMoving; }
     bool IsRemoved() const { return m_bRemoved; }
     bool NoExperience() const { return m_bNoExp; }
+    void SetNoExperience(bool noExp) { m_bNoExp = noExp; }
     iShip* Ship() const { return m_pShip; }
     // Only the hero's end of the link; iShip keeps both ends in step.
     void SetShip(iShip* ship) { m_pShip = ship; }
@@ -87,21 +201,29 @@ public:
     iMapCnst* Location() const { return m_pLocation; }
     void SetLocation(iMapCnst* location) { m_pLocation = location; }
 
-    // Takes the hero out of play before it goes back to the pool: marked removed (a
-    // step in progress sees it), no owner, no position, no location. resetArmy asks
-    // for the hero type's starting army, which arrives with the hero's set-up; the
-    // army is left as it is until then.
-    void Deinit(bool resetArmy);
     // The map's "InitialX" and "InitialY", kept for writing back.
     uint32_t InitialX() const { return m_initialX; }
     uint32_t InitialY() const { return m_initialY; }
 
 private:
+    // What Init and Deinit both give back: the template's skills at level 1 for the
+    // owner, the template's spells, then full mana and move points.
+    void ResetSkills(iPlayer* owner);
+    void ResetSpellsAndPoints();
+    // The charms end through their spells, at the hero's new day.
+    void EndCharms();
+    // One level more and its primary skill; the offers of that level.
+    iNewLevelInfo RiseLevel();
+    // The owner is the player at the screen.
+    bool IsActor() const;
+
     iHeroT* m_pProto;  // not owned
     iFurtSkills m_constFurtSkills;
     iFurtSkills m_varFurtSkills;
     iSecSkillsCtr m_secSkills{m_varFurtSkills};
     iSpellBook m_spellBook;
+    iArtCtr m_artifacts{this};
+    iEnchHolder m_enchs{m_varFurtSkills};
     iPlayer* m_pOwner = nullptr;
     uint32_t m_level = 1;
     int32_t m_experience = 0;
@@ -110,6 +232,7 @@ private:
     iWideString m_customMsg;
     int8_t m_angle = 0;
     int32_t m_moves = 0;
+    iPath m_path{cInvalidPoint};
     iPoint m_nextStepTarget = cInvalidPoint;
     std::vector<Charm> m_charms;
     bool m_bCanDig = true;

@@ -1,6 +1,7 @@
 #include "world/Player.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/Log.h"
@@ -30,6 +31,21 @@ iPlayer::~iPlayer() = default;
 
 void iPlayer::Process(float dt) {
     (void)dt;
+}
+
+int32_t iPlayer::AddMineral(MINERAL_TYPE mineral, int32_t amount, bool flag) {
+    (void)flag;
+    if (mineral < 0 || mineral >= MINERAL_COUNT) {
+        LOG_WARN("vd", "player %d: mineral %d refused", static_cast<int>(m_playerId), static_cast<int>(mineral));
+        return 0;
+    }
+    const iMineralSet oldSet = m_minerals;
+    const int64_t sum = static_cast<int64_t>(m_minerals[mineral]) + amount;
+    m_minerals[mineral] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+    const int32_t result = m_minerals[mineral];
+    Game().OnPlayerMineralsChanged(this, oldSet, m_minerals);
+    // A player that lost may be gone once the test returns.
+    return Game().CheckPlayerWinAndLose(this) ? 0 : result;
 }
 
 iHero* iPlayer::AddHero(std::unique_ptr<iHero> hero, bool updateFog) {

@@ -5,6 +5,7 @@
 // and hands the heroes back to the pool when the game ends.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "core/Geometry.h"
 #include "core/MineralSet.h"
 #include "core/TypeAware.h"
+#include "world/FurtSkills.h"
 
 class iCastle;
 class iHero;
@@ -70,6 +72,16 @@ public:
     // Frees the castles, then the ownerables (the world, when the game ends).
     void ClearConstructions();
 
+    // ---- Minerals and player-wide further skills.
+    // The amount changes and stays at 0 or above; the game is told, then the player is
+    // tested for victory or defeat. 0 when that test acted, else the new amount. A
+    // mineral outside the set is refused with a warning (0). The bool is not used.
+    int32_t AddMineral(MINERAL_TYPE mineral, int32_t amount, bool flag);
+    // Bonuses for all the player's heroes; MIN_GOLD .. MIN_SULFUR are its daily income
+    // of the seven minerals. Castles and constructions add to them while it owns them.
+    iFurtSkills& FurtSkills() { return m_furtSkills; }
+    const iFurtSkills& FurtSkills() const { return m_furtSkills; }
+
     // At most one of the two is current.
     iHero* CurHero() const { return m_pCurHero; }
     iCastle* CurCastle() const { return m_pCurCastle; }
@@ -78,6 +90,7 @@ public:
 
 private:
     std::list<std::unique_ptr<iOwnCnst>> m_cnsts;
+    iFurtSkills m_furtSkills;
     PLAYER_TYPE_MASK m_typeMask;
     std::list<std::unique_ptr<iHero>> m_heroes;
     iHero* m_pCurHero = nullptr;

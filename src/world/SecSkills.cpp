@@ -1,5 +1,7 @@
 #include "world/SecSkills.h"
 
+#include <algorithm>
+
 #include "core/HeroDesc.h"
 #include "core/Log.h"
 
@@ -54,4 +56,23 @@ void iSecSkillsCtr::Inc(SECONDARY_SKILLS skill) {
         return;
     }
     Set(skill, static_cast<SECSKILL_LEVEL>(0));
+}
+
+int32_t iSecSkillsCtr::Inc(SECONDARY_SKILLS skill, int32_t delta) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        iSecSkillEntry& e = m_entries[i];
+        if (e.m_skill != skill) continue;
+        Apply(e.m_skill, e.m_level, -1);
+        const int64_t level = static_cast<int64_t>(e.m_level) + delta;
+        if (level < SSLVL_BASIC) {
+            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            return -1;
+        }
+        e.m_level = static_cast<SECSKILL_LEVEL>(std::min<int64_t>(level, SSLVL_EXPERT));
+        Apply(e.m_skill, e.m_level, +1);
+        return e.m_level;
+    }
+    if (delta <= 0 || m_entries.size() >= kMaxSkills) return -1;
+    Set(skill, static_cast<SECSKILL_LEVEL>(std::min<int32_t>(delta - 1, SSLVL_EXPERT)));
+    return SkillLevel(skill);
 }

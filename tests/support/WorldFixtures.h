@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/ArtifactMgr.h"
 #include "catalogue/CastleProtos.h"
 #include "catalogue/CnstProtos.h"
 #include "catalogue/HeroProtos.h"
@@ -95,6 +96,46 @@ inline std::unique_ptr<iHero> MakeTestHero(const std::wstring& sid, HERO_TYPE ty
             std::make_unique<iHeroT>(static_cast<uint16_t>(heroes.ProtoCount()), sid, L"HERO_NAME", type, L"portrait"));
     }
     return std::make_unique<iHero>(proto, 0, true);
+}
+
+// An artifact prototype of the fields the hero's container reads. Kinds: ARTT_FURTSKILL
+// (gives skills and a creature bonus), ARTT_NEGSPHERE, ARTT_MAGICSPHERE (of school).
+struct ArtifactRow {
+    ART_ASSIGN_TYPE assign = AAT_MISC;
+    uint32_t level = 1;
+    ART_TYPE type = ARTT_FURTSKILL;
+    uint16_t reqLevel = 0;
+    SECONDARY_SKILLS reqSkill = SECSK_NONE;
+    iFurtSkills skills{};
+    iCreatBonus bonus{};
+    uint32_t school = 0;
+};
+
+// Registers the artifact under its string id; its numeric id.
+inline uint16_t AddTestArtifact(const wchar_t* id, const ArtifactRow& row) {
+    std::unique_ptr<iArtT> art;
+    switch (row.type) {
+        case ARTT_NEGSPHERE:
+            art = std::make_unique<iArtT_NegSphere>(id, L"ART_NAME", L"ART_DESC", row.level, row.assign, row.reqLevel,
+                                                    row.reqSkill);
+            break;
+        case ARTT_MAGICSPHERE:
+            art = std::make_unique<iArtT_MagicSphere>(id, L"ART_NAME", L"ART_DESC", row.level, row.assign, row.reqLevel,
+                                                      row.reqSkill, row.school);
+            break;
+        default:
+            art = std::make_unique<iArtT_FurtSkill>(id, L"ART_NAME", L"ART_DESC", row.level, row.assign, row.reqLevel,
+                                                    row.reqSkill, row.skills, row.bonus);
+            break;
+    }
+    return ItemMgr().ArtifactMgr().add(std::move(art), id).id;
+}
+
+// Further skills with one value set.
+inline iFurtSkills OneSkill(FURTHER_SKILLS skill, int32_t value) {
+    iFurtSkills skills{};
+    skills[skill] = value;
+    return skills;
 }
 
 }  // namespace testing_support

@@ -49,6 +49,7 @@ protected:
         testing_support::SetCreature(CREAT_MONK, {.level = 3, .growth = 6});
         hero = testing_support::MakeTestHero(L"h1");
         hero->Init(&player, iPoint(1, 1), 0, true);
+        game.ClearCalls();  // the hero's own set-up empties its army, with notices
     }
     void TearDown() override {
         hero.reset();

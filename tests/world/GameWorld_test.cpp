@@ -407,7 +407,11 @@ TEST_F(GameWorldTest, ARemovedHeroGivesItsCellBackAndReturnsToThePool) {
     EXPECT_EQ(red->Heroes().front().get(), other);
     ASSERT_EQ(ItemMgr().HeroesMgr().PoolCount(), 1u);
     EXPECT_EQ(ItemMgr().HeroesMgr().PooledProto(0)->Sid(), L"knight");
-    EXPECT_EQ(game.Calls(), (std::vector<std::string>{"OnDelHero hero:knight", "CheckPlayerWinAndLose player:0"}));
+    // Taken out of play with its army reset: emptied, then its starting stack, no
+    // player left to test.
+    EXPECT_EQ(game.Calls(),
+              (std::vector<std::string>{"OnDelHero hero:knight", "CheckPlayerWinAndLose player:0",
+                                        "OnHeroArmyChanged hero:knight", "OnHeroArmyChanged hero:knight"}));
 
     // A pooled hero (no position) is not on the map: nothing happens.
     std::unique_ptr<iHero> pooled = ItemMgr().HeroesMgr().Get(L"knight");

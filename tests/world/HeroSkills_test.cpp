@@ -57,6 +57,49 @@ TEST_F(HeroSkillsTest, SecondarySkillsReplaceTheirLevelsAmount) {
     EXPECT_EQ(var[FSK_LUCK], 7);
 }
 
+TEST_F(HeroSkillsTest, AChangeBySeveralLevelsStaysWithinBasicAndExpert) {
+    struct Case {
+        int32_t start;  // -1: not known
+        int32_t delta;
+        int32_t level;  // after; -1: not known
+        int32_t gold;   // what ESTATES adds then
+    };
+    const Case cases[] = {
+        {-1, 3, 2, 500}, {-1, 5, 2, 500}, {-1, 1, 0, 100},         {-1, 0, -1, 0},
+        {-1, -1, -1, 0}, {1, -1, 0, 100}, {0, -1, -1, 0},          {1, -5, -1, 0},
+        {2, 1, 2, 500},  {0, 1, 1, 250},  {0, 2147483647, 2, 500}, {2, -2147483647, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " by " << c.delta);
+        iFurtSkills var;
+        iSecSkillsCtr skills(var);
+        skills.Set(SECSK_LUCK, SSLVL_BASIC);
+        if (c.start >= 0) skills.Set(SECSK_ESTATES, static_cast<SECSKILL_LEVEL>(c.start));
+        skills.Set(SECSK_WISDOM, SSLVL_BASIC);
+        EXPECT_EQ(skills.Inc(SECSK_ESTATES, c.delta), c.level);
+        EXPECT_EQ(skills.SkillLevel(SECSK_ESTATES), c.level);
+        EXPECT_EQ(var[FSK_MIN_GOLD], c.gold);
+        EXPECT_EQ(var[FSK_LUCK], 1) << "the other skills keep their amounts";
+        if (c.start >= 0 && c.level == -1) {
+            EXPECT_EQ(skills.Entries(),
+                      (std::vector<iSecSkillEntry>{{SECSK_LUCK, SSLVL_BASIC}, {SECSK_WISDOM, SSLVL_BASIC}}))
+                << "the entries after it move up";
+        }
+    }
+}
+
+TEST_F(HeroSkillsTest, EightKnownSkillsTakeNoNewOneByChangeButALevelUpStillAddsOne) {
+    iFurtSkills var;
+    iSecSkillsCtr skills(var);
+    for (int s = SECSK_AIRMAGIC; s < SECSK_AIRMAGIC + 8; ++s) skills.Set(static_cast<SECONDARY_SKILLS>(s), SSLVL_BASIC);
+    EXPECT_EQ(skills.Inc(SECSK_ESTATES, 1), -1);
+    EXPECT_EQ(skills.Count(), 8u);
+    EXPECT_EQ(skills.Inc(SECSK_AIRMAGIC, 1), SSLVL_ADVANCED) << "known skills still change";
+    skills.Inc(SECSK_ESTATES);
+    EXPECT_EQ(skills.SkillLevel(SECSK_ESTATES), SSLVL_BASIC);
+    EXPECT_EQ(skills.Count(), 9u);
+}
+
 TEST_F(HeroSkillsTest, SecondarySkillsOutsideTheTablesAreRefused) {
     iFurtSkills var;
     iSecSkillsCtr skills(var);
@@ -73,6 +116,7 @@ TEST_F(HeroSkillsTest, FurtherSkillChangesAddUpAndAreAnnounced) {
     iHeroT proto(0, L"h", L"H", HERO_TYPE_KNIGHT, L"p");
     proto.m_furtSkills[FSK_ATTACK] = 2;
     iHero hero(&proto, 0, false);
+    game.ClearCalls();  // the set-up's army notices
     EXPECT_EQ(hero.FurtSkill(FSK_ATTACK), 2);
     hero.AddConstFurtSkill(FSK_ATTACK, 3);
     hero.AddVarFurtSkill(FSK_ATTACK, -1);

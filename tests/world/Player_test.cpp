@@ -60,8 +60,12 @@ TEST_F(PlayerTest, TheFirstHeroBecomesCurrentAndListsRunNewestFirst) {
     EXPECT_EQ(player.CurHero(), first);
     EXPECT_EQ(player.CurCastle(), nullptr) << "a current hero clears the current castle";
     EXPECT_EQ(player.Heroes().front().get(), second);
+    // Each hero's set-up empties its army: once in the pool, once for the player.
     EXPECT_EQ(game.Calls(), (std::vector<std::string>{"OnAddCastle castle@0,0", "CheckPlayerWinAndLose player:3",
-                                                      "OnAddHero hero:first", "OnAddHero hero:second"}));
+                                                      "OnHeroArmyChanged hero:first", "OnHeroArmyChanged hero:first",
+                                                      "CheckPlayerWinAndLose player:3", "OnAddHero hero:first",
+                                                      "OnHeroArmyChanged hero:second", "OnHeroArmyChanged hero:second",
+                                                      "CheckPlayerWinAndLose player:3", "OnAddHero hero:second"}));
 }
 
 TEST_F(PlayerTest, ARemovedCurrentHeroIsFollowedByAHeroThenACastleThenNothing) {
@@ -104,6 +108,29 @@ TEST_F(PlayerTest, TheLastCastleGivesWayToTheFirstHero) {
     taken = player.RemoveCastle(older, false);
     EXPECT_EQ(player.CurHero(), hero);
     EXPECT_EQ(player.CurCastle(), nullptr);
+}
+
+TEST_F(PlayerTest, MineralsNeverFallBelowNothingAndEveryChangeIsTested) {
+    EXPECT_EQ(player.AddMineral(MINERAL_GOLD, 300, false), 300);
+    game.ClearCalls();
+    EXPECT_EQ(player.AddMineral(MINERAL_GOLD, -500, false), 0);
+    EXPECT_EQ(player.Minerals()[MINERAL_GOLD], 0);
+    EXPECT_EQ(game.Calls(),
+              (std::vector<std::string>{"OnPlayerMineralsChanged player:3 [300,0,0,0,0,0,0] [0,0,0,0,0,0,0]",
+                                        "CheckPlayerWinAndLose player:3"}));
+    EXPECT_EQ(player.AddMineral(MINERAL_SULFUR, 2147483647, false), 2147483647);
+    EXPECT_EQ(player.AddMineral(MINERAL_SULFUR, 5, false), 2147483647) << "held, not wrapped";
+
+    game.winLoseAnswer = [](iPlayer*) { return true; };
+    EXPECT_EQ(player.AddMineral(MINERAL_ORE, 7, false), 0) << "the test acted";
+    EXPECT_EQ(player.Minerals()[MINERAL_ORE], 7);
+
+    testing_support::LogCapture log;
+    game.ClearCalls();
+    EXPECT_EQ(player.AddMineral(static_cast<MINERAL_TYPE>(7), 7, false), 0);
+    EXPECT_TRUE(game.Calls().empty());
+    ASSERT_EQ(log.Count(40, "vd"), 1u);
+    EXPECT_EQ(log.Find(40)[0].message, "player 3: mineral 7 refused");
 }
 
 }  // namespace
