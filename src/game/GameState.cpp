@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "game/DialogManager.h"
 #include "game/Game.h"
+#include "game/Tutorial.h"
 #include "resources/SpriteFrameMgr.h"
 #include "resources/SpriteMgr.h"
 #include "resources/UnitCache.h"
@@ -21,5 +22,6 @@ void ResetGameState() {
     gSpriteMgr.Reset();
     SpriteFrameMgr::ResetHeroFlagOffsets();
     ResetDescriptorTables();
+    gTutorial.Init();
     GameRand().SetState(1);
 }
