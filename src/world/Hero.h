@@ -166,7 +166,7 @@ public:
     static uint32_t LevelBound(uint32_t level);
     // The experience reaches the next level's bound and the map's level cap allows it.
     bool ReachNextLevel() const;
-    // How far the hero is on its way to the next level, 0 to 100.
+    // How far the hero is on its way to the next level, 0 to 100 (100 at the last).
     int32_t TNLPerc() const;
     // The primary skill and the two secondary skills of the next level, drawn from the
     // hero type's weights.
