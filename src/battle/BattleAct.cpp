@@ -6,6 +6,7 @@
 #include "battle/BattleMember.h"
 #include "battle/BattleUnit.h"
 #include "battle/BattleWrapper.h"
+#include "battle/Spell.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "world/Hero.h"
@@ -331,4 +332,45 @@ void iBattleAct_MoatDmg::BeginAct(iBattleWrapper* driver) {
 void iBattleAct_MoatDmg::EndAct() {
     moat->Attack(group);
     if (group->IsAlive()) group->SetState(iBattleGroup::ST_IDLE);
+}
+
+// Casting ----------------------------------------------------------------------------
+
+iBattleAct_CastSpell::~iBattleAct_CastSpell() = default;
+
+bool iBattleAct_CastSpell::IsValid() const {
+    return caster != nullptr && caster->IsAlive();
+}
+
+void iBattleAct_CastSpell::BeginAct(iBattleWrapper* driver) {
+    const SPELL_CLASS cls = spell ? spell->Class() : SPC_COUNT;
+    if (cls == SPC_DAMAGE)
+        for (iBattleGroup* group : targets) group->SetState(iBattleGroup::ST_GETHIT);
+    if (cls == SPC_EARTHQUAKE)
+        for (iCastleFort::iElement* element : fortElements) element->underFire = true;
+    for (iBattleGroup* group : resisted) group->SetState(iBattleGroup::ST_RESIST);
+
+    if (spell && cls != SPC_EARTHQUAKE) {
+        for (iBattleGroup* group : targets) {
+            spell->Cast(caster, group);
+            if (cls == SPC_DAMAGE && group->IsAlive()) group->SetState(iBattleGroup::ST_IDLE);
+        }
+        for (iBattleGroup* group : resisted) group->SetState(iBattleGroup::ST_IDLE);
+    } else if (spell) {
+        for (iCastleFort::iElement* element : fortElements) {
+            spell->Cast(caster, nullptr);
+            const uint32_t draw = GameRand().Rand();
+            element->Attack(static_cast<int32_t>(draw % 100) + 50);
+            element->underFire = false;
+        }
+    }
+
+    // The mana goes whatever the spell did; the callers made sure it was there.
+    iHero* hero = caster ? caster->GetHero() : nullptr;
+    if (hero && spell) {
+        const int32_t cost = iBaseSpell::GetSpellCost(spell->Id(), hero);
+        hero->SetManaPts(std::max(0, hero->ManaPts() - cost));
+    }
+    if (caster && caster->Owner()) caster->Owner()->SetSpellCast(true);
+    if (driver) driver->OnCastSpell(this);
 }

@@ -21,9 +21,11 @@
 #include "core/TypeAware.h"
 
 class iBattleUnit_Catapult;
+class iBattleUnit_Hero;
 class iBattleUnit_Moat;
 class iBattleUnit_Turret;
 class iBattleWrapper;
+class iCombatSpell;
 
 class iBattleAct : public TypeAware {
 public:
@@ -265,6 +267,33 @@ public:
     Type GetType() const override { return BAD_LUCK; }
 
     iBattleGroup* group;  // not owned
+};
+
+// A side's hero casts a spell. The casting command has chosen the groups it takes and
+// the ones that resisted, or the fortification elements an earthquake hits; the act
+// applies it all when it begins, charges the hero's mana and marks the side as having
+// cast this round.
+class iBattleAct_CastSpell : public iBattleAct {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleAct_CastSpell)
+
+    // cell: the cell chosen, cInvalidPoint when none was.
+    iBattleAct_CastSpell(iBattleUnit_Hero* caster, const iCombatSpell* spell, const iPoint& cell)
+        : caster(caster), spell(spell), cell(cell) {}
+    ~iBattleAct_CastSpell() override;
+
+    // A casting hero is always there.
+    bool IsValid() const override;
+    void BeginAct(iBattleWrapper* driver) override;
+    void EndAct() override {}
+    Type GetType() const override { return CAST_SPELL; }
+
+    iBattleUnit_Hero* caster;   // owned by the turn order while the spell is cast
+    const iCombatSpell* spell;  // not owned
+    iPoint cell;
+    std::vector<iBattleGroup*> targets;                // not owned
+    std::vector<iBattleGroup*> resisted;               // not owned
+    std::vector<iCastleFort::iElement*> fortElements;  // hit by an earthquake; not owned
 };
 
 // Damage range and shots of the catapult by its side's BALLISTICS level.

@@ -3,13 +3,58 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/BattleResult.h"
+#include "catalogue/CastleProtos.h"
 #include "catalogue/CnstProtos.h"
+#include "catalogue/HeroProtos.h"
 #include "core/CreatureDesc.h"
+#include "core/EnumNames.h"
+#include "core/Format.h"
+#include "core/HeroDesc.h"
+#include "core/Log.h"
+#include "core/TextMgr.h"
+#include "game/Game.h"
+#include "objects/Castle.h"
+#include "objects/MapEvent.h"
+#include "objects/MapGuard.h"
+#include "objects/MapItem.h"
 #include "objects/OwnCnst.h"
 #include "objects/VisCnst.h"
+#include "resources/SpriteFrameMgr.h"
 #include "world/Army.h"
 #include "world/ArmyOwner.h"
+#include "world/GameWorld.h"
 #include "world/Hero.h"
+#include "world/Player.h"
+
+namespace {
+
+constexpr const char* kLogGroup = "battle_engine";
+
+PLAYER_ID PlayerIdOf(const iHero* hero) {
+    return hero && hero->Owner() ? hero->Owner()->PlayerId() : PID_NEUTRAL;
+}
+
+// The hero of the side that won, who takes over what the beaten guards kept.
+iHero* WinningHero(const iBattleResult& result) {
+    return result.winner ? result.winner->SpellCaster() : nullptr;
+}
+
+// Whether the hero's visit runs for the player at the screen.
+bool ByActiveHuman(const iHero* hero) {
+    if (!hero || !hero->Owner()) return false;
+    const iPlayer* actor = Game().World().Actor();
+    return actor == hero->Owner() && actor->PlayerType() == PT_HUMAN;
+}
+
+// A side whose guards are gone: the construction's visit goes on for the winner.
+void ActivateForWinner(iMapCnst* construction, const iBattleResult& result) {
+    iHero* hero = WinningHero(result);
+    if (!construction || !hero) return;
+    construction->Activate(hero, ByActiveHuman(hero));
+}
+
+}  // namespace
 
 iBattleMember::~iBattleMember() = default;
 
@@ -23,6 +68,125 @@ bool iBattleMember::CasterHasSpecFlag(int32_t flag) const {
     (void)flag;
     // The ability comes with the ultimate artifact worn; without equipment no hero has it.
     return false;
+}
+
+bool iBattleMember::CasterCreatBonuses(CREATURE_TYPE type, std::vector<iCreatBonus>& out) const {
+    (void)type;
+    (void)out;
+    // Creature bonuses come from worn artifacts, which heroes do not carry yet.
+    return false;
+}
+
+// ---- Hero ------------------------------------------------------------------------------
+
+iBattleMember_Hero::iBattleMember_Hero(iHero* hero, Side side)
+    : iBattleMember(Hero, side, hero ? hero->GetFullFurtSkills() : iFurtSkills()), m_hero(hero) {}
+
+iBattleMember_Hero::~iBattleMember_Hero() = default;
+
+PLAYER_ID iBattleMember_Hero::Owner() const {
+    return PlayerIdOf(m_hero);
+}
+bool iBattleMember_Hero::IsValid() const {
+    return m_hero && m_hero->Owner();
+}
+const iArmy* iBattleMember_Hero::Army() const {
+    return m_hero ? &m_hero->Army() : nullptr;
+}
+iArmyOwner* iBattleMember_Hero::ArmyOwner() const {
+    return m_hero;
+}
+iBaseMapObject* iBattleMember_Hero::BaseMapObject() const {
+    return m_hero;
+}
+
+iWideString iBattleMember_Hero::Name() const {
+    return BattleHeroName(m_hero);
+}
+
+iWideString iBattleMember_Hero::Desc() const {
+    if (!m_hero) return iWideString();
+    iWideString title;
+    if (m_hero->Proto() && IsHeroType(m_hero->Proto()->Type()))
+        title = gTextMgr[iWideString(L"HERO_TYPE_") + HERO_TYPE_ID[m_hero->Proto()->Type()]];
+    return iFormat(L"%s %d %s", gTextMgr[L"LEVEL"].CStr(), static_cast<int>(m_hero->Level()), title.CStr());
+}
+
+engine::SpriteFrame* iBattleMember_Hero::Icon() const {
+    return m_hero && m_hero->Proto() ? gSpriteFrameMgr.getHeroIcon(m_hero->Proto()->Portrait()) : nullptr;
+}
+
+void iBattleMember_Hero::OnLose(iBattleResult& result) {
+    if (!m_hero) return;
+    switch (result.resultKind) {
+        case iBattleResult::DESTROYED: {
+            iGame& game = Game();
+            game.World().RemoveHero(m_hero, true, true);
+            m_hero = nullptr;
+            const PLAYER_ID winner = result.winner ? result.winner->Owner() : PID_NEUTRAL;
+            if (winner != PID_NEUTRAL) game.CheckPlayerWinAndLose(game.World().FindPlayer(winner));
+            break;
+        }
+        case iBattleResult::RETREATED: {
+            // One creature of the hero type's first starting stack stays with it.
+            m_hero->ResetArmy();
+            const HERO_TYPE type = m_hero->Proto() ? m_hero->Proto()->Type() : HERO_TYPE_COUNT;
+            if (IsHeroType(type)) {
+                m_hero->AddGroupToArmy(static_cast<CREATURE_TYPE>(INITIAL_HERO_ARMY[type][0].type), 1);
+            } else {
+                LOG_WARN(kLogGroup, "a retreating hero of no hero type keeps no creature");
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---- Castle ----------------------------------------------------------------------------
+
+iBattleMember_Castle::iBattleMember_Castle(iCastle* castle)
+    : iBattleMember(Castle, DEFENDER,
+                    castle && castle->Visitor() ? castle->Visitor()->GetFullFurtSkills() : iFurtSkills()),
+      m_castle(castle) {}
+
+iBattleMember_Castle::~iBattleMember_Castle() = default;
+
+PLAYER_ID iBattleMember_Castle::Owner() const {
+    return m_castle ? m_castle->Owner() : PID_NEUTRAL;
+}
+
+void iBattleMember_Castle::OnLose(iBattleResult& result) {
+    (void)result;
+    if (!m_castle) return;
+    if (iHero* visitor = m_castle->Visitor()) {
+        Game().World().RemoveHero(visitor, true, true);
+        m_castle->ResetArmy();
+    }
+}
+
+const iArmy* iBattleMember_Castle::Army() const {
+    if (!m_castle) return nullptr;
+    if (iHero* visitor = m_castle->Visitor()) return &visitor->Army();
+    return &m_castle->Army();
+}
+iArmyOwner* iBattleMember_Castle::ArmyOwner() const {
+    if (!m_castle) return nullptr;
+    if (iHero* visitor = m_castle->Visitor()) return visitor;
+    return m_castle;
+}
+iBaseMapObject* iBattleMember_Castle::BaseMapObject() const {
+    return m_castle;
+}
+iHero* iBattleMember_Castle::SpellCaster() const {
+    return m_castle ? m_castle->Visitor() : nullptr;
+}
+iWideString iBattleMember_Castle::Name() const {
+    if (!m_castle) return iWideString();
+    return gTextMgr[m_castle->NameKey()];
+}
+engine::SpriteFrame* iBattleMember_Castle::Icon() const {
+    return m_castle && m_castle->Proto() ? gSpriteFrameMgr.getCastleIcon(m_castle->Proto()->Type()) : nullptr;
 }
 
 iBattleMember_OwnCnst::iBattleMember_OwnCnst(iOwnCnst* construction)
@@ -41,6 +205,10 @@ iArmyOwner* iBattleMember_OwnCnst::ArmyOwner() const {
 }
 iBaseMapObject* iBattleMember_OwnCnst::BaseMapObject() const {
     return m_construction;
+}
+
+void iBattleMember_OwnCnst::OnLose(iBattleResult& result) {
+    ActivateForWinner(m_construction, result);
 }
 
 iWideString iBattleMember_OwnCnst::Name() const {
@@ -62,8 +230,103 @@ iBaseMapObject* iBattleMember_VisCnst::BaseMapObject() const {
     return m_construction;
 }
 
+void iBattleMember_VisCnst::OnLose(iBattleResult& result) {
+    ActivateForWinner(m_construction, result);
+}
+
 iWideString iBattleMember_VisCnst::Name() const {
     return m_construction && m_construction->Proto() ? m_construction->Proto()->Name() : iWideString();
+}
+
+// ---- Map item --------------------------------------------------------------------------
+
+iBattleMember_MapItem::iBattleMember_MapItem(iMapItem* item)
+    : iBattleMember(MapItem, DEFENDER, iFurtSkills()), m_item(item) {}
+
+iBattleMember_MapItem::~iBattleMember_MapItem() = default;
+
+const iArmy* iBattleMember_MapItem::Army() const {
+    return m_item ? &m_item->Army() : nullptr;
+}
+iArmyOwner* iBattleMember_MapItem::ArmyOwner() const {
+    return m_item;
+}
+iBaseMapObject* iBattleMember_MapItem::BaseMapObject() const {
+    return m_item;
+}
+iWideString iBattleMember_MapItem::Name() const {
+    return iWideString();
+}
+
+// ---- Map event -------------------------------------------------------------------------
+
+iBattleMember_MapEvent::iBattleMember_MapEvent(iMapEvent* event)
+    : iBattleMember(MapEvent, DEFENDER, iFurtSkills()), m_event(event) {}
+
+iBattleMember_MapEvent::~iBattleMember_MapEvent() = default;
+
+void iBattleMember_MapEvent::OnLose(iBattleResult& result) {
+    (void)result;
+    if (!m_event) return;
+    const iArmy guards = m_event->Army();
+    m_event->ResetArmy();
+    // A reusable event is guarded again in full.
+    if (m_event->IsReusable()) m_event->SetArmy(guards);
+}
+
+const iArmy* iBattleMember_MapEvent::Army() const {
+    return m_event ? &m_event->Army() : nullptr;
+}
+iArmyOwner* iBattleMember_MapEvent::ArmyOwner() const {
+    return m_event;
+}
+iBaseMapObject* iBattleMember_MapEvent::BaseMapObject() const {
+    return m_event;
+}
+
+// ---- Map guard -------------------------------------------------------------------------
+
+iBattleMember_MapGuard::iBattleMember_MapGuard(iMapGuard* guard)
+    : iBattleMember(MapGuard, DEFENDER, iFurtSkills()), m_guard(guard) {
+    if (m_guard) SetArmyGroup(0, m_guard->Creatures());
+}
+
+iBattleMember_MapGuard::~iBattleMember_MapGuard() = default;
+
+void iBattleMember_MapGuard::OnPrepare(iBattleMember* enemy) {
+    SplitGuardStack(*this, enemy ? enemy->Army() : nullptr);
+}
+
+void iBattleMember_MapGuard::OnWin(iBattleResult& result) {
+    (void)result;
+    if (m_guard) m_guard->SetCount(TotalCreatures());
+}
+
+void iBattleMember_MapGuard::OnLose(iBattleResult& result) {
+    (void)result;
+    if (!m_guard) return;
+    iMapGuard* guard = m_guard;
+    m_guard = nullptr;
+    // The guard leaves the map; the side no longer points at it.
+    Game().OnDisapObject(guard);
+}
+
+const iArmy* iBattleMember_MapGuard::Army() const {
+    return &iArmyOwner::Army();
+}
+iArmyOwner* iBattleMember_MapGuard::ArmyOwner() const {
+    return const_cast<iBattleMember_MapGuard*>(this);
+}
+iBaseMapObject* iBattleMember_MapGuard::BaseMapObject() const {
+    return m_guard;
+}
+iWideString iBattleMember_MapGuard::Name() const {
+    return m_guard ? gTextMgr.GetCreatureName(m_guard->Creatures().Type(), 2) : iWideString();
+}
+
+iWideString BattleHeroName(const iHero* hero) {
+    if (!hero || !hero->Proto()) return iWideString();
+    return gTextMgr[hero->Proto()->NameKey()];
 }
 
 void SplitGuardStack(iArmyOwner& own, const iArmy* enemy) {

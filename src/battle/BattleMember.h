@@ -6,19 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Enums.h"
 #include "core/TypeAware.h"
 #include "core/WideString.h"
+#include "world/ArmyOwner.h"
 #include "world/FurtSkills.h"
 
 class iArmy;
-class iArmyOwner;
 class iBaseMapObject;
+class iCastle;
 class iHero;
+class iMapEvent;
+class iMapGuard;
+class iMapItem;
 class iOwnCnst;
 class iVisCnst;
 struct iBattleResult;
+struct iCreatBonus;
 namespace engine {
 class SpriteFrame;
 }
@@ -84,6 +90,9 @@ public:
     // Whether the side's casting hero has the ability of the ultimate artifact given
     // by the flag (a SPEC_HERO_FLAGS value).
     bool CasterHasSpecFlag(int32_t flag) const;
+    // Appends the bonuses the casting hero's artifacts give stacks of the creature;
+    // true when there are any.
+    bool CasterCreatBonuses(CREATURE_TYPE type, std::vector<iCreatBonus>& out) const;
 
 private:
     bool m_spellCast = false;
@@ -91,6 +100,62 @@ private:
     Type m_type;
     Side m_side;
     iFurtSkills m_furtSkills;
+};
+
+// A hero: the assaulter of every battle, and the defender when one hero attacks
+// another. Beaten, it loses its artifacts and leaves the map, or keeps one creature
+// when it retreats and pays when it surrenders, and goes to the castle it fled to.
+class iBattleMember_Hero : public iBattleMember {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember_Hero)
+
+    iBattleMember_Hero(iHero* hero, Side side);
+    ~iBattleMember_Hero() override;
+
+    PLAYER_ID Owner() const override;
+    void OnLose(iBattleResult& result) override;
+    // The hero belongs to a player.
+    bool IsValid() const override;
+    const iArmy* Army() const override;
+    iArmyOwner* ArmyOwner() const override;
+    iBaseMapObject* BaseMapObject() const override;
+    iHero* SpellCaster() const override { return m_hero; }
+    iWideString Name() const override;
+    // "LEVEL", the level and the hero type's title.
+    iWideString Desc() const override;
+    engine::SpriteFrame* Icon() const override;
+
+    iHero* GetHero() const { return m_hero; }
+
+private:
+    iHero* m_hero;  // not owned
+};
+
+// A town: its garrison, or the army of the hero visiting it, who casts the side's
+// spells. Beaten, the visiting hero leaves the map and the winner takes the town.
+class iBattleMember_Castle : public iBattleMember {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember_Castle)
+
+    explicit iBattleMember_Castle(iCastle* castle);
+    ~iBattleMember_Castle() override;
+
+    PLAYER_ID Owner() const override;
+    void OnLose(iBattleResult& result) override;
+    bool IsValid() const override { return true; }
+    const iArmy* Army() const override;
+    iArmyOwner* ArmyOwner() const override;
+    iBaseMapObject* BaseMapObject() const override;
+    // The visiting hero, or null.
+    iHero* SpellCaster() const override;
+    iWideString Name() const override;
+    iWideString Desc() const override { return iWideString(); }
+    engine::SpriteFrame* Icon() const override;
+
+    iCastle* GetCastle() const { return m_castle; }
+
+private:
+    iCastle* m_castle;  // not owned
 };
 
 // The guards of an ownerable construction; beaten, they leave the construction's visit
@@ -103,6 +168,7 @@ public:
     ~iBattleMember_OwnCnst() override;
 
     PLAYER_ID Owner() const override;
+    void OnLose(iBattleResult& result) override;
     bool IsValid() const override { return true; }
     const iArmy* Army() const override;
     iArmyOwner* ArmyOwner() const override;
@@ -118,7 +184,8 @@ private:
     iOwnCnst* m_construction;  // not owned
 };
 
-// The guards of a visitable construction; they belong to nobody.
+// The guards of a visitable construction; they belong to nobody. Beaten, they leave
+// the construction's visit to go on for the winner.
 class iBattleMember_VisCnst : public iBattleMember {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleMember_VisCnst)
@@ -126,6 +193,7 @@ public:
     explicit iBattleMember_VisCnst(iVisCnst* construction);
     ~iBattleMember_VisCnst() override;
 
+    void OnLose(iBattleResult& result) override;
     bool IsValid() const override { return true; }
     const iArmy* Army() const override;
     iArmyOwner* ArmyOwner() const override;
@@ -140,6 +208,86 @@ public:
 private:
     iVisCnst* m_construction;  // not owned
 };
+
+// The guards of an item lying on the map; beaten, they leave the item to the winner.
+class iBattleMember_MapItem : public iBattleMember {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember_MapItem)
+
+    explicit iBattleMember_MapItem(iMapItem* item);
+    ~iBattleMember_MapItem() override;
+
+    bool IsValid() const override { return true; }
+    const iArmy* Army() const override;
+    iArmyOwner* ArmyOwner() const override;
+    iBaseMapObject* BaseMapObject() const override;
+    iHero* SpellCaster() const override { return nullptr; }
+    iWideString Name() const override;
+    iWideString Desc() const override { return iWideString(); }
+    engine::SpriteFrame* Icon() const override { return nullptr; }
+
+    iMapItem* Item() const { return m_item; }
+
+private:
+    iMapItem* m_item;  // not owned
+};
+
+// The guards of a map event. Their survivors are never written back: winning, they
+// stay as they were; beaten, they are gone, unless the event is reusable.
+class iBattleMember_MapEvent : public iBattleMember {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember_MapEvent)
+
+    explicit iBattleMember_MapEvent(iMapEvent* event);
+    ~iBattleMember_MapEvent() override;
+
+    void OnLose(iBattleResult& result) override;
+    bool IsValid() const override { return true; }
+    const iArmy* Army() const override;
+    iArmyOwner* ArmyOwner() const override;
+    iBaseMapObject* BaseMapObject() const override;
+    iHero* SpellCaster() const override { return nullptr; }
+    iWideString Name() const override { return iWideString(); }
+    iWideString Desc() const override { return iWideString(); }
+    engine::SpriteFrame* Icon() const override { return nullptr; }
+
+    iMapEvent* Event() const { return m_event; }
+
+private:
+    iMapEvent* m_event;  // not owned
+};
+
+// A wandering guard. Its creatures fight in an army of the side's own, split into
+// stacks by the enemy's strength; winning, the guard keeps its survivors.
+class iBattleMember_MapGuard : public iBattleMember, public iArmyOwner {
+public:
+    IMPLEMENT_TYPE_AWARE(iBattleMember_MapGuard)
+
+    explicit iBattleMember_MapGuard(iMapGuard* guard);
+    ~iBattleMember_MapGuard() override;
+
+    void OnPrepare(iBattleMember* enemy) override;
+    void OnWin(iBattleResult& result) override;
+    void OnLose(iBattleResult& result) override;
+    bool IsValid() const override { return true; }
+    const iArmy* Army() const override;
+    iArmyOwner* ArmyOwner() const override;
+    iBaseMapObject* BaseMapObject() const override;
+    iHero* SpellCaster() const override { return nullptr; }
+    // The guard's creature in name form 2.
+    iWideString Name() const override;
+    iWideString Desc() const override { return iWideString(); }
+    engine::SpriteFrame* Icon() const override { return nullptr; }
+    bool CanBeEmpty() const override { return true; }
+
+    iMapGuard* Guard() const { return m_guard; }
+
+private:
+    iMapGuard* m_guard;  // not owned
+};
+
+// A hero's name as the battle shows it: its template's name; empty without one.
+iWideString BattleHeroName(const iHero* hero);
 
 // How a wandering guard fights: its stack, put in slot 0 of the side's own army, is
 // split into 1 to 6 equal stacks, more the stronger it is than the enemy's army. The

@@ -1,8 +1,21 @@
-// The battle driver as the battle rules see it: the one channel from the rules to the
-// presentation and the AI. Groups, acts and spells report every change the player
-// should see through these callbacks, so a battle runs the same with or without a screen.
+// The battle driver: it owns one battle from its start to its clean-up, with the
+// battle's rules engine and its outcome, and it is the one channel from the rules to
+// the presentation and the AI. The engine, the groups, the acts and the spells report
+// every change through these callbacks, so a battle runs the same with or without a
+// screen. The automatic and the interactive drivers derive from it.
+//
+// A driver is released by the game object (iGame::EndBattle) from inside its own call
+// chain: update, or the result dialog's callback, is still running when CleanupBattle
+// returns. Nothing may touch the driver, its engine or its result after CleanupBattle,
+// and the game deletes the driver only once the outermost call on it has returned.
 #pragma once
 
+#include <cstdint>
+
+#include "battle/BattleEngine.h"
+#include "battle/BattleInfo.h"
+#include "battle/BattleResult.h"
+#include "core/Enums.h"
 #include "core/Geometry.h"
 #include "core/WideString.h"
 
@@ -28,19 +41,53 @@ class iBattleSpellHost;
 
 class iBattleWrapper {
 public:
-    iBattleWrapper() = default;
+    // automatic: the AI plays every unit, and the reach maps are built for it alone.
+    // backgroundSeed goes to the battle screen, which picks its background with it.
+    explicit iBattleWrapper(bool automatic = true, SURF_TYPE surface = SURF_GRASS, int32_t backgroundSeed = 0);
     iBattleWrapper(const iBattleWrapper&) = delete;
     iBattleWrapper& operator=(const iBattleWrapper&) = delete;
     virtual ~iBattleWrapper();
+
+    // OnPrepare, then the placement. A battle the placement decides ends at once
+    // through EndBattle, as any other battle does; else OnBeginBattle and round 1.
+    void BeginBattle(iBattleInfo info);
+    // The engine's way to finish: the result is kept, then OnEndBattle shows it.
+    void EndBattle(const iBattleResult& result);
+
+    iBattleEngine& Engine() { return m_engine; }
+    const iBattleEngine& Engine() const { return m_engine; }
+    // All zero until the battle has ended.
+    const iBattleResult& Result() const { return m_result; }
+    SURF_TYPE Surface() const { return m_surface; }
+    int32_t BackgroundSeed() const { return m_backgroundSeed; }
+
+    // Applies the outcome to the world through the engine, deletes both sides and tells
+    // the game that the battle is over. The last thing a driver does.
+    virtual void CleanupBattle();
+    virtual void OnPrepare() {}
+    // After the placement, before the first round.
+    virtual void OnBeginBattle() = 0;
+    // The result is in Result(). Every driver ends by calling CleanupBattle, at once or
+    // when its result dialog closes.
+    virtual void OnEndBattle() = 0;
 
     // One line of the battle log.
     virtual void AddLogEvent(const iWideString& text) = 0;
     // A short text shown over a cell; the text may be empty.
     virtual void AddCellEvent(const iWideString& text, const iPoint& cell) = 0;
+    // A pointer hint of the battle field; an empty text ends it.
+    virtual void AddTemporaryLogMsg(const iWideString& text) { (void)text; }
+    // A unit is to act and neither bad morale nor the catapult plays it by itself: the
+    // AI plays it at once, or the screen waits for the player.
+    virtual void OnGroupChanged() = 0;
+    // No animation runs: the engine may play the next act.
+    virtual bool idle() const = 0;
+    virtual bool isCurUnitAI() const = 0;
+    // At every step of the act list, and when the list has run empty.
+    virtual void OnStartActList() = 0;
+    virtual void OnEndActList() = 0;
     // A group was put on a cell: at the start, on summoning and after every move step.
     virtual void OnBattleGroupAdded(iBattleGroup* group) { (void)group; }
-    // The running battle as its spells see it; null while no engine runs.
-    virtual iBattleSpellHost* SpellHost() const { return nullptr; }
 
     // An act begins; the screen animates it from the act's fields. A driver without a
     // screen ignores them.
@@ -61,4 +108,18 @@ public:
     virtual void OnTurret(iBattleAct_Turret* act) { (void)act; }
     virtual void OnGate(iBattleAct_Gate* act) { (void)act; }
     virtual void OnMoatDmg(iBattleAct_MoatDmg* act) { (void)act; }
+
+    // Every frame while the driver exists: at most one act.
+    virtual void update(float dt);
+    virtual void SetAutobattle(bool on) { (void)on; }
+    virtual bool IsAutoBattle() const { return false; }
+
+    // The running battle as its spells see it: the engine.
+    virtual iBattleSpellHost* SpellHost() { return &m_engine; }
+
+private:
+    iBattleResult m_result;
+    iBattleEngine m_engine;
+    SURF_TYPE m_surface;
+    int32_t m_backgroundSeed;
 };

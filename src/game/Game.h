@@ -90,6 +90,10 @@ public:
     // Begins a battle between the two sides of the info on the surface; the variant
     // picks the background. The outcome reaches the sides through the battle driver.
     virtual void BeginBattle(const iBattleInfo& /*info*/, SURF_TYPE /*surface*/, int /*variant*/, bool /*automatic*/) {}
+    // The running battle's driver has applied the outcome and released both sides; the
+    // game lets the driver go once the outermost call on it has returned, since the
+    // driver's own call chain (its update, or a closing dialog) is still running.
+    virtual void EndBattle() {}
 
 private:
     std::unique_ptr<iGameWorld> m_pWorld;

@@ -36,6 +36,8 @@ public:
     // The weekly growth of one step, unless the guard does not grow; the kind of week
     // does not matter.
     void NewWeek(const iWeekDesc& week);
+    // A guard that won a battle keeps its survivors; the creature stays.
+    void SetCount(int32_t count) { m_creatures.SetCount(count); }
 
 protected:
     int32_t m_joinVal = 0;

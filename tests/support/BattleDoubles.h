@@ -1,8 +1,11 @@
-// Doubles for battle tests: a driver that records every callback of the battle rules
-// and hands out the spell host a test gives it, and a side that stands for no world
-// object, keeps its army itself and casts with the hero a test gives it.
+// Doubles for battle tests: a driver that records every callback of the battle rules,
+// answers the engine's questions as a test sets them, lets a test play the turns it is
+// handed and hands out the spell host a test gives it (or its own engine); and a side
+// that stands for no world object, keeps its army itself and casts with the hero a
+// test gives it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +26,36 @@ public:
         iPoint cell;
     };
 
+    using iBattleWrapper::iBattleWrapper;
+
+    // The driver's lifecycle goes to events, in order, by the callback's name.
+    void OnPrepare() override { events.push_back("OnPrepare"); }
+    void OnBeginBattle() override { events.push_back("OnBeginBattle"); }
+    // The result is kept for the test, which may have the clean-up run as a driver does.
+    void OnEndBattle() override {
+        events.push_back("OnEndBattle");
+        ended.push_back(Result());
+        if (cleanUpOnEnd) CleanupBattle();
+    }
+    void CleanupBattle() override {
+        events.push_back("CleanupBattle");
+        iBattleWrapper::CleanupBattle();
+    }
+    void OnGroupChanged() override {
+        events.push_back("OnGroupChanged");
+        if (onGroupChanged) onGroupChanged();
+    }
+    bool idle() const override { return idleAnswer; }
+    bool isCurUnitAI() const override { return aiAnswer; }
+    void OnStartActList() override { ++actListSteps; }
+    void OnEndActList() override { events.push_back("OnEndActList"); }
+
     void AddLogEvent(const iWideString& text) override { log.push_back(text.toUTF().Std()); }
     void AddCellEvent(const iWideString& text, const iPoint& cell) override {
         cells.push_back({text.toUTF().Std(), cell});
     }
     void OnBattleGroupAdded(iBattleGroup* group) override { added.push_back(group); }
-    iBattleSpellHost* SpellHost() const override { return host; }
+    iBattleSpellHost* SpellHost() override { return hostIsEngine ? iBattleWrapper::SpellHost() : host; }
 
     void OnMove(iBattleAct_Move* act) override { Began(act); }
     void OnBeginMoving(iBattleAct_BeginMoving* act) override { Began(act); }
@@ -41,6 +68,7 @@ public:
     void OnBadMorale(iBattleAct_BadMorale* act) override { Began(act); }
     void OnGoodLuck(iBattleAct_GoodLuck* act) override { Began(act); }
     void OnBadLuck(iBattleAct_BadLuck* act) override { Began(act); }
+    void OnCastSpell(iBattleAct_CastSpell* act) override { Began(act); }
     void OnFortDmg(iBattleAct_FortDmg* act) override { Began(act); }
     void OnCatapult(iBattleAct_Catapult* act) override { Began(act); }
     void OnTurret(iBattleAct_Turret* act) override { Began(act); }
@@ -52,12 +80,22 @@ public:
         cells.clear();
         added.clear();
         began.clear();
+        events.clear();
     }
 
     std::vector<std::string> log;
     std::vector<CellEvent> cells;
     std::vector<iBattleGroup*> added;
-    iBattleSpellHost* host = nullptr;  // not owned
+    iBattleSpellHost* host = nullptr;  // not owned; answered unless hostIsEngine
+    bool hostIsEngine = false;
+    std::vector<std::string> events;
+    std::vector<iBattleResult> ended;  // the result each OnEndBattle found
+    bool cleanUpOnEnd = false;
+    bool idleAnswer = true;
+    bool aiAnswer = true;
+    int actListSteps = 0;
+    // Plays the unit the engine announces, as the AI or the player would.
+    std::function<void()> onGroupChanged;
     // The acts whose callback came, in order: the callback a kind calls must name it.
     std::vector<iBattleAct::Type> began;
 
@@ -68,8 +106,10 @@ private:
 // A side with its own army owner, so survivors written back can be read in the test.
 class TestBattleMember : public iBattleMember {
 public:
-    TestBattleMember(Side side, const iFurtSkills& skills = iFurtSkills(), PLAYER_ID owner = PID_NEUTRAL)
-        : iBattleMember(Hero, side, skills), m_owner(owner) {}
+    // type: the kind the side passes for (a castle's garrison gets a fort).
+    TestBattleMember(Side side, const iFurtSkills& skills = iFurtSkills(), PLAYER_ID owner = PID_NEUTRAL,
+                     Type type = Hero)
+        : iBattleMember(type, side, skills), m_owner(owner) {}
 
     PLAYER_ID Owner() const override { return m_owner; }
     bool IsValid() const override { return true; }

@@ -148,6 +148,10 @@ public:
         Record("BeginBattle " + surf + " " + std::to_string(variant) + " " + Flag(automatic));
         iGame::BeginBattle(info, surface, variant, automatic);
     }
+    void EndBattle() override {
+        Record("EndBattle");
+        iGame::EndBattle();
+    }
 
 private:
     static std::string At(const iPoint& pos) { return "@" + std::to_string(pos.x) + "," + std::to_string(pos.y); }
