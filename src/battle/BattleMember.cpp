@@ -13,6 +13,7 @@
 #include "core/HeroDesc.h"
 #include "core/Log.h"
 #include "core/TextMgr.h"
+#include "game/Callback.h"
 #include "game/Game.h"
 #include "objects/Castle.h"
 #include "objects/MapEvent.h"
@@ -47,6 +48,26 @@ bool ByActiveHuman(const iHero* hero) {
     return actor == hero->Owner() && actor->PlayerType() == PT_HUMAN;
 }
 
+// What a winning hero takes from the battle: its experience, and the end of what
+// lasted until the next battle.
+void HeroWins(iHero* hero, const iBattleResult& result) {
+    if (!hero) return;
+    if (result.experience != 0) hero->ReceiveExperience(result.experience, nullptr);
+    hero->OnEndBattle(true);
+}
+
+// A hero that left the field alive goes to the castle it fled to.
+void GoToCastle(iHero* hero, const iCastle* castle) {
+    if (!castle) {
+        LOG_WARN(kLogGroup, "a hero leaves a battle for no castle: it stays where it is");
+        return;
+    }
+    const iPoint from = hero->Pos();
+    Game().World().MoveHero(from, castle->Pos());
+    hero->SetPos(castle->Pos());
+    hero->Path().Reset(castle->Pos());
+}
+
 // A side whose guards are gone: the construction's visit goes on for the winner.
 void ActivateForWinner(iMapCnst* construction, const iBattleResult& result) {
     iHero* hero = WinningHero(result);
@@ -59,22 +80,18 @@ void ActivateForWinner(iMapCnst* construction, const iBattleResult& result) {
 iBattleMember::~iBattleMember() = default;
 
 bool iBattleMember::CasterHasArtifact(ART_TYPE type) const {
-    (void)type;
-    // Heroes carry no equipment container yet, so no artifact of a side counts.
-    return false;
+    const iHero* hero = SpellCaster();
+    return hero && hero->Artifacts().HasArtType(type);
 }
 
 bool iBattleMember::CasterHasSpecFlag(int32_t flag) const {
-    (void)flag;
-    // The ability comes with the ultimate artifact worn; without equipment no hero has it.
-    return false;
+    const iHero* hero = SpellCaster();
+    return hero && hero->HasSpecFlag(static_cast<SPEC_HERO_FLAGS>(flag));
 }
 
 bool iBattleMember::CasterCreatBonuses(CREATURE_TYPE type, std::vector<iCreatBonus>& out) const {
-    (void)type;
-    (void)out;
-    // Creature bonuses come from worn artifacts, which heroes do not carry yet.
-    return false;
+    const iHero* hero = SpellCaster();
+    return hero && hero->Artifacts().HasCreatBonus(type, out);
 }
 
 // ---- Hero ------------------------------------------------------------------------------
@@ -116,8 +133,13 @@ engine::SpriteFrame* iBattleMember_Hero::Icon() const {
     return m_hero && m_hero->Proto() ? gSpriteFrameMgr.getHeroIcon(m_hero->Proto()->Portrait()) : nullptr;
 }
 
+void iBattleMember_Hero::OnWin(iBattleResult& result) {
+    HeroWins(m_hero, result);
+}
+
 void iBattleMember_Hero::OnLose(iBattleResult& result) {
     if (!m_hero) return;
+    m_hero->OnEndBattle(false);
     switch (result.resultKind) {
         case iBattleResult::DESTROYED: {
             iGame& game = Game();
@@ -130,15 +152,25 @@ void iBattleMember_Hero::OnLose(iBattleResult& result) {
         case iBattleResult::RETREATED: {
             // One creature of the hero type's first starting stack stays with it.
             m_hero->ResetArmy();
-            const HERO_TYPE type = m_hero->Proto() ? m_hero->Proto()->Type() : HERO_TYPE_COUNT;
+            const HERO_TYPE type = m_hero->Type();
             if (IsHeroType(type)) {
                 m_hero->AddGroupToArmy(static_cast<CREATURE_TYPE>(INITIAL_HERO_ARMY[type][0].type), 1);
             } else {
                 LOG_WARN(kLogGroup, "a retreating hero of no hero type keeps no creature");
             }
+            GoToCastle(m_hero, result.castle);
+            break;
+        }
+        case iBattleResult::SURRENDERED: {
+            if (iPlayer* owner = m_hero->Owner()) owner->AddMineral(MINERAL_GOLD, -result.cost, false);
+            // The price goes to the winner only when a hero won.
+            const iHero* winner = result.winner ? result.winner->SpellCaster() : nullptr;
+            if (winner && winner->Owner()) winner->Owner()->AddMineral(MINERAL_GOLD, result.cost, false);
+            GoToCastle(m_hero, result.castle);
             break;
         }
         default:
+            LOG_WARN(kLogGroup, "a battle result of kind %d: the beaten hero is left as it is", result.resultKind);
             break;
     }
 }
@@ -156,10 +188,15 @@ PLAYER_ID iBattleMember_Castle::Owner() const {
     return m_castle ? m_castle->Owner() : PID_NEUTRAL;
 }
 
+void iBattleMember_Castle::OnWin(iBattleResult& result) {
+    if (m_castle) HeroWins(m_castle->Visitor(), result);
+}
+
 void iBattleMember_Castle::OnLose(iBattleResult& result) {
     (void)result;
     if (!m_castle) return;
     if (iHero* visitor = m_castle->Visitor()) {
+        visitor->OnEndBattle(false);
         Game().World().RemoveHero(visitor, true, true);
         m_castle->ResetArmy();
     }

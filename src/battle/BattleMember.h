@@ -113,6 +113,8 @@ public:
     ~iBattleMember_Hero() override;
 
     PLAYER_ID Owner() const override;
+    // The experience, then the hero's battle enchantments end and it becomes current.
+    void OnWin(iBattleResult& result) override;
     void OnLose(iBattleResult& result) override;
     // The hero belongs to a player.
     bool IsValid() const override;
@@ -141,6 +143,8 @@ public:
     ~iBattleMember_Castle() override;
 
     PLAYER_ID Owner() const override;
+    // The visiting hero wins as a hero side does.
+    void OnWin(iBattleResult& result) override;
     void OnLose(iBattleResult& result) override;
     bool IsValid() const override { return true; }
     const iArmy* Army() const override;

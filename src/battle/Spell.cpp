@@ -139,8 +139,11 @@ iCasterMagic CasterMagicOf(const iHero* hero, MAGIC_SPELL spell) {
     magic.sorcery = hero->FurtSkill(FSK_SORCERY);
     magic.spellDamage = hero->FurtSkill(FSK_SPELLDMG);
     magic.level = iBaseSpell::GetSchoolLevel(spell, hero);
-    // Heroes wear no artifacts yet, so neither a magic sphere nor the ultimate
-    // artifact's abilities count; the flags are set here once they do.
+    const int32_t school = spell >= 0 && spell < MSP_COUNT ? SPELL_DESCRIPTORS[spell].school : -1;
+    magic.sphere =
+        school >= 0 && school < MSCH_COUNT && hero->Artifacts().HasMagicSphere(static_cast<MAGIC_SCHOOL>(school));
+    magic.raisesLife = hero->HasSpecFlag(SHF_ABILITY1);
+    magic.raisesDamage = hero->HasSpecFlag(SHF_ABILITY3);
     return magic;
 }
 

@@ -14,10 +14,12 @@
 #include "battle/BattleGeometry.h"
 #include "battle/BattleMember.h"
 #include "battle/BattleWrapper.h"
+#include "catalogue/ArtifactMgr.h"
 #include "objects/Ship.h"
 #include "support/BattleDoubles.h"
 #include "support/RecordingGame.h"
 #include "support/SeededRandom.h"
+#include "support/WorldFixtures.h"
 
 namespace {
 
@@ -82,6 +84,37 @@ TEST_F(BattleEnginePlacement, EachArmyIsShakenByTheFearOfTheOtherSide) {
     // One nation each: the army's own modifier is +1.
     EXPECT_EQ(A(0).FurtSkills()[FSK_MORALE], 1 - 2);
     EXPECT_EQ(B(0).FurtSkills()[FSK_MORALE], 1);
+}
+
+TEST_F(BattleEnginePlacement, TheHeroesArtifactsChangeTheStacksAsTheyArePlaced) {
+    RecordingGame game;
+    iHero heroA{&namedProto, 0, true};
+    iHero heroB{&namedProto, 0, true};
+    const uint16_t banner =
+        testing_support::AddTestArtifact(L"banner", {.assign = AAT_MISC, .bonus = {CREAT_PEASANT, CREAT_ATTACK, 3}});
+    const uint16_t ice =
+        ItemMgr()
+            .ArtifactMgr()
+            .add(std::make_unique<iArtT_IceAmulet>(L"ice", L"ART_NAME", L"ART_DESC", 1, AAT_NECK, 0, SECSK_NONE),
+                 L"ice")
+            .id;
+    heroA.Artifacts().Push(banner);
+    heroB.Artifacts().Push(ice);
+    heroA.SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 5));
+    heroA.SetArmyGroup(1, iCreatGroup(CREAT_ORC, 5));
+    heroB.SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 5));
+    iBattleMember_Hero a(&heroA, iBattleMember::ASSAULTER);
+    iBattleMember_Hero b(&heroB, iBattleMember::DEFENDER);
+    ASSERT_TRUE(Engine().BeginBattle(iBattleInfo(&a, &b)));
+    // The enemy's ice amulet slows every stack; the own banner raises its creature.
+    EXPECT_EQ(A(0).FurtSkills()[FSK_SPEED], -2);
+    EXPECT_EQ(A(1).FurtSkills()[FSK_SPEED], -2);
+    EXPECT_EQ(A(0).FurtSkills()[FSK_ATTACK], 3);
+    EXPECT_EQ(A(1).FurtSkills()[FSK_ATTACK], 0);
+    EXPECT_EQ(B(0).FurtSkills()[FSK_SPEED], 0);
+    EXPECT_EQ(B(0).FurtSkills()[FSK_ATTACK], 0) << "the banner serves its own side only";
+    EXPECT_EQ(Sides().HasArtInBattle(ARTT_ICEAMULET), nullptr) << "the fixture's sides carry nothing";
+    EXPECT_EQ(iBattleInfo(&a, &b).HasArtInBattle(ARTT_ICEAMULET), &heroB);
 }
 
 // Obstacle draws: one index below the candidates left, then column and row until the

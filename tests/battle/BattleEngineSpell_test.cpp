@@ -11,9 +11,13 @@
 #include "battle/BattleSpellCast.h"
 #include "battle/BattleWrapper.h"
 #include "battle/Spells.h"
+#include "catalogue/ArtifactMgr.h"
+#include "catalogue/HeroProtos.h"
 #include "core/DebugMgr.h"
 #include "support/BattleDoubles.h"
+#include "support/RecordingGame.h"
 #include "support/SeededRandom.h"
+#include "support/WorldFixtures.h"
 
 namespace {
 
@@ -351,6 +355,45 @@ TEST_F(BattleEngineSpell, AnEarthquakeShakesTheWallsItDrawsOrIsCastForNothingByD
         EXPECT_EQ(fort->Element(iCastleFort::ET_WALL_3).hitPoints, 100 - 99);
         EXPECT_EQ(fort->Element(iCastleFort::ET_WALL_10).hitPoints, 100 - 86);
         EXPECT_FALSE(fort->Element(iCastleFort::ET_WALL_3).underFire);
+    }
+}
+
+TEST_F(BattleEngineSpell, TheCastersSphereAndAbilitiesRaiseItsSpells) {
+    testing_support::RecordingGame game;
+    ItemMgr().ArtifactMgr().Init();
+    const uint16_t sphere = testing_support::AddTestArtifact(
+        L"fire sphere", {.assign = AAT_NECK, .type = ARTT_MAGICSPHERE, .school = MSCH_FIRE});
+    SetSpell(MSP_FIREBALL, Fire(STM_CREAT_GROUP));
+    SpellRow water = Fire(STM_CREAT_GROUP);
+    water.school = MSCH_WATER;
+    SetSpell(MSP_COLDRAY, water);
+    struct Case {
+        const char* name;
+        HERO_TYPE type;
+        bool ultimate;
+        bool sphere;
+        int fireDamage;  // POWER 2 x 3
+        int waterDamage;
+        bool raisesLife;
+    };
+    const Case cases[] = {
+        {"nothing worn", HERO_TYPE_SORCERESS, false, false, 6, 6, false},
+        {"a fire sphere raises fire by half", HERO_TYPE_SORCERESS, false, true, 9, 6, false},
+        {"a sorceress's ultimate artifact raises damage by half", HERO_TYPE_SORCERESS, true, false, 9, 9, false},
+        {"both", HERO_TYPE_SORCERESS, true, true, 13, 9, false},
+        {"a wizard's ultimate artifact raises life instead", HERO_TYPE_WIZARD, true, false, 6, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iHeroT proto(1, L"caster", L"HERO_NAME_A", c.type, L"");
+        iHero hero(&proto, 0, true);
+        Skills(hero, 2, MSL_NONE);
+        if (c.ultimate) hero.Artifacts().PushDressed(iArtifactMgr::kUltimateId, HAC_HEAD);
+        if (c.sphere) hero.Artifacts().Push(sphere);
+        const iSpell_Damage coldRay(MSP_COLDRAY);
+        EXPECT_EQ(fireball.EstimateDamage(&hero, nullptr), c.fireDamage);
+        EXPECT_EQ(coldRay.EstimateDamage(&hero, nullptr), c.waterDamage);
+        EXPECT_EQ(CasterMagicOf(&hero, MSP_FIREBALL).raisesLife, c.raisesLife);
     }
 }
 
