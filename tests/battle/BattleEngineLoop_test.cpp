@@ -178,7 +178,7 @@ TEST_F(BattleEngineLoop, TheBattleStateNamesTheSideLeftStanding) {
     }
 }
 
-TEST_F(BattleEngineLoop, AStackThatStepsIntoTheCastleGateOpensItFirstAndTheCatapultFiresByItself) {
+TEST_F(BattleEngineLoop, TheCastleGateOpensBeforeAStepIntoItAndClosesAfterAStepOut) {
     TestBattleMember castle(iBattleMember::DEFENDER, iFurtSkills(), PID_NEUTRAL, iBattleMember::Castle);
     FillArmy(sideA.Owned(), {{CREAT_PEASANT, 5}});
     FillArmy(castle.Owned(), {{CREAT_ORC, 5}});
@@ -195,6 +195,23 @@ TEST_F(BattleEngineLoop, AStackThatStepsIntoTheCastleGateOpensItFirstAndTheCatap
                                                            iBattleAct::CATAPULT, iBattleAct::FORT_DMG,
                                                            iBattleAct::CATAPULT, iBattleAct::DELAY}));
     EXPECT_EQ(B(0).Pos(), iPoint(8, 5));
+
+    // The peasants' turn; in the next round the orcs step out of the gate, which is
+    // left behind them.
+    ASSERT_EQ(CurrentGroup(), &A(0));
+    Engine().Defend();
+    PlayOut();  // the catapult again
+    Calm();
+    ASSERT_EQ(CurrentGroup(), &B(0));
+    ASSERT_EQ(Engine().Round(), 2);
+    driver.began.clear();
+    Engine().Move(iPoint(9, 5), 1);
+    while (!Engine().GetActs().IsEmpty() && CurrentGroup() == &B(0)) Engine().update(0.f);
+    // Facing left, the orcs turn to step right and turn back at the end.
+    EXPECT_EQ(driver.began, (std::vector<iBattleAct::Type>{iBattleAct::BEGIN_MOVING, iBattleAct::ROTATE,
+                                                           iBattleAct::MOVE, iBattleAct::GATE, iBattleAct::ROTATE,
+                                                           iBattleAct::END_MOVING, iBattleAct::DELAY}));
+    EXPECT_EQ(B(0).Pos(), iPoint(9, 5));
 }
 
 TEST_F(BattleEngineLoop, TheTurnsReachIsMadeForTheStacksTheDriverNeeds) {
