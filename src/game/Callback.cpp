@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "game/Dialogs.h"
+#include "objects/RewardGiver.h"
 #include "world/Hero.h"
 
 CallbackMgr gCallbackMgr;
@@ -17,6 +18,28 @@ void Fire(std::unique_ptr<Callback> callback, DialogController* dialog) {
 void Callback_Sequence::fire(DialogController* dialog) {
     Fire(std::move(m_first), dialog);
     Fire(std::move(m_second), dialog);
+}
+
+void Callback_Reward::fire(DialogController* dialog) {
+    if (m_giver) m_giver->Callback(m_hero, m_interactive, m_carried, dialog);
+}
+
+void Callback_RewardFinalize::fire(DialogController* dialog) {
+    (void)dialog;
+    if (m_giver && !m_giver->PendingRewards().IsEmpty()) m_giver->PendingRewards().RemoveAt(0);
+}
+
+std::unique_ptr<Callback> CallbackMgr::RewardDlgCallback(RewardGiver* giver, iHero* hero, bool interactive,
+                                                         bool carried) const {
+    return std::make_unique<Callback_Reward>(giver, hero, interactive, carried);
+}
+
+std::unique_ptr<Callback> CallbackMgr::RewardFinalizeDlgCallback(RewardGiver* giver, iHero* hero, bool interactive,
+                                                                 bool carried) const {
+    (void)hero;
+    (void)interactive;
+    (void)carried;
+    return std::make_unique<Callback_RewardFinalize>(giver);
 }
 
 std::unique_ptr<Callback> CallbackMgr::CallbackSequence(std::unique_ptr<Callback> first,

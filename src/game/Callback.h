@@ -15,6 +15,7 @@
 #include "world/NewLevelInfo.h"
 
 class DialogController;
+class RewardGiver;
 class iHero;
 
 class Callback {
@@ -80,6 +81,31 @@ private:
     std::unique_ptr<Callback> m_next;
 };
 
+// Re-enters a visit: the giver's Callback with the hero, the two flags and the dialog
+// that closed. The giver must live until it fires (a visit ends when its object goes).
+class Callback_Reward : public Callback {
+public:
+    Callback_Reward(RewardGiver* giver, iHero* hero, bool interactive, bool carried)
+        : m_giver(giver), m_hero(hero), m_interactive(interactive), m_carried(carried) {}
+    void fire(DialogController* dialog) override;
+
+private:
+    RewardGiver* m_giver;  // not owned
+    iHero* m_hero;         // not owned
+    bool m_interactive;
+    bool m_carried;
+};
+
+// One pending reward has had its second stage: the giver's first pending item goes.
+class Callback_RewardFinalize : public Callback {
+public:
+    explicit Callback_RewardFinalize(RewardGiver* giver) : m_giver(giver) {}
+    void fire(DialogController* dialog) override;
+
+private:
+    RewardGiver* m_giver;  // not owned
+};
+
 // The factory of the callbacks the world model queues. It has no state.
 class CallbackMgr {
 public:
@@ -87,6 +113,10 @@ public:
     std::unique_ptr<Callback> HeroArmyroomDlgCallback(iHero* hero, const iCreatGroup& group) const;
     std::unique_ptr<Callback> HeroNewLevelDlgCallback(iHero* hero, const iNewLevelInfo& info,
                                                       std::unique_ptr<Callback> next) const;
+    std::unique_ptr<Callback> RewardDlgCallback(RewardGiver* giver, iHero* hero, bool interactive, bool carried) const;
+    // The hero and the flags are those of the visit; only the giver is used.
+    std::unique_ptr<Callback> RewardFinalizeDlgCallback(RewardGiver* giver, iHero* hero, bool interactive,
+                                                        bool carried) const;
     // A callback that runs the given dialog's own queued callbacks when fired.
     std::unique_ptr<Callback> UniversalCallback(DialogController* dialog) const;
 };

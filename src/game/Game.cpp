@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "battle/BattleInfo.h"
 #include "catalogue/ItemMgr.h"
 
 namespace {
@@ -41,6 +42,14 @@ bool iGame::CheckPlayerWinAndLose(iPlayer* player) {
     if (!m_bStarted || !player) return false;
     // The victory and lose conditions are tested here once they are part of the world.
     return false;
+}
+
+void iGame::BeginBattle(const iBattleInfo& info, SURF_TYPE surface, int variant, bool automatic) {
+    (void)surface;
+    (void)variant;
+    (void)automatic;
+    iBattleInfo sides = info;
+    sides.Cleanup();
 }
 
 iGame& Game() {

@@ -89,7 +89,8 @@ public:
     virtual void Autosave() {}
     // Begins a battle between the two sides of the info on the surface; the variant
     // picks the background. The outcome reaches the sides through the battle driver.
-    virtual void BeginBattle(const iBattleInfo& /*info*/, SURF_TYPE /*surface*/, int /*variant*/, bool /*automatic*/) {}
+    // Without a driver the battle does not take place and the sides are freed.
+    virtual void BeginBattle(const iBattleInfo& info, SURF_TYPE surface, int variant, bool automatic);
     // The running battle's driver has applied the outcome and released both sides; the
     // game lets the driver go once the outermost call on it has returned, since the
     // driver's own call chain (its update, or a closing dialog) is still running.

@@ -1,14 +1,23 @@
 // What a visitable or ownerable construction asks of a visiting hero and gives for it:
 // the requirements, the rewards for meeting them and for failing them for good, their
 // messages and behaviours, and the state of the visit in progress. Both kinds of
-// construction carry one.
+// construction carry one, and their visits share the steps built here: the guard
+// test, the players' introduction and done marks, finishing the realised rewards one
+// by one, and the parts of the record both write.
 #pragma once
 
 #include <cstdint>
 
 #include "core/Enums.h"
+#include "core/Geometry.h"
 #include "core/WideString.h"
+#include "core/XmlSavable.h"
 #include "world/Rewards.h"
+
+class iArmy;
+class iHero;
+class RewardGiver;
+class XmlBuilder;
 
 class iCnstVisitTerms {
 public:
@@ -30,8 +39,38 @@ public:
 
     // Bit p: the intro mark of player p; bit 8 + p: that player's done mark.
     uint16_t SeenIntroMask() const { return m_seenIntro; }
+    // The marks of the players 0 .. 7; any other id has none and takes none.
+    bool IntroMark(PLAYER_ID player) const;
+    void SetIntroMark(PLAYER_ID player);
+    bool DoneMark(PLAYER_ID player) const;
+    void SetDoneMark(PLAYER_ID player);
+
+    // A guard is present when a slot holds a creature type or a count.
+    static bool GuardPresent(const iArmy& guard);
 
 protected:
+    // The requirements and both reward lists emptied: they are handed out once.
+    void ClearTerms();
+    // The second stage of the giver's first pending reward, whose completion removes it
+    // and re-enters the visit; false, doing nothing, when none is pending.
+    static bool FinalizeNextReward(RewardGiver& giver, iHero* hero, bool interactive, bool carried);
+
+    // ---- Record parts.
+    // "Reqs...", "OKRewards..." and "PermFailRewards..." go to their lists; false for
+    // any other path.
+    bool LoadTerms(const iWideString& path, const Attributes& attributes, bool flag);
+    // The three lists as children, each only when it holds an item.
+    void WriteTermLists(XmlBuilder& builder) const;
+    // "OkRewBehaviour" and "PermFailRewBehaviour" by name; a value outside the
+    // behaviours keeps USUAL, with a warning naming the object at pos.
+    void ReadBehaviours(const Attributes& attributes, const char* what, const iPoint& pos);
+    // Each behaviour that is not USUAL, by name.
+    void WriteBehaviours(XmlBuilder& builder) const;
+    // The introduction and done marks ("SeenIntro") and the disabled state
+    // ("Disabled"), each only when set.
+    void ReadVisitMarks(const Attributes& attributes);
+    void WriteVisitMarks(XmlBuilder& builder) const;
+
     iReqsCtr m_reqs;
     iWideString m_curFailMsg;
     iRewardsCtr m_okRewards;

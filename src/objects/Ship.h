@@ -1,17 +1,24 @@
 // A ship on a water cell: free, or carrying the one hero who sails it. The ship and
 // its hero point at each other while it is occupied; a free ship stands in the
-// world's cell-object grid, an occupied one leaves its cell to the hero.
+// world's cell-object grid, an occupied one leaves its cell to the hero and moves with
+// it. A ship lying at a dock of a harbour construction faces away from the harbour.
+//
+// The record in maps and saves: attributes "Proto" (the ship type's string id),
+// "Angle", "x" and "y"; no occupant.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/Enums.h"
 #include "core/Geometry.h"
+#include "core/XmlSavable.h"
 #include "objects/MapObject.h"
 
 class iHero;
+class iVisCnst_Harbor;
 
-class iShip : public iBaseMapObject {
+class iShip : public iBaseMapObject, public XMLSavable {
 public:
     IMPLEMENT_TYPE_AWARE(iShip)
 
@@ -19,15 +26,35 @@ public:
     iShip(const iPoint& pos, SHIP_TYPE type);
     ~iShip() override;
 
+    // A free ship from its record; null, with a warning in "vd", when "Proto" names
+    // neither ship type. The flag is not used.
+    static std::unique_ptr<iShip> createFromXML(const Attributes& attributes, bool newGame);
+    // A ship's record has no elements of its own.
+    void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
+    void WriteToXML(XmlBuilder& builder) const override;
+
     SHIP_TYPE Type() const { return m_type; }
     uint8_t Angle() const { return m_angle; }
     void SetAngle(uint8_t angle) { m_angle = angle; }
     iHero* Occupant() const { return m_pHero; }
     bool IsOccupied() const { return m_pHero != nullptr; }
 
-    // The ship's position only (its hero holds the grid cell). A sailing hero moves its
-    // ship this way.
+    // Boarding: a free ship takes the hero aboard, leaves the grid to it and the hero
+    // moves onto the ship's cell; the owner's sight follows. An occupied ship, and a
+    // hero that sails another ship, change nothing.
+    void Occupy(iHero* hero);
+    // Landing: the hero that sails the ship steps onto the cell and the ship takes its
+    // own cell back, facing away from a harbour that docks it. Any other hero, and a
+    // cell outside the map, change nothing (the latter with a warning).
+    void Leave(iHero* hero, const iPoint& cell);
+    // The ship's position only (its hero holds the grid cell), then its facing in a
+    // harbour. A sailing hero moves its ship this way.
     void SetPos(const iPoint& pos);
+    // The harbour construction within three cells whose dock holds this ship, with the
+    // dock's number; null when none does. Castles are not docks here.
+    iVisCnst_Harbor* GetHarborCnst(uint32_t& dock) const;
+    // Facing 5 at dock 0 and 3 at dock 1 of the harbour that docks it; otherwise as it was.
+    void OrientInHarbor();
 
     // Links the ship and the hero both ways and moves nobody: what boarding does to the
     // two objects, also used when a game is loaded with a hero already aboard. False,

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "objects/MapObject.h"
 #include "objects/VisCnst.h"
 #include "world/Rewards.h"
+
+struct iWeekDesc;
 
 // ---- Kinds that boost, teach and guide heroes ------------------------------------------------
 
@@ -152,7 +155,8 @@ private:
     iRewardsCtr m_treasure;
 };
 
-class iVisCnst_Harbor : public iVisCnst {
+// Sells ships at two docks west of it, one a week at each; a buyer boards at once.
+class iVisCnst_Harbor : public iVisCnst, public IHarbor {
 public:
     static constexpr uint32_t DOCKS = 2;
 
@@ -160,6 +164,21 @@ public:
 
     // Ships the dock may still sell this week; dock below DOCKS.
     int32_t DockShips(uint32_t dock) const { return m_ships[dock]; }
+    // The week: each dock has one ship to sell again.
+    void NewWeek(const iWeekDesc& week);
+
+    // A dock outside 0 .. DOCKS - 1 sells nothing and holds nothing.
+    void ShipBought(uint8_t dock) override;
+    uint8_t ShipsAvailable(uint8_t dock) override;
+    // The ship on the dock's cell, also one a hero sails there.
+    iShip* GetShip(uint8_t dock) override;
+    // Dock 0 three cells west, dock 1 three west and three north; cInvalidPoint when
+    // that lies outside the map.
+    iPoint GetShipPos(uint8_t dock) override;
+    bool IsShipBuildSupported() override { return true; }
+    uint32_t NumOfDocks() override { return DOCKS; }
+    iPlayer* GetOwner() override { return nullptr; }
+    bool IsBoardable() override { return true; }
 
 private:
     int32_t m_ships[DOCKS] = {0, 0};

@@ -302,6 +302,13 @@ std::unique_ptr<iCastle> iGameWorld::RemoveCastle(iCastle* castle) {
     return removed;
 }
 
+std::unique_ptr<iOwnCnst> iGameWorld::TakeOwnCnst(iOwnCnst* cnst) {
+    std::unique_ptr<iOwnCnst> taken = Unlink(m_ownCnsts, cnst);
+    if (!taken && cnst)
+        LOG_WARN("vd", "ownerable at (%d,%d) is not among the unowned ones", cnst->Pos().x, cnst->Pos().y);
+    return taken;
+}
+
 // ---- Other objects ---------------------------------------------------------------------------
 
 iShip* iGameWorld::AddShip(std::unique_ptr<iShip> ship) {
@@ -332,6 +339,13 @@ void iGameWorld::RemoveShip(iShip* ship) {
 void iGameWorld::SetShipPos(iShip* ship, const iPoint& pos) {
     if (!ship || !CheckPlaced(pos, "ship position")) return;
     m_cellObjects.GetAt(pos.x, pos.y) = ship;
+}
+
+void iGameWorld::ClearShipPos(iShip* ship) {
+    if (!ship) return;
+    const iPoint& pos = ship->Pos();
+    if (m_cellObjects.IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == ship)
+        m_cellObjects.GetAt(pos.x, pos.y) = nullptr;
 }
 
 iMapItem* iGameWorld::AddMapItem(std::unique_ptr<iMapItem> item) {
@@ -441,6 +455,7 @@ void iGameWorld::CleanupGameWorld() {
     for (const auto& player : m_players) player->ClearConstructions();
     m_players.clear();
 
+    m_textMgr.Clear();
     m_pCurPlayer = nullptr;
     m_pActPlayer = nullptr;
 }

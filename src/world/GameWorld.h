@@ -21,6 +21,7 @@
 #include "core/TextMgr.h"
 #include "core/WideString.h"
 #include "world/GameMap.h"
+#include "world/MapTextMgr.h"
 
 class iBaseMapObject;
 class iCastle;
@@ -133,6 +134,8 @@ public:
     // Hands a neutral castle back (a captured castle moves to its new owner); the grid
     // stays as it is.
     std::unique_ptr<iCastle> RemoveCastle(iCastle* castle);
+    // The same for an unowned ownerable; null, with a warning, when it is not among them.
+    std::unique_ptr<iOwnCnst> TakeOwnCnst(iOwnCnst* cnst);
 
     // ---- Ships, map items, guards, events and markers.
     // The ship takes its cell; when a hero without a ship stands there, the two are
@@ -142,6 +145,8 @@ public:
     // ashore in the links (its ship cleared).
     void RemoveShip(iShip* ship);
     void SetShipPos(iShip* ship, const iPoint& pos);
+    // A ship taken aboard leaves the grid: its cell is emptied when it holds the ship.
+    void ClearShipPos(iShip* ship);
     iMapItem* AddMapItem(std::unique_ptr<iMapItem> item);
     iMapGuard* AddMapGuard(std::unique_ptr<iMapGuard> guard);
     // Free the object; its cell is emptied when it holds the object.
@@ -205,11 +210,20 @@ public:
     uint8_t LevelCap() const { return m_levelCap; }
     void SetLevelCap(uint8_t cap) { m_levelCap = cap; }
     VictoryCondition& Victory() { return m_victory; }
+
+    // ---- Map texts: the author's texts for the map and its objects.
+    iMapTextMgr& TextMgr() { return m_textMgr; }
+    const iMapTextMgr& TextMgr() const { return m_textMgr; }
+    bool HasEntry(TextEntryType type, const iBaseMapObject* object) const { return m_textMgr.HasEntry(type, object); }
+    iWideString GetText(TextEntryType type, const iBaseMapObject* object) const {
+        return m_textMgr.GetText(type, object);
+    }
     LoseCondition& Lose() { return m_lose; }
 
     // Frees the grids, then every object in the order visitables, ownerables, castles,
     // ships, map items, guards, events, markers, each player's castles and ownerables,
-    // the players; the players' heroes go back to the pool. No player is current.
+    // the players; the players' heroes go back to the pool; then the map texts. No player
+    // is current.
     void CleanupGameWorld();
 
 private:
@@ -256,4 +270,5 @@ private:
     uint8_t m_levelCap = 0;
     VictoryCondition m_victory;
     LoseCondition m_lose;
+    iMapTextMgr m_textMgr;
 };

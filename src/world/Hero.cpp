@@ -308,6 +308,12 @@ void iHero::OnArmyroomCallback(int32_t slot, const iCreatGroup& group) {
 
 // ---- Position --------------------------------------------------------------------------------
 
+void iHero::LearnSpell(uint16_t spell, bool flag) {
+    (void)flag;
+    m_spellBook.Add(spell);
+    if (m_pOwner) Game().CheckPlayerWinAndLose(m_pOwner);
+}
+
 void iHero::SetPos(const iPoint& pos) {
     m_Pos = pos;
     if (m_pShip) m_pShip->SetPos(pos);

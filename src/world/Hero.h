@@ -25,13 +25,18 @@
 #include "world/FurtSkills.h"
 #include "world/NewLevelInfo.h"
 #include "world/Path.h"
+#include "world/Rewards.h"
 #include "world/SecSkills.h"
 
 class Callback;
 class iHeroT;
+class iOwnCnst;
 class iPlayer;
 class iShip;
 struct iWeekDesc;
+
+// The answer for a reward that changed nothing.
+inline const iRewardItem INVALID_REWARD{-1, 0, 0};
 
 class iHero : public iBaseMapObject, public iArmyOwner {
 public:
@@ -152,6 +157,9 @@ public:
     // Known spells.
     iSpellBook& SpellBook() { return m_spellBook; }
     const iSpellBook& SpellBook() const { return m_spellBook; }
+    // Adds the spell to the book (no repeat check; the bool is not used), then tests
+    // the owner for victory or defeat.
+    void LearnSpell(uint16_t spell, bool flag);
 
     // ---- Army.
     // Empties the army and, unless keepEmpty, gives the hero type's starting army.
@@ -187,6 +195,23 @@ public:
     void SetPos(const iPoint& pos);
     iPath& Path() { return m_path; }
     const iPath& Path() const { return m_path; }
+
+    // ---- What visits ask and give.
+    // Every requirement is met (a kind outside the table counts as met).
+    bool MeetsReqs(const iReqsCtr& reqs) const;
+    // A date requirement has passed for good.
+    bool PermanentlyFailedReqs(const iReqsCtr& reqs) const;
+    // The first stage of every reward: realised receives what really changed. Shown,
+    // a rewards dialog lists them (when something changed or there is a text) and next
+    // fires when it closes; otherwise next fires at once.
+    void ReceiveRewards(const iRewardsCtr& rewards, iRewardsCtr& realised, bool showDialog, const iWideString& title,
+                        const iWideString& text, std::unique_ptr<Callback> next);
+    // The first stage of one reward: the item as really applied, or INVALID_REWARD.
+    iRewardItem ReceiveReward(const iRewardItem& item);
+    // The second stage of a realised reward; next fires when it is done.
+    void FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> next);
+    // An ownerable the hero's visit makes vanish leaves the map and the world.
+    void DisappearOwnCnst(iOwnCnst* cnst);
     const iPoint& NextStepTarget() const { return m_nextStepTarget; }
     bool CanDig() const { return m_bCanDig; }
     void SetCanDig(bool canDig) { m_bCanDig = canDig; }

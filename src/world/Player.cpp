@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
+#include "catalogue/CastleProtos.h"
+#include "catalogue/HeroProtos.h"
+#include "catalogue/ItemMgr.h"
 #include "core/Log.h"
 #include "game/Game.h"
 #include "objects/Castle.h"
@@ -25,9 +29,15 @@ std::unique_ptr<T> Unlink(std::list<std::unique_ptr<T>>& list, const T* object) 
 }  // namespace
 
 iPlayer::iPlayer(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize)
-    : m_typeMask(typeMask), m_playerId(id), m_nation(nation), m_mapSize(mapSize) {}
+    : m_typeMask(typeMask), m_playerId(id), m_nation(nation), m_mapSize(mapSize) {
+    // Above the easiest difficulty, land out of sight falls back into fog.
+    m_fogMap.InitFogMap(static_cast<uint32_t>(std::max(mapSize.w, 0)), static_cast<uint32_t>(std::max(mapSize.h, 0)),
+                        Game().World().Difficulty() > DIFF_EASY);
+}
 
-iPlayer::~iPlayer() = default;
+iPlayer::~iPlayer() {
+    UpdateTavernVisitor(nullptr);
+}
 
 void iPlayer::Process(float dt) {
     (void)dt;
@@ -136,6 +146,95 @@ void iPlayer::ClearConstructions() {
     m_pCurCastle = nullptr;
     m_castles.clear();
     m_cnsts.clear();
+}
+
+// ---- Minerals and further skills ------------------------------------------------------------
+
+namespace {
+
+bool CheckedMineral(MINERAL_TYPE mineral, const char* what) {
+    if (mineral >= 0 && mineral < MINERAL_COUNT) return true;
+    LOG_WARN("vd", "%s: mineral %d refused", what, static_cast<int>(mineral));
+    return false;
+}
+
+}  // namespace
+
+int32_t iPlayer::GetMineral(MINERAL_TYPE mineral) const {
+    return CheckedMineral(mineral, "mineral asked") ? m_minerals[mineral] : 0;
+}
+
+void iPlayer::AddMineralSet(const iMineralSet& set) {
+    const iMineralSet old = m_minerals;
+    for (int m = 0; m < MINERAL_COUNT; ++m) {
+        const int64_t sum = int64_t{m_minerals[m]} + set[m];
+        m_minerals[m] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+    }
+    Game().OnPlayerMineralsChanged(this, old, m_minerals);
+}
+
+// ---- Heroes in play and the tavern ----------------------------------------------------------
+
+namespace {
+
+// The hero types a castle type's tavern offers (RANDOM none), and the facing of a hero
+// hired at a castle of each orientation.
+constexpr uint32_t CTL_HEROES[CTLT_COUNT] = {1, 2, 4, 8, 16, 32, 64, 0};
+constexpr int8_t HERO_ORIENT[2] = {1, 7};
+constexpr uint32_t kAnyFirstSixTypes = 63;
+// The hero limit by MAP_SIZ_SIZE.
+constexpr size_t kHeroLimit[] = {3, 4, 6, 8};
+
+}  // namespace
+
+bool iPlayer::ReachedMaxHeroes() const {
+    const int32_t size = Game().World().MapSize();
+    const size_t last = std::size(kHeroLimit) - 1;
+    const size_t limit = kHeroLimit[size >= 0 && static_cast<size_t>(size) <= last ? size : last];
+    return m_heroes.size() >= limit;
+}
+
+void iPlayer::UpdateTavernVisitor(std::unique_ptr<iHero> hero) {
+    if (m_pTavernVisitor) {
+        std::unique_ptr<iHero> refused = ItemMgr().HeroesMgr().Put(std::move(m_pTavernVisitor));
+        (void)refused;
+    }
+    if (hero) {
+        m_pTavernVisitor = std::move(hero);
+        return;
+    }
+    if (m_castles.empty()) return;
+    uint32_t mask = 0;
+    for (const auto& castle : m_castles) {
+        const iCastleT* proto = castle->Proto();
+        if (proto && proto->Type() >= 0 && proto->Type() < CTLT_COUNT) mask |= CTL_HEROES[proto->Type()];
+    }
+    iHeroesMgr& pool = ItemMgr().HeroesMgr();
+    uint16_t id = pool.Select(mask);
+    if (id == iHeroesMgr::kNoHero) id = pool.Select(kAnyFirstSixTypes);
+    if (id != iHeroesMgr::kNoHero) m_pTavernVisitor = pool.Get(id);
+}
+
+iHero* iPlayer::RecruitTavernVisitor(iCastle* castle) {
+    if (!castle || !m_pTavernVisitor) {
+        LOG_WARN("vd", "player %d: tavern hire refused (%s)", static_cast<int>(m_playerId),
+                 castle ? "no visitor" : "no castle");
+        return nullptr;
+    }
+    std::unique_ptr<iHero> hired = std::move(m_pTavernVisitor);
+    if (const iHeroT* proto = hired->Proto()) AddMineralSet(-proto->m_cost);
+    const iCastleT* ctlProto = castle->Proto();
+    const int8_t facing = HERO_ORIENT[ctlProto && ctlProto->Orient() == 1 ? 1 : 0];
+    const iPoint pos = castle->Pos();
+    hired->Init(this, pos, facing, false);
+    iHero* added = Game().World().AddHero(std::move(hired), this, pos, facing, false, true);
+    UpdateTavernVisitor(nullptr);
+    if (added) SetCurHero(added);
+    return added;
+}
+
+void iPlayer::UpdateFogMap(bool full) {
+    (void)full;
 }
 
 void iPlayer::SetCurHero(iHero* hero) {

@@ -13,6 +13,7 @@
 #include "core/Geometry.h"
 #include "core/MineralSet.h"
 #include "core/TypeAware.h"
+#include "world/FogMap.h"
 #include "world/FurtSkills.h"
 
 class iCastle;
@@ -73,14 +74,39 @@ public:
     void ClearConstructions();
 
     // ---- Minerals and player-wide further skills.
+    int32_t GetMineral(MINERAL_TYPE mineral) const;
     // The amount changes and stays at 0 or above; the game is told, then the player is
     // tested for victory or defeat. 0 when that test acted, else the new amount. A
     // mineral outside the set is refused with a warning (0). The bool is not used.
     int32_t AddMineral(MINERAL_TYPE mineral, int32_t amount, bool flag);
+    // Every amount added, each result kept at 0 or above; the game is told, with no
+    // victory test.
+    void AddMineralSet(const iMineralSet& set);
     // Bonuses for all the player's heroes; MIN_GOLD .. MIN_SULFUR are its daily income
     // of the seven minerals. Castles and constructions add to them while it owns them.
     iFurtSkills& FurtSkills() { return m_furtSkills; }
     const iFurtSkills& FurtSkills() const { return m_furtSkills; }
+
+    // ---- Heroes in play and the tavern.
+    // The hero limit of the map size (3, 4, 6 or 8) is reached.
+    bool ReachedMaxHeroes() const;
+    // The hero the player may hire in its castles' taverns; null when none.
+    iHero* TavernVisitor() const { return m_pTavernVisitor.get(); }
+    // The present visitor goes back to the pool. A given hero becomes the visitor; with
+    // null one is drawn from the pool among the hero types of the player's castles, else
+    // among the first six types; a player without castles gets none.
+    void UpdateTavernVisitor(std::unique_ptr<iHero> hero);
+    // Hires the visitor at the castle: pays its price, puts it on the castle's cell,
+    // draws the next visitor and makes the hired hero current. Null, changing nothing,
+    // without a visitor or a castle.
+    iHero* RecruitTavernVisitor(iCastle* castle);
+
+    // What the player has discovered and sees now.
+    iFogMap& FogMap() { return m_fogMap; }
+    const iFogMap& FogMap() const { return m_fogMap; }
+    // The fog map follows the scouting of the player's heroes, castles and
+    // constructions; the player's sight refresh fills this in.
+    void UpdateFogMap(bool full);
 
     // At most one of the two is current.
     iHero* CurHero() const { return m_pCurHero; }
@@ -91,6 +117,8 @@ public:
 private:
     std::list<std::unique_ptr<iOwnCnst>> m_cnsts;
     iFurtSkills m_furtSkills;
+    std::unique_ptr<iHero> m_pTavernVisitor;
+    iFogMap m_fogMap;
     PLAYER_TYPE_MASK m_typeMask;
     std::list<std::unique_ptr<iHero>> m_heroes;
     iHero* m_pCurHero = nullptr;

@@ -19,9 +19,11 @@ namespace {
 const iPoint kCell{3, 9};
 
 // Prototypes are only carried, never read, by these constructors: any address does.
+// A castle reads its prototype's type and size for its constructions.
 iVisCnstT* const kVisProto = reinterpret_cast<iVisCnstT*>(0x1000);
 iOwnCnstT* const kOwnProto = reinterpret_cast<iOwnCnstT*>(0x2000);
-iCastleT* const kCastleProto = reinterpret_cast<iCastleT*>(0x3000);
+iCastleT kCitadel(0, CTLT_CITADEL, CTLSZ_M, 0, 0, L"m0");
+iCastleT* const kCastleProto = &kCitadel;
 
 void ExpectFreshVisitable(const iVisCnst& v, bool ownDialogs) {
     EXPECT_EQ(v.Pos(), kCell);

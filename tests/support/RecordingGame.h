@@ -53,6 +53,8 @@ public:
     // Runs with each line as it is recorded, while the rules are still inside the call:
     // a test can look at the state the hook sees.
     std::function<void(const std::string&)> onCall;
+    // Sees the sides of each battle asked for, before they are freed.
+    std::function<void(const iBattleInfo&)> onBattle;
     // What CheckPlayerWinAndLose answers (after recording) instead of the game object's
     // own test, when set.
     std::function<bool(iPlayer*)> winLoseAnswer;
@@ -146,6 +148,7 @@ public:
     void BeginBattle(const iBattleInfo& info, SURF_TYPE surface, int variant, bool automatic) override {
         const std::string surf = surface >= 0 && surface < SURF_COUNT ? SURF_TYPE_ID[surface].toUTF().Std() : "NONE";
         Record("BeginBattle " + surf + " " + std::to_string(variant) + " " + Flag(automatic));
+        if (onBattle) onBattle(info);
         iGame::BeginBattle(info, surface, variant, automatic);
     }
     void EndBattle() override {

@@ -1,13 +1,15 @@
-// Small fixtures for world tests: creature rows, avatars with pass modifiers,
-// construction, castle and path-element prototypes registered in the item manager,
-// and heroes made from their own prototypes. Each helper fills only what it names;
-// ResetGameState clears all of it.
+// Small fixtures for world tests: creature rows, town-construction rows, avatars with
+// pass modifiers, construction, castle and path-element prototypes registered in the
+// item manager, and heroes made from their own prototypes. Each helper fills only what
+// it names; ResetGameState clears all of it.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/ArtifactMgr.h"
 #include "catalogue/CastleProtos.h"
@@ -15,8 +17,10 @@
 #include "catalogue/HeroProtos.h"
 #include "catalogue/ItemMgr.h"
 #include "catalogue/PathElProtos.h"
+#include "core/CastleDesc.h"
 #include "core/CreatureDesc.h"
 #include "core/Enums.h"
+#include "core/MineralSet.h"
 #include "resources/Avatars.h"
 #include "world/Hero.h"
 
@@ -73,11 +77,44 @@ inline iOwnCnstT* AddTestOwnProto(const wchar_t* id, AvatarPlacement avatars) {
     return ItemMgr().addOwnCnstProto(std::move(proto), id);
 }
 
-inline iCastleT* AddTestCastleProto(const wchar_t* id, AvatarPlacement avatars) {
+inline iCastleT* AddTestCastleProto(const wchar_t* id, AvatarPlacement avatars, CTL_TYPE type = CTLT_CITADEL,
+                                    CTL_SIZE size = CTLSZ_M, uint32_t orient = 0) {
     const auto number = static_cast<uint16_t>(ItemMgr().CastleCount());
-    auto proto = std::make_unique<iCastleT>(number, CTLT_CITADEL, CTLSZ_M, 0, 0, id);
+    auto proto = std::make_unique<iCastleT>(number, type, size, orient, 0, id);
     AddAvatars(*proto, avatars);
     return ItemMgr().getCastleProto(ItemMgr().addCastleProto(std::move(proto), id));
+}
+
+// One town-construction row: its kind and parameters, the castle types and sizes that
+// have it (bit masks), its cost and its prerequisites {construction, castle-type mask}.
+struct CnstRow {
+    int kind = CCNST_GENERIC;
+    int32_t param1 = 0;
+    int32_t param2 = 0;
+    uint16_t castles = 0xFF;
+    uint16_t sizes = 0xF;
+    iMineralSet cost{};
+    std::vector<CTLCNST_DEPEND> depends{};
+};
+
+inline void SetCnstRow(CTL_CONSTR id, const CnstRow& row) {
+    CTLCNST_DESCRIPTOR& d = CTLCNSTS_DESC[id];
+    d = CTLCNST_DESCRIPTOR();
+    d.type = row.kind;
+    d.param1 = row.param1;
+    d.param2 = row.param2;
+    d.castles = row.castles;
+    d.sizes = row.sizes;
+    d.cost = row.cost;
+    for (CTLCNST_DEPEND& dep : d.depends) dep = CTLCNST_DEPEND{-1, 0};
+    for (size_t i = 0; i < row.depends.size() && i < CTLCNST_MAX_DEPENDS; ++i) d.depends[i] = row.depends[i];
+}
+
+// A mineral set of {mineral, amount} pairs.
+inline iMineralSet Minerals(std::initializer_list<std::pair<MINERAL_TYPE, int32_t>> amounts) {
+    iMineralSet set;
+    for (const auto& [mineral, amount] : amounts) set[mineral] = amount;
+    return set;
 }
 
 // A path element whose pass modifier is pass (0: the surface's cost stays); its index,

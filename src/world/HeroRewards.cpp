@@ -1,0 +1,229 @@
+// The hero's side of visits: testing requirements and receiving rewards in their two
+// stages.
+#include <algorithm>
+#include <cstdint>
+
+#include "catalogue/ArtifactMgr.h"
+#include "catalogue/HeroProtos.h"
+#include "core/Log.h"
+#include "core/SpellDesc.h"
+#include "game/Callback.h"
+#include "game/DialogManager.h"
+#include "game/Dialogs.h"
+#include "game/Game.h"
+#include "objects/OwnCnst.h"
+#include "world/Hero.h"
+#include "world/Player.h"
+
+namespace {
+
+// DATE requirement conditions.
+constexpr int32_t kDateReached = 0;
+constexpr int32_t kDateNotPassed = 1;
+
+bool IsSkill(int32_t skill) {
+    return skill >= 0 && skill < FSK_COUNT;
+}
+
+}  // namespace
+
+// ---- Requirements ----------------------------------------------------------------------------
+
+bool iHero::MeetsReqs(const iReqsCtr& reqs) const {
+    const uint32_t day = Game().World().Day() + 1;
+    for (const iReqItem& req : reqs) {
+        const int32_t p1 = req.m_fParam;
+        const int32_t p2 = req.m_sParam;
+        bool met = true;
+        switch (req.m_type) {
+            case RQIT_MINERAL:
+                met = m_pOwner && p1 >= 0 && p1 < MINERAL_COUNT && m_pOwner->Minerals()[p1] >= p2;
+                break;
+            case RQIT_MANAPTS:
+                met = m_manaPts >= p2;
+                break;
+            case RQIT_TRAVELPTS:
+                met = m_moves >= p2;
+                break;
+            case RQIT_MORALE:
+                met = FurtSkill(FSK_MORALE) >= p2;
+                break;
+            case RQIT_LUCK:
+                met = FurtSkill(FSK_LUCK) >= p2;
+                break;
+            case RQIT_FURTSKILL:
+                met = IsSkill(p1) && FurtSkill(static_cast<FURTHER_SKILLS>(p1)) >= p2;
+                break;
+            case RQIT_DATE:
+                if (p2 == kDateReached) met = day >= static_cast<uint32_t>(p1);
+                if (p2 == kDateNotPassed) met = day <= static_cast<uint32_t>(p1);
+                break;
+            case RQIT_SECSKILL:
+                met = p1 >= 0 && p1 < SECSK_COUNT && m_secSkills.SkillLevel(static_cast<SECONDARY_SKILLS>(p1)) >= p2;
+                break;
+            case RQIT_MAGICSPELL:
+                met = p1 >= 0 && p1 < MSP_COUNT && m_spellBook.HasSpell(static_cast<uint16_t>(p1));
+                break;
+            case RQIT_CREATGROUP:
+                met = m_Army.CreatureCount(static_cast<CREATURE_TYPE>(p1)) >= p2;
+                break;
+            case RQIT_HERO:
+                met = m_pProto && m_pProto->Id() == p1;
+                break;
+            case RQIT_LEVEL:
+                met = m_level >= static_cast<uint32_t>(p1);
+                break;
+            case RQIT_ARTIFACT:
+                // The ultimate artifact is known by its kind, worn.
+                met = p1 == iArtifactMgr::kUltimateId
+                          ? m_artifacts.HasArtType(iArtT_Ultimate::kType)
+                          : p1 >= 0 && p1 < 0xFFFF && m_artifacts.HasArtifact(static_cast<uint16_t>(p1));
+                break;
+            default:
+                break;
+        }
+        if (!met) return false;
+    }
+    return true;
+}
+
+bool iHero::PermanentlyFailedReqs(const iReqsCtr& reqs) const {
+    const uint32_t day = Game().World().Day() + 1;
+    return std::any_of(reqs.begin(), reqs.end(), [day](const iReqItem& req) {
+        return req.m_type == RQIT_DATE && req.m_sParam == kDateNotPassed && static_cast<uint32_t>(req.m_fParam) < day;
+    });
+}
+
+// ---- Rewards ---------------------------------------------------------------------------------
+
+void iHero::ReceiveRewards(const iRewardsCtr& rewards, iRewardsCtr& realised, bool showDialog, const iWideString& title,
+                           const iWideString& text, std::unique_ptr<Callback> next) {
+    realised.RemoveAll();
+    for (const iRewardItem& item : rewards) {
+        const iRewardItem r = ReceiveReward(item);
+        if (r.m_type != -1) realised.Add(r);
+    }
+    if (!showDialog || (realised.IsEmpty() && text.Empty())) {
+        Fire(std::move(next), nullptr);
+        return;
+    }
+    if (m_bMoving) {
+        m_bMoving = false;
+        Game().OnHeroStopMoving(this);
+    }
+    gDialogMgr.DoModal(std::make_unique<DialogController_Rewards>(title, text, realised), std::move(next));
+}
+
+iRewardItem iHero::ReceiveReward(const iRewardItem& item) {
+    iRewardItem r = item;
+    r.FinalizeRandoms();
+    const int32_t p1 = r.m_fParam;
+    int32_t amount = r.m_sParam;
+    switch (r.m_type) {
+        case RIT_MINERAL: {
+            if (!m_pOwner || p1 < 0 || p1 >= MINERAL_COUNT) return INVALID_REWARD;
+            amount = std::max(amount, -m_pOwner->Minerals()[p1]);
+            if (amount == 0) return INVALID_REWARD;
+            m_pOwner->AddMineral(static_cast<MINERAL_TYPE>(p1), amount, false);
+            r.m_sParam = amount;
+            return r;
+        }
+        case RIT_EXPERIENCE:
+            return amount >= 1 ? r : INVALID_REWARD;
+        case RIT_MANAPTS: {
+            const int32_t before = m_manaPts;
+            m_manaPts = std::max(0, m_manaPts + amount);
+            r.m_sParam = m_manaPts - before;
+            return r.m_sParam == 0 ? INVALID_REWARD : r;
+        }
+        case RIT_TRAVELPTS: {
+            const int32_t before = m_moves;
+            m_moves = std::max(0, m_moves + amount);
+            r.m_sParam = m_moves - before;
+            return r.m_sParam == 0 ? INVALID_REWARD : r;
+        }
+        case RIT_FURTSKILL: {
+            if (!IsSkill(p1)) return INVALID_REWARD;
+            const int32_t before = m_constFurtSkills[p1];
+            const int32_t after = std::max(0, before + amount);
+            if (after == before) return INVALID_REWARD;
+            AddConstFurtSkill(static_cast<FURTHER_SKILLS>(p1), after - before);
+            r.m_sParam = after - before;
+            return r;
+        }
+        case RIT_MAGICSPELL:
+            if (p1 < 0 || p1 >= MSP_COUNT || FurtSkill(FSK_WISDOM) + 1 < SPELL_DESCRIPTORS[p1].level)
+                return INVALID_REWARD;
+            LearnSpell(static_cast<uint16_t>(p1), false);
+            return r;
+        case RIT_CREATGROUP:
+            if (amount < 0) amount = std::max(amount, -m_Army.CreatureCount(static_cast<CREATURE_TYPE>(p1)));
+            if (amount == 0) return INVALID_REWARD;
+            r.m_sParam = amount;
+            return r;
+        case RIT_SECSKILL: {
+            if (p1 < 0 || p1 >= SECSK_COUNT || amount == 0) return INVALID_REWARD;
+            const auto skill = static_cast<SECONDARY_SKILLS>(p1);
+            const int32_t before = m_secSkills.SkillLevel(skill);
+            return m_secSkills.Inc(skill, amount) == before ? INVALID_REWARD : r;
+        }
+        case RIT_MORALE:
+        case RIT_LUCK: {
+            const FURTHER_SKILLS skill = r.m_type == RIT_MORALE ? FSK_MORALE : FSK_LUCK;
+            m_enchs.Add(iEnchItem{r.m_type, skill, ENDUR_NEXTBATTLE, amount});
+            Game().OnHeroChanged(this);
+            return r;
+        }
+        case RIT_ARTIFACT: {
+            if (p1 < 0 || p1 >= 0xFFFF) return INVALID_REWARD;
+            const auto id = static_cast<uint16_t>(p1);
+            if (amount == 0) {
+                if (m_pOwner && m_pOwner->PlayerType() == PT_HUMAN) {
+                    m_artifacts.Push(id);
+                } else {
+                    m_artifacts.SmartPush(id);
+                }
+                r.m_sParam = 1;
+                return r;
+            }
+            const auto taken = static_cast<int32_t>(m_artifacts.SmartPop(id));
+            if (taken == 0) return INVALID_REWARD;
+            r.m_sParam = -taken;
+            return r;
+        }
+        case RIT_TELEPORT:
+            return r;
+        default:
+            return INVALID_REWARD;
+    }
+}
+
+void iHero::FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> next) {
+    switch (item.m_type) {
+        case RIT_CREATGROUP: {
+            const iCreatGroup group(static_cast<CREATURE_TYPE>(item.m_fParam), item.m_sParam);
+            const bool human = m_pOwner && m_pOwner->PlayerType() != PT_COMPUTER;
+            // A computer's hero takes what fits; without room the stack stays behind.
+            if (!AddGroupToArmy(group.Type(), group.Count()) && human) {
+                gDialogMgr.DoModal(
+                    std::make_unique<DialogController_Armyroom>(this, group),
+                    gCallbackMgr.CallbackSequence(gCallbackMgr.HeroArmyroomDlgCallback(this, group), std::move(next)));
+                return;
+            }
+            break;
+        }
+        case RIT_EXPERIENCE:
+            ReceiveExperience(item.m_sParam, std::move(next));
+            return;
+        default:
+            // A teleport finds no exit while the world has no teleport channels: the hero
+            // stays where it is.
+            break;
+    }
+    Fire(std::move(next), nullptr);
+}
+
+void iHero::DisappearOwnCnst(iOwnCnst* cnst) {
+    Game().OnDisapObject(cnst);
+    Game().World().InitPassMap();
+}

@@ -1,0 +1,194 @@
+// A hero's requirement tests and the two stages of its rewards, as visits use them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/SpellDesc.h"
+#include "game/Callback.h"
+#include "game/Dialogs.h"
+#include "support/ScriptedDialogs.h"
+#include "world/HeroTestBed.h"
+
+namespace {
+
+using testing_support::ScriptedDialogs;
+
+class HeroRewardsTest : public testing_support::HeroTestBed {
+protected:
+    static iReqsCtr Reqs(std::initializer_list<iReqItem> items) {
+        iReqsCtr reqs;
+        for (const iReqItem& item : items) reqs.Add(item);
+        return reqs;
+    }
+    // A callback that counts its firings.
+    std::unique_ptr<Callback> Counter() {
+        return std::make_unique<Callback>([this](DialogController*) { ++fired; });
+    }
+    int fired = 0;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(HeroRewardsTest, RequirementsAreMetByTheHeroItsPlayerAndTheDay) {
+    iHero* hero = LooseHero(human);
+    human->AddMineral(MINERAL_GOLD, 300, false);
+    hero->SetManaPts(12);
+    SetSkill(hero, FSK_ATTACK, 4);
+    hero->SpellBook().Add(MSP_HASTE);
+    hero->AddGroupToArmy(CREAT_PEASANT, 8);
+    game.World().SetDay(4);  // the fifth day
+    struct Case {
+        iReqItem req;
+        bool met;
+    };
+    const Case cases[] = {
+        {{RQIT_MINERAL, MINERAL_GOLD, 300}, true},
+        {{RQIT_MINERAL, MINERAL_GOLD, 301}, false},
+        {{RQIT_MINERAL, 9, 0}, false},
+        {{RQIT_MANAPTS, 0, 12}, true},
+        {{RQIT_MANAPTS, 0, 13}, false},
+        {{RQIT_FURTSKILL, FSK_ATTACK, 4}, true},
+        {{RQIT_FURTSKILL, FSK_ATTACK, 5}, false},
+        {{RQIT_FURTSKILL, FSK_COUNT, 0}, false},
+        {{RQIT_DATE, 5, 0}, true},
+        {{RQIT_DATE, 6, 0}, false},
+        {{RQIT_DATE, 5, 1}, true},
+        {{RQIT_DATE, 4, 1}, false},
+        {{RQIT_DATE, 99, 7}, true},
+        {{RQIT_MAGICSPELL, MSP_HASTE, 0}, true},
+        {{RQIT_MAGICSPELL, MSP_SLOW, 0}, false},
+        {{RQIT_CREATGROUP, CREAT_PEASANT, 8}, true},
+        {{RQIT_CREATGROUP, CREAT_PEASANT, 9}, false},
+        {{RQIT_HERO, hero->Proto()->Id(), 0}, true},
+        {{RQIT_HERO, hero->Proto()->Id() + 1, 0}, false},
+        {{RQIT_LEVEL, 1, 0}, true},
+        {{RQIT_LEVEL, 2, 0}, false},
+        {{RQIT_ARTIFACT, 3, 0}, false},
+        {{RQIT_COUNT, 0, 0}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hero->MeetsReqs(Reqs({c.req})), c.met)
+            << c.req.m_type << " " << c.req.m_fParam << " " << c.req.m_sParam;
+    EXPECT_TRUE(hero->MeetsReqs(iReqsCtr()));
+}
+
+TEST_F(HeroRewardsTest, ADateThatMustNotPassFailsForGoodOnceItHas) {
+    iHero* hero = LooseHero(human);
+    const iReqsCtr reqs = Reqs({{RQIT_MINERAL, MINERAL_GOLD, 0}, {RQIT_DATE, 5, 1}});
+    for (uint32_t day = 0; day <= 6; ++day) {
+        game.World().SetDay(day);
+        EXPECT_EQ(hero->MeetsReqs(reqs), day + 1 <= 5) << day;
+        EXPECT_EQ(hero->PermanentlyFailedReqs(reqs), day + 1 > 5) << day;
+    }
+    EXPECT_FALSE(hero->PermanentlyFailedReqs(iReqsCtr()));
+}
+
+TEST_F(HeroRewardsTest, EachRewardReportsWhatReallyChanged) {
+    iHero* hero = LooseHero(human);
+    human->AddMineral(MINERAL_GOLD, 300, false);
+    hero->SetManaPts(5);
+    struct Case {
+        iRewardItem reward;
+        iRewardItem realised;
+    };
+    const Case cases[] = {
+        {{RIT_MINERAL, MINERAL_GOLD, -500}, {RIT_MINERAL, MINERAL_GOLD, -300}},
+        {{RIT_MINERAL, MINERAL_GOLD, -500}, INVALID_REWARD},  // nothing left to take
+        {{RIT_EXPERIENCE, 0, 0}, INVALID_REWARD},
+        {{RIT_EXPERIENCE, 0, 100}, {RIT_EXPERIENCE, 0, 100}},
+        {{RIT_MANAPTS, 0, -8}, {RIT_MANAPTS, 0, -5}},
+        {{RIT_MANAPTS, 0, 0}, INVALID_REWARD},
+        {{RIT_FURTSKILL, FSK_DEFENCE, 2}, {RIT_FURTSKILL, FSK_DEFENCE, 2}},
+        {{RIT_FURTSKILL, FSK_DEFENCE, -9}, {RIT_FURTSKILL, FSK_DEFENCE, -2}},
+        {{RIT_CREATGROUP, CREAT_PEASANT, -4}, INVALID_REWARD},  // none to take
+        {{RIT_CREATGROUP, CREAT_PEASANT, 6}, {RIT_CREATGROUP, CREAT_PEASANT, 6}},
+        {{RIT_TELEPORT, 3, 0}, {RIT_TELEPORT, 3, 0}},
+        {{RIT_COUNT, 0, 0}, INVALID_REWARD},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hero->ReceiveReward(c.reward), c.realised) << c.reward.m_type;
+    EXPECT_EQ(human->Minerals()[MINERAL_GOLD], 0);
+    EXPECT_EQ(hero->ManaPts(), 0);
+    EXPECT_EQ(hero->Experience() >= 50 && hero->Army().IsEmpty(), true) << "the second stage adds them";
+}
+
+TEST_F(HeroRewardsTest, ASpellIsLearnedByAHeroWiseEnoughForItsLevel) {
+    SPELL_DESCRIPTORS[MSP_SLOW].level = 3;
+    SPELL_DESCRIPTORS[MSP_HASTE].level = 1;
+    iHero* hero = LooseHero(human);
+    EXPECT_EQ(hero->ReceiveReward({RIT_MAGICSPELL, MSP_HASTE, 0}), iRewardItem(RIT_MAGICSPELL, MSP_HASTE, 0));
+    SetSkill(hero, FSK_WISDOM, 1);
+    EXPECT_EQ(hero->ReceiveReward({RIT_MAGICSPELL, MSP_SLOW, 0}), INVALID_REWARD);
+    SetSkill(hero, FSK_WISDOM, 2);
+    EXPECT_EQ(hero->ReceiveReward({RIT_MAGICSPELL, MSP_SLOW, 0}), iRewardItem(RIT_MAGICSPELL, MSP_SLOW, 0));
+    EXPECT_TRUE(hero->SpellBook().HasSpell(MSP_SLOW));
+    EXPECT_TRUE(hero->SpellBook().HasSpell(MSP_HASTE));
+}
+
+TEST_F(HeroRewardsTest, MoraleAndLuckLastUntilTheNextBattle) {
+    iHero* hero = LooseHero(human);
+    EXPECT_EQ(hero->ReceiveReward({RIT_MORALE, 0, 2}), iRewardItem(RIT_MORALE, 0, 2));
+    EXPECT_EQ(hero->ReceiveReward({RIT_LUCK, 0, -1}), iRewardItem(RIT_LUCK, 0, -1));
+    EXPECT_EQ(hero->FurtSkill(FSK_MORALE), 2);
+    EXPECT_EQ(hero->FurtSkill(FSK_LUCK), -1);
+    hero->OnEndBattle(false);
+    EXPECT_EQ(hero->FurtSkill(FSK_MORALE), 0);
+    EXPECT_EQ(hero->FurtSkill(FSK_LUCK), 0);
+}
+
+TEST_F(HeroRewardsTest, RewardsShowTheirDialogOnlyWhenAskedAndSomethingIsThere) {
+    iHero* hero = LooseHero(human);
+    iRewardsCtr rewards;
+    rewards.Add({RIT_MINERAL, MINERAL_ORE, 5});
+    rewards.Add({RIT_MANAPTS, 0, 0});  // changes nothing
+    iRewardsCtr realised;
+    realised.Add({RIT_LUCK, 0, 9});  // emptied first
+    hero->ReceiveRewards(rewards, realised, false, L"T", L"X", Counter());
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(realised.Count(), 1u);
+    EXPECT_EQ(realised[0], iRewardItem(RIT_MINERAL, MINERAL_ORE, 5));
+    EXPECT_TRUE(dialogs.Opened().empty());
+
+    hero->ReceiveRewards(rewards, realised, true, L"T", L"X", Counter());
+    EXPECT_EQ(fired, 1) << "the dialog holds the callback";
+    EXPECT_EQ(dialogs.Opened(), std::vector<std::string>{"Rewards: T / X (1 items)"});
+    dialogs.Answer(DialogController::RESULT_YES);
+    EXPECT_EQ(fired, 2);
+
+    iRewardsCtr nothing;
+    nothing.Add({RIT_MANAPTS, 0, 0});
+    hero->ReceiveRewards(nothing, realised, true, L"T", iWideString(), Counter());
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(dialogs.Opened().size(), 1u);
+    hero->ReceiveRewards(nothing, realised, true, L"T", L"Only words", Counter());
+    EXPECT_EQ(dialogs.Opened().back(), "Rewards: T / Only words (0 items)");
+}
+
+TEST_F(HeroRewardsTest, JoiningCreaturesAskAHumanForRoomAndAComputerLeavesThemBehind) {
+    iHero* hero = LooseHero(human);
+    iHero* robot = LooseHero(computer);
+    const CREATURE_TYPE full[6] = {CREAT_PEASANT, CREAT_ARCHER,  CREAT_PIKEMAN,
+                                   CREAT_MONK,    CREAT_CAVALRY, CREAT_PALADIN};
+    for (int slot = 0; slot < 6; ++slot) {
+        hero->SetArmyGroup(slot, iCreatGroup(full[slot], 1));
+        robot->SetArmyGroup(slot, iCreatGroup(full[slot], 1));
+    }
+    hero->FinalizeReward({RIT_CREATGROUP, CREAT_GOBLIN, 12}, Counter());
+    ASSERT_EQ(dialogs.Opened(), std::vector<std::string>{"Armyroom: 12 of creature 6"});
+    EXPECT_EQ(fired, 0);
+    dialogs.Answer(DialogController::RESULT_YES, 3);
+    EXPECT_EQ(hero->Army()[3], iCreatGroup(CREAT_GOBLIN, 12));
+    EXPECT_EQ(fired, 1);
+
+    robot->FinalizeReward({RIT_CREATGROUP, CREAT_GOBLIN, 12}, Counter());
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(robot->Army().CreatureCount(CREAT_GOBLIN), 0);
+    EXPECT_EQ(dialogs.Opened().size(), 1u);
+
+    hero->FinalizeReward({RIT_TELEPORT, 1, 0}, Counter());
+    hero->FinalizeReward({RIT_MINERAL, MINERAL_GOLD, 10}, Counter());
+    EXPECT_EQ(fired, 4);
+    EXPECT_EQ(hero->Pos(), iPoint(1, 1));
+}
+
+}  // namespace
