@@ -16,6 +16,7 @@
 #include "core/TextMgr.h"
 #include "core/XmlBuilder.h"
 #include "game/Game.h"
+#include "game/Tutorial.h"
 #include "objects/CtlCnstKinds.h"
 #include "objects/Ship.h"
 #include "world/Path.h"
@@ -153,6 +154,7 @@ void iCastle::GenerateGuards() {
 }
 
 void iCastle::OnSelect() {
+    gTutorial.Trigger(TUT_CASTLE_SELECTED);
     Game().OnCastleChanged(this);
 }
 

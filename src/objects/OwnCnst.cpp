@@ -12,6 +12,7 @@
 #include "game/DialogManager.h"
 #include "game/Dialogs.h"
 #include "game/Game.h"
+#include "game/Tutorial.h"
 #include "resources/SfxMgr.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -43,6 +44,7 @@ void iOwnCnst::SetOwner(PLAYER_ID owner) {
     m_owner = owner;
     Game().OnOwnerableOwnerChanged(this, old, owner);
     OnOwnerChanged(owner, old);
+    gTutorial.Trigger(TUT_OWNERABLE_CAPTURED);
 }
 
 iPlayer* iOwnCnst::GetArmyOwnerPlayer() {

@@ -10,6 +10,7 @@
 #include "catalogue/ItemMgr.h"
 #include "core/Log.h"
 #include "game/Game.h"
+#include "game/Tutorial.h"
 #include "objects/Castle.h"
 #include "objects/OwnCnst.h"
 #include "world/Hero.h"
@@ -230,6 +231,7 @@ iHero* iPlayer::RecruitTavernVisitor(iCastle* castle) {
     iHero* added = Game().World().AddHero(std::move(hired), this, pos, facing, false, true);
     UpdateTavernVisitor(nullptr);
     if (added) SetCurHero(added);
+    gTutorial.Trigger(TUT_TAVERN_HIRE);
     return added;
 }
 

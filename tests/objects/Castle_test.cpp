@@ -10,6 +10,7 @@
 #include "core/MapDesc.h"
 #include "core/Random.h"
 #include "core/ShipDesc.h"
+#include "game/Tutorial.h"
 #include "objects/Ship.h"
 #include "objects/TownTestBed.h"
 #include "support/LogCapture.h"
@@ -70,6 +71,14 @@ TEST_F(CastleTest, TheIncomeMovesWithTheOwner) {
     EXPECT_EQ(log.CountContaining("castle at (3,3): owner 9 names no player, refused"), 1u) << log.Dump();
     EXPECT_EQ(castle->Owner(), PID_BLUE);
     EXPECT_EQ(castle->GetArmyOwnerCastle(), castle);
+}
+
+TEST_F(CastleTest, SelectingACastleRaisesItsTutorialAndTellsTheGame) {
+    iCastle* castle = PlaceCastle({3, 3}, PID_RED);
+    game.ClearCalls();
+    castle->OnSelect();
+    EXPECT_EQ(gTutorial.Raised(TUT_CASTLE_SELECTED), 1u);
+    EXPECT_EQ(game.Calls(), std::vector<std::string>{"OnCastleChanged castle@3,3"});
 }
 
 TEST_F(CastleTest, NamesComeFromTheNameKeyOrTheMapsTextForACustomName) {

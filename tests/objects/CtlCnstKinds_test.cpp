@@ -9,6 +9,7 @@
 
 #include "core/Random.h"
 #include "core/SpellDesc.h"
+#include "game/Tutorial.h"
 #include "objects/TownTestBed.h"
 #include "support/ScriptedDialogs.h"
 #include "world/WeekDesc.h"
@@ -314,6 +315,7 @@ TEST_F(TavernTest, TheOwnersVisitorIsHiredOnceAWeekAndStandsInTheCastle) {
     EXPECT_NE(red->TavernVisitor(), hired);
     EXPECT_TRUE(tavern->RecruitedThisWeek());
     EXPECT_EQ(tavern->Visitor(), nullptr);
+    EXPECT_EQ(gTutorial.Raised(TUT_TAVERN_HIRE), 1u);
 
     tavern->NewWeek(Week(iWeekDesc::NORMAL));
     EXPECT_FALSE(tavern->RecruitedThisWeek());

@@ -9,6 +9,7 @@
 #include "battle/BattleInfo.h"
 #include "battle/BattleMember.h"
 #include "catalogue/CnstProtos.h"
+#include "game/Tutorial.h"
 #include "objects/OwnCnst.h"
 #include "objects/TownTestBed.h"
 #include "platform/AudioRecordingBackend.h"
@@ -133,6 +134,7 @@ TEST_F(OwnCnstTest, AnUnguardedConstructionIsCapturedAndRecapturedAndItsBonusMov
     EXPECT_EQ(red->FurtSkills()[FSK_LUCK], 1);
     EXPECT_EQ(dialogs.Opened(), Lines{"Text: Old Mine / The mine is yours"});
     EXPECT_EQ(game.CallsOf("OnOwnerableOwnerChanged"), Lines{"OnOwnerableOwnerChanged own@5,5 -1 0"});
+    EXPECT_EQ(gTutorial.Raised(TUT_OWNERABLE_CAPTURED), 1u);
 
     // A computer hero takes it without a word.
     mine->Activate(robot, false);
