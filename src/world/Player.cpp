@@ -37,7 +37,11 @@ iPlayer::iPlayer(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, co
 }
 
 iPlayer::~iPlayer() {
-    UpdateTavernVisitor(nullptr);
+    // The visitor goes back to the pool; no new one is drawn.
+    if (m_pTavernVisitor) {
+        std::unique_ptr<iHero> refused = ItemMgr().HeroesMgr().Put(std::move(m_pTavernVisitor));
+        (void)refused;
+    }
 }
 
 void iPlayer::Process(float dt) {
