@@ -40,6 +40,8 @@
 #include "core/TypeAware.h"
 #include "game/GameState.h"
 #include "game/LoadTask.h"
+#include "objects/Castle.h"
+#include "objects/CtlCnstKinds.h"
 #include "platform/FakeHost.h"
 #include "platform/FileUtils.h"
 #include "platform/GlLimits.h"
@@ -353,6 +355,40 @@ TEST_P(BundledGameData, EveryAvatarNameResolvesInEnglish) {
         EXPECT_TRUE(contains_letters(text)) << key.toUTF().Std();
         EXPECT_NE(shown, key.toUTF().Std()) << "the key itself is no name";
     }
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
+// Every castle prototype of the bundled data makes a town whose constructions can all be
+// built (no prerequisite the town cannot have) and are named and described in English.
+TEST_P(BundledGameData, EveryBundledTownStandsWholeAndNamesItsConstructions) {
+    {
+        LogCapture quiet;
+        ASSERT_EQ(LoadGameData().failed, 0);
+        ASSERT_TRUE(gTextMgr.LoadTranslations(false)) << quiet.Dump();
+    }
+    platform::KeyValueStore::SetInstance(std::make_unique<platform::MemoryKeyValueStore>());
+    gSettings.SetLanguageCode(L"EN");
+    const iItemMgr& mgr = ItemMgr();
+    ASSERT_GT(mgr.CastleCount(), 0u);
+    LogCapture log;
+    std::set<int> types;
+    for (uint16_t i = 0; i < mgr.CastleCount(); ++i) {
+        iCastleT* proto = mgr.getCastleProto(i);
+        if (proto->Type() == CTLT_RANDOM) continue;
+        types.insert(proto->Type());
+        const iCastle castle(proto, iPoint(0, 0), L"CASTLE_NAME_01", iWideString(), false);
+        EXPECT_GE(castle.Cnsts().Count(), 15u) << proto->EntryId().toUTF().Std();
+        EXPECT_NE(castle.GetTavern(false), nullptr);
+        for (const auto& cnst : castle.Cnsts().Items()) {
+            const std::string name = cnst->Name().toUTF().Std();
+            EXPECT_NE(name, dummy.toUTF().Std()) << CTL_CONSTR_ID[cnst->Id()].toUTF().Std();
+            EXPECT_NE(cnst->Desc().toUTF().Std(), dummy.toUTF().Std()) << CTL_CONSTR_ID[cnst->Id()].toUTF().Std();
+            std::vector<uint16_t> missing;
+            castle.Cnsts().DependsList(cnst.get(), missing);
+            for (uint16_t id : missing) EXPECT_NE(castle.Cnsts().GetCnst(static_cast<CTL_CONSTR>(id)), nullptr);
+        }
+    }
+    EXPECT_EQ(types.size(), 7u);
     EXPECT_EQ(log.Problems(), 0u) << log.Dump();
 }
 
