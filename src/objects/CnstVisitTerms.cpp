@@ -108,12 +108,12 @@ void iCnstVisitTerms::WriteBehaviours(XmlBuilder& builder) const {
         builder.AddAttribute(L"PermFailRewBehaviour", CNST_REW_BEH_ID[m_permFailRewBeh]);
 }
 
-void iCnstVisitTerms::ReadVisitMarks(const Attributes& attributes) {
-    if (attributes.Has(L"SeenIntro")) m_seenIntro = static_cast<uint16_t>(attributes[L"SeenIntro"].GetUInt(10));
-    if (attributes.Has(L"Disabled")) m_bDisabled = attributes[L"Disabled"].GetUInt(10) != 0;
+void iCnstVisitTerms::ReadVisitMarks(const Attributes& attributes, uint16_t& seenIntro, bool& disabled) {
+    if (attributes.Has(L"SeenIntro")) seenIntro = static_cast<uint16_t>(attributes[L"SeenIntro"].GetUInt(10));
+    if (attributes.Has(L"Disabled")) disabled = attributes[L"Disabled"].GetUInt(10) != 0;
 }
 
-void iCnstVisitTerms::WriteVisitMarks(XmlBuilder& builder) const {
-    if (m_seenIntro != 0) builder.AddAttribute(L"SeenIntro", sh_uint(m_seenIntro));
-    if (m_bDisabled) builder.AddAttribute(L"Disabled", L"1");
+void iCnstVisitTerms::WriteVisitMarks(XmlBuilder& builder, uint16_t seenIntro, bool disabled) {
+    if (seenIntro != 0) builder.AddAttribute(L"SeenIntro", sh_uint(seenIntro));
+    if (disabled) builder.AddAttribute(L"Disabled", L"1");
 }

@@ -48,6 +48,12 @@ public:
     // A guard is present when a slot holds a creature type or a count.
     static bool GuardPresent(const iArmy& guard);
 
+    // The players' introduction and done marks ("SeenIntro") and the disabled state
+    // ("Disabled") in a record, each only when set: what an ownerable's and a wandering
+    // guard's record keep of their visits. Absent attributes leave the values as they are.
+    static void ReadVisitMarks(const Attributes& attributes, uint16_t& seenIntro, bool& disabled);
+    static void WriteVisitMarks(XmlBuilder& builder, uint16_t seenIntro, bool disabled);
+
 protected:
     // The requirements and both reward lists emptied: they are handed out once.
     void ClearTerms();
@@ -66,10 +72,9 @@ protected:
     void ReadBehaviours(const Attributes& attributes, const char* what, const iPoint& pos);
     // Each behaviour that is not USUAL, by name.
     void WriteBehaviours(XmlBuilder& builder) const;
-    // The introduction and done marks ("SeenIntro") and the disabled state
-    // ("Disabled"), each only when set.
-    void ReadVisitMarks(const Attributes& attributes);
-    void WriteVisitMarks(XmlBuilder& builder) const;
+    // This object's marks and disabled state in its record.
+    void ReadVisitMarks(const Attributes& attributes) { ReadVisitMarks(attributes, m_seenIntro, m_bDisabled); }
+    void WriteVisitMarks(XmlBuilder& builder) const { WriteVisitMarks(builder, m_seenIntro, m_bDisabled); }
 
     iReqsCtr m_reqs;
     iWideString m_curFailMsg;
