@@ -114,6 +114,15 @@ HERO_TYPE iHero::Type() const {
     return m_pProto ? m_pProto->Type() : HERO_TYPE_COUNT;
 }
 
+iWideString iHero::Name() const {
+    if (!m_customName.Empty()) return Game().World().TextMgr().GetText(m_customName);
+    return m_pProto ? gTextMgr[m_pProto->NameKey()] : iWideString();
+}
+
+iWideString iHero::Message() const {
+    return m_customMsg.Empty() ? iWideString() : Game().World().TextMgr().GetText(m_customMsg);
+}
+
 iWideString iHero::Title() const {
     const HERO_TYPE type = Type();
     const iWideString name = IsHeroType(type) ? HERO_TYPE_ID[type] : iWideString();

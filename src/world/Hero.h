@@ -90,6 +90,13 @@ public:
     // Keys of map texts with the hero's name and message; empty when the map gives none.
     const iWideString& CustomName() const { return m_customName; }
     const iWideString& CustomMessage() const { return m_customMsg; }
+    void SetCustomName(const iWideString& key) { m_customName = key; }
+    void SetCustomMessage(const iWideString& key) { m_customMsg = key; }
+    // The map's text of the custom name, else the localised text of the template's
+    // name key.
+    iWideString Name() const;
+    // The map's text of the custom message; empty without one.
+    iWideString Message() const;
     // The localised text of "HERO_TYPE_%s" with the hero type's name.
     iWideString Title() const;
 

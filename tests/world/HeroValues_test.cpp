@@ -205,12 +205,28 @@ TEST_F(HeroValuesTest, SetMovesTellsTheGameTheOldAndNewValue) {
     EXPECT_EQ(game.Calls(), (std::vector<std::string>{"OnHeroMovesChanged hero:h0 " + std::to_string(fresh) + " 12"}));
 }
 
-TEST_F(HeroValuesTest, TheTitleNamesTheHeroType) {
+TEST_F(HeroValuesTest, TheTitleNamesTheHeroTypeAndTheMapMayNameTheHero) {
     gTextMgr.Reset();
     ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", testing_support::FixturePath("hero/texts.txt"), true, false));
-    EXPECT_EQ(LooseHero(human, HERO_TYPE_KNIGHT)->Title(), L"Knight");
+    iHero* knight = LooseHero(human, HERO_TYPE_KNIGHT);
+    EXPECT_EQ(knight->Title(), L"Knight");
     EXPECT_EQ(LooseHero(human, HERO_TYPE_VARIAG)->Title(), L"Varangian");
-    EXPECT_EQ(LooseHero(human, HERO_TYPE_KNIGHT)->Type(), HERO_TYPE_KNIGHT);
+    EXPECT_EQ(knight->Type(), HERO_TYPE_KNIGHT);
+    EXPECT_EQ(knight->Name(), L"Gerold") << "the template's name key";
+    EXPECT_TRUE(knight->Message().Empty());
+
+    LocalizedString name;
+    name.texts[L"EN"] = L"Black Ulf";
+    LocalizedString message;
+    message.texts[L"EN"] = L"Turn back.";
+    game.World().TextMgr().Add(L"ulf name", name, TET_HERO_CNAME);
+    game.World().TextMgr().Add(L"ulf message", message, TET_HERO_CNAME);
+    knight->SetCustomName(L"ulf name");
+    knight->SetCustomMessage(L"ulf message");
+    EXPECT_EQ(knight->Name(), L"Black Ulf");
+    EXPECT_EQ(knight->Message(), L"Turn back.");
+    knight->SetCustomName(L"no such text");
+    EXPECT_EQ(knight->Name(), L"nullstr") << "a custom key the map lacks";
     gTextMgr.Reset();
 }
 
