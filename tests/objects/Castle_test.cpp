@@ -303,6 +303,28 @@ TEST_F(CastleHarborTest, ACastleFarFromTheSeaHasNoShipCell) {
     EXPECT_FALSE(placed->IsShipBuildSupported());
 }
 
+TEST_F(CastleHarborTest, AShipBoughtAtTheCastleIsPaidForAndLeftAtItsCell) {
+    SHIP_TYPE_DESC[SHIP_SINGLE].cost = Minerals({{MINERAL_GOLD, 1000}, {MINERAL_WOOD, 10}});
+    iCastle* castle = Castle(PID_RED);
+    red->AddMineralSet(Minerals({{MINERAL_GOLD, 1500}, {MINERAL_WOOD, 10}}));
+    IHarbor* harbor = dynamic_cast<IHarbor*>(static_cast<iBaseMapObject*>(castle));
+    ASSERT_NE(harbor, nullptr);
+    // The buyer's steps: a dock that may sell, holds no ship and has a cell.
+    ASSERT_TRUE(harbor->IsShipBuildSupported());
+    ASSERT_GT(harbor->ShipsAvailable(0), 0);
+    ASSERT_EQ(harbor->GetShip(0), nullptr);
+    const iPoint cell = harbor->GetShipPos(0);
+    ASSERT_NE(cell, cInvalidPoint);
+    iShip* ship = World().AddShip(std::make_unique<iShip>(cell, SHIP_SINGLE));
+    red->AddMineralSet(-SHIP_TYPE_DESC[SHIP_SINGLE].cost);
+    harbor->ShipBought(0);
+    EXPECT_FALSE(harbor->IsBoardable());
+    EXPECT_EQ(World().CellObjects().GetAt(cell.x, cell.y), ship);
+    EXPECT_EQ(red->Minerals(), Minerals({{MINERAL_GOLD, 500}}));
+    EXPECT_EQ(harbor->ShipsAvailable(0), 0) << "one a week";
+    EXPECT_NE(harbor->GetShipPos(0), cell) << "the next ship needs another cell";
+}
+
 TEST_F(CastleHarborTest, OneShipAWeek) {
     iCastle* castle = Castle(PID_RED);
     EXPECT_EQ(castle->ShipsAvailable(0), 1);

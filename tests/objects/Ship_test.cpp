@@ -175,6 +175,30 @@ TEST_F(ShipTest, AHarboursDocksLieWestOfItAndHoldWhatShipLiesThere) {
     EXPECT_EQ(harbor->ShipsAvailable(5), 0);
 }
 
+TEST_F(ShipTest, AHeroThatBuysAShipAtAHarbourBoardsItAtOnce) {
+    iVisCnst_Harbor* harbor = Harbor({5, 4});
+    iHero* hero = Hero(L"buyer", {5, 4});
+    harbor->NewWeek(iWeekDesc());
+    IHarbor* seller = harbor;
+    for (uint8_t dock = 0; dock < seller->NumOfDocks(); ++dock) {
+        ASSERT_GT(seller->ShipsAvailable(dock), 0);
+        ASSERT_EQ(seller->GetShip(dock), nullptr);
+    }
+    // The ship type is the dock's number.
+    const uint8_t dock = 1;
+    iShip* ship = World().AddShip(std::make_unique<iShip>(seller->GetShipPos(dock), static_cast<SHIP_TYPE>(dock)));
+    seller->ShipBought(dock);
+    ASSERT_TRUE(seller->IsBoardable());
+    ship->Occupy(hero);
+    EXPECT_EQ(hero->Ship(), ship);
+    EXPECT_EQ(hero->Pos(), iPoint(2, 1));
+    EXPECT_EQ(Cell(5, 4), harbor) << "the harbour has its cell back";
+    EXPECT_EQ(seller->GetShip(dock), ship);
+    EXPECT_EQ(seller->ShipsAvailable(dock), 0);
+    EXPECT_EQ(ship->Type(), SHIP_DOUBLE);
+    EXPECT_EQ(ship->Angle(), 3) << "facing away from dock 1";
+}
+
 TEST_F(ShipTest, AShipFindsTheHarbourThatDocksItAndFacesAwayFromIt) {
     iVisCnst_Harbor* harbor = Harbor({5, 4});
     iShip* atDock0 = Ship({2, 4});
