@@ -121,10 +121,18 @@ bool iBattleEngine::BeginBattle(const iBattleInfo& info) {
     if (assaulter && assaulter->Army()) m_assaulterArmy.Init(*assaulter->Army(), assaulter, morale(defender));
     if (defender && defender->Army()) m_defenderArmy.Init(*defender->Army(), defender, morale(assaulter));
 
-    if (defender && defender->GetType() == iBattleMember::Castle) m_fort = std::make_unique<iCastleFort>();
+    const auto* town = DynamicCast<iBattleMember_Castle>(defender);
+    if (town) {
+        m_fort = std::make_unique<iCastleFort>(
+            iCastleFort::Works::FromBuilt([town](CTL_CONSTR built) { return town->HasBuilt(built); }));
+    } else if (defender && defender->GetType() == iBattleMember::Castle) {
+        // A side that stands for a town without being one: walls and gate only.
+        m_fort = std::make_unique<iCastleFort>();
+    }
 
     PlaceArmy(m_assaulterArmy, iBattleMember::ASSAULTER, assaulter, defender);
     PlaceArmy(m_defenderArmy, iBattleMember::DEFENDER, defender, assaulter);
+    if (town && town->HasBuilt(CTLCNST_LODGE)) SummonLodgeGuard();
     if (!m_fort && !OnShip()) PlaceObstacles();
     if (m_fort) m_fort->BlockSiegeCells(m_passMap);
 
@@ -159,6 +167,18 @@ void iBattleEngine::PlaceArmy(iBattleArmy& army, iBattleMember::Side side, const
         std::vector<iCreatBonus> bonuses;
         if (own && own->CasterCreatBonuses(group->Type(), bonuses)) group->ApplyBonusList(bonuses);
     }
+}
+
+void iBattleEngine::SummonLodgeGuard() {
+    // The count is drawn before the cell. The cell is sought for the stack's real size:
+    // a two-cell row must not put the tail off the field.
+    const iCreatGroup mercenaries(CREAT_MERCENARY, RandCreaturesCount(CREAT_MERCENARY));
+    const CREAT_DESCRIPTOR* row = FindCreatureDesc(CREAT_MERCENARY);
+    iMapT<uint8_t> field;
+    MakePassMap(field);
+    const iPoint cell = FindSummonCell(field, iBattleMember::DEFENDER, row && row->size == 2);
+    if (cell == cInvalidPoint) return;
+    m_defenderArmy.Summon(mercenaries, cell);
 }
 
 void iBattleEngine::PlaceObstacles() {

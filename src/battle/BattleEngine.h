@@ -173,6 +173,8 @@ public:
 
 private:
     void PlaceArmy(iBattleArmy& army, iBattleMember::Side side, const iBattleMember* own, const iBattleMember* enemy);
+    // A town's lodge sends mercenaries to the defence before the first round.
+    void SummonLodgeGuard();
     void PlaceObstacles();
     // A castle's gate acts around the front move, before it begins.
     void CheckGateAtFront();

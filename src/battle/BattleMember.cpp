@@ -16,6 +16,7 @@
 #include "game/Callback.h"
 #include "game/Game.h"
 #include "objects/Castle.h"
+#include "objects/CtlCnsts.h"
 #include "objects/MapEvent.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
@@ -219,8 +220,14 @@ iHero* iBattleMember_Castle::SpellCaster() const {
     return m_castle ? m_castle->Visitor() : nullptr;
 }
 iWideString iBattleMember_Castle::Name() const {
-    if (!m_castle) return iWideString();
-    return gTextMgr[m_castle->NameKey()];
+    return m_castle ? m_castle->Name() : iWideString();
+}
+iWideString iBattleMember_Castle::Desc() const {
+    return m_castle ? m_castle->Desc() : iWideString();
+}
+bool iBattleMember_Castle::HasBuilt(CTL_CONSTR construction) const {
+    const iCtlCnst* cnst = m_castle ? m_castle->Cnsts().GetCnst(construction) : nullptr;
+    return cnst && cnst->IsBuilt();
 }
 engine::SpriteFrame* iBattleMember_Castle::Icon() const {
     return m_castle && m_castle->Proto() ? gSpriteFrameMgr.getCastleIcon(m_castle->Proto()->Type()) : nullptr;

@@ -153,10 +153,12 @@ public:
     // The visiting hero, or null.
     iHero* SpellCaster() const override;
     iWideString Name() const override;
-    iWideString Desc() const override { return iWideString(); }
+    iWideString Desc() const override;
     engine::SpriteFrame* Icon() const override;
 
     iCastle* GetCastle() const { return m_castle; }
+    // The town holds the construction built; only the first of its kind counts.
+    bool HasBuilt(CTL_CONSTR construction) const;
 
 private:
     iCastle* m_castle;  // not owned

@@ -15,6 +15,9 @@
 #include "battle/BattleMember.h"
 #include "battle/BattleWrapper.h"
 #include "catalogue/ArtifactMgr.h"
+#include "catalogue/CastleProtos.h"
+#include "objects/Castle.h"
+#include "objects/CtlCnsts.h"
 #include "objects/Ship.h"
 #include "support/BattleDoubles.h"
 #include "support/RecordingGame.h"
@@ -115,6 +118,101 @@ TEST_F(BattleEnginePlacement, TheHeroesArtifactsChangeTheStacksAsTheyArePlaced) 
     EXPECT_EQ(B(0).FurtSkills()[FSK_ATTACK], 0) << "the banner serves its own side only";
     EXPECT_EQ(Sides().HasArtInBattle(ARTT_ICEAMULET), nullptr) << "the fixture's sides carry nothing";
     EXPECT_EQ(iBattleInfo(&a, &b).HasArtInBattle(ARTT_ICEAMULET), &heroB);
+}
+
+// A town of the type whose constructions named are built.
+class Town {
+public:
+    explicit Town(std::initializer_list<CTL_CONSTR> built)
+        : m_proto(0, CTLT_CITADEL, CTLSZ_M, 0, 0, L"citadel"),
+          m_castle(&m_proto, iPoint(2, 2), L"CASTLE_NAME", iWideString(), false) {
+        for (CTL_CONSTR id : built) {
+            auto cnst = std::make_unique<iCtlCnst>(&m_castle, id);
+            cnst->SetState(iCtlCnst::BUILT);
+            m_castle.Cnsts().Add(std::move(cnst));
+        }
+        // Built or not, only the first of a kind counts.
+        auto unbuilt = std::make_unique<iCtlCnst>(&m_castle, CTLCNST_COMMON_LTURRET);
+        m_castle.Cnsts().Add(std::move(unbuilt));
+        m_castle.SetArmyGroup(0, iCreatGroup(CREAT_ORC, 5));
+    }
+    iCastle& Castle() { return m_castle; }
+
+private:
+    iCastleT m_proto;
+    iCastle m_castle;
+};
+
+TEST_F(BattleEnginePlacement, ATownIsDefendedByTheWorksItHasBuilt) {
+    RecordingGame game;
+    struct Case {
+        const char* name;
+        std::vector<CTL_CONSTR> built;
+        bool moat;
+        bool mainTurret;
+        int wallHitPoints;
+    };
+    const Case cases[] = {
+        {"bare walls", {}, false, false, iCastleFort::ELEMENT_HP},
+        {"a moat and a turret", {CTLCNST_COMMON_MOAT, CTLCNST_COMMON_MTURRET}, true, true, iCastleFort::ELEMENT_HP},
+        {"fortified", {CTLCNST_FORTIFICATION}, false, false, iCastleFort::FORTIFIED_HP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Town town({});
+        for (CTL_CONSTR id : c.built) {
+            auto cnst = std::make_unique<iCtlCnst>(&town.Castle(), id);
+            cnst->SetState(iCtlCnst::BUILT);
+            town.Castle().Cnsts().Add(std::move(cnst));
+        }
+        iBattleMember_Castle side(&town.Castle());
+        TestBattleMember a(iBattleMember::ASSAULTER);
+        FillArmy(a.Owned(), {{CREAT_PEASANT, 5}});
+        RecordingBattleWrapper local;
+        ASSERT_TRUE(local.Engine().BeginBattle(iBattleInfo(&a, &side)));
+        const iCastleFort* fort = local.Engine().GetFort();
+        ASSERT_NE(fort, nullptr);
+        EXPECT_EQ(fort->HasMoat(), c.moat);
+        EXPECT_EQ(fort->Element(iCastleFort::ET_TOWER_MAIN).hasTurret, c.mainTurret);
+        EXPECT_FALSE(fort->Element(iCastleFort::ET_TOWER_BOTTOM).hasTurret) << "an unbuilt turret";
+        EXPECT_EQ(fort->Element(iCastleFort::ET_WALL_3).hitPoints, c.wallHitPoints);
+        EXPECT_EQ(local.Engine().GetDefenderArmy().Count(), 1u) << "no lodge, no mercenaries";
+    }
+}
+
+TEST_F(BattleEnginePlacement, ATownsLodgeSendsMercenariesDrawnAfterTheArmies) {
+    RecordingGame game;
+    // Both armies' first morale rolls, then the count, then the row: worked by hand.
+    struct Case {
+        uint32_t seed;
+        int size;
+        int count;
+        iPoint cell;
+    };
+    const Case cases[] = {
+        {99, 1, 23, iPoint(10, 1)},
+        {4242, 1, 18, iPoint(10, 6)},
+        {4242, 2, 18, iPoint(9, 6)},  // a two-cell stack keeps its tail on the field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        testing_support::SetCreature(CREAT_MERCENARY, {.speed = 6, .size = c.size, .hp = 20, .power = 100});
+        Town town({CTLCNST_LODGE});
+        iBattleMember_Castle side(&town.Castle());
+        TestBattleMember a(iBattleMember::ASSAULTER);
+        FillArmy(a.Owned(), {{CREAT_PEASANT, 5}});
+        RecordingBattleWrapper local;
+        SeededRandom seeded(c.seed);
+        ASSERT_TRUE(local.Engine().BeginBattle(iBattleInfo(&a, &side)));
+        const iBattleArmy& defenders = local.Engine().GetDefenderArmy();
+        ASSERT_EQ(defenders.Count(), 2u);
+        const iBattleGroup& mercenaries = *defenders.At(1);
+        EXPECT_EQ(mercenaries.Type(), CREAT_MERCENARY);
+        EXPECT_EQ(mercenaries.Count(), c.count);
+        EXPECT_EQ(mercenaries.Pos(), c.cell);
+        EXPECT_TRUE(IsBattleCell(mercenaries.TailPos()));
+        EXPECT_EQ(mercenaries.ArmySlot(), -1) << "they go back to no army";
+    }
 }
 
 // Obstacle draws: one index below the candidates left, then column and row until the
