@@ -13,6 +13,8 @@ public:
     IMPLEMENT_TYPE_AWARE(iAI_Player)
 
     iAI_Player(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize);
+    // The computer takes a player over, with everything it holds.
+    explicit iAI_Player(iPlayer& other) : iPlayer(other) {}
     ~iAI_Player() override;
 
     PLAYER_TYPE PlayerType() const override { return PT_COMPUTER; }

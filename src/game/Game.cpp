@@ -2,6 +2,7 @@
 
 #include "battle/BattleInfo.h"
 #include "catalogue/ItemMgr.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -39,9 +40,21 @@ void iGame::OnDisapObject(iBaseMapObject* object) {
 }
 
 bool iGame::CheckPlayerWinAndLose(iPlayer* player) {
-    if (!m_bStarted || !player) return false;
-    // The victory and lose conditions are tested here once they are part of the world.
-    return false;
+    // A defeated player is out of the game: it neither wins nor loses again.
+    if (!m_bStarted || !player || player->IsDefeated()) return false;
+    const int32_t won = player->MeetsVictoryCondition();
+    if (won != -1) {
+        if (player == World().Actor()) {
+            OnVictory(static_cast<VICTORY_CONDITION_TYPE>(won));
+        } else {
+            OnDefeat(LR_OTHER_WON, true);
+        }
+        return true;
+    }
+    const int32_t lost = player->MeetsLoseCondition();
+    if (lost == -1) return false;
+    World().RemovePlayer(player, static_cast<LOSE_REASON>(lost));
+    return true;
 }
 
 void iGame::BeginBattle(const iBattleInfo& info, SURF_TYPE surface, int variant, bool automatic) {

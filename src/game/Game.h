@@ -82,8 +82,10 @@ public:
 
     // ---- Game-level operations.
     // Called after every change of minerals, armies, heroes and castles; true when the
-    // player's victory or defeat was acted on. False, doing nothing, before the game
-    // has started and for no player.
+    // player's victory or defeat was acted on: the player at the screen wins, or loses
+    // to another player's victory, or the losing player is removed from the game.
+    // False, doing nothing, before the game has started, for no player and for a
+    // defeated one.
     virtual bool CheckPlayerWinAndLose(iPlayer* player);
     // Saves the running game as "autosave.hsx"; the save writer gives it its body.
     virtual void Autosave() {}

@@ -13,6 +13,7 @@
 
 class iHero;
 class iVisCnstT;
+struct iWeekDesc;
 
 class iVisCnst : public iMapCnst, public iArmyOwner, public iCnstVisitTerms {
 public:
@@ -34,6 +35,11 @@ public:
     const std::set<uint16_t>& VisitedBy() const { return m_visitedBy; }
     // The hero's visit is forgotten (a hero put into play again visits anew).
     virtual void Unvisit(const iHero* hero);
+
+    // Each new day and week of the world; the kinds that renew something override
+    // them.
+    virtual void NewDay() {}
+    virtual void NewWeek(const iWeekDesc& week) { (void)week; }
 
 protected:
     bool m_bOwnDialogs;

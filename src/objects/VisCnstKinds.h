@@ -165,7 +165,7 @@ public:
     // Ships the dock may still sell this week; dock below DOCKS.
     int32_t DockShips(uint32_t dock) const { return m_ships[dock]; }
     // The week: each dock has one ship to sell again.
-    void NewWeek(const iWeekDesc& week);
+    void NewWeek(const iWeekDesc& week) override;
 
     // A dock outside 0 .. DOCKS - 1 sells nothing and holds nothing.
     void ShipBought(uint8_t dock) override;

@@ -456,6 +456,8 @@ void iGameWorld::CleanupGameWorld() {
     m_players.clear();
 
     m_textMgr.Clear();
+    m_timeEvents.Cleanup();
+    m_pForcedWeek.reset();
     m_pCurPlayer = nullptr;
     m_pActPlayer = nullptr;
 }

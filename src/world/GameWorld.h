@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -21,7 +22,10 @@
 #include "core/TextMgr.h"
 #include "core/WideString.h"
 #include "world/GameMap.h"
+#include "world/MapHeader.h"
 #include "world/MapTextMgr.h"
+#include "world/TimeEvent.h"
+#include "world/WeekDesc.h"
 
 class iBaseMapObject;
 class iCastle;
@@ -219,6 +223,69 @@ public:
         return m_textMgr.GetText(type, object);
     }
     LoseCondition& Lose() { return m_lose; }
+    const VictoryCondition& Victory() const { return m_victory; }
+    const LoseCondition& Lose() const { return m_lose; }
+    // A new game's conditions completed from the players: the owner of the hero whose
+    // loss loses (or whose defeat wins) and the owner of the castle whose loss loses.
+    void SetupVC();
+
+    // ---- Starting a game and passing turns.
+    // The map and save reader, which the game's loading installs; false when the file
+    // cannot be read.
+    using MapReader = std::function<bool(iGameWorld& world, const iMapHeader& header, bool isNewGame)>;
+    static void SetMapReader(MapReader reader);
+    // Seeds the game generator from the header (from the clock when its seed is 0),
+    // reads the file it names, then sets up the players' tavern visitors, current
+    // heroes and (for a new game) starting minerals, the week, the pass map and the
+    // conditions. False, logged, when the file cannot be read.
+    bool LoadFromXML(const iMapHeader& header, bool drawVisitors, bool isSavedGame);
+    // The given player (the first for PID_NEUTRAL) becomes current, the player at the
+    // screen follows the game mode, and the current player is selected. A new game
+    // counts one more start of the map.
+    void PrepareGame(PLAYER_ID first, bool isSavedGame);
+    // A new game runs the current player's timed events.
+    void StartGame(bool isSavedGame);
+    // The current player's step of each frame.
+    void Process(float dt);
+    // Ends the current player's turn (autosaving as the settings and the players say),
+    // runs the new day and week after the last player, and begins the next player's
+    // turn. Defeated players are passed over. Returns the new current player.
+    iPlayer* NextPlayer();
+    // In a hot-seat game the player at the screen becomes the player (an observer
+    // there keeps its place); in other modes nothing changes.
+    void SetNewActor(iPlayer* player, bool flag);
+    int32_t HumanPlayers() const;
+    // Players not defeated.
+    int32_t PlayersInGame() const;
+    // The list is empty or its first player is current; the argument is not used.
+    bool IsFirstPlayer(const iPlayer* player) const;
+    // Every player's, visitable's and unowned ownerable's new day, then one day more.
+    void NewDay();
+    void UpdateTavernVisitors();
+    // Marks the player defeated (once); the player at the screen sees its defeat and
+    // may give its place to another human; the turn passes when the player was current.
+    void RemovePlayer(iPlayer* player, LOSE_REASON reason);
+    // Lower for a later day and higher for a harder game; 0 from day 200 / 120 x 100 on.
+    uint32_t CalcGameScore() const;
+
+    // ---- Weeks and timed events.
+    const iWeekDesc& CurWeek() const { return m_curWeek; }
+    void SetCurWeek(const iWeekDesc& week) { m_curWeek = week; }
+    // The week a timed event forced for the next new week; null when none.
+    const iWeekDesc* ForcedWeek() const { return m_pForcedWeek.get(); }
+    void SetForcedWeek(std::unique_ptr<iWeekDesc> week);
+    // One draw, then the forced week, a normal week (global property bit 0) or a drawn
+    // one, with guards of the creature in a month of creature doubles; then every
+    // player's, visitable's, unowned ownerable's, guard's and unowned castle's week.
+    void NewWeek();
+    // Up to six aggressive guards of the creature in each 16 x 16 block of the map, on
+    // free passable cells without a map event. The int is not used.
+    void GenerateGuards(CREATURE_TYPE type, int unused);
+    iTimeEventMgr& TimeEvents() { return m_timeEvents; }
+    const iTimeEventMgr& TimeEvents() const { return m_timeEvents; }
+    // The player's due events, last first: their minerals, a forced week, and for a
+    // human player a rewards dialog.
+    void ProcessTimeEvents(iPlayer* player);
 
     // Frees the grids, then every object in the order visitables, ownerables, castles,
     // ships, map items, guards, events, markers, each player's castles and ownerables,
@@ -240,6 +307,10 @@ private:
     bool CheckPlaced(const iPoint& pos, const char* what) const;
     void ApplyCnstPassMods(const iMapCnst& cnst);
     void ReturnHeroesToPool(iPlayer& player);
+    // One pass of the turn to the next player who plays; false when nobody does.
+    bool PassTurn();
+    // The first human player still playing, other than the one given.
+    iPlayer* FirstHuman(const iPlayer* except) const;
 
     List<iShip> m_ships;
     List<iPlayer> m_players;
@@ -271,4 +342,8 @@ private:
     VictoryCondition m_victory;
     LoseCondition m_lose;
     iMapTextMgr m_textMgr;
+    iTimeEventMgr m_timeEvents;
+    iWeekDesc m_curWeek;
+    std::unique_ptr<iWeekDesc> m_pForcedWeek;
+    bool m_bPassingTurn = false;
 };

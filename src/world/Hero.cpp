@@ -110,6 +110,14 @@ void iHero::Process(float dt) {
     (void)dt;
 }
 
+void iHero::OnSelect(bool flag) {
+    (void)flag;
+    Game().OnCurrentHeroChanged(m_pOwner, this);
+    // A human owner's planned path stays; the map shows its destination when the walk
+    // comes in.
+    if (m_pOwner && m_pOwner->PlayerType() == PT_COMPUTER) m_path.Reset(m_Pos);
+}
+
 HERO_TYPE iHero::Type() const {
     return m_pProto ? m_pProto->Type() : HERO_TYPE_COUNT;
 }

@@ -71,6 +71,11 @@ public:
     void Deinit(bool resetArmy);
     // The per-frame hook; a hero does nothing then.
     void Process(float dt);
+    // The hero became its owner's current hero: the screens are told, and a computer
+    // owner's hero starts its day's planning from where it stands. The bool is not used.
+    void OnSelect(bool flag);
+    // Another player object takes over the hero's player (same colour).
+    void SetOwner(iPlayer* owner) { m_pOwner = owner; }
 
     iHero* GetArmyOwnerHero() override { return this; }
     iPlayer* GetArmyOwnerPlayer() override { return m_pOwner; }

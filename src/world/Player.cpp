@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "catalogue/CastleProtos.h"
+#include "catalogue/CnstProtos.h"
 #include "catalogue/HeroProtos.h"
 #include "catalogue/ItemMgr.h"
 #include "core/Log.h"
@@ -240,18 +241,34 @@ iHero* iPlayer::RecruitTavernVisitor(iCastle* castle) {
 }
 
 void iPlayer::UpdateFogMap(bool full) {
-    (void)full;
+    std::list<FogCircle> changes;
+    m_fogMap.ResetFog(changes);
+    const auto discover = [&](const iPoint& pos, int32_t radius) {
+        if (m_fogMap.DiscoverMap(pos.x, pos.y, radius, false)) changes.push_back({pos.x, pos.y, radius});
+    };
+    for (const auto& hero : m_heroes) discover(hero->Pos(), hero->Scouting());
+    for (const auto& cnst : m_cnsts) discover(cnst->Pos(), cnst->Proto() ? cnst->Proto()->Scouting() : 0);
+    for (const auto& castle : m_castles) discover(castle->Pos(), castle->Scouting());
+    // The objects the player sees are recomputed here once players track them.
+    Game().OnPlayerFogMapUpdated(this, changes, full);
 }
 
 void iPlayer::SetCurHero(iHero* hero) {
     m_pCurCastle = nullptr;
     m_pCurHero = hero;
+    m_bActed = false;
     // A hero on the map announces itself when it is selected; without one the screens
     // learn that nobody is current.
-    if (!hero || hero->Pos() == cInvalidPoint) Game().OnCurrentHeroChanged(this, nullptr);
+    if (hero && hero->Pos() != cInvalidPoint) {
+        hero->OnSelect(false);
+    } else {
+        Game().OnCurrentHeroChanged(this, nullptr);
+    }
 }
 
 void iPlayer::SetCurCastle(iCastle* castle) {
     m_pCurHero = nullptr;
     m_pCurCastle = castle;
+    m_bActed = false;
+    if (castle) castle->OnSelect();
 }

@@ -5,7 +5,9 @@
 // and hands the heroes back to the pool when the game ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -19,12 +21,18 @@
 class iCastle;
 class iHero;
 class iOwnCnst;
+struct iWeekDesc;
 
 class iPlayer : public TypeAware {
 public:
     IMPLEMENT_TYPE_AWARE(iPlayer)
 
     iPlayer(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize);
+    // Takes the other player over (a player handed to the computer, say): its type
+    // mask, colour, nation, keys, obelisks, minerals, player-wide skills, tavern visitor
+    // and current hero or castle, and every hero, castle and ownerable it holds, which
+    // then belong to this player. The fog map starts empty and is refreshed at once.
+    explicit iPlayer(iPlayer& other);
     iPlayer(const iPlayer&) = delete;
     iPlayer& operator=(const iPlayer&) = delete;
     ~iPlayer() override;
@@ -108,11 +116,70 @@ public:
     // constructions; the player's sight refresh fills this in.
     void UpdateFogMap(bool full);
 
-    // At most one of the two is current.
+    // ---- The current hero or castle. At most one of the two is current.
     iHero* CurHero() const { return m_pCurHero; }
     iCastle* CurCastle() const { return m_pCurCastle; }
+    // A hero on the map is selected; without one the screens learn that nobody is
+    // current. The acted flag is cleared.
     void SetCurHero(iHero* hero);
+    // The castle, when there is one, is selected. The acted flag is cleared.
     void SetCurCastle(iCastle* castle);
+    // The first hero of the prototype becomes current without being selected (a saved
+    // game's current hero); nothing when none matches.
+    void PrvSetCurHero(uint16_t protoId);
+    // Positions in the lists from 0; the list's length when none is current.
+    size_t CurHeroIdx() const;
+    size_t CurCastleIdx() const;
+    // One step through the list, wrapping round; the first when none is current. Null,
+    // changing nothing, for an empty list. The new current one is returned.
+    iHero* PrevHero();
+    iHero* NextHero();
+    iCastle* PrevCastle();
+    iCastle* NextCastle();
+    // The next-object command over the heroes and then the castles as one cycle: heroes
+    // that acted come to the front, and heroes that cannot move today are passed over.
+    // Whether a hero can move today is the caller's test (the hero's path planning).
+    void NextHeroCastle(const std::function<bool(const iHero&)>& exhausted);
+    // The previous-object command over the same cycle, backwards, with no such test.
+    void PrevHeroCastle();
+    // The current hero acted since it became current.
+    bool Acted() const { return m_bActed; }
+    void SetActed(bool acted) { m_bActed = acted; }
+
+    // ---- Turns, days and weeks.
+    // The start of the player's turn: the new-week sound, the date message, the sight,
+    // a current hero or castle selected (the first of its kind when none is), then the
+    // victory test.
+    virtual void OnSelect(bool newWeek, bool flag);
+    // Every hero's, owned ownerable's and castle's new day, the daily income of the
+    // seven minerals, the sight.
+    void NewDay();
+    // A new tavern visitor, then every hero's, owned ownerable's and castle's week.
+    void NewWeek(const iWeekDesc& week);
+    // Replaces the minerals and tests the player for victory or defeat; when that did
+    // not act, the game is told.
+    void SetMinerals(const iMineralSet& minerals);
+    // Marked by the world when the player loses; a defeated player stays in the list,
+    // takes no more turns and is no longer tested.
+    bool IsDefeated() const { return m_bDefeated; }
+    void SetDefeated() { m_bDefeated = true; }
+    // The victory kind the player has met, or -1; never for a defeated player.
+    int32_t MeetsVictoryCondition() const;
+    // The LOSE_REASON of a player who has lost, or -1; never for a defeated player.
+    int32_t MeetsLoseCondition() const;
+
+    // ---- Keys, obelisks and markets.
+    // Bit c for each key colour c (0 .. 5) held.
+    uint8_t Keys() const { return m_keys; }
+    bool HasKey(uint8_t color) const { return color < 8 && (m_keys & (1u << color)) != 0; }
+    // A colour outside 0 .. 7 is refused with a warning.
+    void AddKey(uint8_t color);
+    void OpenObelisk() { ++m_openedObelisks; }
+    // At most the map's obelisks; 0 on a map without any.
+    uint16_t OpenedObelisks() const;
+    void SetOpenedObelisks(uint16_t count) { m_openedObelisks = count; }
+    // One for each built market and each built merchant in the player's castles.
+    int32_t GetMarketIdx() const;
 
 private:
     std::list<std::unique_ptr<iOwnCnst>> m_cnsts;
@@ -128,4 +195,8 @@ private:
     PLAYER_ID m_playerId;
     NATION_TYPE m_nation;
     iSize m_mapSize;
+    uint8_t m_keys = 0;
+    uint16_t m_openedObelisks = 0;
+    bool m_bActed = false;
+    bool m_bDefeated = false;
 };

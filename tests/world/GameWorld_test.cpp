@@ -395,6 +395,7 @@ TEST_F(GameWorldTest, OwnedCastlesGoToTheirPlayer) {
 TEST_F(GameWorldTest, ARemovedHeroGivesItsCellBackAndReturnsToThePool) {
     ASSERT_TRUE(World().InitMap(5, 5));
     iPlayer* red = AddPlayer(PID_RED);
+    AddPlayer(PID_BLUE);  // an enemy still in the game: red has not won
     iVisCnst* well = PlaceVis(L"well", iPoint(1, 1), {{0, 0, 3}});
     iHero* hero = PlaceHero(L"knight", red, iPoint(1, 1));
     iHero* other = PlaceHero(L"ranger", red, iPoint(3, 3));
@@ -407,11 +408,12 @@ TEST_F(GameWorldTest, ARemovedHeroGivesItsCellBackAndReturnsToThePool) {
     EXPECT_EQ(red->Heroes().front().get(), other);
     ASSERT_EQ(ItemMgr().HeroesMgr().PoolCount(), 1u);
     EXPECT_EQ(ItemMgr().HeroesMgr().PooledProto(0)->Sid(), L"knight");
-    // Taken out of play with its army reset: emptied, then its starting stack, no
-    // player left to test.
+    // The other hero is selected in its place. Taken out of play with its army reset:
+    // emptied, then its starting stack, no player left to test.
     EXPECT_EQ(game.Calls(),
-              (std::vector<std::string>{"OnDelHero hero:knight", "CheckPlayerWinAndLose player:0",
-                                        "OnHeroArmyChanged hero:knight", "OnHeroArmyChanged hero:knight"}));
+              (std::vector<std::string>{"OnCurrentHeroChanged player:0 hero:ranger", "OnDelHero hero:knight",
+                                        "CheckPlayerWinAndLose player:0", "OnHeroArmyChanged hero:knight",
+                                        "OnHeroArmyChanged hero:knight"}));
 
     // A pooled hero (no position) is not on the map: nothing happens.
     std::unique_ptr<iHero> pooled = ItemMgr().HeroesMgr().Get(L"knight");

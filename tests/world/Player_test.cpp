@@ -61,11 +61,13 @@ TEST_F(PlayerTest, TheFirstHeroBecomesCurrentAndListsRunNewestFirst) {
     EXPECT_EQ(player.CurCastle(), nullptr) << "a current hero clears the current castle";
     EXPECT_EQ(player.Heroes().front().get(), second);
     // Each hero's set-up empties its army: once in the pool, once for the player.
-    EXPECT_EQ(game.Calls(), (std::vector<std::string>{"OnAddCastle castle@0,0", "CheckPlayerWinAndLose player:3",
-                                                      "OnHeroArmyChanged hero:first", "OnHeroArmyChanged hero:first",
-                                                      "CheckPlayerWinAndLose player:3", "OnAddHero hero:first",
-                                                      "OnHeroArmyChanged hero:second", "OnHeroArmyChanged hero:second",
-                                                      "CheckPlayerWinAndLose player:3", "OnAddHero hero:second"}));
+    // The castle made current is selected.
+    EXPECT_EQ(game.Calls(),
+              (std::vector<std::string>{
+                  "OnAddCastle castle@0,0", "CheckPlayerWinAndLose player:3", "OnCastleChanged castle@0,0",
+                  "OnHeroArmyChanged hero:first", "OnHeroArmyChanged hero:first", "CheckPlayerWinAndLose player:3",
+                  "OnAddHero hero:first", "OnHeroArmyChanged hero:second", "OnHeroArmyChanged hero:second",
+                  "CheckPlayerWinAndLose player:3", "OnAddHero hero:second"}));
 }
 
 TEST_F(PlayerTest, ARemovedCurrentHeroIsFollowedByAHeroThenACastleThenNothing) {
@@ -80,8 +82,10 @@ TEST_F(PlayerTest, ARemovedCurrentHeroIsFollowedByAHeroThenACastleThenNothing) {
     removed = player.RemoveHero(second, false);
     EXPECT_EQ(player.CurHero(), nullptr);
     EXPECT_EQ(player.CurCastle(), castle);
-    EXPECT_EQ(game.Calls(), (std::vector<std::string>{"OnDelHero hero:first", "CheckPlayerWinAndLose player:3",
-                                                      "OnDelHero hero:second"}));
+    // Each follower is selected.
+    EXPECT_EQ(game.Calls(), (std::vector<std::string>{"OnCurrentHeroChanged player:3 hero:second",
+                                                      "OnDelHero hero:first", "CheckPlayerWinAndLose player:3",
+                                                      "OnCastleChanged castle@0,0", "OnDelHero hero:second"}));
 
     std::unique_ptr<iCastle> taken = player.RemoveCastle(castle, false);
     EXPECT_EQ(player.CurCastle(), nullptr);
