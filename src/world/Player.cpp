@@ -65,7 +65,6 @@ int32_t iPlayer::AddMineral(MINERAL_TYPE mineral, int32_t amount, bool flag) {
 }
 
 iHero* iPlayer::AddHero(std::unique_ptr<iHero> hero, bool updateFog) {
-    (void)updateFog;
     if (!hero) return nullptr;
     iHero* added = hero.get();
     m_heroes.push_front(std::move(hero));
@@ -73,6 +72,7 @@ iHero* iPlayer::AddHero(std::unique_ptr<iHero> hero, bool updateFog) {
         m_pCurCastle = nullptr;
         m_pCurHero = added;
     }
+    if (updateFog) UpdateFogMap(false);
     Game().OnAddHero(added);
     return added;
 }
@@ -93,6 +93,7 @@ std::unique_ptr<iHero> iPlayer::RemoveHero(iHero* hero, bool checkWinLose) {
             SetCurCastle(nullptr);
         }
     }
+    UpdateFogMap(true);
     Game().OnDelHero(hero);
     if (checkWinLose) Game().CheckPlayerWinAndLose(this);
     return removed;
@@ -108,11 +109,11 @@ std::list<std::unique_ptr<iHero>> iPlayer::TakeAllHeroes() {
 }
 
 iCastle* iPlayer::AddCastle(std::unique_ptr<iCastle> castle, bool& result, bool updateFog) {
-    (void)updateFog;
     result = false;
     if (!castle) return nullptr;
     iCastle* added = castle.get();
     m_castles.push_front(std::move(castle));
+    if (updateFog) UpdateFogMap(false);
     Game().OnAddCastle(added);
     result = Game().CheckPlayerWinAndLose(this);
     return added;
@@ -129,16 +130,17 @@ std::unique_ptr<iCastle> iPlayer::RemoveCastle(iCastle* castle, bool checkWinLos
         m_pCurCastle = m_castles.empty() ? nullptr : m_castles.front().get();
         if (!m_pCurCastle && !m_heroes.empty()) SetCurHero(m_heroes.front().get());
     }
+    UpdateFogMap(false);
     Game().OnDelCastle(castle);
     if (checkWinLose) Game().CheckPlayerWinAndLose(this);
     return removed;
 }
 
 iOwnCnst* iPlayer::AddCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog) {
-    (void)updateFog;
     if (!cnst) return nullptr;
     iOwnCnst* added = cnst.get();
     m_cnsts.push_front(std::move(cnst));
+    if (updateFog) UpdateFogMap(false);
     return added;
 }
 

@@ -41,6 +41,8 @@ public:
     // through input, so nothing happens here.
     virtual void Process(float dt);
     virtual PLAYER_TYPE PlayerType() const { return PT_HUMAN; }
+    // A castle taken by one of the player's heroes; the computer player plans on it.
+    virtual void OnCaptureCastle(iCastle* castle) { (void)castle; }
 
     PLAYER_ID PlayerId() const { return m_playerId; }
     PLAYER_TYPE_MASK TypeMask() const { return m_typeMask; }
@@ -51,13 +53,12 @@ public:
     // ---- Heroes, newest first.
     const std::list<std::unique_ptr<iHero>>& Heroes() const { return m_heroes; }
     // Puts the hero at the front; with no current hero it becomes current (nothing
-    // selected). Tells the game. updateFog: the player's sight follows once players
-    // keep a fog map.
+    // selected). updateFog: the player's sight follows first. Tells the game.
     iHero* AddHero(std::unique_ptr<iHero> hero, bool updateFog);
     // Takes the hero out of the list and gives it back; null, with a warning, when the
     // player does not hold it. A current hero is followed by the first remaining hero,
-    // else the first castle. Tells the game, then tests the player for victory or
-    // defeat when checkWinLose is set.
+    // else the first castle. The sight follows (all of it redrawn), the game is told,
+    // then the player is tested for victory or defeat when checkWinLose is set.
     std::unique_ptr<iHero> RemoveHero(iHero* hero, bool checkWinLose);
     bool HasHero(const iHero* hero) const;
     // Every hero at once, with no notices and nobody current (the world, when the game
@@ -66,11 +67,12 @@ public:
 
     // ---- Castles, newest first.
     const std::list<std::unique_ptr<iCastle>>& Castles() const { return m_castles; }
-    // Puts the castle at the front and tells the game; result takes the answer of the
-    // victory and lose test.
+    // Puts the castle at the front (the sight following when updateFog is set) and tells
+    // the game; result takes the answer of the victory and lose test.
     iCastle* AddCastle(std::unique_ptr<iCastle> castle, bool& result, bool updateFog);
     // Null, with a warning, when the player does not own the castle. A current castle
-    // is followed by the first remaining castle, else the first hero.
+    // is followed by the first remaining castle, else the first hero. The sight
+    // follows.
     std::unique_ptr<iCastle> RemoveCastle(iCastle* castle, bool checkWinLose);
 
     // ---- Ownerable constructions, newest first.

@@ -408,12 +408,12 @@ TEST_F(GameWorldTest, ARemovedHeroGivesItsCellBackAndReturnsToThePool) {
     EXPECT_EQ(red->Heroes().front().get(), other);
     ASSERT_EQ(ItemMgr().HeroesMgr().PoolCount(), 1u);
     EXPECT_EQ(ItemMgr().HeroesMgr().PooledProto(0)->Sid(), L"knight");
-    // The other hero is selected in its place. Taken out of play with its army reset:
-    // emptied, then its starting stack, no player left to test.
-    EXPECT_EQ(game.Calls(),
-              (std::vector<std::string>{"OnCurrentHeroChanged player:0 hero:ranger", "OnDelHero hero:knight",
-                                        "CheckPlayerWinAndLose player:0", "OnHeroArmyChanged hero:knight",
-                                        "OnHeroArmyChanged hero:knight"}));
+    // The other hero is selected in its place and the sight follows. Taken out of play
+    // with its army reset: emptied, then its starting stack, no player left to test.
+    EXPECT_EQ(game.Calls(), (std::vector<std::string>{
+                                "OnCurrentHeroChanged player:0 hero:ranger", "OnPlayerFogMapUpdated player:0 1 (3,3)r4",
+                                "OnDelHero hero:knight", "CheckPlayerWinAndLose player:0",
+                                "OnHeroArmyChanged hero:knight", "OnHeroArmyChanged hero:knight"}));
 
     // A pooled hero (no position) is not on the map: nothing happens.
     std::unique_ptr<iHero> pooled = ItemMgr().HeroesMgr().Get(L"knight");

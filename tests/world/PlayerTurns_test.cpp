@@ -109,6 +109,25 @@ TEST_F(PlayerTurnsTest, ANewWeekSoundsAndTheFirstDayRaisesTheTutorial) {
     EXPECT_EQ(gTutorial.Raised(TUT_TURN_BEGINS), 1u);
 }
 
+TEST_F(PlayerTurnsTest, WhatThePlayerGainsOrLosesRefreshesItsSight) {
+    std::unique_ptr<iHero> hero = testing_support::MakeTestHero(L"scout");
+    hero->Init(red, iPoint(3, 3), 0, true);
+    iHero* added = World().AddHero(std::move(hero), red, iPoint(3, 3), 0, false, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(game.CallsOf("OnPlayerFogMapUpdated"),
+              std::vector<std::string>{"OnPlayerFogMapUpdated player:0 0 (3,3)r4"});
+    EXPECT_FALSE(red->FogMap().IsHidden(iPoint(5, 3)));
+    game.ClearCalls();
+    // Without the flag nothing is refreshed.
+    PlaceHero(L"quiet", red, iPoint(9, 9));
+    EXPECT_TRUE(game.CallsOf("OnPlayerFogMapUpdated").empty());
+    EXPECT_TRUE(red->FogMap().IsHidden(iPoint(9, 9)));
+    game.ClearCalls();
+    World().RemoveHero(added, true, false);
+    EXPECT_EQ(game.CallsOf("OnPlayerFogMapUpdated"),
+              std::vector<std::string>{"OnPlayerFogMapUpdated player:0 1 (9,9)r4"});
+}
+
 // ---- Days and weeks --------------------------------------------------------------------------
 
 TEST_F(PlayerTurnsTest, ANewDayPaysTheIncomeOfEveryMineralAndRaisesTheDaysTutorial) {

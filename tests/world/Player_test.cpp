@@ -82,10 +82,13 @@ TEST_F(PlayerTest, ARemovedCurrentHeroIsFollowedByAHeroThenACastleThenNothing) {
     removed = player.RemoveHero(second, false);
     EXPECT_EQ(player.CurHero(), nullptr);
     EXPECT_EQ(player.CurCastle(), castle);
-    // Each follower is selected.
-    EXPECT_EQ(game.Calls(), (std::vector<std::string>{"OnCurrentHeroChanged player:3 hero:second",
-                                                      "OnDelHero hero:first", "CheckPlayerWinAndLose player:3",
-                                                      "OnCastleChanged castle@0,0", "OnDelHero hero:second"}));
+    // Each follower is selected; the sight follows every removal, all of it redrawn
+    // (land once seen stays in sight on the easiest difficulty).
+    EXPECT_EQ(game.Calls(),
+              (std::vector<std::string>{"OnCurrentHeroChanged player:3 hero:second",
+                                        "OnPlayerFogMapUpdated player:3 1 (1,1)r4 (0,0)r5", "OnDelHero hero:first",
+                                        "CheckPlayerWinAndLose player:3", "OnCastleChanged castle@0,0",
+                                        "OnPlayerFogMapUpdated player:3 1", "OnDelHero hero:second"}));
 
     std::unique_ptr<iCastle> taken = player.RemoveCastle(castle, false);
     EXPECT_EQ(player.CurCastle(), nullptr);
