@@ -8,7 +8,6 @@
 #include "catalogue/CnstProtos.h"
 #include "catalogue/HeroProtos.h"
 #include "core/CreatureDesc.h"
-#include "core/EnumNames.h"
 #include "core/Format.h"
 #include "core/HeroDesc.h"
 #include "core/Log.h"
@@ -124,10 +123,7 @@ iWideString iBattleMember_Hero::Name() const {
 
 iWideString iBattleMember_Hero::Desc() const {
     if (!m_hero) return iWideString();
-    iWideString title;
-    if (m_hero->Proto() && IsHeroType(m_hero->Proto()->Type()))
-        title = gTextMgr[iWideString(L"HERO_TYPE_") + HERO_TYPE_ID[m_hero->Proto()->Type()]];
-    return iFormat(L"%s %d %s", gTextMgr[L"LEVEL"].CStr(), static_cast<int>(m_hero->Level()), title.CStr());
+    return iFormat(L"%s %d %s", gTextMgr[L"LEVEL"], static_cast<int>(m_hero->Level()), m_hero->Title());
 }
 
 engine::SpriteFrame* iBattleMember_Hero::Icon() const {
@@ -369,8 +365,7 @@ iWideString iBattleMember_MapGuard::Name() const {
 }
 
 iWideString BattleHeroName(const iHero* hero) {
-    if (!hero || !hero->Proto()) return iWideString();
-    return gTextMgr[hero->Proto()->NameKey()];
+    return hero ? hero->Name() : iWideString();
 }
 
 void SplitGuardStack(iArmyOwner& own, const iArmy* enemy) {

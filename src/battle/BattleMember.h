@@ -292,7 +292,7 @@ private:
     iMapGuard* m_guard;  // not owned
 };
 
-// A hero's name as the battle shows it: its template's name; empty without one.
+// A hero's name, the map's own or its template's; empty for no hero.
 iWideString BattleHeroName(const iHero* hero);
 
 // How a wandering guard fights: its stack, put in slot 0 of the side's own army, is
