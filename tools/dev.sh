@@ -3,6 +3,7 @@
 #   tools/dev.sh run    install what is missing, build, run the headless start on data/
 #   tools/dev.sh test   install what is missing, check includes and format, build with
 #                       sanitizers and -Werror and run every test, then build with clang
+# VD_JOBS sets the number of parallel build and test jobs (default: every core).
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -28,7 +29,7 @@ install_missing() {
     apt-get install -y -q $missing
 }
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${VD_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 case "${1:-}" in
     run)
