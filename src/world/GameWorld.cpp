@@ -144,8 +144,12 @@ void iGameWorld::SetHeroPos(iHero* hero, const iPoint& pos) {
         hero->SetLocation(cnst);
     }
     cell = hero;
-    // A cursed sword hides the cells around its bearer from the other players once
-    // players keep fog maps.
+    // A cursed sword hides its bearer's surroundings from every other player, as land
+    // never discovered.
+    if (hero->Artifacts().HasArtType(ARTT_CURSWORD)) {
+        for (const auto& player : m_players)
+            if (player.get() != hero->Owner()) player->FogMap().DiscoverMap(pos.x, pos.y, 2, true);
+    }
 }
 
 void iGameWorld::MoveHero(const iPoint& from, const iPoint& to) {
@@ -286,7 +290,7 @@ void iGameWorld::RemoveOwnCnst(iOwnCnst* cnst) {
         removed = Unlink(m_ownCnsts, cnst);
     } else if (iPlayer* owner = FindPlayer(cnst->Owner())) {
         removed = owner->RemoveCnst(cnst);
-        // The owner's fog map follows here once players keep one.
+        if (removed) owner->UpdateFogMap(false);
     }
     if (!removed) {
         LOG_WARN("vd", "ownerable at (%d,%d) is not in the world", cnst->Pos().x, cnst->Pos().y);

@@ -114,8 +114,9 @@ public:
     // What the player has discovered and sees now.
     iFogMap& FogMap() { return m_fogMap; }
     const iFogMap& FogMap() const { return m_fogMap; }
-    // The fog map follows the scouting of the player's heroes, castles and
-    // constructions; the player's sight refresh fills this in.
+    // The fog follows the scouting of the player's heroes, owned constructions and
+    // castles (in re-fog mode what is out of their sight falls back into fog); the game
+    // is told of the changed circles, and to redraw all when full is set.
     void UpdateFogMap(bool full);
 
     // ---- The current hero or castle. At most one of the two is current.

@@ -236,6 +236,27 @@ TEST_F(GameTurnsTest, TheFramesGoToTheCurrentPlayer) {
     EXPECT_TRUE(World().IsFirstPlayer(nullptr));
 }
 
+TEST_F(GameTurnsTest, EveryPlayerWithACastleDrawsATavernVisitor) {
+    iHeroesMgr& heroes = ItemMgr().HeroesMgr();
+    for (const wchar_t* sid : {L"p0", L"p1", L"p2"})
+        heroes.AddProto(std::make_unique<iHeroT>(static_cast<uint16_t>(heroes.ProtoCount()), sid, L"HERO_NAME",
+                                                 HERO_TYPE_KNIGHT, L"portrait"));
+    heroes.InitObjects();
+    const std::vector<iPlayer*> players = Players({PT_HUMAN, PT_COMPUTER}, GMODE_HOTSEAT);
+    iPlayer* homeless = AddPlayer(PID_BLUE);
+    World().UpdateTavernVisitors();
+    EXPECT_NE(players[0]->TavernVisitor(), nullptr);
+    EXPECT_NE(players[1]->TavernVisitor(), nullptr);
+    EXPECT_NE(players[0]->TavernVisitor(), players[1]->TavernVisitor());
+    EXPECT_EQ(homeless->TavernVisitor(), nullptr);
+    EXPECT_EQ(heroes.PoolCount(), 1u);
+    World().PrepareGame(PID_GREEN, true);
+    EXPECT_FALSE(World().IsFirstPlayer(players[0]));
+    World().NextPlayer();
+    World().NextPlayer();
+    EXPECT_TRUE(World().IsFirstPlayer(players[1])) << "the argument is not looked at";
+}
+
 // ---- Defeats ---------------------------------------------------------------------------------
 
 TEST_F(GameTurnsTest, ADefeatedPlayerTakesNoMoreTurns) {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "ai/AI_Player.h"
+#include "catalogue/ArtifactMgr.h"
 #include "catalogue/HeroProtos.h"
 #include "game/Tutorial.h"
 #include "objects/Castle.h"
 #include "objects/CtlCnsts.h"
+#include "objects/OwnCnst.h"
 #include "objects/TownTestBed.h"
 #include "platform/AudioRecordingBackend.h"
 #include "support/LogCapture.h"
@@ -126,6 +128,38 @@ TEST_F(PlayerTurnsTest, WhatThePlayerGainsOrLosesRefreshesItsSight) {
     World().RemoveHero(added, true, false);
     EXPECT_EQ(game.CallsOf("OnPlayerFogMapUpdated"),
               std::vector<std::string>{"OnPlayerFogMapUpdated player:0 1 (9,9)r4"});
+}
+
+TEST_F(PlayerTurnsTest, ACursedSwordHidesItsBearerFromEveryOtherPlayer) {
+    iPlayer* blue = AddPlayer(PID_BLUE);
+    blue->FogMap().DiscoverMap(0, 0, 512, false);
+    red->FogMap().DiscoverMap(0, 0, 512, false);
+    const uint16_t sword =
+        ItemMgr()
+            .ArtifactMgr()
+            .add(std::make_unique<iArtT_CurSword>(L"cursword", L"ART_NAME", L"ART_DESC", 1, AAT_HANDS, 0, SECSK_NONE),
+                 L"cursword")
+            .id;
+    iHero* hero = PlaceHero(L"bearer", red, iPoint(5, 5));
+    EXPECT_FALSE(blue->FogMap().IsInvisible(iPoint(5, 5))) << "no sword yet";
+    ASSERT_TRUE(hero->Artifacts().PushDressed(sword, HAC_RHAND));
+    World().MoveHero(iPoint(5, 5), iPoint(6, 5));
+    for (const iPoint cell : {iPoint(6, 5), iPoint(4, 5), iPoint(6, 3), iPoint(7, 6)})
+        EXPECT_TRUE(blue->FogMap().IsInvisible(cell)) << cell.x << "," << cell.y;
+    EXPECT_FALSE(blue->FogMap().IsInvisible(iPoint(6, 1)));
+    EXPECT_FALSE(red->FogMap().IsInvisible(iPoint(6, 5))) << "its owner still sees it";
+}
+
+TEST_F(PlayerTurnsTest, AnOwnedConstructionLeavingTheWorldTakesItsSightAlong) {
+    iOwnCnstT* proto = testing_support::AddTestOwnProto(L"tower", {});
+    auto tower = std::make_unique<iOwnCnst>(proto, iPoint(8, 8));
+    tower->SetOwner(PID_RED);
+    iOwnCnst* placed = World().AddOwnCnst(std::move(tower), true);
+    ASSERT_NE(placed, nullptr);
+    game.ClearCalls();
+    World().RemoveOwnCnst(placed);
+    EXPECT_TRUE(red->Ownerables().empty());
+    EXPECT_EQ(game.CallsOf("OnPlayerFogMapUpdated"), std::vector<std::string>{"OnPlayerFogMapUpdated player:0 0"});
 }
 
 // ---- Days and weeks --------------------------------------------------------------------------
