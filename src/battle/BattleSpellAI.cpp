@@ -1,0 +1,289 @@
+#include "battle/BattleSpellAI.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "battle/BattleArmy.h"
+#include "battle/BattleEngine.h"
+#include "battle/BattleGeometry.h"
+#include "battle/BattleGroup.h"
+#include "battle/BattleInfo.h"
+#include "battle/BattleMember.h"
+#include "battle/BattleUnit.h"
+#include "battle/Spell.h"
+#include "battle/Spells.h"
+#include "core/CreatureDesc.h"
+#include "core/Log.h"
+#include "world/Hero.h"
+
+namespace {
+
+constexpr const char* kLogGroup = "ai_battle";
+
+// Area spells are aimed at every centre of a grid two columns and two rows larger than
+// the field; covers are clipped to the field.
+constexpr int32_t kCentreColumns = BATTLE_FIELD_W + 2;
+constexpr int32_t kCentreRows = BATTLE_FIELD_H + 2;
+
+int32_t Saturate(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int64_t MissingHitPoints(const iBattleGroup& group) {
+    const int64_t full = int64_t{group.FullHitPoints()} * group.InitCount();
+    return std::max<int64_t>(0, full - group.HitPointsLeft());
+}
+
+bool SameSide(const iBattleGroup& group, const iBattleMember* member) {
+    return member && group.Member() && group.Member()->GetSide() == member->GetSide();
+}
+
+// The best aim found so far over all spells.
+struct Choice {
+    int32_t value = 0;
+    const iCombatSpell* spell = nullptr;
+    iPoint cell = cInvalidPoint;
+    iBattleGroup* group = nullptr;
+
+    void Offer(int32_t v, const iCombatSpell* s, const iPoint& c, iBattleGroup* g) {
+        if (v <= value) return;
+        value = v;
+        spell = s;
+        cell = c;
+        group = g;
+    }
+};
+
+// The one group of the spell's valid targets worth most, and its value; none when
+// every target is worth 0.
+void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
+    std::vector<iBattleGroup*> candidates;
+    engine.SelectSpellTargets(desc.spell, candidates);
+    iBattleGroup* taken = nullptr;
+    int32_t takenValue = 0;
+    for (iBattleGroup* group : candidates) {
+        const int32_t v = value({group}, desc);
+        if (v == 0) continue;
+        if (taken && v <= takenValue) continue;
+        taken = group;
+        takenValue = v;
+    }
+    if (!taken) {
+        LOG_DEBUG(kLogGroup, "No taget!\r\n");
+        return;
+    }
+    best.Offer(takenValue, desc.spell, taken->Pos(), taken);
+}
+
+// The centre whose covered living groups are worth most. The groups are found through
+// the pass map of the stack whose turn it is, which marks every other living stack.
+void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SCHOOL_LEVEL level,
+                    ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
+    const iBattleUnit_Hero caster(desc.member);
+    const iMapT<uint8_t>& passMap = current.PassMap();
+    iPoint taken = cInvalidPoint;
+    int32_t takenValue = 0;
+    std::vector<iPoint> covers;
+    std::vector<iBattleGroup*> targets;
+    for (int32_t y = 0; y < kCentreRows; ++y) {
+        for (int32_t x = 0; x < kCentreColumns; ++x) {
+            const iPoint centre{x, y};
+            covers.clear();
+            targets.clear();
+            engine.GetSpellCovers(desc.spell, level, centre, covers);
+            for (const iPoint& cell : covers) {
+                if (!passMap.IsValidPos(cell.x, cell.y)) continue;
+                const uint8_t kind = PassKind(passMap.GetAt(cell.x, cell.y));
+                if (kind != BPASS_FRIEND && kind != BPASS_ENEMY) continue;
+                iBattleGroup* group = engine.FindGroup(cell, false);
+                if (!group || !desc.spell->CanCast(&caster, group)) continue;
+                if (std::find(targets.begin(), targets.end(), group) != targets.end()) continue;
+                targets.push_back(group);
+            }
+            const int32_t v = value(targets, desc);
+            const bool first = taken == cInvalidPoint;
+            if ((first && v != 0) || (!first && v > takenValue)) {
+                taken = centre;
+                takenValue = v;
+            }
+        }
+    }
+    if (taken == cInvalidPoint) {
+        LOG_DEBUG(kLogGroup, "No taget!\r\n");
+        return;
+    }
+    best.Offer(takenValue, desc.spell, taken, nullptr);
+}
+
+}  // namespace
+
+ProcessSpellValueFunc GetProcessSpellValueFunc(const iCombatSpell* spell) {
+    if (!spell) return nullptr;
+    switch (spell->Class()) {
+        case SPC_DAMAGE:
+            return ProcessSpellValue_Damage;
+        case SPC_RESURRECT:
+            return ProcessSpellValue_Resurrect;
+        case SPC_SUMMON:
+            return ProcessSpellValue_Summon;
+        case SPC_BLIND:
+            return ProcessSpellValue_Blind;
+        case SPC_DISPEL:
+            return ProcessSpellValue_Dispel;
+        case SPC_CURE:
+            return ProcessSpellValue_Cure;
+        default:
+            return nullptr;
+    }
+}
+
+int32_t CalcTargetDmgValue(const iBattleGroup* group, int32_t value) {
+    if (!group) return value;
+    if (group->Desc().shots != 0 && group->Shots() > 0) value += value >> 1;
+    if (group->Desc().transtype == TRANS_FLY) value += value >> 2;
+    if (!group->IsAlive() || group->IsBlinded()) value >>= 2;
+    return value;
+}
+
+int32_t ProcessSpellValue_Damage(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
+    const auto* spell = dynamic_cast<const iSpell_Damage*>(desc.spell);
+    if (!spell || targets.empty()) return 0;
+    int64_t sum = 0;
+    for (const iBattleGroup* group : targets) {
+        const int32_t damage = spell->EstimateDamage(desc.hero, group);
+        const int32_t v = CalcTargetDmgValue(group, std::min(damage, group->HitPointsLeft()));
+        if (SameSide(*group, desc.member))
+            sum -= int64_t{10} * v;
+        else
+            sum += v;
+    }
+    return sum < 0 ? 0 : Saturate(sum);
+}
+
+int32_t ProcessSpellValue_Resurrect(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
+    const auto* spell = dynamic_cast<const iSpell_Resurrect*>(desc.spell);
+    if (!spell) return 0;
+    const int64_t estimate = std::max(0, spell->EstimateHitPoints(desc.hero));
+    int64_t sum = 0;
+    for (const iBattleGroup* group : targets)
+        if (group->CanResurrect()) sum += std::min(MissingHitPoints(*group), estimate);
+    return Saturate(sum);
+}
+
+int32_t ProcessSpellValue_Summon(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
+    (void)targets;
+    const auto* spell = dynamic_cast<const iSpell_Summon*>(desc.spell);
+    if (!spell) return 0;
+    if (int64_t{desc.enemyPower} * 2 < desc.ownPower) return 0;
+    const CREATURE_TYPE type = spell->CreatType();
+    if (type < 0 || type >= CREAT_COUNT) return 0;
+    const int64_t value = int64_t{spell->EstimateQuant(desc.hero)} * CREAT_DESC[type].hp;
+    return Saturate(desc.enemyPower < desc.ownPower ? value >> 2 : value);
+}
+
+int32_t ProcessSpellValue_Blind(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
+    (void)desc;
+    int64_t sum = 0;
+    for (const iBattleGroup* group : targets)
+        if (!group->IsBlinded()) sum += group->HitPointsLeft() / 2;
+    return Saturate(sum);
+}
+
+int32_t ProcessSpellValue_Dispel(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
+    (void)desc;
+    int64_t sum = 0;
+    for (const iBattleGroup* group : targets) {
+        if (group->IsBlinded())
+            sum += group->HitPointsLeft();
+        else if (group->SpellsDispos() == 2)
+            sum += group->HitPointsLeft() / 3;
+    }
+    return Saturate(sum);
+}
+
+int32_t ProcessSpellValue_Cure(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
+    const auto* spell = dynamic_cast<const iSpell_Cure*>(desc.spell);
+    if (!spell) return 0;
+    const int64_t healing = spell->EstimateHitPoints(desc.hero);
+    int64_t sum = 0;
+    for (const iBattleGroup* group : targets) {
+        const int64_t wound = int64_t{group->FullHitPoints()} - group->TopHitPoints();
+        sum += 2 * std::min(healing, wound);
+        if (group->IsBlinded()) sum += group->HitPointsLeft();
+    }
+    return Saturate(sum);
+}
+
+bool ProcessSpellCastAI(iBattleEngine& engine) {
+    LOG_DEBUG(kLogGroup, "-----Process AI Spell cast-----\r\n");
+    iBattleUnit* unit = engine.CurUnit();
+    iBattleMember* member = unit ? unit->Owner() : nullptr;
+    iHero* hero = member ? member->SpellCaster() : nullptr;
+    if (!hero) {
+        LOG_DEBUG(kLogGroup, "No spell caster available!\r\n");
+        return false;
+    }
+    if (member->SpellCast() || engine.Info().HasArtInBattle(ARTT_NEGSPHERE)) return false;
+    const auto* stack = DynamicCast<iBattleUnit_CreatGroup>(unit);
+    if (!stack) return false;
+
+    BattleStateDesc desc;
+    desc.hero = hero;
+    desc.member = member;
+    const iBattleMember::Side side = member->GetSide();
+    desc.ownPower = engine.ArmyOf(side).ArmyPower();
+    desc.enemyPower =
+        engine.ArmyOf(side == iBattleMember::ASSAULTER ? iBattleMember::DEFENDER : iBattleMember::ASSAULTER)
+            .ArmyPower();
+
+    Choice best;
+    const iSpellBook& book = hero->SpellBook();
+    for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
+        const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
+        if (!spell) continue;
+        LOG_DEBUG(kLogGroup, "Processing %s: ", spell->Name());
+        const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(spell->Id(), hero);
+        if (hero->ManaPts() < iBaseSpell::GetSpellCost(spell->Id(), hero)) {
+            LOG_DEBUG(kLogGroup, "Not enough mana points!\r\n");
+            continue;
+        }
+        const ProcessSpellValueFunc value = GetProcessSpellValueFunc(spell);
+        if (!value) {
+            LOG_DEBUG(kLogGroup, "This spell isn't supported by AI!\r\n");
+            continue;
+        }
+        desc.spell = spell;
+        switch (spell->TargetMode(level)) {
+            case STM_SUMMON:
+                best.Offer(value({}, desc), spell, cInvalidPoint, nullptr);
+                break;
+            case STM_ALL: {
+                std::vector<iBattleGroup*> targets;
+                engine.SelectSpellTargets(spell, targets);
+                best.Offer(value(targets, desc), spell, cInvalidPoint, nullptr);
+                break;
+            }
+            case STM_CREAT_GROUP:
+                ValueGroupSpell(engine, value, desc, best);
+                break;
+            case STM_BALL_SET:
+            case STM_BLAST_SET:
+            case STM_RING_SET:
+                ValueAreaSpell(engine, *stack->GetCreatGroup(), level, value, desc, best);
+                break;
+            default:
+                break;
+        }
+    }
+
+    if (best.spell) {
+        // The cast starts the act loop; the engine's answer changes nothing here.
+        engine.CastSpell(best.spell, best.cell, best.group);
+        LOG_DEBUG(kLogGroup, "----------------------------\r\n");
+        return true;
+    }
+    LOG_DEBUG(kLogGroup, "Nothing to cast!");
+    LOG_DEBUG(kLogGroup, "----------------------------\r\n");
+    return false;
+}
