@@ -8,6 +8,9 @@
 #include "core/Geometry.h"
 #include "world/Player.h"
 
+class iCastle;
+class iHero;
+
 class iAI_Player : public iPlayer {
 public:
     IMPLEMENT_TYPE_AWARE(iAI_Player)
@@ -22,4 +25,9 @@ public:
     // Objects came into view of a walking hero: the computer's plans do not change
     // for that.
     virtual void ProcessItemChanges() {}
+
+    // Where a hero fleeing a battle goes: of the player's castles that no hero visits,
+    // the nearest to the hero in map steps (diagonal steps count one), the earlier in
+    // the castle list on a tie; null when every castle has a visitor or there is none.
+    iCastle* SelectBestCastleForEscape(const iHero* hero) const;
 };

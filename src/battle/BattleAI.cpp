@@ -1,0 +1,281 @@
+#include "battle/BattleAI.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "ai/AI_Player.h"
+#include "battle/BattleArmy.h"
+#include "battle/BattleEngine.h"
+#include "battle/BattleInfo.h"
+#include "battle/BattleMember.h"
+#include "battle/BattlePF.h"
+#include "battle/BattleReach.h"
+#include "battle/BattleSpellAI.h"
+#include "battle/BattleUnit.h"
+#include "battle/CastleFort.h"
+#include "core/CreatureDesc.h"
+#include "core/Log.h"
+#include "objects/Castle.h"
+#include "world/Hero.h"
+#include "world/Player.h"
+
+namespace {
+
+constexpr const char* kLogGroup = "ai_battle";
+
+constexpr int32_t kNoDirValue = -65536;
+
+// The column from which a stack of each row stands close enough to the walls for the
+// towers to prefer it; the rows of the fort's layout, two more than the field's.
+constexpr int32_t kTurretRowLimits[] = {8, 8, 7, 7, 6, 6, 6, 7, 7, 8, 8};
+
+bool HasShotsLeft(const iBattleGroup& group) {
+    return group.Desc().shots != 0 && group.Shots() > 0;
+}
+
+int32_t SideOf(const iBattleGroup& group) {
+    return group.Member() ? group.Member()->GetSide() : -1;
+}
+
+bool IsLiving(const iBattleGroup& group) {
+    return !group.HasPerk(CPERK_UNDEAD) && !group.HasPerk(CPERK_LIFELESS);
+}
+
+// The target will not strike back at the next blow.
+bool WontRetaliate(const iBattleGroup& target) {
+    if (target.IsBlinded() && target.BlindRetaliation() == 0) return true;
+    return !target.HasPerk(CPERK_RETALTOALL) && target.Retaliations() > target.FurtSkills()[FSK_COUNTERSTRIKE];
+}
+
+// The first castle of the owner's list that no hero visits.
+iCastle* FirstFreeCastle(const iPlayer& owner) {
+    for (const auto& castle : owner.Castles())
+        if (castle && !castle->Visitor()) return castle.get();
+    return nullptr;
+}
+
+// The stack has no strike this turn: it waits for a better moment, or walks toward the
+// best position against a potential target, or defends when there is nothing to reach.
+void Approach(iBattleEngine& engine, iBattleGroup& group) {
+    if (group.PotTargets().empty()) {
+        if (engine.CanWait()) {
+            LOG_DEBUG(kLogGroup, "Nothing to do. Wait.\r\n");
+            engine.Wait();
+        } else {
+            LOG_DEBUG(kLogGroup, "Nothing to do. Skip the turn.\r\n");
+            engine.Defend();
+        }
+        return;
+    }
+    if (engine.CanWait()) {
+        LOG_DEBUG(kLogGroup, "Found potential melee targets. Wait.\r\n");
+        engine.Wait();
+        return;
+    }
+    bool found = false;
+    int32_t bestScore = 0;
+    iPoint bestPos = cInvalidPoint;
+    uint8_t bestFacing = 0;
+    for (const iBattleGroup::iMeleeEntry& entry : group.PotTargets()) {
+        const iBattleGroup* target = engine.FindGroup(entry.cell, false);
+        const int32_t value = CalcMeleeValue(&group, &entry, target, engine);
+        for (int32_t d = 0; d < MDIR_COUNT; ++d) {
+            if ((entry.mask & (1u << d)) == 0) continue;
+            iPoint pos;
+            uint8_t facing = 0;
+            group.GetMeleePosition(target, entry.cell, d, pos, facing);
+            const int32_t score = value - DistEntry(group, pos, facing).dist;
+            if (found && score <= bestScore) continue;
+            found = true;
+            bestScore = score;
+            bestPos = pos;
+            bestFacing = facing;
+        }
+    }
+    if (!found) {
+        // Entries without a direction leave nothing to walk to; the turn must still end.
+        LOG_DEBUG(kLogGroup, "Nothing to do. Skip the turn.\r\n");
+        engine.Defend();
+        return;
+    }
+    CalculatePath(&group, bestPos, bestFacing);
+    engine.Move(bestPos, bestFacing);
+}
+
+void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
+    if (!group.ShootEntries().empty()) {
+        const iBattleGroup::iShootEntry* best = nullptr;
+        int32_t bestValue = 0;
+        for (const iBattleGroup::iShootEntry& entry : group.ShootEntries()) {
+            const iBattleGroup* target = engine.FindGroup(entry.cell, false);
+            if (!target) continue;
+            const int32_t value = CalcShootValue(&group, &entry, target);
+            if (best && value <= bestValue) continue;
+            best = &entry;
+            bestValue = value;
+        }
+        if (best) {
+            engine.Shot(best->cell, best->penalty);
+            return;
+        }
+    }
+    if (!group.MeleeEntries().empty()) {
+        const iBattleGroup::iMeleeEntry* best = nullptr;
+        int32_t bestValue = 0;
+        MELEE_DIR bestDir = MDIR_INVALID;
+        for (const iBattleGroup::iMeleeEntry& entry : group.MeleeEntries()) {
+            const iBattleGroup* target = engine.FindGroup(entry.cell, false);
+            const int32_t value = CalcMeleeValue(&group, &entry, target, engine);
+            MELEE_DIR dir = MDIR_INVALID;
+            int32_t dirValue = kNoDirValue;
+            CalcBestMeleeDir(&group, target, &entry, engine, dir, dirValue, false);
+            if (best && value + dirValue <= bestValue) continue;
+            best = &entry;
+            bestValue = value + dirValue;
+            bestDir = dir;
+        }
+        if (bestDir != MDIR_INVALID) {
+            engine.Melee(best->cell, bestDir);
+            return;
+        }
+    }
+    Approach(engine, group);
+}
+
+}  // namespace
+
+bool ProcessGroupChangeBattleAI(iBattleEngine& engine, bool& fleeWanted, bool mayRetreat) {
+    const bool cast = ProcessSpellCastAI(engine);
+    if (!CheckBattleStateAI(engine, mayRetreat, fleeWanted)) return false;
+    if (fleeWanted && !mayRetreat) return true;
+    if (!cast) ProcessBattleStepAI(engine);
+    return true;
+}
+
+bool CheckBattleStateAI(iBattleEngine& engine, bool mayRetreat, bool& fleeWanted) {
+    fleeWanted = false;
+    const auto* stack = DynamicCast<iBattleUnit_CreatGroup>(engine.CurUnit());
+    if (!stack) return true;
+    const auto* side = DynamicCast<iBattleMember_Hero>(stack->Owner());
+    iHero* hero = side ? side->GetHero() : nullptr;
+    if (!hero) return true;
+    if (DynamicCast<iCastle>(hero->Location())) return true;
+    if (engine.Info().HasArtInBattle(ARTT_SHOFWAR)) return true;
+    if (hero->Ship()) return true;
+    iPlayer* owner = hero->Owner();
+    iCastle* freeCastle = owner ? FirstFreeCastle(*owner) : nullptr;
+    if (!freeCastle) return true;
+
+    const iBattleMember::Side own = side->GetSide();
+    const iBattleMember::Side other =
+        own == iBattleMember::ASSAULTER ? iBattleMember::DEFENDER : iBattleMember::ASSAULTER;
+    const int64_t ownPower = engine.ArmyOf(own).ArmyPower();
+    const uint32_t enemyPower = static_cast<uint32_t>(engine.ArmyOf(other).ArmyPower());
+    if (ownPower > int64_t{enemyPower / 5}) return true;
+
+    fleeWanted = true;
+    if (!mayRetreat) return true;
+    iCastle* castle = nullptr;
+    if (auto* computer = DynamicCast<iAI_Player>(owner))
+        castle = computer->SelectBestCastleForEscape(hero);
+    else if (owner->PlayerType() == PT_HUMAN)
+        castle = freeCastle;
+    else
+        return true;
+    if (!castle) return true;
+    engine.Retreat(castle);
+    return false;
+}
+
+bool ProcessBattleStepAI(iBattleEngine& engine) {
+    LOG_DEBUG(kLogGroup, ">> Begin of Battle AI <\t<\r\n");
+    iBattleUnit* unit = engine.CurUnit();
+    if (!unit) return true;
+    if (auto* stack = DynamicCast<iBattleUnit_CreatGroup>(unit)) {
+        ShootOrStrike(engine, *stack->GetCreatGroup());
+    } else if (DynamicCast<iBattleUnit_Catapult>(unit)) {
+        // A shot without a target still fires and passes the turn.
+        const iCastleFort* fort = engine.GetFort();
+        engine.CatapultShot(fort ? fort->GetTarget(iCastleFort::ET_INVALID, 100) : iCastleFort::ET_INVALID);
+    } else if (DynamicCast<iBattleUnit_Turret>(unit)) {
+        engine.TurretShot(SelectTurretTarget(engine));
+    }
+    return true;
+}
+
+int32_t CalcShootValue(const iBattleGroup* shooter, const iBattleGroup::iShootEntry* entry,
+                       const iBattleGroup* target) {
+    if (!shooter || !entry || !target) return 0;
+    int32_t value = 0;
+    const iPoint& from = shooter->Pos();
+    const iPoint& to = target->Pos();
+    if (BattleCellsDelta(from.x, from.y, to.x, to.y) < target->Speed()) value += 1;
+    if (entry->penalty == 1) value += 5;
+    if (HasShotsLeft(*target)) value += 3;
+    if (GroupFlies(*target)) value += 1;
+    return value * target->Count();
+}
+
+int32_t CalcMeleeValue(const iBattleGroup* attacker, const iBattleGroup::iMeleeEntry* entry, const iBattleGroup* target,
+                       const iBattleEngine& engine) {
+    (void)engine;
+    if (!attacker || !entry || !target) return 0;
+    int32_t value = 0;
+    if (HasShotsLeft(*target)) value += 20;
+    if (GroupFlies(*target)) value += 10;
+    if (!attacker->HasPerk(CPERK_NONRETALATTACK) && WontRetaliate(*target)) value += 15;
+    if (attacker->HasPerk(CPERK_DRAINLIFES) && IsLiving(*target)) value += 20;
+    if (attacker->HasPerk(CPERK_GHOST) && IsLiving(*target)) value += 62 - 6 * target->Desc().level;
+    if (attacker->HasPerk(CPERK_JOUSTING)) value += static_cast<int32_t>(attacker->CalcJoustingBonus(entry->cell) / 3u);
+    return value * target->Count();
+}
+
+void CalcBestMeleeDir(const iBattleGroup* attacker, const iBattleGroup* target, const iBattleGroup::iMeleeEntry* entry,
+                      const iBattleEngine& engine, MELEE_DIR& dir, int32_t& value, bool allowFriendlyThrough) {
+    dir = MDIR_INVALID;
+    value = kNoDirValue;
+    if (!attacker || !entry) return;
+    const iPoint struck = target ? target->Pos() : entry->cell;
+    for (int32_t d = 0; d < MDIR_COUNT; ++d) {
+        if ((entry->mask & (1u << d)) == 0) continue;
+        iPoint pos;
+        uint8_t facing = 0;
+        attacker->GetMeleePosition(target, entry->cell, d, pos, facing);
+        const int32_t dist = DistEntry(*attacker, pos, facing).dist;
+        int32_t v = -dist;
+        bool hitsFriend = false;
+        if (attacker->HasPerk(CPERK_TWOHEXATTACK)) {
+            const iBattleGroup* behind = engine.FindGroup(GetThroughHex(struck, static_cast<uint16_t>(d)), false);
+            if (behind && behind != attacker) {
+                if (SideOf(*behind) == SideOf(*attacker)) {
+                    v = -1000 - dist;
+                    hitsFriend = true;
+                } else if (!target || SideOf(*behind) == SideOf(*target)) {
+                    v = 1000 - dist;
+                }
+            }
+        }
+        if (hitsFriend && !allowFriendlyThrough) continue;
+        if (dir != MDIR_INVALID && v <= value) continue;
+        dir = static_cast<MELEE_DIR>(d);
+        value = v;
+    }
+}
+
+iBattleGroup* SelectTurretTarget(iBattleEngine& engine) {
+    iBattleArmy& army = engine.AssaulterArmy();
+    iBattleGroup* best = nullptr;
+    int32_t bestScore = 0;
+    for (size_t i = 0; i < army.Count(); ++i) {
+        iBattleGroup* group = army.At(i);
+        if (!group->IsAlive()) continue;
+        int32_t score = GroupFlies(*group) ? 3 : 1;
+        if (HasShotsLeft(*group)) score += 3;
+        const iPoint& pos = group->Pos();
+        if (pos.y >= 0 && pos.y < int32_t(std::size(kTurretRowLimits)) && pos.x >= kTurretRowLimits[pos.y]) score += 4;
+        if (best && score <= bestScore) continue;
+        best = group;
+        bestScore = score;
+    }
+    return best;
+}
