@@ -59,16 +59,22 @@ TEST_P(AtlasGeometry, FramesKeepThePackersGeometry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, AtlasGeometry,
-    ::testing::Values(GeometryCase{"format2.plist", "plain_2x", {{2, 4}, {40, 30}}, false, {0, 0}, {40, 30}, 256, 128},
-                      GeometryCase{
-                          "format2.plist", "trimmed_2x", {{50, 4}, {20, 10}}, false, {3, -2}, {32, 20}, 256, 128},
-                      GeometryCase{"format2.plist", "turned_2x", {{80, 4}, {10, 30}}, true, {0, 0}, {10, 30}, 256, 128},
-                      // Format 1 has no rotation: its "rotated" key is not read. Blanks in the numbers are fine.
-                      GeometryCase{"format1.plist", "old_a", {{16, 0}, {8, 8}}, false, {0, 0}, {8, 8}, 64, 64},
-                      GeometryCase{"format3.plist", "spr_a", {{0, 0}, {16, 12}}, false, {1, 1}, {20, 20}, 64, 64},
-                      GeometryCase{"format3.plist", "spr_alias", {{0, 0}, {16, 12}}, false, {1, 1}, {20, 20}, 64, 64},
-                      // Without metadata: format 0 and the list's own name with ".png"; untrimmed sizes are magnitudes.
-                      GeometryCase{"format0.plist", "zero_a", {{1, 2}, {3, 4}}, false, {0.5f, -1}, {5, 6}, 32, 32}));
+    ::testing::Values(
+        GeometryCase{"format2.plist", "plain_2x", {{2, 4}, {40, 30}}, false, {0, 0}, {40, 30}, 256, 128},
+        GeometryCase{"format2.plist", "trimmed_2x", {{50, 4}, {20, 10}}, false, {3, -2}, {32, 20}, 256, 128},
+        GeometryCase{"format2.plist", "turned_2x", {{80, 4}, {10, 30}}, true, {0, 0}, {10, 30}, 256, 128},
+        // Format 1 has no rotation: its "rotated" key is not read. Blanks in the numbers are fine.
+        GeometryCase{"format1.plist", "old_a", {{16, 0}, {8, 8}}, false, {0, 0}, {8, 8}, 64, 64},
+        GeometryCase{"format3.plist", "spr_a", {{0, 0}, {16, 12}}, false, {1, 1}, {20, 20}, 64, 64},
+        GeometryCase{"format3.plist", "spr_alias", {{0, 0}, {16, 12}}, false, {1, 1}, {20, 20}, 64, 64},
+        // Without metadata: format 0 and the list's own name with ".png"; untrimmed sizes are magnitudes.
+        GeometryCase{"format0.plist", "zero_a", {{1, 2}, {3, 4}}, false, {0.5f, -1}, {5, 6}, 32, 32},
+        // Numbers as strtof reads them: signs, hexadecimal, exponents, blanks of every kind.
+        GeometryCase{"numbers.plist", "spelled", {{2, 4}, {40, 30}}, true, {0.5f, -1.25f}, {40, 30}, 64, 64},
+        GeometryCase{"numbers.plist", "tiny", {{0.001f, 0}, {1, 1}}, false, {0.1f, 0.2f}, {1, 1}, 64, 64},
+        GeometryCase{"numbers0.plist", "spelled0", {{1, 2}, {3, 4}}, false, {0.25f, -1}, {5, 6}, 64, 64},
+        // Nesting up to the limit is fine.
+        GeometryCase{"deepenough.plist", "deep_fine", {{0, 0}, {4, 4}}, false, {0, 0}, {4, 4}, 64, 64}));
 
 TEST_F(SpriteFrameCacheTest, SharesOneTexturePerImageAndReadsAnAtlasOnce) {
     ASSERT_TRUE(Cache().AddSpriteFramesWithFile(FixturePath("atlas/format3.plist")));
@@ -149,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, BrokenAtlas,
                                            BrokenCase{"notexture.plist", "cannot be read"},
                                            BrokenCase{"notpng.plist", "is not a PNG"},
                                            BrokenCase{"badformat.plist", "format 7 is not supported"},
+                                           BrokenCase{"trailing.plist", "frame trail is malformed"},
+                                           // Checked as a whole before any frame is read.
+                                           BrokenCase{"deepbroken.plist", "is not a property list of frames"},
+                                           BrokenCase{"toodeep.plist", "is not a property list of frames"},
                                            // All or nothing: the good first frame is not kept either.
                                            BrokenCase{"partial.plist", "frame broken_second is malformed"}));
 

@@ -1,5 +1,7 @@
 #include "platform/engine/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,112 +19,169 @@ namespace engine {
 
 namespace {
 
-// A property-list value, as far as atlases use them.
-struct PlistValue {
-    enum class Kind { Dict, Array, String, Number, Bool };
-    Kind kind = Kind::String;
-    std::string text;  // strings; numbers as written
-    bool flag = false;
-    // A dict's keys and values, in file order, side by side: a vector may hold the type
-    // it is declared in, a pair may not.
-    std::vector<std::string> keys;
-    std::vector<PlistValue> values;
-    std::vector<PlistValue> items;  // array
+// The value kinds of a property list, as far as atlases use them. Dates and data
+// never describe frames; they count as plain text.
+enum class Kind { Dict, Array, String, Number, Bool };
 
-    const PlistValue* Find(const char* key) const {
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] == key) return &values[i];
-        return nullptr;
+// Dispatched on the first letter: most elements of an atlas are keys and strings.
+Kind KindOf(const pugi::xml_node& node) {
+    const char* name = node.name();
+    switch (name[0]) {
+        case 'd':
+            if (std::strcmp(name, "dict") == 0) return Kind::Dict;
+            break;
+        case 'a':
+            if (std::strcmp(name, "array") == 0) return Kind::Array;
+            break;
+        case 'i':
+            if (std::strcmp(name, "integer") == 0) return Kind::Number;
+            break;
+        case 'r':
+            if (std::strcmp(name, "real") == 0) return Kind::Number;
+            break;
+        case 't':
+            if (std::strcmp(name, "true") == 0) return Kind::Bool;
+            break;
+        case 'f':
+            if (std::strcmp(name, "false") == 0) return Kind::Bool;
+            break;
     }
-};
+    return Kind::String;
+}
+
+bool IsKey(const pugi::xml_node& node) {
+    const char* name = node.name();
+    return name[0] == 'k' && std::strcmp(name, "key") == 0;
+}
+
+pugi::xml_node NextElement(pugi::xml_node node) {
+    do node = node.next_sibling();
+    while (node && node.type() != pugi::node_element);
+    return node;
+}
+
+pugi::xml_node FirstElement(const pugi::xml_node& node) {
+    pugi::xml_node child = node.first_child();
+    return child && child.type() != pugi::node_element ? NextElement(child) : child;
+}
 
 // Deeper lists are not atlases; the limit keeps a hostile file off the stack.
 constexpr int kMaxDepth = 32;
 
-bool ParseValue(const pugi::xml_node& node, PlistValue& out, int depth) {
+// Every dict below holds keys each followed by one value, and nothing is nested
+// deeper than the limit. The lookups below walk the parsed document in place and
+// rely on it.
+bool IsPropertyList(const pugi::xml_node& node, int depth) {
     if (depth > kMaxDepth) return false;
-    const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) {
-        out.kind = PlistValue::Kind::Dict;
-        std::string key;
-        bool haveKey = false;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) continue;
-            if (std::strcmp(child.name(), "key") == 0) {
-                if (haveKey) return false;
-                key = child.text().get();
-                haveKey = true;
-                continue;
-            }
-            if (!haveKey) return false;
-            PlistValue value;
-            if (!ParseValue(child, value, depth + 1)) return false;
-            out.keys.push_back(std::move(key));
-            out.values.push_back(std::move(value));
-            haveKey = false;
-        }
-        return !haveKey;
-    }
-    if (std::strcmp(name, "array") == 0) {
-        out.kind = PlistValue::Kind::Array;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) continue;
-            PlistValue value;
-            if (!ParseValue(child, value, depth + 1)) return false;
-            out.items.push_back(std::move(value));
-        }
+    const Kind kind = KindOf(node);
+    if (kind == Kind::Array) {
+        for (pugi::xml_node item = FirstElement(node); item; item = NextElement(item))
+            if (!IsPropertyList(item, depth + 1)) return false;
         return true;
     }
-    if (std::strcmp(name, "string") == 0) {
-        out.kind = PlistValue::Kind::String;
-        out.text = node.text().get();
-        return true;
+    if (kind != Kind::Dict) return true;
+    for (pugi::xml_node key = FirstElement(node); key; key = NextElement(key)) {
+        if (!IsKey(key)) return false;
+        key = NextElement(key);
+        if (!key || IsKey(key) || !IsPropertyList(key, depth + 1)) return false;
     }
-    if (std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0) {
-        out.kind = PlistValue::Kind::Number;
-        out.text = node.text().get();
-        return true;
-    }
-    if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-        out.kind = PlistValue::Kind::Bool;
-        out.flag = name[0] == 't';
-        return true;
-    }
-    // Dates and data never describe frames; they are kept as plain text.
-    out.kind = PlistValue::Kind::String;
-    out.text = node.text().get();
     return true;
 }
 
-std::optional<float> ParseNumber(const std::string& text) {
+// Calls visit(key text, value) for each entry of a checked dict, in file order.
+template <class Visit>
+void ForEachEntry(const pugi::xml_node& dict, Visit visit) {
+    for (pugi::xml_node key = FirstElement(dict); key; key = NextElement(key)) {
+        const pugi::xml_node value = NextElement(key);
+        visit(key.text().get(), value);
+        key = value;
+    }
+}
+
+// The value of a dict's first entry with the key, when it is of the kind.
+pugi::xml_node FindOfKind(const pugi::xml_node& dict, const char* key, Kind kind) {
+    for (pugi::xml_node entry = FirstElement(dict); entry; entry = NextElement(entry)) {
+        const pugi::xml_node value = NextElement(entry);
+        if (std::strcmp(entry.text().get(), key) == 0) return KindOf(value) == kind ? value : pugi::xml_node();
+        entry = value;
+    }
+    return pugi::xml_node();
+}
+
+// The values of a dict's first entries with the keys asked for, found in one pass.
+template <size_t N>
+class Entries {
+public:
+    Entries(const pugi::xml_node& dict, const char* const (&keys)[N]) {
+        ForEachEntry(dict, [&](const char* key, const pugi::xml_node& value) {
+            for (size_t i = 0; i < N; ++i) {
+                if (std::strcmp(key, keys[i]) != 0) continue;
+                if (!m_values[i]) m_values[i] = value;
+                break;
+            }
+        });
+    }
+    bool Has(size_t i) const { return static_cast<bool>(m_values[i]); }
+    // The value of key i when it is of the kind.
+    pugi::xml_node OfKind(size_t i, Kind kind) const {
+        return m_values[i] && KindOf(m_values[i]) == kind ? m_values[i] : pugi::xml_node();
+    }
+
+private:
+    pugi::xml_node m_values[N];
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsBlankOrBrace(char c) {
+    return IsBlank(c) || c == '{' || c == '}';
+}
+
+// strtof's reading of the whole text, blanks after the number allowed.
+std::optional<float> ParseNumberWithStrtof(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
     const float value = std::strtof(begin, &end);
     if (end == begin || !std::isfinite(value)) return std::nullopt;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    while (IsBlank(*end)) ++end;
     if (*end != '\0') return std::nullopt;
     return value;
 }
 
+// The number in [begin, end) with only the skipped characters after it. from_chars
+// rounds as strtof does and reads most numbers of a list; what it leaves (a plus
+// sign, hexadecimal, leading form feeds) goes to strtof, so both read alike.
+template <class Skipped>
+std::optional<float> ParseNumber(const char* begin, const char* end, Skipped skipped) {
+    float value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error == std::errc() && std::isfinite(value) && std::all_of(stop, end, skipped)) return value;
+    std::string text(begin, end);
+    for (char& c : text)
+        if (!IsBlank(c) && skipped(c)) c = ' ';
+    return ParseNumberWithStrtof(text);
+}
+
+std::optional<float> ParseNumber(const char* text) {
+    return ParseNumber(text, text + std::strlen(text), IsBlank);
+}
+
 // "{{x,y},{w,h}}", "{x,y}" and "{w,h}": the numbers in order, braces and blanks
 // ignored; anything else in the text is a fault.
-bool ParseNumberList(const std::string& text, size_t count, float* out) {
-    std::string cleaned;
-    cleaned.reserve(text.size());
-    for (char c : text) cleaned.push_back(c == '{' || c == '}' ? ' ' : c);
+bool ParseNumberList(const char* text, size_t count, float* out) {
     size_t found = 0;
-    size_t start = 0;
-    while (start <= cleaned.size()) {
-        size_t comma = cleaned.find(',', start);
-        if (comma == std::string::npos) comma = cleaned.size();
-        std::string piece = cleaned.substr(start, comma - start);
-        const size_t first = piece.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) return false;
-        piece.erase(0, first);
-        const auto value = ParseNumber(piece);
-        if (!value || found == count) return false;
+    for (const char* piece = text;;) {
+        const char* comma = std::strchr(piece, ',');
+        const char* end = comma ? comma : piece + std::strlen(piece);
+        while (piece < end && IsBlankOrBrace(*piece)) ++piece;
+        if (piece == end || found == count) return false;
+        const auto value = ParseNumber(piece, end, IsBlankOrBrace);
+        if (!value) return false;
         out[found++] = *value;
-        start = comma + 1;
+        if (!comma) break;
+        piece = comma + 1;
     }
     return found == count;
 }
@@ -135,76 +194,82 @@ struct FrameGeometry {
     std::vector<std::string> aliases;
 };
 
-const PlistValue* FindOfKind(const PlistValue& dict, const char* key, PlistValue::Kind kind) {
-    const PlistValue* value = dict.Find(key);
-    return value && value->kind == kind ? value : nullptr;
-}
-
-bool ReadRect(const PlistValue& dict, const char* key, Rect& out) {
-    const PlistValue* v = FindOfKind(dict, key, PlistValue::Kind::String);
+bool ReadRect(const pugi::xml_node& text, Rect& out) {
     float n[4];
-    if (!v || !ParseNumberList(v->text, 4, n)) return false;
+    if (!text || !ParseNumberList(text.text().get(), 4, n)) return false;
     out = Rect{{n[0], n[1]}, {n[2], n[3]}};
     return true;
 }
 
-bool ReadPair(const PlistValue& dict, const char* key, float& a, float& b) {
-    const PlistValue* v = FindOfKind(dict, key, PlistValue::Kind::String);
+bool ReadPair(const pugi::xml_node& text, float& a, float& b) {
     float n[2];
-    if (!v || !ParseNumberList(v->text, 2, n)) return false;
+    if (!text || !ParseNumberList(text.text().get(), 2, n)) return false;
     a = n[0];
     b = n[1];
     return true;
 }
 
-bool ReadNumber(const PlistValue& dict, const char* key, float& out) {
-    const PlistValue* v = FindOfKind(dict, key, PlistValue::Kind::Number);
-    if (!v) return false;
-    const auto n = ParseNumber(v->text);
+bool ReadNumber(const pugi::xml_node& number, float& out) {
+    if (!number) return false;
+    const auto n = ParseNumber(number.text().get());
     if (!n) return false;
     out = *n;
     return true;
 }
 
-bool ReadFlag(const PlistValue& dict, const char* key) {
-    const PlistValue* v = FindOfKind(dict, key, PlistValue::Kind::Bool);
-    return v && v->flag;
+bool ReadFlag(const pugi::xml_node& flag) {
+    return flag && flag.name()[0] == 't';
 }
 
 // One frame's entry in the layout of the list's format.
-bool ReadFrame(const PlistValue& dict, int format, FrameGeometry& g) {
+bool ReadFrame(const pugi::xml_node& dict, int format, FrameGeometry& g) {
     switch (format) {
         case 0: {
+            enum { kX, kY, kWidth, kHeight, kOffsetX, kOffsetY, kOriginalWidth, kOriginalHeight };
+            static constexpr const char* kKeys[] = {"x",       "y",       "width",         "height",
+                                                    "offsetX", "offsetY", "originalWidth", "originalHeight"};
+            const Entries e(dict, kKeys);
             float w = 0, h = 0, ow = 0, oh = 0;
-            if (!ReadNumber(dict, "x", g.rect.origin.x) || !ReadNumber(dict, "y", g.rect.origin.y) ||
-                !ReadNumber(dict, "width", w) || !ReadNumber(dict, "height", h))
+            if (!ReadNumber(e.OfKind(kX, Kind::Number), g.rect.origin.x) ||
+                !ReadNumber(e.OfKind(kY, Kind::Number), g.rect.origin.y) ||
+                !ReadNumber(e.OfKind(kWidth, Kind::Number), w) || !ReadNumber(e.OfKind(kHeight, Kind::Number), h))
                 return false;
             g.rect.size = Size{w, h};
-            ReadNumber(dict, "offsetX", g.offset.x);
-            ReadNumber(dict, "offsetY", g.offset.y);
-            if (!ReadNumber(dict, "originalWidth", ow)) ow = w;
-            if (!ReadNumber(dict, "originalHeight", oh)) oh = h;
+            ReadNumber(e.OfKind(kOffsetX, Kind::Number), g.offset.x);
+            ReadNumber(e.OfKind(kOffsetY, Kind::Number), g.offset.y);
+            if (!ReadNumber(e.OfKind(kOriginalWidth, Kind::Number), ow)) ow = w;
+            if (!ReadNumber(e.OfKind(kOriginalHeight, Kind::Number), oh)) oh = h;
             g.sourceSize = Size{std::fabs(ow), std::fabs(oh)};
             return true;
         }
         case 1:
-        case 2:
-            if (!ReadRect(dict, "frame", g.rect)) return false;
-            if (dict.Find("offset") && !ReadPair(dict, "offset", g.offset.x, g.offset.y)) return false;
-            if (!ReadPair(dict, "sourceSize", g.sourceSize.width, g.sourceSize.height)) g.sourceSize = g.rect.size;
-            g.rotated = format == 2 && ReadFlag(dict, "rotated");
-            return true;
-        case 3: {
-            if (!ReadRect(dict, "textureRect", g.rect)) return false;
-            float w = 0, h = 0;
-            if (ReadPair(dict, "spriteSize", w, h)) g.rect.size = Size{w, h};
-            if (dict.Find("spriteOffset") && !ReadPair(dict, "spriteOffset", g.offset.x, g.offset.y)) return false;
-            if (!ReadPair(dict, "spriteSourceSize", g.sourceSize.width, g.sourceSize.height))
+        case 2: {
+            enum { kFrame, kOffset, kSourceSize, kRotated };
+            static constexpr const char* kKeys[] = {"frame", "offset", "sourceSize", "rotated"};
+            const Entries e(dict, kKeys);
+            if (!ReadRect(e.OfKind(kFrame, Kind::String), g.rect)) return false;
+            if (e.Has(kOffset) && !ReadPair(e.OfKind(kOffset, Kind::String), g.offset.x, g.offset.y)) return false;
+            if (!ReadPair(e.OfKind(kSourceSize, Kind::String), g.sourceSize.width, g.sourceSize.height))
                 g.sourceSize = g.rect.size;
-            g.rotated = ReadFlag(dict, "textureRotated");
-            if (const PlistValue* aliases = FindOfKind(dict, "aliases", PlistValue::Kind::Array)) {
-                for (const PlistValue& a : aliases->items)
-                    if (a.kind == PlistValue::Kind::String && !a.text.empty()) g.aliases.push_back(a.text);
+            g.rotated = format == 2 && ReadFlag(e.OfKind(kRotated, Kind::Bool));
+            return true;
+        }
+        case 3: {
+            enum { kTextureRect, kSpriteSize, kSpriteOffset, kSpriteSourceSize, kTextureRotated, kAliases };
+            static constexpr const char* kKeys[] = {"textureRect",      "spriteSize",     "spriteOffset",
+                                                    "spriteSourceSize", "textureRotated", "aliases"};
+            const Entries e(dict, kKeys);
+            if (!ReadRect(e.OfKind(kTextureRect, Kind::String), g.rect)) return false;
+            float w = 0, h = 0;
+            if (ReadPair(e.OfKind(kSpriteSize, Kind::String), w, h)) g.rect.size = Size{w, h};
+            if (e.Has(kSpriteOffset) && !ReadPair(e.OfKind(kSpriteOffset, Kind::String), g.offset.x, g.offset.y))
+                return false;
+            if (!ReadPair(e.OfKind(kSpriteSourceSize, Kind::String), g.sourceSize.width, g.sourceSize.height))
+                g.sourceSize = g.rect.size;
+            g.rotated = ReadFlag(e.OfKind(kTextureRotated, Kind::Bool));
+            if (const pugi::xml_node aliases = e.OfKind(kAliases, Kind::Array)) {
+                for (pugi::xml_node a = FirstElement(aliases); a; a = NextElement(a))
+                    if (KindOf(a) == Kind::String && *a.text().get()) g.aliases.emplace_back(a.text().get());
             }
             return true;
         }
@@ -246,27 +311,26 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
                    parsed.description(), static_cast<long>(parsed.offset));
         return false;
     }
-    const pugi::xml_node top = doc.child("plist").child("dict");
-    PlistValue root;
-    if (!top || !ParseValue(top, root, 0)) {
+    const pugi::xml_node root = doc.child("plist").child("dict");
+    if (!root || !IsPropertyList(root, 0)) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s is not a property list of frames", plistPath.c_str());
         return false;
     }
-    const PlistValue* frames = FindOfKind(root, "frames", PlistValue::Kind::Dict);
+    const pugi::xml_node frames = FindOfKind(root, "frames", Kind::Dict);
     if (!frames) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s has no frames", plistPath.c_str());
         return false;
     }
-    const PlistValue* metadata = FindOfKind(root, "metadata", PlistValue::Kind::Dict);
+    const pugi::xml_node metadata = FindOfKind(root, "metadata", Kind::Dict);
     int format = 0;
     std::string textureName;
     if (metadata) {
-        if (const PlistValue* f = FindOfKind(*metadata, "format", PlistValue::Kind::Number)) {
-            const auto n = ParseNumber(f->text);
+        if (const pugi::xml_node f = FindOfKind(metadata, "format", Kind::Number)) {
+            const auto n = ParseNumber(f.text().get());
             format = n ? static_cast<int>(*n) : -1;
         }
-        if (const PlistValue* t = FindOfKind(*metadata, "textureFileName", PlistValue::Kind::String))
-            textureName = t->text;
+        if (const pugi::xml_node t = FindOfKind(metadata, "textureFileName", Kind::String))
+            textureName = t.text().get();
     }
     if (format < 0 || format > 3) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: format %d is not supported", plistPath.c_str(), format);
@@ -282,14 +346,14 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
 
     // Read everything first, so a broken list adds nothing.
     std::vector<std::pair<std::string, FrameGeometry>> read;
-    read.reserve(frames->keys.size());
-    for (size_t i = 0; i < frames->keys.size(); ++i) {
-        const std::string& name = frames->keys[i];
-        const PlistValue& entry = frames->values[i];
+    bool readable = true;
+    ForEachEntry(frames, [&](const char* name, const pugi::xml_node& entry) {
+        if (!readable) return;
         FrameGeometry g;
-        if (entry.kind != PlistValue::Kind::Dict || !ReadFrame(entry, format, g)) {
-            ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: frame %s is malformed", plistPath.c_str(), name.c_str());
-            return false;
+        if (KindOf(entry) != Kind::Dict || !ReadFrame(entry, format, g)) {
+            ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: frame %s is malformed", plistPath.c_str(), name);
+            readable = false;
+            return;
         }
         // A rotated frame lies a quarter turn round in the texture.
         const float spanW = g.rotated ? g.rect.size.height : g.rect.size.width;
@@ -298,11 +362,13 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
             g.rect.origin.x + spanW > static_cast<float>(texture->PixelsWide()) ||
             g.rect.origin.y + spanH > static_cast<float>(texture->PixelsHigh())) {
             ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: frame %s lies outside its %dx%d texture", plistPath.c_str(),
-                       name.c_str(), texture->PixelsWide(), texture->PixelsHigh());
-            return false;
+                       name, texture->PixelsWide(), texture->PixelsHigh());
+            readable = false;
+            return;
         }
         read.emplace_back(name, std::move(g));
-    }
+    });
+    if (!readable) return false;
 
     size_t added = 0;
     for (auto& [name, g] : read) {
