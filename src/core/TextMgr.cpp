@@ -47,26 +47,32 @@ iWideString LocalizedString::localized() const {
 
 // ---- Language-file reading
 
-bool GetNextLine(const uint8_t*& cursor, size_t& remaining, iWideString& line) {
-    line = iWideString();
+namespace {
+
+// GetNextLine's reading into a buffer that keeps its room from line to line.
+bool NextLine(const uint8_t*& cursor, size_t& remaining, std::wstring& text) {
+    text.clear();
     if (remaining < 2) {
         cursor += remaining;  // a final odd byte is no character
         remaining = 0;
         return false;
     }
     const size_t units = remaining / 2;
-    std::wstring text;
     size_t i = 0;
     // A NUL that ended the previous line is where this one begins.
     if (Unit(cursor) == 0) {
         text.push_back(L'\0');
         i = 1;
     }
-    for (; i < units; ++i) {
+    const size_t start = i;
+    while (i < units) {
         const unsigned u = Unit(cursor + 2 * i);
         if (u == kLineFeed || u == 0) break;
-        text.push_back(static_cast<wchar_t>(u));
+        ++i;
     }
+    const size_t before = text.size();
+    text.resize(before + (i - start));
+    for (size_t k = start; k < i; ++k) text[before + k - start] = static_cast<wchar_t>(Unit(cursor + 2 * k));
     while (i < units && Unit(cursor + 2 * i) == kLineFeed) ++i;
     cursor += 2 * i;
     remaining -= 2 * i;
@@ -74,19 +80,15 @@ bool GetNextLine(const uint8_t*& cursor, size_t& remaining, iWideString& line) {
         ++cursor;
         remaining = 0;
     }
-    line = iWideString(text);
     return true;
 }
 
-bool contains_letters(const iWideString& text) {
-    for (wchar_t c : text.View()) {
-        if (static_cast<uint32_t>(c) > 64) return true;
-    }
-    return false;
-}
+// The three braced fields of a line, as views into it.
+struct LangLineFields {
+    std::wstring_view key, english, translated;
+};
 
-bool iGlobalTextMgr::ParseLangLine(const iWideString& line, iLangFileEntry& entry) {
-    const std::wstring_view s = line.View();
+bool SplitLangLine(std::wstring_view s, LangLineFields& out) {
     if (s.empty() || s[0] != L'{') return false;
     const size_t keyEnd = s.find(L'}', 1);
     if (keyEnd == std::wstring_view::npos) return false;
@@ -98,10 +100,34 @@ bool iGlobalTextMgr::ParseLangLine(const iWideString& line, iLangFileEntry& entr
     if (trOpen == std::wstring_view::npos) return false;
     const size_t trClose = s.find(L'}', trOpen + 1);
     if (trClose == std::wstring_view::npos) return false;
+    out.key = s.substr(1, keyEnd - 1);
+    out.english = s.substr(enOpen + 1, enClose - enOpen - 1);
+    out.translated = s.substr(trOpen + 1, trClose - trOpen - 1);
+    return true;
+}
 
-    entry.key = iWideString(s.substr(1, keyEnd - 1));
-    entry.english = iWideString(s.substr(enOpen + 1, enClose - enOpen - 1));
-    entry.translated = iWideString(s.substr(trOpen + 1, trClose - trOpen - 1));
+}  // namespace
+
+bool GetNextLine(const uint8_t*& cursor, size_t& remaining, iWideString& line) {
+    std::wstring text;
+    const bool more = NextLine(cursor, remaining, text);
+    line = more ? iWideString(text) : iWideString();
+    return more;
+}
+
+bool contains_letters(const iWideString& text) {
+    for (wchar_t c : text.View()) {
+        if (static_cast<uint32_t>(c) > 64) return true;
+    }
+    return false;
+}
+
+bool iGlobalTextMgr::ParseLangLine(const iWideString& line, iLangFileEntry& entry) {
+    LangLineFields fields;
+    if (!SplitLangLine(line.View(), fields)) return false;
+    entry.key = iWideString(fields.key);
+    entry.english = iWideString(fields.english);
+    entry.translated = iWideString(fields.translated);
     return true;
 }
 
@@ -117,42 +143,52 @@ bool iGlobalTextMgr::LoadLangFile(const iWideString& code, const iWideString& pa
     bool result = true;
     const uint8_t* cursor = reinterpret_cast<const uint8_t*>(data.data());
     size_t remaining = data.size();
-    iWideString line;
-    iLangFileEntry entry;
-    while (GetNextLine(cursor, remaining, line)) {
-        if (!ParseLangLine(line, entry)) continue;
+    std::wstring line;
+    LangLineFields fields;
+    if (primary) m_primaryOrder.clear();
+    for (size_t entries = 0; NextLine(cursor, remaining, line);) {
+        if (!SplitLangLine(line, fields)) continue;
+        const size_t entry = entries++;
 
         if (primary) {
             LocalizedString texts;
-            texts.texts[kEnglish] = entry.english;
-            texts.texts[code] = entry.translated;
-            m_table[entry.key] = std::move(texts);
+            texts.texts[kEnglish] = iWideString(fields.english);
+            texts.texts[code] = iWideString(fields.translated);
+            m_primaryOrder.push_back(m_table.insert_or_assign(iWideString(fields.key), std::move(texts)).first);
             continue;
         }
 
-        const auto found = m_table.find(entry.key);
+        // The other files only add to keys that exist. They mostly list the keys in
+        // the primary file's order, so the key of the same entry there is tried first.
+        auto found = m_table.end();
+        if (entry < m_primaryOrder.size() && m_primaryOrder[entry]->first.View() == fields.key)
+            found = m_primaryOrder[entry];
+        else
+            found = m_table.find(fields.key);
         if (found == m_table.end()) {
             if (check) {
-                LOG_WARN(kGroup, "inexisting key, file: %s, key: %s", path, entry.key);
+                LOG_WARN(kGroup, "inexisting key, file: %s, key: %s", path, iWideString(fields.key));
                 result = false;
             }
             continue;
         }
         LocalizedString& texts = found->second;
+        const iWideString translated(fields.translated);
         if (check) {
+            const iWideString key(fields.key);
+            const iWideString english(fields.english);
             const iWideString storedEnglish = texts.texts[kEnglish];
-            if (entry.english != storedEnglish) {
+            if (english != storedEnglish) {
                 LOG_WARN(kGroup, "english entry mismatch, file: %s, key: %s, primary english: %s, trans english: %s",
-                         path, entry.key, storedEnglish, entry.english);
+                         path, key, storedEnglish, english);
                 result = false;
             }
-            if (contains_letters(entry.english) &&
-                (entry.translated == entry.english || entry.translated == storedEnglish)) {
-                LOG_WARN(kGroup, "untranslated entry, file: %s, key: %s", path, entry.key);
+            if (contains_letters(english) && (translated == english || translated == storedEnglish)) {
+                LOG_WARN(kGroup, "untranslated entry, file: %s, key: %s", path, key);
                 result = false;
             }
         }
-        texts.texts[code] = entry.translated;
+        texts.texts[code] = translated;
     }
     return result;
 }
@@ -235,6 +271,7 @@ bool iGlobalTextMgr::CheckTranslations() const {
 
 void iGlobalTextMgr::Reset() {
     m_table.clear();
+    m_primaryOrder.clear();
     m_registered.clear();
 }
 

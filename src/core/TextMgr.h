@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "core/Enums.h"
@@ -84,7 +85,20 @@ public:
     void Reset();
 
 private:
-    std::map<iWideString, LocalizedString> m_table;
+    // Ordered as iWideString orders; also looked up by a view of a file's line.
+    struct KeyOrder {
+        using is_transparent = void;
+        static std::wstring_view View(const iWideString& s) { return s.View(); }
+        static std::wstring_view View(std::wstring_view s) { return s; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+    };
+
+    using Table = std::map<iWideString, LocalizedString, KeyOrder>;
+    Table m_table;
+    std::vector<Table::iterator> m_primaryOrder;  // the primary file's entries in file order
     std::vector<iWideString> m_registered;
 };
 

@@ -232,6 +232,41 @@ TEST_F(TextMgrTest, WithoutThePrimaryFileNothingIsLoaded) {
     EXPECT_EQ(log.Count(logkit::LEVEL_ERROR, "vd"), 7u) << log.Dump();
 }
 
+// UTF-16LE bytes of a language file, one line per entry.
+std::string LangFile(const std::u16string& text) {
+    const std::vector<uint8_t> bytes = Utf16(text);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(TextMgrTest, TranslationsFindTheirKeysInAnyOrder) {
+    testing_support::TempDir root;
+    const std::string primary = root.Write("lng/primary.txt", LangFile(u"{A}{a}{ra}\n{B}{b}{rb}\n{C}{c}{rc}\n"));
+    // The primary file's order for the first key, then shifted, swapped, an unknown key
+    // and a key twice (the later text wins).
+    const std::string other =
+        root.Write("lng/other.txt",
+                   LangFile(u"{A}{a}{xa}\n{C}{c}{xc}\n{Z}{z}{xz}\n{B}{b}{xb}\n{C}{c}{xc2}\nno entry\n{A}{a}{xa2}\n"));
+    ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", iWideString(primary), true, false));
+    ASSERT_TRUE(gTextMgr.LoadLangFile(L"CZ", iWideString(other), false, false));
+    EXPECT_EQ(gTextMgr.KeyCount(), 3u);
+    EXPECT_FALSE(gTextMgr.HasKey(L"Z"));
+    EXPECT_EQ(gTextMgr.Find(L"A")->texts.at(L"CZ"), L"xa2");
+    EXPECT_EQ(gTextMgr.Find(L"B")->texts.at(L"CZ"), L"xb");
+    EXPECT_EQ(gTextMgr.Find(L"C")->texts.at(L"CZ"), L"xc2");
+    EXPECT_EQ(gTextMgr.Find(L"B")->texts.at(L"RU"), L"rb");
+
+    // A primary file read again starts its order afresh; its keys stay.
+    const std::string again = root.Write("lng/again.txt", LangFile(u"{C}{c}{rc}\n{D}{d}{rd}\n"));
+    ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", iWideString(again), true, false));
+    ASSERT_TRUE(gTextMgr.LoadLangFile(
+        L"DE", iWideString(root.Write("lng/de.txt", LangFile(u"{C}{c}{dc}\n{D}{d}{dd}\n"))), false, false));
+    EXPECT_EQ(gTextMgr.KeyCount(), 4u);
+    EXPECT_EQ(gTextMgr.Find(L"D")->texts.at(L"DE"), L"dd");
+    EXPECT_EQ(gTextMgr.Find(L"C")->texts.at(L"DE"), L"dc");
+    EXPECT_EQ(gTextMgr.Find(L"A")->texts.count(L"DE"), 0u);
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
 TEST_F(TextMgrTest, CheckModeReportsEachKindOfMismatch) {
     ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", FixturePath("lang/check/primary.txt"), true, true));
     EXPECT_FALSE(gTextMgr.LoadLangFile(L"DE", FixturePath("lang/check/secondary.txt"), false, true));
