@@ -9,6 +9,8 @@ namespace vdlog {
 
 void Write(const char* file, int line, int level, const char* group, const char* format, const FormatArg* args,
            size_t argCount) {
+    // Most calls are debug lines of groups nobody listens to: they cost one check.
+    if (!logkit::IsHeard(level, group ? group : "")) return;
     // Everything happens on the stack: messages are logged far more often than read.
     constexpr size_t kStackFormat = 512;
     const size_t formatBytes = format ? std::strlen(format) : 0;
