@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -28,12 +29,14 @@ void AddObserver(Observer* observer) {
     Observers& s = GetObservers();
     std::lock_guard lock(s.mutex);
     s.list.push_back(observer);
+    detail::NoteChange();
 }
 
 void RemoveObserver(Observer* observer) {
     Observers& s = GetObservers();
     std::lock_guard lock(s.mutex);
     s.list.erase(std::remove(s.list.begin(), s.list.end(), observer), s.list.end());
+    detail::NoteChange();
 }
 
 const char* LevelName(int level) {
@@ -66,13 +69,56 @@ std::string FormatLine(const Record& r) {
     return line;
 }
 
-bool IsHeard(int level, std::string_view group) {
+namespace {
+
+bool AskEveryone(int level, std::string_view group) {
     {
         Observers& s = GetObservers();
         std::lock_guard lock(s.mutex);
         if (!s.list.empty()) return true;
     }
     return detail::AnyTargetFed(level, group);
+}
+
+// The last answers per thread, by level and group text, while the wiring stays as it
+// was: most of the game's messages are debug lines of groups nobody listens to.
+struct HeardMemo {
+    static constexpr size_t kSlots = 16;
+    static constexpr size_t kLongestGroup = 31;
+    struct Slot {
+        unsigned generation = 0;  // none kept
+        int level = 0;
+        unsigned char size = 0;
+        bool heard = false;
+        char group[kLongestGroup];
+    };
+    Slot slots[kSlots];
+
+    static size_t SlotOf(int level, std::string_view group) {
+        size_t h = group.size() * 31u + static_cast<unsigned>(level);
+        for (char c : group) h = h * 131u + static_cast<unsigned char>(c);
+        return h % kSlots;
+    }
+};
+
+thread_local HeardMemo t_heard;
+
+}  // namespace
+
+bool IsHeard(int level, std::string_view group) {
+    const unsigned generation = detail::Generation();
+    if (group.size() > HeardMemo::kLongestGroup) return AskEveryone(level, group);
+    HeardMemo::Slot& slot = t_heard.slots[HeardMemo::SlotOf(level, group)];
+    if (slot.generation == generation && slot.level == level && slot.size == group.size() &&
+        std::memcmp(slot.group, group.data(), group.size()) == 0)
+        return slot.heard;
+    const bool heard = AskEveryone(level, group);
+    slot.generation = generation;
+    slot.level = level;
+    slot.size = static_cast<unsigned char>(group.size());
+    std::memcpy(slot.group, group.data(), group.size());
+    slot.heard = heard;
+    return heard;
 }
 
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message) {

@@ -144,6 +144,38 @@ TEST_F(LogKitTest, IsHeardWhenAnObserverListensOrAFilterFeedsATarget) {
     EXPECT_FALSE(logkit::IsHeard(logkit::LEVEL_CRITICAL, "vd"));
 }
 
+TEST_F(LogKitTest, IsHeardFollowsEveryChangeOfTheWiring) {
+    // Each answer is asked twice in a row, so that one kept from before a change would show.
+    auto heard = [](int level, std::string_view group) {
+        const bool first = logkit::IsHeard(level, group);
+        EXPECT_EQ(logkit::IsHeard(level, group), first) << group;
+        return first;
+    };
+    auto* target = logkit::Create<MemoryTarget>();
+    logkit::Filter& filter = logkit::GetDefaultFilter();
+    EXPECT_TRUE(heard(logkit::LEVEL_DEBUG, "vd"));
+    filter.SetLevel(logkit::LEVEL_INFO);
+    EXPECT_FALSE(heard(logkit::LEVEL_DEBUG, "vd"));
+    EXPECT_TRUE(heard(logkit::LEVEL_INFO, "vd"));
+    filter.UnpublishTo(*target);
+    EXPECT_FALSE(heard(logkit::LEVEL_INFO, "vd"));
+    filter.PublishTo(*target);
+    EXPECT_TRUE(heard(logkit::LEVEL_INFO, "vd"));
+
+    // Groups are told apart by their text, wherever it lies.
+    filter.SetGroup("sound");
+    std::string group = "sound";
+    EXPECT_TRUE(heard(logkit::LEVEL_INFO, group));
+    group[0] = 'r';
+    EXPECT_FALSE(heard(logkit::LEVEL_INFO, group));
+    group = "a group name longer than any kept answer, sound";
+    EXPECT_TRUE(heard(logkit::LEVEL_INFO, group));
+
+    // A new filter feeds every target.
+    logkit::Create<logkit::Filter>("round", logkit::LEVEL_ALL);
+    EXPECT_TRUE(heard(logkit::LEVEL_DEBUG, "round"));
+}
+
 TEST(LogKitLifecycle, NothingReachesTargetsOutsideInitializeAndShutdown) {
     logkit::Shutdown();
     testing_support::LogCapture capture;

@@ -15,10 +15,12 @@ bool Filter::Passes(const Record& record) const {
 
 void Filter::PublishTo(Target& target) {
     if (std::find(m_targets.begin(), m_targets.end(), &target) == m_targets.end()) m_targets.push_back(&target);
+    detail::NoteChange();
 }
 
 void Filter::UnpublishTo(Target& target) {
     m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), &target), m_targets.end());
+    detail::NoteChange();
 }
 
 void Filter::PublishToMultiple(const std::vector<Target*>& targets) {

@@ -18,9 +18,15 @@ public:
 
     Filter* AsFilter() override { return this; }
 
-    void SetGroup(std::string group) { m_group = std::move(group); }
+    void SetGroup(std::string group) {
+        m_group = std::move(group);
+        detail::NoteChange();
+    }
     const std::string& GetGroup() const { return m_group; }
-    void SetLevel(int level) { m_level = level; }
+    void SetLevel(int level) {
+        m_level = level;
+        detail::NoteChange();
+    }
     int GetLevel() const { return m_level; }
 
     bool Passes(const Record& record) const;

@@ -1,5 +1,6 @@
 #include "platform/logkit/Kit.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/logkit/Filter.h"
@@ -23,9 +24,12 @@ KitState& State() {
     return state;
 }
 
+std::atomic<unsigned> g_generation{1};  // see NoteChange
+
 void InitializeLocked(KitState& s) {
     if (s.initialized) return;
     s.initialized = true;
+    detail::NoteChange();
     auto filter = std::make_unique<Filter>(std::string(), LEVEL_DEBUG);
     s.defaultFilter = filter.get();
     s.nodes.push_back(std::move(filter));
@@ -50,6 +54,7 @@ void Shutdown() {
     while (!s.nodes.empty()) s.nodes.pop_back();
     s.defaultFilter = nullptr;
     s.initialized = false;
+    detail::NoteChange();
 }
 
 bool IsInitialized() {
@@ -89,6 +94,7 @@ void Register(std::unique_ptr<Node> node) {
             if (Target* t = other->AsTarget()) filter->PublishTo(*t);
     }
     s.nodes.push_back(std::move(node));
+    NoteChange();
 }
 
 void Dispatch(const Record& record) {
@@ -109,6 +115,15 @@ bool AnyTargetFed(int level, std::string_view group) {
         if (f && !f->Subscribers().empty() && f->Passes(probe)) return true;
     }
     return false;
+}
+
+void NoteChange() {
+    // Zero stands for no answer kept, so the count steps over it when it wraps.
+    if (g_generation.fetch_add(1, std::memory_order_acq_rel) + 1 == 0) g_generation.fetch_add(1);
+}
+
+unsigned Generation() {
+    return g_generation.load(std::memory_order_acquire);
 }
 
 }  // namespace detail

@@ -46,6 +46,10 @@ void Register(std::unique_ptr<Node> node);
 void Dispatch(const Record& record);
 // True when some filter passes a message of the level and group to a target.
 bool AnyTargetFed(int level, std::string_view group);
+// Counts every change of the wiring (nodes, filters' groups, levels and targets,
+// observers), so that answers derived from it can be kept until it changes.
+void NoteChange();
+unsigned Generation();
 }  // namespace detail
 
 // Builds a node owned by the kit (initialising the kit when needed) and wires it as
