@@ -35,14 +35,12 @@ void ShutdownAudio() {
 
 std::string FindAudioFile(const std::string& path) {
     const FileUtils& files = FileUtils::Instance();
-    const std::string full = files.FullPathForFilename(path);
-    if (files.IsFileExist(full)) return full;
+    if (std::string found = files.FindResourceFile(path); !found.empty()) return found;
     const std::string mp3 = ".mp3";
     if (path.size() <= mp3.size() || path.compare(path.size() - mp3.size(), mp3.size(), mp3) != 0) return {};
     const std::string stem = path.substr(0, path.size() - mp3.size());
     for (const char* ext : {".wav", ".ogg"}) {
-        const std::string candidate = files.FullPathForFilename(stem + ext);
-        if (files.IsFileExist(candidate)) return candidate;
+        if (std::string found = files.FindResourceFile(stem + ext); !found.empty()) return found;
     }
     return {};
 }

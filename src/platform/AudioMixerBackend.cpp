@@ -1,6 +1,7 @@
 #include "platform/AudioMixerBackend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/FileUtils.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -74,11 +76,20 @@ struct AudioMixerBackend::Impl {
         const std::string file = FindAudioFile(path);
         if (file.empty()) {
             Report(path, "sound file not found");
-        } else if (!(chunk = Mix_LoadWAV(file.c_str()))) {
+        } else if (!(chunk = LoadChunk(file))) {
             Report(path, (std::string("cannot decode ") + file + " (" + Mix_GetError() + ")").c_str());
         }
         chunks[path] = chunk;
         return chunk;
+    }
+
+    // Decoded from the whole file read at once: SDL's own file reader asks the system a
+    // dozen times per effect, and the start preloads every creature's.
+    static Mix_Chunk* LoadChunk(const std::string& file) {
+        std::vector<char> bytes;
+        if (!FileUtils::Instance().ReadWholeFile(file, bytes) || bytes.size() > static_cast<size_t>(INT_MAX))
+            return Mix_LoadWAV(file.c_str());
+        return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     }
 
     int ChannelOf(EffectId id) const {

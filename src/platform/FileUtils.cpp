@@ -1,10 +1,12 @@
 #include "platform/FileUtils.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,24 +151,47 @@ std::string FileUtils::FullPathForFilename(const std::string& path) const {
     return inRoot;
 }
 
+std::string FileUtils::FindResourceFile(const std::string& path) const {
+    if (!path.empty() && path.front() == '/') return IsFileExist(path) ? path : std::string();
+    if (!m_subfolder.empty()) {
+        std::string candidate = JoinPath(JoinPath(m_resourceRoot, m_subfolder), path);
+        if (IsFileExist(candidate)) return candidate;
+    }
+    std::string inRoot = JoinPath(m_resourceRoot, path);
+    if (IsFileExist(inRoot)) return inRoot;
+    for (const std::string& root : m_extraRoots) {
+        std::string candidate = JoinPath(root, path);
+        if (IsFileExist(candidate)) return candidate;
+    }
+    return std::string();
+}
+
 bool FileUtils::ReadWholeFile(const std::string& path, std::vector<char>& out) const {
     out.clear();
-    const std::string full = FullPathForFilename(path);
-    if (!IsFileExist(full)) return false;
-    std::FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return false;
-    char chunk[65536];
-    bool ok = true;
-    for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        out.insert(out.end(), chunk, chunk + n);
-        if (n < sizeof chunk) {
-            ok = std::ferror(f) == 0;
+    const bool absolute = !path.empty() && path.front() == '/';
+    const std::string full = absolute ? path : FindResourceFile(path);
+    if (full.empty()) return false;
+    // One read of the size the file has and one more that finds its end. Opened
+    // without blocking, so that a pipe by that name is refused like any other
+    // non-file instead of waiting for a writer.
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    size_t size = 0;
+    if (ok) out.resize(static_cast<size_t>(st.st_size) + 1);
+    while (ok) {
+        if (size == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
             break;
         }
+        size += static_cast<size_t>(n);
     }
-    std::fclose(f);
-    if (!ok) out.clear();
+    ::close(fd);
+    out.resize(ok ? size : 0);
     return ok;
 }
 

@@ -33,6 +33,9 @@ public:
     // the extra roots); the root's candidate when none exists.
     std::string FullPathForFilename(const std::string& path) const;
     bool IsFileExist(const std::string& fullPath) const;
+    // The candidate FullPathForFilename would take when it is a regular file, asking
+    // the system once per candidate; "" when there is none.
+    std::string FindResourceFile(const std::string& path) const;
 
     // Reads the whole file; false when it cannot be read. An empty file reads as
     // true with no bytes.

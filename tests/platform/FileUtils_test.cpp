@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/FileUtils.h"
 #include "support/TempDir.h"
 
@@ -76,6 +78,44 @@ TEST_F(FileUtilsTest, EmptyFileReadsAsNoBytes) {
     ASSERT_TRUE(FileUtils::Instance().ReadWholeFile(root.Write("empty", ""), bytes));
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(FileUtils::Instance().ReadWholeFile(root.Path().string(), bytes)) << "a folder is not a file";
+}
+
+TEST_F(FileUtilsTest, FindResourceFileTakesTheCandidateFullPathForFilenameWouldTake) {
+    auto& f = FileUtils::Instance();
+    root.Write("res/both.txt", "root");
+    root.Write("extra/both.txt", "extra");
+    root.Write("extra/only_extra.txt", "extra");
+    root.Write("res/folder.txt/inside", "");
+    root.Write("extra/folder.txt", "a file");
+    root.Write("res/pc/sub.txt", "pc");
+    f.SetResourceRoot(root.File("res"));
+    f.AddResourceRoot(root.File("extra"));
+    EXPECT_EQ(f.FindResourceFile("both.txt"), root.File("res/both.txt"));
+    EXPECT_EQ(f.FindResourceFile("only_extra.txt"), root.File("extra/only_extra.txt"));
+    EXPECT_EQ(f.FindResourceFile("folder.txt"), root.File("extra/folder.txt"));  // a folder is no file
+    EXPECT_EQ(f.FindResourceFile("missing.txt"), "");
+    EXPECT_EQ(f.FindResourceFile("sub.txt"), "");
+    f.SetResourceSubfolder("pc");
+    EXPECT_EQ(f.FindResourceFile("sub.txt"), root.File("res/pc/sub.txt"));
+    EXPECT_EQ(f.FindResourceFile(root.File("res/both.txt")), root.File("res/both.txt"));
+    EXPECT_EQ(f.FindResourceFile(root.File("res/none.txt")), "");
+    for (const char* name : {"both.txt", "only_extra.txt", "folder.txt", "missing.txt", "sub.txt"}) {
+        const std::string full = f.FullPathForFilename(name);
+        EXPECT_EQ(f.FindResourceFile(name), f.IsFileExist(full) ? full : "") << name;
+    }
+}
+
+TEST_F(FileUtilsTest, WholeFilesOfAnySizeReadAndAPipeIsRefusedAtOnce) {
+    std::string big(200000, 'x');
+    for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 26);
+    std::vector<char> bytes;
+    ASSERT_TRUE(FileUtils::Instance().ReadWholeFile(root.Write("big", big), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), big);
+
+    const std::string pipe = root.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(FileUtils::Instance().ReadWholeFile(pipe, bytes));  // no writer: it would block
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(FileUtilsPaths, AbsolutePathsAreTakenFromTheWorkingFolderOnce) {
