@@ -6,83 +6,69 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
+#include "platform/engine/PropertyList.h"
 #include "platform/engine/TextureCache.h"
 
 namespace engine {
 
 namespace {
 
+// An element of the list being read; false for none.
+class Node {
+public:
+    Node() = default;
+    Node(const PropertyListDocument& doc, int index) : m_doc(&doc), m_index(index) {}
+    explicit operator bool() const { return m_index != PropertyListDocument::kNone; }
+    std::string_view name() const { return m_doc->At(m_index).name; }
+    std::string_view text() const { return m_doc->At(m_index).text; }
+    Node first() const { return Node(*m_doc, m_doc->At(m_index).firstChild); }
+    Node next() const { return Node(*m_doc, m_doc->At(m_index).nextSibling); }
+
+private:
+    const PropertyListDocument* m_doc = nullptr;
+    int m_index = PropertyListDocument::kNone;
+};
+
 // The value kinds of a property list, as far as atlases use them. Dates and data
 // never describe frames; they count as plain text.
 enum class Kind { Dict, Array, String, Number, Bool };
 
-// Dispatched on the first letter: most elements of an atlas are keys and strings.
-Kind KindOf(const pugi::xml_node& node) {
-    const char* name = node.name();
-    switch (name[0]) {
-        case 'd':
-            if (std::strcmp(name, "dict") == 0) return Kind::Dict;
-            break;
-        case 'a':
-            if (std::strcmp(name, "array") == 0) return Kind::Array;
-            break;
-        case 'i':
-            if (std::strcmp(name, "integer") == 0) return Kind::Number;
-            break;
-        case 'r':
-            if (std::strcmp(name, "real") == 0) return Kind::Number;
-            break;
-        case 't':
-            if (std::strcmp(name, "true") == 0) return Kind::Bool;
-            break;
-        case 'f':
-            if (std::strcmp(name, "false") == 0) return Kind::Bool;
-            break;
-    }
+Kind KindOf(const Node& node) {
+    const std::string_view name = node.name();
+    if (name == "dict") return Kind::Dict;
+    if (name == "array") return Kind::Array;
+    if (name == "integer" || name == "real") return Kind::Number;
+    if (name == "true" || name == "false") return Kind::Bool;
     return Kind::String;
 }
 
-bool IsKey(const pugi::xml_node& node) {
-    const char* name = node.name();
-    return name[0] == 'k' && std::strcmp(name, "key") == 0;
-}
-
-pugi::xml_node NextElement(pugi::xml_node node) {
-    do node = node.next_sibling();
-    while (node && node.type() != pugi::node_element);
-    return node;
-}
-
-pugi::xml_node FirstElement(const pugi::xml_node& node) {
-    pugi::xml_node child = node.first_child();
-    return child && child.type() != pugi::node_element ? NextElement(child) : child;
+bool IsKey(const Node& node) {
+    return node.name() == "key";
 }
 
 // Deeper lists are not atlases; the limit keeps a hostile file off the stack.
 constexpr int kMaxDepth = 32;
 
 // Every dict below holds keys each followed by one value, and nothing is nested
-// deeper than the limit. The lookups below walk the parsed document in place and
-// rely on it.
-bool IsPropertyList(const pugi::xml_node& node, int depth) {
+// deeper than the limit. The lookups below rely on it.
+bool IsPropertyList(const Node& node, int depth) {
     if (depth > kMaxDepth) return false;
     const Kind kind = KindOf(node);
     if (kind == Kind::Array) {
-        for (pugi::xml_node item = FirstElement(node); item; item = NextElement(item))
+        for (Node item = node.first(); item; item = item.next())
             if (!IsPropertyList(item, depth + 1)) return false;
         return true;
     }
     if (kind != Kind::Dict) return true;
-    for (pugi::xml_node key = FirstElement(node); key; key = NextElement(key)) {
+    for (Node key = node.first(); key; key = key.next()) {
         if (!IsKey(key)) return false;
-        key = NextElement(key);
+        key = key.next();
         if (!key || IsKey(key) || !IsPropertyList(key, depth + 1)) return false;
     }
     return true;
@@ -90,32 +76,32 @@ bool IsPropertyList(const pugi::xml_node& node, int depth) {
 
 // Calls visit(key text, value) for each entry of a checked dict, in file order.
 template <class Visit>
-void ForEachEntry(const pugi::xml_node& dict, Visit visit) {
-    for (pugi::xml_node key = FirstElement(dict); key; key = NextElement(key)) {
-        const pugi::xml_node value = NextElement(key);
-        visit(key.text().get(), value);
+void ForEachEntry(const Node& dict, Visit visit) {
+    for (Node key = dict.first(); key; key = key.next()) {
+        const Node value = key.next();
+        visit(key.text(), value);
         key = value;
     }
 }
 
 // The value of a dict's first entry with the key, when it is of the kind.
-pugi::xml_node FindOfKind(const pugi::xml_node& dict, const char* key, Kind kind) {
-    for (pugi::xml_node entry = FirstElement(dict); entry; entry = NextElement(entry)) {
-        const pugi::xml_node value = NextElement(entry);
-        if (std::strcmp(entry.text().get(), key) == 0) return KindOf(value) == kind ? value : pugi::xml_node();
+Node FindOfKind(const Node& dict, std::string_view key, Kind kind) {
+    for (Node entry = dict.first(); entry; entry = entry.next()) {
+        const Node value = entry.next();
+        if (entry.text() == key) return KindOf(value) == kind ? value : Node();
         entry = value;
     }
-    return pugi::xml_node();
+    return Node();
 }
 
 // The values of a dict's first entries with the keys asked for, found in one pass.
 template <size_t N>
 class Entries {
 public:
-    Entries(const pugi::xml_node& dict, const char* const (&keys)[N]) {
-        ForEachEntry(dict, [&](const char* key, const pugi::xml_node& value) {
+    Entries(const Node& dict, const std::string_view (&keys)[N]) {
+        ForEachEntry(dict, [&](std::string_view key, const Node& value) {
             for (size_t i = 0; i < N; ++i) {
-                if (std::strcmp(key, keys[i]) != 0) continue;
+                if (key != keys[i]) continue;
                 if (!m_values[i]) m_values[i] = value;
                 break;
             }
@@ -123,12 +109,10 @@ public:
     }
     bool Has(size_t i) const { return static_cast<bool>(m_values[i]); }
     // The value of key i when it is of the kind.
-    pugi::xml_node OfKind(size_t i, Kind kind) const {
-        return m_values[i] && KindOf(m_values[i]) == kind ? m_values[i] : pugi::xml_node();
-    }
+    Node OfKind(size_t i, Kind kind) const { return m_values[i] && KindOf(m_values[i]) == kind ? m_values[i] : Node(); }
 
 private:
-    pugi::xml_node m_values[N];
+    Node m_values[N];
 };
 
 bool IsBlank(char c) {
@@ -164,17 +148,18 @@ std::optional<float> ParseNumber(const char* begin, const char* end, Skipped ski
     return ParseNumberWithStrtof(text);
 }
 
-std::optional<float> ParseNumber(const char* text) {
-    return ParseNumber(text, text + std::strlen(text), IsBlank);
+std::optional<float> ParseNumber(std::string_view text) {
+    return ParseNumber(text.data(), text.data() + text.size(), IsBlank);
 }
 
 // "{{x,y},{w,h}}", "{x,y}" and "{w,h}": the numbers in order, braces and blanks
 // ignored; anything else in the text is a fault.
-bool ParseNumberList(const char* text, size_t count, float* out) {
+bool ParseNumberList(std::string_view text, size_t count, float* out) {
     size_t found = 0;
-    for (const char* piece = text;;) {
-        const char* comma = std::strchr(piece, ',');
-        const char* end = comma ? comma : piece + std::strlen(piece);
+    const char* const last = text.data() + text.size();
+    for (const char* piece = text.data();;) {
+        const char* comma = static_cast<const char*>(std::memchr(piece, ',', static_cast<size_t>(last - piece)));
+        const char* end = comma ? comma : last;
         while (piece < end && IsBlankOrBrace(*piece)) ++piece;
         if (piece == end || found == count) return false;
         const auto value = ParseNumber(piece, end, IsBlankOrBrace);
@@ -194,40 +179,40 @@ struct FrameGeometry {
     std::vector<std::string> aliases;
 };
 
-bool ReadRect(const pugi::xml_node& text, Rect& out) {
+bool ReadRect(const Node& text, Rect& out) {
     float n[4];
-    if (!text || !ParseNumberList(text.text().get(), 4, n)) return false;
+    if (!text || !ParseNumberList(text.text(), 4, n)) return false;
     out = Rect{{n[0], n[1]}, {n[2], n[3]}};
     return true;
 }
 
-bool ReadPair(const pugi::xml_node& text, float& a, float& b) {
+bool ReadPair(const Node& text, float& a, float& b) {
     float n[2];
-    if (!text || !ParseNumberList(text.text().get(), 2, n)) return false;
+    if (!text || !ParseNumberList(text.text(), 2, n)) return false;
     a = n[0];
     b = n[1];
     return true;
 }
 
-bool ReadNumber(const pugi::xml_node& number, float& out) {
+bool ReadNumber(const Node& number, float& out) {
     if (!number) return false;
-    const auto n = ParseNumber(number.text().get());
+    const auto n = ParseNumber(number.text());
     if (!n) return false;
     out = *n;
     return true;
 }
 
-bool ReadFlag(const pugi::xml_node& flag) {
-    return flag && flag.name()[0] == 't';
+bool ReadFlag(const Node& flag) {
+    return flag && flag.name() == "true";
 }
 
 // One frame's entry in the layout of the list's format.
-bool ReadFrame(const pugi::xml_node& dict, int format, FrameGeometry& g) {
+bool ReadFrame(const Node& dict, int format, FrameGeometry& g) {
     switch (format) {
         case 0: {
             enum { kX, kY, kWidth, kHeight, kOffsetX, kOffsetY, kOriginalWidth, kOriginalHeight };
-            static constexpr const char* kKeys[] = {"x",       "y",       "width",         "height",
-                                                    "offsetX", "offsetY", "originalWidth", "originalHeight"};
+            static constexpr std::string_view kKeys[] = {"x",       "y",       "width",         "height",
+                                                         "offsetX", "offsetY", "originalWidth", "originalHeight"};
             const Entries e(dict, kKeys);
             float w = 0, h = 0, ow = 0, oh = 0;
             if (!ReadNumber(e.OfKind(kX, Kind::Number), g.rect.origin.x) ||
@@ -245,7 +230,7 @@ bool ReadFrame(const pugi::xml_node& dict, int format, FrameGeometry& g) {
         case 1:
         case 2: {
             enum { kFrame, kOffset, kSourceSize, kRotated };
-            static constexpr const char* kKeys[] = {"frame", "offset", "sourceSize", "rotated"};
+            static constexpr std::string_view kKeys[] = {"frame", "offset", "sourceSize", "rotated"};
             const Entries e(dict, kKeys);
             if (!ReadRect(e.OfKind(kFrame, Kind::String), g.rect)) return false;
             if (e.Has(kOffset) && !ReadPair(e.OfKind(kOffset, Kind::String), g.offset.x, g.offset.y)) return false;
@@ -256,8 +241,8 @@ bool ReadFrame(const pugi::xml_node& dict, int format, FrameGeometry& g) {
         }
         case 3: {
             enum { kTextureRect, kSpriteSize, kSpriteOffset, kSpriteSourceSize, kTextureRotated, kAliases };
-            static constexpr const char* kKeys[] = {"textureRect",      "spriteSize",     "spriteOffset",
-                                                    "spriteSourceSize", "textureRotated", "aliases"};
+            static constexpr std::string_view kKeys[] = {"textureRect",      "spriteSize",     "spriteOffset",
+                                                         "spriteSourceSize", "textureRotated", "aliases"};
             const Entries e(dict, kKeys);
             if (!ReadRect(e.OfKind(kTextureRect, Kind::String), g.rect)) return false;
             float w = 0, h = 0;
@@ -267,9 +252,9 @@ bool ReadFrame(const pugi::xml_node& dict, int format, FrameGeometry& g) {
             if (!ReadPair(e.OfKind(kSpriteSourceSize, Kind::String), g.sourceSize.width, g.sourceSize.height))
                 g.sourceSize = g.rect.size;
             g.rotated = ReadFlag(e.OfKind(kTextureRotated, Kind::Bool));
-            if (const pugi::xml_node aliases = e.OfKind(kAliases, Kind::Array)) {
-                for (pugi::xml_node a = FirstElement(aliases); a; a = NextElement(a))
-                    if (KindOf(a) == Kind::String && *a.text().get()) g.aliases.emplace_back(a.text().get());
+            if (const Node aliases = e.OfKind(kAliases, Kind::Array)) {
+                for (Node a = aliases.first(); a; a = a.next())
+                    if (KindOf(a) == Kind::String && !a.text().empty()) g.aliases.emplace_back(a.text());
             }
             return true;
         }
@@ -304,33 +289,34 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s not found", plistPath.c_str());
         return false;
     }
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(full.c_str());
-    if (!parsed) {
-        ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s cannot be parsed: %s at offset %ld", plistPath.c_str(),
-                   parsed.description(), static_cast<long>(parsed.offset));
+    PropertyListDocument doc;
+    std::string fault;
+    long offset = 0;
+    if (!doc.Load(full, fault, offset)) {
+        ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s cannot be parsed: %s at offset %ld", plistPath.c_str(), fault.c_str(),
+                   offset);
         return false;
     }
-    const pugi::xml_node root = doc.child("plist").child("dict");
+    const int plist = doc.Child(PropertyListDocument::kDocument, "plist");
+    const Node root(doc, plist == PropertyListDocument::kNone ? plist : doc.Child(plist, "dict"));
     if (!root || !IsPropertyList(root, 0)) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s is not a property list of frames", plistPath.c_str());
         return false;
     }
-    const pugi::xml_node frames = FindOfKind(root, "frames", Kind::Dict);
+    const Node frames = FindOfKind(root, "frames", Kind::Dict);
     if (!frames) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s has no frames", plistPath.c_str());
         return false;
     }
-    const pugi::xml_node metadata = FindOfKind(root, "metadata", Kind::Dict);
+    const Node metadata = FindOfKind(root, "metadata", Kind::Dict);
     int format = 0;
     std::string textureName;
     if (metadata) {
-        if (const pugi::xml_node f = FindOfKind(metadata, "format", Kind::Number)) {
-            const auto n = ParseNumber(f.text().get());
+        if (const Node f = FindOfKind(metadata, "format", Kind::Number)) {
+            const auto n = ParseNumber(f.text());
             format = n ? static_cast<int>(*n) : -1;
         }
-        if (const pugi::xml_node t = FindOfKind(metadata, "textureFileName", Kind::String))
-            textureName = t.text().get();
+        if (const Node t = FindOfKind(metadata, "textureFileName", Kind::String)) textureName = t.text();
     }
     if (format < 0 || format > 3) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: format %d is not supported", plistPath.c_str(), format);
@@ -347,11 +333,12 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
     // Read everything first, so a broken list adds nothing.
     std::vector<std::pair<std::string, FrameGeometry>> read;
     bool readable = true;
-    ForEachEntry(frames, [&](const char* name, const pugi::xml_node& entry) {
+    ForEachEntry(frames, [&](std::string_view key, const Node& entry) {
+        const std::string name(key);
         if (!readable) return;
         FrameGeometry g;
         if (KindOf(entry) != Kind::Dict || !ReadFrame(entry, format, g)) {
-            ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: frame %s is malformed", plistPath.c_str(), name);
+            ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: frame %s is malformed", plistPath.c_str(), name.c_str());
             readable = false;
             return;
         }
@@ -362,7 +349,7 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
             g.rect.origin.x + spanW > static_cast<float>(texture->PixelsWide()) ||
             g.rect.origin.y + spanH > static_cast<float>(texture->PixelsHigh())) {
             ENGINE_LOG(logkit::LEVEL_ERROR, "atlas %s: frame %s lies outside its %dx%d texture", plistPath.c_str(),
-                       name, texture->PixelsWide(), texture->PixelsHigh());
+                       name.c_str(), texture->PixelsWide(), texture->PixelsHigh());
             readable = false;
             return;
         }
@@ -371,6 +358,7 @@ bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plistPath) {
     if (!readable) return false;
 
     size_t added = 0;
+    m_frames.reserve(m_frames.size() + read.size());
     for (auto& [name, g] : read) {
         auto frame = std::make_shared<SpriteFrame>(texture, g.rect, g.rotated, g.offset, g.sourceSize);
         if (m_frames.emplace(name, frame).second)

@@ -3,10 +3,10 @@
 // to 3) beside the PNG it cuts up; the texture's size comes from the PNG's header.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "platform/engine/SpriteFrame.h"
 
@@ -41,7 +41,8 @@ public:
 private:
     SpriteFrameCache() = default;
 
-    std::map<std::string, std::shared_ptr<SpriteFrame>> m_frames;
+    // Looked up by name thousands of times at start-up, never walked in order.
+    std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> m_frames;
     std::set<std::string> m_loadedAtlases;  // by full path
 };
 
