@@ -1,5 +1,6 @@
 #include "core/TextMgr.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/EnumNames.h"
@@ -250,8 +251,17 @@ const LocalizedString* iGlobalTextMgr::Find(const iWideString& key) const {
 
 std::set<iWideString> iGlobalTextMgr::LanguageCodes() const {
     std::set<iWideString> codes;
+    // The keys of one file share its code's characters: a code found where a code seen
+    // before lies is that code, and needs no comparing.
+    constexpr size_t kRemembered = 64;
+    std::vector<const wchar_t*> seen;
     for (const auto& [key, texts] : m_table) {
-        for (const auto& [code, text] : texts.texts) codes.insert(code);
+        for (const auto& [code, text] : texts.texts) {
+            const wchar_t* at = code.CStr();
+            if (std::find(seen.begin(), seen.end(), at) != seen.end()) continue;
+            if (seen.size() < kRemembered) seen.push_back(at);
+            codes.insert(code);
+        }
     }
     return codes;
 }

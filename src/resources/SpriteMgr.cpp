@@ -56,14 +56,14 @@ engine::Point ToPoints(const iPoint& p, float factor) {
 
 uint32_t iSpriteMgr::add(engine::SpriteFrame* frame, const iWideString& name, bool shadow, const iPoint& battleAnchor,
                          const iPoint& mapAnchor) {
-    if (const auto found = m_names.find(name); found != m_names.end()) {
+    const uint32_t id = static_cast<uint32_t>(m_entries.size());
+    const auto [entry, added] = m_names.try_emplace(name, id);
+    if (!added) {
         LOG_WARN(kGroup, "Sprite '%s' already loaded", name);
-        return found->second;
+        return entry->second;
     }
     const float factor = engine::Director::Instance().ContentScaleFactor();
-    const uint32_t id = static_cast<uint32_t>(m_entries.size());
     m_entries.push_back(SpriteEntryType{frame, ToPoints(battleAnchor, factor), ToPoints(mapAnchor, factor), shadow});
-    m_names.emplace(name, id);
     return id;
 }
 
