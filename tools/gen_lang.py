@@ -9,10 +9,13 @@ primary one: it defines the keys; the others add their translations.
 Usage:
     tools/gen_lang.py            write the files
     tools/gen_lang.py --check    exit 1 when a file differs from what the table gives
+    tools/gen_lang.py --check-code [--src DIR]
+                                 exit 1 when the code names a text key the table lacks
 """
 
 import argparse
 import os
+import re
 import sys
 
 LANGS = ["EN", "RU", "CZ", "FR", "DE", "IT", "PL", "SK", "ES"]
@@ -159,10 +162,32 @@ def render(entries, code, language):
     return ("\r\n".join(lines) + "\r\n").encode("utf-16-le")
 
 
+# Keys the code names literally: looked up directly, or message keys handed to a helper.
+CODE_KEY_PATTERNS = [re.compile(r'gTextMgr\[L"([A-Za-z0-9_]+)"\]'), re.compile(r'L"(MSG_[A-Z0-9_]+)"')]
+
+
+def code_keys(src):
+    """Returns {key: first "file:line" naming it} over the C++ sources under src."""
+    found = {}
+    for folder, _, names in sorted(os.walk(src)):
+        for name in sorted(names):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    for pattern in CODE_KEY_PATTERNS:
+                        for key in pattern.findall(line):
+                            found.setdefault(key, "%s:%d" % (path, number))
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
+    parser.add_argument("--check-code", action="store_true", help="check the keys the code names")
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--src", default=os.path.join(root, "src"))
     parser.add_argument("--table", default=os.path.join(root, "tools", "lang_keys.txt"))
     parser.add_argument("--out", default=os.path.join(root, "data", "lng"))
     args = parser.parse_args()
@@ -173,6 +198,13 @@ def main():
     except TableError as error:
         print("gen_lang: %s" % error, file=sys.stderr)
         return 2
+
+    if args.check_code:
+        known = {key for key, _ in entries}
+        missing = sorted((where, key) for key, where in code_keys(args.src).items() if key not in known)
+        for where, key in missing:
+            print("gen_lang: %s: text key %s is not in %s" % (where, key, args.table), file=sys.stderr)
+        return 1 if missing else 0
 
     stale = []
     os.makedirs(args.out, exist_ok=True)
