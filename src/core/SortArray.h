@@ -1,22 +1,23 @@
 // An array of (key, value) entries kept in ascending key order. Entries of equal keys
 // keep the order in which they were inserted; readers usually take from the end, the
-// highest key first.
+// highest key first. The key is a signed 32-bit number unless the user needs a wider
+// one (an object's address on a 64-bit build, say).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-template <class T>
+template <class T, class KeyT = int32_t>
 class iSortArray {
 public:
     struct Entry {
-        int32_t key;
+        KeyT key;
         T value;
     };
 
     // After every entry whose key is not greater. Always true.
-    bool Insert(const T& value, int32_t key) {
+    bool Insert(const T& value, KeyT key) {
         if (m_entries.empty() || m_entries.back().key <= key) {
             m_entries.push_back({key, value});
         } else if (key < m_entries.front().key) {
@@ -42,7 +43,7 @@ public:
     // idx must be below Size().
     const Entry& At(size_t idx) const { return m_entries[idx]; }
     const T& Value(size_t idx) const { return m_entries[idx].value; }
-    int32_t Key(size_t idx) const { return m_entries[idx].key; }
+    KeyT Key(size_t idx) const { return m_entries[idx].key; }
     const Entry& Last() const { return m_entries.back(); }
     void RemoveAt(size_t idx) { m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(idx)); }
     void RemoveLast() { m_entries.pop_back(); }

@@ -199,6 +199,10 @@ public:
     // to ("OutIndex").
     uint8_t ExitChannel() const { return m_exitChannel; }
     uint8_t TargetChannel() const { return m_targetChannel; }
+    void SetChannels(uint8_t exitChannel, uint8_t targetChannel) {
+        m_exitChannel = exitChannel;
+        m_targetChannel = targetChannel;
+    }
 
 private:
     uint8_t m_exitChannel = NO_CHANNEL;

@@ -24,6 +24,8 @@ namespace {
 
 // Debug switch 1: a construction also occupies the cell of its own position.
 constexpr int kDbgCnstOwnCell = 1;
+// How far around its bearer a cursed sword hides the land from the other players.
+constexpr int32_t kCursedSwordRadius = 2;
 
 template <class T>
 std::unique_ptr<T> Unlink(std::list<std::unique_ptr<T>>& list, const T* object) {
@@ -144,11 +146,10 @@ void iGameWorld::SetHeroPos(iHero* hero, const iPoint& pos) {
         hero->SetLocation(cnst);
     }
     cell = hero;
-    // A cursed sword hides its bearer's surroundings from every other player, as land
-    // never discovered.
+    // A cursed sword hides the land around its bearer from every other player.
     if (hero->Artifacts().HasArtType(ARTT_CURSWORD)) {
         for (const auto& player : m_players)
-            if (player.get() != hero->Owner()) player->FogMap().DiscoverMap(pos.x, pos.y, 2, true);
+            if (player.get() != hero->Owner()) player->FogMap().DiscoverMap(pos.x, pos.y, kCursedSwordRadius, true);
     }
 }
 
@@ -183,7 +184,7 @@ void iGameWorld::RemoveHero(iHero* hero, bool deinit, bool checkWinLose) {
     std::unique_ptr<iHero> removed = owner->RemoveHero(hero, checkWinLose);
     removed->Deinit(deinit);
     PutToPool(std::move(removed));
-    // The current player's visible objects are recomputed here once players track them.
+    if (m_pCurPlayer) m_pCurPlayer->UpdateVisItems();
 }
 
 // ---- Constructions ---------------------------------------------------------------------------
@@ -426,7 +427,7 @@ void iGameWorld::RemoveMapObject(iBaseMapObject* object) {
     } else if (auto* own = dynamic_cast<iOwnCnst*>(object)) {
         RemoveOwnCnst(own);
     }
-    // The current player's visible objects are recomputed here once players track them.
+    if (m_pCurPlayer) m_pCurPlayer->UpdateVisItems();
 }
 
 // ---- Ending ----------------------------------------------------------------------------------
@@ -462,6 +463,9 @@ void iGameWorld::CleanupGameWorld() {
     m_textMgr.Clear();
     m_timeEvents.Cleanup();
     m_pForcedWeek.reset();
+    // A map without an ultimate artifact must not find the last game's.
+    m_ultimatePos = cInvalidPoint;
+    m_ultimateRadius = -1;
     m_pCurPlayer = nullptr;
     m_pActPlayer = nullptr;
 }

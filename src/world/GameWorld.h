@@ -15,6 +15,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "core/Enums.h"
 #include "core/Geometry.h"
@@ -40,6 +41,7 @@ class iOwnCnst;
 class iPlayer;
 class iShip;
 class iVisCnst;
+class iVisCnst_NewTeleport;
 
 class iGameWorld : public iGameMap {
 public:
@@ -214,6 +216,32 @@ public:
     uint8_t LevelCap() const { return m_levelCap; }
     void SetLevelCap(uint8_t cap) { m_levelCap = cap; }
     VictoryCondition& Victory() { return m_victory; }
+
+    // ---- The ultimate artifact and digging.
+    // Where the map hides the artifact: cInvalidPoint for none, (-1, -1) for anywhere;
+    // above 0, the radius lets it lie that many cells around the position.
+    void setUltimateArtifact(const iPoint& pos, uint8_t radius);
+    // Places the artifact on a cell a hero can dig, drawing cells with the game
+    // generator where the map leaves a choice. False for a map without one; a place
+    // that cannot be dug is logged and kept.
+    bool InitUltimateArt();
+    // Dry land with no decoration, road or object (a hero standing on no construction
+    // does not count). False outside the map.
+    bool CanDig(const iPoint& cell) const;
+    // Leaves a hole in the cell; true when the artifact lay there (it is then found for
+    // good). A cell outside the map is refused with a warning.
+    bool Dig(const iPoint& cell);
+
+    // ---- Teleports: map markers and teleports are exits of their channel.
+    // The teleport standing at the cell; null when none does.
+    iVisCnst_NewTeleport* FindNewTeleport(int x, int y) const;
+    // One exit of the channel other than from, drawn when there are several; null for
+    // channel 0 or no exit.
+    iBaseMapObject* FindTeleportDestination(const iVisCnst_NewTeleport* from, uint8_t channel) const;
+    // Every exit of the channel other than from: the markers, then the teleports.
+    std::vector<iBaseMapObject*> FindTeleportDestinations(const iVisCnst_NewTeleport* from, uint8_t channel) const;
+    // Every teleport other than from that sends heroes to the channel.
+    std::vector<iVisCnst_NewTeleport*> FindTeleportOrigins(const iVisCnst_NewTeleport* from, uint8_t channel) const;
 
     // ---- Map texts: the author's texts for the map and its objects.
     iMapTextMgr& TextMgr() { return m_textMgr; }

@@ -35,6 +35,7 @@ iPlayer::iPlayer(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, co
     // Above the easiest difficulty, land out of sight falls back into fog.
     m_fogMap.InitFogMap(static_cast<uint32_t>(std::max(mapSize.w, 0)), static_cast<uint32_t>(std::max(mapSize.h, 0)),
                         Game().World().Difficulty() > DIFF_EASY);
+    m_passMap.Init(std::max(mapSize.w, 0), std::max(mapSize.h, 0));
 }
 
 iPlayer::~iPlayer() {
@@ -242,23 +243,12 @@ iHero* iPlayer::RecruitTavernVisitor(iCastle* castle) {
     return added;
 }
 
-void iPlayer::UpdateFogMap(bool full) {
-    std::list<FogCircle> changes;
-    m_fogMap.ResetFog(changes);
-    const auto discover = [&](const iPoint& pos, int32_t radius) {
-        if (m_fogMap.DiscoverMap(pos.x, pos.y, radius, false)) changes.push_back({pos.x, pos.y, radius});
-    };
-    for (const auto& hero : m_heroes) discover(hero->Pos(), hero->Scouting());
-    for (const auto& cnst : m_cnsts) discover(cnst->Pos(), cnst->Proto() ? cnst->Proto()->Scouting() : 0);
-    for (const auto& castle : m_castles) discover(castle->Pos(), castle->Scouting());
-    // The objects the player sees are recomputed here once players track them.
-    Game().OnPlayerFogMapUpdated(this, changes, full);
-}
-
 void iPlayer::SetCurHero(iHero* hero) {
     m_pCurCastle = nullptr;
     m_pCurHero = hero;
     m_bActed = false;
+    // The pathfinding of the new hero changes what rough land costs.
+    m_bPassMapDirty = true;
     // A hero on the map announces itself when it is selected; without one the screens
     // learn that nobody is current.
     if (hero && hero->Pos() != cInvalidPoint) {

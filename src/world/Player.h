@@ -13,11 +13,14 @@
 
 #include "core/Enums.h"
 #include "core/Geometry.h"
+#include "core/MapT.h"
 #include "core/MineralSet.h"
+#include "core/SortArray.h"
 #include "core/TypeAware.h"
 #include "world/FogMap.h"
 #include "world/FurtSkills.h"
 
+class iBaseMapObject;
 class iCastle;
 class iHero;
 class iOwnCnst;
@@ -111,13 +114,44 @@ public:
     // without a visitor or a castle.
     iHero* RecruitTavernVisitor(iCastle* castle);
 
+    // ---- Sight and the pass map.
+    // Map objects keyed by their address, which is unique for as long as they live: two
+    // sets compare by one merge. A set may name an object that has gone since it was
+    // filled; such entries are compared, never followed.
+    using VisItems = iSortArray<iBaseMapObject*, uintptr_t>;
+
     // What the player has discovered and sees now.
     iFogMap& FogMap() { return m_fogMap; }
     const iFogMap& FogMap() const { return m_fogMap; }
-    // The fog follows the scouting of the player's heroes, owned constructions and
-    // castles (in re-fog mode what is out of their sight falls back into fog); the game
-    // is told of the changed circles, and to redraw all when full is set.
-    void UpdateFogMap(bool full);
+    // The fog falls back where nothing sees any more, then the heroes, the owned
+    // ownerables and the castles uncover their scouting discs; the visible objects
+    // follow and the game is told the changed circles (all: the view redraws all).
+    void UpdateFogMap(bool all);
+    // Every object the player sees now, with those newly seen and those lost since
+    // the last time. Returns 0.
+    int32_t UpdateVisItems();
+    void ResetVistItemChanges();
+    const VisItems& VisItemsNow() const { return m_visItems; }
+    const VisItems& NewVisItems() const { return m_newVisItems; }
+    const VisItems& LostVisItems() const { return m_lostVisItems; }
+    // Objects came into view or went out of it since the changes were last reset.
+    virtual bool NeedStopHero() const;
+    // A hero came into view.
+    virtual bool EncounteredHero() const;
+    // Uncovers the whole map.
+    void DiscoverFullMap();
+
+    // The world pass map as the player knows it: -1 where it never looked, -2 on the
+    // cell of every object standing there, rough land cheaper for the current hero's
+    // pathfinding. Planning writes single cells for the length of one search.
+    iMapT<signed char>& PassMap() { return m_passMap; }
+    const iMapT<signed char>& PassMap() const { return m_passMap; }
+    bool PassMapDirty() const { return m_bPassMapDirty; }
+    void SetPassMapDirty() { m_bPassMapDirty = true; }
+    // Rebuilds the pass map when it is dirty and tells the game.
+    void UpdatePassMap();
+    // A shore cell next to a ship the hero may land from costs as much as sand.
+    void UpdatePassMapLocNearShip(const iPoint& cell);
 
     // ---- The current hero or castle. At most one of the two is current.
     iHero* CurHero() const { return m_pCurHero; }
@@ -189,6 +223,11 @@ private:
     iFurtSkills m_furtSkills;
     std::unique_ptr<iHero> m_pTavernVisitor;
     iFogMap m_fogMap;
+    VisItems m_visItems;
+    VisItems m_newVisItems;
+    VisItems m_lostVisItems;
+    iMapT<signed char> m_passMap;
+    bool m_bPassMapDirty = true;
     PLAYER_TYPE_MASK m_typeMask;
     std::list<std::unique_ptr<iHero>> m_heroes;
     iHero* m_pCurHero = nullptr;

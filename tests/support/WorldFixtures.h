@@ -70,6 +70,16 @@ inline iVisCnstT* AddTestVisProto(const wchar_t* id, AvatarPlacement avatars) {
     return ItemMgr().addVisCnstProto(std::move(proto), id);
 }
 
+// A visitable prototype of a kind that adds nothing but its type (Kind is one of the
+// iVisCnstT_ classes built by VD_DECLARE_PLAIN_VISCNST_KIND: a teleport, a harbour...).
+template <class Kind>
+inline iVisCnstT* AddTestVisKindProto(const wchar_t* id, AvatarPlacement avatars) {
+    auto proto = std::make_unique<Kind>(L"CNST_NAME", static_cast<uint16_t>(ItemMgr().VisCnstCount()), L"CNST_MSG",
+                                        L"CNST_VMSG", false, SURF_NONE);
+    AddAvatars(*proto, avatars);
+    return ItemMgr().addVisCnstProto(std::move(proto), id);
+}
+
 inline iOwnCnstT* AddTestOwnProto(const wchar_t* id, AvatarPlacement avatars) {
     auto proto = std::make_unique<iOwnCnstT>(L"OWN_NAME", static_cast<uint16_t>(ItemMgr().OwnCnstCount()), L"OWN_MSG",
                                              0, OCNST_BASIC, 2);
@@ -136,7 +146,8 @@ inline std::unique_ptr<iHero> MakeTestHero(const std::wstring& sid, HERO_TYPE ty
 }
 
 // An artifact prototype of the fields the hero's container reads. Kinds: ARTT_FURTSKILL
-// (gives skills and a creature bonus), ARTT_NEGSPHERE, ARTT_MAGICSPHERE (of school).
+// (gives skills and a creature bonus), ARTT_NEGSPHERE, ARTT_CURSWORD, ARTT_MAGICSPHERE
+// (of school).
 struct ArtifactRow {
     ART_ASSIGN_TYPE assign = AAT_MISC;
     uint32_t level = 1;
@@ -155,6 +166,10 @@ inline uint16_t AddTestArtifact(const wchar_t* id, const ArtifactRow& row) {
         case ARTT_NEGSPHERE:
             art = std::make_unique<iArtT_NegSphere>(id, L"ART_NAME", L"ART_DESC", row.level, row.assign, row.reqLevel,
                                                     row.reqSkill);
+            break;
+        case ARTT_CURSWORD:
+            art = std::make_unique<iArtT_CurSword>(id, L"ART_NAME", L"ART_DESC", row.level, row.assign, row.reqLevel,
+                                                   row.reqSkill);
             break;
         case ARTT_MAGICSPHERE:
             art = std::make_unique<iArtT_MagicSphere>(id, L"ART_NAME", L"ART_DESC", row.level, row.assign, row.reqLevel,

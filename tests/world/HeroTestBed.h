@@ -15,6 +15,7 @@
 #include "game/GameState.h"
 #include "support/RecordingGame.h"
 #include "support/SeededRandom.h"
+#include "support/WorldBuilder.h"
 #include "support/WorldFixtures.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -27,11 +28,25 @@ protected:
         ResetGameState();
         ItemMgr().ArtifactMgr().Init();
         ASSERT_TRUE(game.World().InitMap(8, 8));
+        AddPlayers();
+    }
+    void AddPlayers() {
         human = game.World().AddPlayer(game.World().CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
         computer =
             game.World().AddPlayer(game.World().CreatePlayer(PTM_COMPUTER_ONLY, PID_BLUE, NATION_HIGHMEN, PT_COMPUTER));
         ASSERT_NE(human, nullptr);
         ASSERT_NE(computer, nullptr);
+    }
+    // Replaces the world by the built one: its terrain first, then the two players
+    // again (their fog maps of its size), then its objects, then the world pass map.
+    // The placers may use the players.
+    void UseWorld(const WorldBuilder& builder) {
+        loose.clear();
+        game.World().CleanupGameWorld();
+        ASSERT_TRUE(game.World().InitMap(builder.Width(), builder.Height()));
+        AddPlayers();
+        ASSERT_TRUE(builder.Build(game.World()));
+        game.World().InitPassMap();
     }
     void TearDown() override {
         loose.clear();
