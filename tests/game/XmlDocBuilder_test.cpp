@@ -3,14 +3,12 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,11 +22,11 @@ namespace {
 
 using testing_support::CapturedRecord;
 using testing_support::FixturePath;
+using testing_support::InChild;
 using testing_support::LogCapture;
 using testing_support::ReadFile;
-using testing_support::RunShell;
-using testing_support::ShellQuote;
 using testing_support::TempDir;
+using testing_support::XmllintProblems;
 
 constexpr int kError = 32;
 constexpr int kWarning = 40;
@@ -38,14 +36,6 @@ std::string Serialized(const XmlDocBuilder& b) {
     std::string out;
     EXPECT_TRUE(b.Serialize(out));
     return out;
-}
-
-// xmllint's verdict on the file: "" when it is well-formed UTF-8 XML, else its output.
-std::string XmllintProblems(const std::string& path) {
-    int status = 0;
-    const std::string out = RunShell("xmllint --noout " + ShellQuote(path) + " 2>&1", status);
-    if (status == 0) return "";
-    return out.empty() ? "xmllint failed to run (is libxml2-utils installed?)" : out;
 }
 
 // The messages logged at a level, in order.
@@ -410,18 +400,6 @@ TEST(XmlDocBuilder, ASaveThatCannotBeMadeLeavesTheOldFileAndReportsIt) {
     EXPECT_EQ(Messages(log, kError),
               std::vector<std::string>{"XML document could not be serialised, nothing written: " + target});
     EXPECT_EQ(ReadFile(target), old);
-}
-
-// Runs the body in a child process, so that what it changes of the process (its
-// user, its file size limit) stays there. The child's exit status, -1 when it did not
-// exit normally.
-int InChild(const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // What a failed save in a child reports: 0 refused with the one expected error

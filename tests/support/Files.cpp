@@ -1,5 +1,8 @@
 #include "support/Files.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -42,6 +45,28 @@ std::string RunShell(const std::string& command, int& status) {
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
     status = ::pclose(pipe);
     return out;
+}
+
+bool HaveXmllint() {
+    int status = 0;
+    RunShell("command -v xmllint >/dev/null 2>&1", status);
+    return status == 0;
+}
+
+std::string XmllintProblems(const std::string& path) {
+    int status = 0;
+    const std::string out = RunShell("xmllint --noout " + ShellQuote(path) + " 2>&1", status);
+    if (status == 0) return "";
+    return out.empty() ? "xmllint failed to run (is libxml2-utils installed?)" : out;
+}
+
+int InChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace testing_support
