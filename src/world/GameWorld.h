@@ -211,12 +211,6 @@ public:
     const iWideString& Author() const { return m_author; }
     const iPoint& UltimateArtPos() const { return m_ultimatePos; }
     int32_t UltimateArtRadius() const { return m_ultimateRadius; }
-    // The ultimate artifact's cell and the radius around it where digging finds it;
-    // cInvalidPoint for a map without one.
-    void SetUltimateArt(const iPoint& pos, int32_t radius) {
-        m_ultimatePos = pos;
-        m_ultimateRadius = radius;
-    }
     uint16_t ObeliskCount() const { return m_obelisksCount; }
     void SetObeliskCount(uint16_t count) { m_obelisksCount = count; }
     uint32_t GlobalProperties() const { return m_globalProperties; }

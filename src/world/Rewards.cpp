@@ -173,8 +173,9 @@ int32_t ReadParam(const Param& param, const Attributes& attributes) {
 // A table name, or the number itself for a value the table lacks: reading it back
 // warns and takes the number, so nothing is lost.
 template <size_t N>
-iWideString NameOrNumber(const iWideString (&table)[N], int32_t value) {
+iWideString NameOrNumber(const iWideString (&table)[N], int32_t value, const wchar_t* attribute) {
     if (value >= 0 && static_cast<size_t>(value) < N) return table[value];
+    LOG_WARN(kGroup, "reward or requirement %s %d has no name; written as its number", iWideString(attribute), value);
     return sh_int(value);
 }
 
@@ -195,26 +196,26 @@ iWideString HeroName(int32_t id) {
 }
 
 // The text ReadParam turns back into the value.
-iWideString ParamText(Read read, int32_t value) {
+iWideString ParamText(Read read, int32_t value, const wchar_t* attribute) {
     switch (read) {
         case Read::kZero:
         case Read::kNumber:
             return sh_int(value);
         case Read::kMineral:
-            return NameOrNumber(MINERAL_ID, value);
+            return NameOrNumber(MINERAL_ID, value, attribute);
         case Read::kFurtSkill:
-            return NameOrNumber(FURTSKILL_ID, value);
+            return NameOrNumber(FURTSKILL_ID, value, attribute);
         case Read::kSecSkill:
-            return NameOrNumber(SECSKILL_ID, value);
+            return NameOrNumber(SECSKILL_ID, value, attribute);
         case Read::kSecSkillLevel:
-            return NameOrNumber(SECSKILL_LEVEL_ID, value);
+            return NameOrNumber(SECSKILL_LEVEL_ID, value, attribute);
         case Read::kCreature:
-            return NameOrNumber(CREAT_ID, value);
+            return NameOrNumber(CREAT_ID, value, attribute);
         case Read::kSpell:
-            return NameOrNumber(MAGIC_SPELL_ID, value);
+            return NameOrNumber(MAGIC_SPELL_ID, value, attribute);
         case Read::kSpellOrRandom: {
             const iWideString placeholder = RandomPlaceholderName(value, 5, RANDOM_SPELL);
-            return placeholder.Empty() ? NameOrNumber(MAGIC_SPELL_ID, value) : placeholder;
+            return placeholder.Empty() ? NameOrNumber(MAGIC_SPELL_ID, value, attribute) : placeholder;
         }
         case Read::kArtifact:
             return ArtifactName(value);
@@ -230,7 +231,7 @@ iWideString ParamText(Read read, int32_t value) {
 
 void WriteParam(XmlBuilder& builder, const Param& param, int32_t value) {
     if (param.read == Read::kZero) return;
-    builder.AddAttribute(param.attribute, ParamText(param.read, value));
+    builder.AddAttribute(param.attribute, ParamText(param.read, value, param.attribute));
 }
 
 // One element per item; an item whose type has no name cannot be read back as itself,

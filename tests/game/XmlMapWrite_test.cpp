@@ -156,7 +156,7 @@ protected:
         World().SetDay(17);
         World().SetDifficulty(DIFF_HARD);
         World().SetGameMode(GMODE_HOTSEAT);
-        World().SetUltimateArt(iPoint(2, 1), 3);
+        World().setUltimateArtifact(iPoint(2, 1), 3);
 
         iTimeEvent gift;
         gift.m_name = L"Gift";
@@ -402,7 +402,7 @@ TEST_F(XmlMapWriteTest, TheUltimateArtifactIsWrittenAtItsCellWithRadius0) {
     ASSERT_TRUE(WorldBuilder::Uniform(1, 1, 'g').Build(World()));
     World().SetCurPlayer(AddPlayer(PID_RED));
     EXPECT_EQ(Element(Recorded(), "UltimateArtifact"), "<UltimateArtifact x=\"32767\" y=\"32767\" Radius=\"0\"/>");
-    World().SetUltimateArt(iPoint(12, 40), 6);
+    World().setUltimateArtifact(iPoint(12, 40), 6);
     EXPECT_EQ(Element(Recorded(), "UltimateArtifact"), "<UltimateArtifact x=\"12\" y=\"40\" Radius=\"0\"/>");
 }
 

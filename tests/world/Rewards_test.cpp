@@ -396,8 +396,12 @@ TEST_F(RewardsTest, ValuesWithoutANameAreWrittenSoThatReadingKeepsWhatItCan) {
     RecordingXmlBuilder xml;
     rewards.WriteToXML(xml);
     EXPECT_EQ(Warnings(log), (std::vector<std::string>{"Reward of type 99 has no name; not written",
+                                                       "reward or requirement MineralType 42 has no name; written "
+                                                       "as its number",
                                                        "reward or requirement artifact 65535 has no string id; "
-                                                       "written empty"}));
+                                                       "written empty",
+                                                       "reward or requirement Spell 46 has no name; written as its "
+                                                       "number"}));
     EXPECT_EQ(xml.Text(),
               "<Reward Type=\"MINERAL\" MineralType=\"42\" Quantity=\"5\"/>"
               "<Reward Type=\"ARTIFACT\" ArtifactId=\"\" Mod=\"0\"/>"
