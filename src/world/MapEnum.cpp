@@ -4,8 +4,11 @@
 #include <utility>
 
 #include "core/Log.h"
+#include "game/MapHeaderReader.h"
 
 iMapEnum gMapEnum;
+
+iMapEnum::iMapEnum() : m_reader(xmlMapReadHeader) {}
 
 bool iMapEnum::Init() {
     EnumScenarios();

@@ -35,6 +35,9 @@ public:
     // The one playable map.
     static constexpr const wchar_t* kScenarioPath = L"maps/rb.hmx";
 
+    // The list reads its headers with the game's header reader.
+    iMapEnum();
+
     // Enumerates the maps; true.
     bool Init();
     // The one playable map's header, read through the header reader, is appended when
@@ -45,7 +48,8 @@ public:
     // Empties the maps; the statistics stay.
     void Cleanup();
 
-    // Installs the header reader; an empty one takes it away.
+    // Puts another header reader in place of the game's (tests); an empty one takes it
+    // away.
     void SetHeaderReader(HeaderReader reader) { m_reader = std::move(reader); }
     // Appends a header read elsewhere (the enumeration, tests).
     void AddMap(const iMapHeader& header) { m_maps.push_back(header); }

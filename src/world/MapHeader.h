@@ -26,10 +26,11 @@ public:
         int32_t m_startCastleType = 0;
         // Hero prototype ids, kNoHero for none.
         uint16_t m_curHeroId = kNoHero;
-        uint16_t m_reserved1 = 0;  // filled and kept by the header reader
-        uint16_t m_reserved2 = 0;
+        uint16_t m_secondHeroId = kNoHero;
+        uint8_t m_reserved = 0;  // filled (0) and kept by the header reader
         uint16_t m_tavernVisitorId = kNoHero;
-        uint8_t m_reserved3 = 0;
+        // The map lets the player choose the start castle's type.
+        bool m_freeStartCastle = false;
 
         static constexpr uint16_t kNoHero = 0xFFFF;
         static constexpr int32_t kNoCastle = 255;

@@ -78,7 +78,8 @@ TEST(MapHeaderTest, ReorderingPutsTheHumansFirstAndSetsTheGameMode) {
 TEST(MapHeaderTest, HeadersCopyEveryField) {
     iMapHeader header = Header(L"Isles", 2, 0x24, {PTM_HUMAN_ONLY, PTM_COMPUTER_ONLY});
     header.m_players[1].m_tavernVisitorId = 17;
-    header.m_players[1].m_reserved3 = 9;
+    header.m_players[1].m_freeStartCastle = true;
+    header.m_players[1].m_secondHeroId = 9;
     header.m_players[0].m_minerals[MINERAL_GEMS] = 4;
     header.m_randomSeed = 12345;
     header.m_curPlayerId = PID_BLUE;
@@ -88,7 +89,8 @@ TEST(MapHeaderTest, HeadersCopyEveryField) {
     EXPECT_EQ(copy.MapDescription(), iWideString(L"Water everywhere"));
     ASSERT_EQ(copy.m_players.size(), 2u);
     EXPECT_EQ(copy.m_players[1].m_tavernVisitorId, 17);
-    EXPECT_EQ(copy.m_players[1].m_reserved3, 9);
+    EXPECT_TRUE(copy.m_players[1].m_freeStartCastle);
+    EXPECT_EQ(copy.m_players[1].m_secondHeroId, 9);
     EXPECT_EQ(copy.m_players[0].m_minerals[MINERAL_GEMS], 4);
     EXPECT_EQ(copy.m_randomSeed, 12345u);
     EXPECT_EQ(copy.m_curPlayerId, PID_BLUE);
