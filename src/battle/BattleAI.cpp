@@ -145,10 +145,20 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
 }  // namespace
 
 bool ProcessGroupChangeBattleAI(iBattleEngine& engine, bool& fleeWanted, bool mayRetreat) {
+    const uint32_t turn = engine.TurnSerial();
     const bool cast = ProcessSpellCastAI(engine);
     if (!CheckBattleStateAI(engine, mayRetreat, fleeWanted)) return false;
     if (fleeWanted && !mayRetreat) return true;
     if (!cast) ProcessBattleStepAI(engine);
+    // The act loop only runs on queued acts: a turn that queued none and did not pass
+    // the turn either would hold the battle up for good.
+    if (!engine.IsOver() && engine.TurnSerial() == turn && engine.GetActs().IsEmpty()) {
+        LOG_DEBUG(kLogGroup, "No act queued. Pass the turn.\r\n");
+        if (DynamicCast<iBattleUnit_CreatGroup>(engine.CurUnit()))
+            engine.Defend();
+        else
+            engine.NextGroup();
+    }
     return true;
 }
 

@@ -318,6 +318,7 @@ void iBattleEngine::NextRound() {
 }
 
 bool iBattleEngine::OnGroupChanged() {
+    ++m_turnSerial;
     iBattleUnit* unit = CurUnit();
     if (const auto* stack = DynamicCast<iBattleUnit_CreatGroup>(unit);
         stack && stack->GetCreatGroup()->MoraleRoll() == iBattleGroup::MLM_NEGATIVE) {

@@ -161,6 +161,9 @@ public:
     const iBattleActList& GetActs() const { return m_acts; }
     // A result has gone to the driver: the engine plays nothing more.
     bool IsOver() const { return m_over; }
+    // Grows by one each time a unit is announced, so that a caller can tell whether a
+    // command passed the turn (announcing the next unit, perhaps the same one again).
+    uint32_t TurnSerial() const { return m_turnSerial; }
 
     // ---- What the commands use (iBattleCommandHost).
     iBattleUnit* CurUnit() override;
@@ -200,4 +203,5 @@ private:
     iBattleWrapper* m_wrapper;  // not owned
     iBattleCommands m_commands{*this};
     bool m_over = false;
+    uint32_t m_turnSerial = 0;
 };

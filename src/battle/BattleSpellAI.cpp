@@ -77,7 +77,8 @@ void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const B
 }
 
 // The centre whose covered living groups are worth most. The groups are found through
-// the pass map of the stack whose turn it is, which marks every other living stack.
+// the pass map of the stack whose turn it is, which marks every other living stack, and
+// on that stack's own cells.
 void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SCHOOL_LEVEL level,
                     ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
     const iBattleUnit_Hero caster(desc.member);
@@ -94,8 +95,9 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
             engine.GetSpellCovers(desc.spell, level, centre, covers);
             for (const iPoint& cell : covers) {
                 if (!passMap.IsValidPos(cell.x, cell.y)) continue;
+                // The stack's own pass map leaves its own cells free, yet the spell hits it.
                 const uint8_t kind = PassKind(passMap.GetAt(cell.x, cell.y));
-                if (kind != BPASS_FRIEND && kind != BPASS_ENEMY) continue;
+                if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell(cell)) continue;
                 iBattleGroup* group = engine.FindGroup(cell, false);
                 if (!group || !desc.spell->CanCast(&caster, group)) continue;
                 if (std::find(targets.begin(), targets.end(), group) != targets.end()) continue;
@@ -278,10 +280,10 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
     }
 
     if (best.spell) {
-        // The cast starts the act loop; the engine's answer changes nothing here.
-        engine.CastSpell(best.spell, best.cell, best.group);
+        // A cast the engine refused queued nothing: the stack still has its turn.
+        const bool cast = engine.CastSpell(best.spell, best.cell, best.group);
         LOG_DEBUG(kLogGroup, "----------------------------\r\n");
-        return true;
+        return cast;
     }
     LOG_DEBUG(kLogGroup, "Nothing to cast!");
     LOG_DEBUG(kLogGroup, "----------------------------\r\n");

@@ -52,5 +52,6 @@ int32_t ProcessSpellValue_Cure(const std::vector<iBattleGroup*>& targets, const 
 int32_t CalcTargetDmgValue(const iBattleGroup* group, int32_t value);
 
 // For the stack whose turn it is: casts the best spell of its side's hero through the
-// engine, when any is worth something. True when a spell was handed to the engine.
+// engine, when any is worth something. True when the engine cast it: a refused cast
+// leaves the stack its turn.
 bool ProcessSpellCastAI(iBattleEngine& engine);

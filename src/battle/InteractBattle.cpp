@@ -114,10 +114,11 @@ bool iInteractBattle::isCurUnitAI() const {
 
 bool iInteractBattle::PerformAITurn() {
     // Whose turn it was, before the turn passes on. A human side is never led off the
-    // field by the AI: the player decides whether to flee.
+    // field by the AI while a player can decide whether to flee; without a screen
+    // nobody can, and the AI plays the unit in full.
     const bool human = isCurrentUnitHuman();
     bool fleeWanted = false;
-    if (!ProcessGroupChangeBattleAI(Engine(), fleeWanted, !human)) return false;
+    if (!ProcessGroupChangeBattleAI(Engine(), fleeWanted, !human || !m_screen)) return false;
     if (human && IsAutoBattle() && fleeWanted) SetAutobattle(false);
     return true;
 }

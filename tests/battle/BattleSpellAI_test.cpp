@@ -285,6 +285,19 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
         ". . . . . . . . . . .",   //
         " . . . . . . . . . . .",  //
     };
+    // The stack whose turn it is stands amid three enemies: its own pass map leaves its
+    // cell free, yet a fireball on it burns it too.
+    const Picture amid = {
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+        ". . . . . P . . . . .",   //
+        " . . . . Q A R . . . .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+    };
     // P in the corner, own stacks B and C beside it: the one centre on the field left
     // that covers P alone lies right of the field.
     const Picture corner = {
@@ -391,6 +404,15 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          corner,
          0,
          "Cast 28 @11,8 >P"},
+        {"a fireball spares the stack whose turn it is",
+         1,
+         {MSP_FIREBALL},
+         100,
+         {{CREAT_PIKEMAN, 10}},
+         {{CREAT_PEASANT, 10}, {CREAT_PEASANT, 10}, {CREAT_PEASANT, 10}},
+         amid,
+         0,
+         "Cast 28 @4,3 >PQ"},
         {"a blinding for the stack with most hit points",
          1,
          {MSP_BLIND},
