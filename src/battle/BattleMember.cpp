@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ai/TossArmies.h"
 #include "battle/BattleResult.h"
 #include "catalogue/CastleProtos.h"
 #include "catalogue/CnstProtos.h"
@@ -189,14 +190,30 @@ void iBattleMember_Castle::OnWin(iBattleResult& result) {
     if (m_castle) HeroWins(m_castle->Visitor(), result);
 }
 
+void iBattleMember_Castle::OnPrepare(iBattleMember* enemy) {
+    (void)enemy;
+    if (!m_castle) return;
+    iHero* visitor = m_castle->Visitor();
+    if (!visitor || m_castle->Army().IsEmpty()) return;
+    const iPlayer* owner = Game().World().FindPlayer(m_castle->Owner());
+    if (!owner || owner->PlayerType() != PT_COMPUTER) return;
+    TossArmies(visitor, m_castle, TOSS_BY_POWER | TOSS_BY_SPEED, 0);
+}
+
 void iBattleMember_Castle::OnLose(iBattleResult& result) {
-    (void)result;
     if (!m_castle) return;
     if (iHero* visitor = m_castle->Visitor()) {
         visitor->OnEndBattle(false);
         Game().World().RemoveHero(visitor, true, true);
         m_castle->ResetArmy();
     }
+    const auto* side = DynamicCast<iBattleMember_Hero>(result.winner);
+    iHero* winner = side ? side->GetHero() : nullptr;
+    if (!winner) {
+        LOG_WARN(kLogGroup, "a castle is beaten by a side without a hero: nobody takes it");
+        return;
+    }
+    winner->CaptureCastle(m_castle, false);
 }
 
 const iArmy* iBattleMember_Castle::Army() const {

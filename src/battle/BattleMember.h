@@ -143,8 +143,12 @@ public:
     ~iBattleMember_Castle() override;
 
     PLAYER_ID Owner() const override;
+    // A computer player's hero standing in the town takes the best of the garrison
+    // (pooled by power and speed) and fights with it.
+    void OnPrepare(iBattleMember* enemy) override;
     // The visiting hero wins as a hero side does.
     void OnWin(iBattleResult& result) override;
+    // The visiting hero leaves the map, and the hero that won takes the town.
     void OnLose(iBattleResult& result) override;
     bool IsValid() const override { return true; }
     const iArmy* Army() const override;

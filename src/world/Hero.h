@@ -29,6 +29,7 @@
 #include "world/SecSkills.h"
 
 class Callback;
+class iCastle;
 class iHeroT;
 class iOwnCnst;
 class iPlayer;
@@ -224,6 +225,17 @@ public:
     void FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> next);
     // An ownerable the hero's visit makes vanish leaves the map and the world.
     void DisappearOwnCnst(iOwnCnst* cnst);
+
+    // ---- Castles met on the map.
+    // The hero attacks a castle of another player or a neutral one. A town defended by
+    // its garrison or a hero standing in it is besieged: a battle against the castle
+    // side begins through the game, and winning it takes the town. An undefended
+    // castle is taken at once. A castle of the hero's own player is refused.
+    void SiegeCastle(iCastle* castle);
+    // Takes the castle for the hero's player: off its old owner, which may lose the
+    // game by it, or off the world's neutral castles. The bool (the hero goes in) adds
+    // nothing. Refused, with a warning, for a castle of the hero's own player.
+    void CaptureCastle(iCastle* castle, bool enter);
     const iPoint& NextStepTarget() const { return m_nextStepTarget; }
     bool CanDig() const { return m_bCanDig; }
     void SetCanDig(bool canDig) { m_bCanDig = canDig; }

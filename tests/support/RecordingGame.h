@@ -14,9 +14,13 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/AutoBattle.h"
+#include "battle/BattleInfo.h"
+#include "battle/BattleResult.h"
 #include "catalogue/HeroProtos.h"
 #include "core/EnumNames.h"
 #include "core/MineralSet.h"
@@ -55,6 +59,14 @@ public:
     std::function<void(const std::string&)> onCall;
     // Sees the sides of each battle asked for, before they are freed.
     std::function<void(const iBattleInfo&)> onBattle;
+    // When set, each battle asked for is fought at once by an automatic driver of its
+    // own, one act per update, up to maxBattleFrames updates; the outcome reaches the
+    // world through the sides as in a game, and the driver goes when the battle is over.
+    bool fightBattles = false;
+    int maxBattleFrames = 100000;
+    // The frames the last battle fought took, and whether it ended.
+    int battleFrames = 0;
+    bool battleEnded = false;
     // What CheckPlayerWinAndLose answers (after recording) instead of the game object's
     // own test, when set.
     std::function<bool(iPlayer*)> winLoseAnswer;
@@ -149,14 +161,32 @@ public:
         const std::string surf = surface >= 0 && surface < SURF_COUNT ? SURF_TYPE_ID[surface].toUTF().Std() : "NONE";
         Record("BeginBattle " + surf + " " + std::to_string(variant) + " " + Flag(automatic));
         if (onBattle) onBattle(info);
+        if (fightBattles) {
+            Fight(info, surface, variant);
+            return;
+        }
         iGame::BeginBattle(info, surface, variant, automatic);
     }
     void EndBattle() override {
         Record("EndBattle");
-        iGame::EndBattle();
+        battleEnded = true;
+        if (!fightBattles) iGame::EndBattle();
     }
 
 private:
+    void Fight(const iBattleInfo& info, SURF_TYPE surface, int variant) {
+        battleEnded = false;
+        battleFrames = 0;
+        auto driver = std::make_unique<iAutoBattle>(true, surface, variant);
+        driver->BeginBattle(info);
+        while (!battleEnded && battleFrames < maxBattleFrames) {
+            driver->update(0.0f);
+            ++battleFrames;
+        }
+        // A battle cut short by the frame limit is left without an outcome.
+        if (!battleEnded) driver->EndBattle(iBattleResult());
+    }
+
     static std::string At(const iPoint& pos) { return "@" + std::to_string(pos.x) + "," + std::to_string(pos.y); }
 
     void Record(std::string line) {
