@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/EnumNames.h"
 #include "core/ShipDesc.h"
 #include "game/MapFormat.h"
+#include "game/MapHeaderReader.h"
 #include "game/XmlDocBuilder.h"
 #include "game/XmlMapWrite.h"
 #include "objects/MapEvent.h"
@@ -32,6 +34,7 @@
 #include "support/LogCapture.h"
 #include "support/RecordingXmlBuilder.h"
 #include "support/TempDir.h"
+#include "world/MapHeader.h"
 
 namespace {
 
@@ -524,6 +527,26 @@ TEST_F(XmlMapWriteTest, SavingWritesTheFileWithTheTimeOfTheSave) {
     doc.save(a);
     golden.save(b);
     EXPECT_EQ(a.str(), b.str());
+}
+
+TEST_F(XmlMapWriteTest, TheHeaderReaderFindsWhatTheSaveWrote) {
+    BuildEveryKind();
+    TempDir dir;
+    const std::string path = dir.File("save2.hsx");
+    ASSERT_TRUE(xmlMapWrite(World(), iWideString(path)));
+    iMapHeader header;
+    header.m_fileName = iWideString(path);
+    ASSERT_TRUE(xmlMapReadHeader(header));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(path.c_str()));
+    EXPECT_EQ(header.m_saveTime, doc.child("Map").child("MapHeader").attribute("SaveTime").as_uint());
+    EXPECT_EQ(header.m_mapSize, 0);
+    EXPECT_EQ(header.m_gameMode, GMODE_HOTSEAT);
+    EXPECT_EQ(header.m_author, L"Ann \"Bo\"");
+    EXPECT_EQ(header.m_curPlayerId, PID_BLUE);
+    EXPECT_EQ(header.m_name.texts, (std::map<iWideString, iWideString>{{L"EN", L"Fjord & Isles"},
+                                                                       {L"RU", L"\u0424\u044C\u043E\u0440\u0434"}}));
+    EXPECT_EQ(header.m_description.texts, (std::map<iWideString, iWideString>{{L"EN", L"Two <coasts>"}}));
 }
 
 TEST_F(XmlMapWriteTest, XmllintFindsTheSavedFilesWellFormedUtf8) {
