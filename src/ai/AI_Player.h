@@ -9,6 +9,7 @@
 #include "world/Player.h"
 
 class iCastle;
+class iCreatGroup;
 class iHero;
 
 class iAI_Player : public iPlayer {
@@ -30,4 +31,22 @@ public:
     // the nearest to the hero in map steps (diagonal steps count one), the earlier in
     // the castle list on a tie; null when every castle has a visitor or there is none.
     iCastle* SelectBestCastleForEscape(const iHero* hero) const;
+
+    // ---- Choices a visit hands to the computer where a human player sees a dialog.
+    // The computer's budget reserves nothing yet, so every mineral the player holds may
+    // be spent.
+    // The stack joins the hero's army: in a slot of its type or a free one, in one that
+    // merging equal stacks frees, or in place of the weakest stack when it is stronger.
+    // True when it joined.
+    virtual bool ProcessJoinCreatures(iHero* hero, const iCreatGroup& group);
+    // Buys as many creatures of the offer as the player can pay for and has them join;
+    // the offer's count becomes the number bought. True when any were bought.
+    virtual bool ProcessRecruitCreatures(iHero* hero, iCreatGroup& offer);
+    // Upgrades, and pays for, the first stack whose upgrade the player can afford; true
+    // when one was upgraded.
+    virtual bool ProcessUpgradeCreatures(iHero* hero);
+    // An obelisk was opened: where the computer digs for the ultimate artifact follows
+    // the share of the puzzle it has. The computer's turn, which digs, keeps that cell;
+    // until it does there is nothing to renew.
+    virtual void UpdateUltSeekPoint() {}
 };

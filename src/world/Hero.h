@@ -34,6 +34,7 @@ class iHeroT;
 class iOwnCnst;
 class iPlayer;
 class iShip;
+class iVisCnst;
 struct iWeekDesc;
 
 // The answer for a reward that changed nothing.
@@ -223,8 +224,15 @@ public:
     iRewardItem ReceiveReward(const iRewardItem& item);
     // The second stage of a realised reward; next fires when it is done.
     void FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> next);
-    // An ownerable the hero's visit makes vanish leaves the map and the world.
+    // An ownerable or visitable the hero's visit makes vanish leaves the map and the
+    // world.
     void DisappearOwnCnst(iOwnCnst* cnst);
+    void DisappearVisCnst(iVisCnst* cnst);
+    // ---- Meeting other heroes on the map.
+    // A battle against the other hero, on the surface of its cell.
+    void AttackHero(iHero* enemy);
+    // A hero of the same player: nothing happens.
+    void MeetHero(iHero* other);
 
     // ---- Castles met on the map.
     // The hero attacks a castle of another player or a neutral one. A town defended by

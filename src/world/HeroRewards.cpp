@@ -12,6 +12,7 @@
 #include "game/Dialogs.h"
 #include "game/Game.h"
 #include "objects/OwnCnst.h"
+#include "objects/VisCnst.h"
 #include "world/Hero.h"
 #include "world/Player.h"
 
@@ -224,6 +225,11 @@ void iHero::FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> ne
 }
 
 void iHero::DisappearOwnCnst(iOwnCnst* cnst) {
+    Game().OnDisapObject(cnst);
+    Game().World().InitPassMap();
+}
+
+void iHero::DisappearVisCnst(iVisCnst* cnst) {
     Game().OnDisapObject(cnst);
     Game().World().InitPassMap();
 }
