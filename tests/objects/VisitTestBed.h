@@ -92,11 +92,12 @@ protected:
         return static_cast<Kind*>(ItemMgr().addVisCnstProto(std::move(proto), id));
     }
 
-    // A new object of the prototype in the world, as its kind.
+    // A new object of the prototype in the world, as its kind (null for another kind).
     template <class Kind = iVisCnst>
     Kind* Place(iVisCnstT* proto, const iPoint& pos = {5, 5}) {
         iVisCnst* cnst = World().AddVisCnst(proto->CreateObject(pos));
-        return DynamicCast<Kind>(static_cast<TypeAware*>(cnst));
+        // The kinds share the cookie of iVisCnst: told apart by their class.
+        return dynamic_cast<Kind*>(cnst);
     }
 
     // An object read from its record: the element's attributes, then its children.
@@ -119,6 +120,24 @@ protected:
         cnst.WriteToXML(builder);
         builder.EndElement();
         return builder.Text();
+    }
+
+    // The object read back from what it writes, as a map or save reader hands it over:
+    // the element's attributes, then every element below it with its path.
+    static std::unique_ptr<iVisCnst> ReadBack(const iVisCnst& cnst) {
+        RecordingXmlBuilder builder;
+        builder.StartElement(L"Visitable");
+        cnst.WriteToXML(builder);
+        builder.EndElement();
+        const std::vector<RecordingXmlBuilder::Written> elements = builder.Elements();
+        if (elements.empty()) return nullptr;
+        std::unique_ptr<iVisCnst> read = iVisCnst::createFromXML(elements.front().attributes, false);
+        if (!read) return nullptr;
+        const std::string prefix = "Visitable.";
+        for (size_t i = 1; i < elements.size(); ++i)
+            read->LoadFromXML(iWideString(elements[i].path.substr(prefix.size()).c_str()), elements[i].attributes,
+                              false);
+        return read;
     }
 
     // The map's text of the type for the object.
