@@ -192,12 +192,33 @@ protected:
         World().AddMapGuard(std::make_unique<iMapGuard>(iPoint(3, 2), CREAT_ARCHER, 12, 40, GDISP_SAVAGE, true, false));
         World().AddMapEvent(std::make_unique<iMapEvent>(iPoint(4, 2)));
         World().AddMapMarker(std::make_unique<iMapMarker>(iPoint(5, 2)));
-        World().AddVisCnst(testing_support::AddTestVisProto(L"gazebo", {})->CreateObject(iPoint(2, 0)));
+        // Constructions as the map reader makes them: the element, then its children.
+        testing_support::AddTestVisProto(L"gazebo", {});
+        std::unique_ptr<iVisCnst> gazebo = iVisCnst::createFromXML({{L"ProtoId", L"gazebo"},
+                                                                    {L"x", L"2"},
+                                                                    {L"y", L"0"},
+                                                                    {L"CustomMessage", L"Rest here"},
+                                                                    {L"PermFailMessage", L"Never again"}},
+                                                                   false);
+        ASSERT_NE(gazebo, nullptr);
+        gazebo->LoadFromXML(L"Guard.Creature", {{L"Slot", L"0"}, {L"Type", L"PEASANT"}, {L"Count", L"20"}}, false);
+        gazebo->LoadFromXML(L"OKRewards.Reward", {{L"Type", L"EXPERIENCE"}, {L"Quantity", L"500"}}, false);
+        World().AddVisCnst(std::move(gazebo));
 
         iOwnCnstT* tower = testing_support::AddTestOwnProto(L"tower", {});
         World().AddOwnCnst(tower->CreateObject(iPoint(3, 1)), false);
-        std::unique_ptr<iOwnCnst> owned = tower->CreateObject(iPoint(5, 0));
-        owned->SetOwner(PID_RED);
+        std::unique_ptr<iOwnCnst> owned = iOwnCnst::createFromXML({{L"ProtoId", L"tower"},
+                                                                   {L"x", L"5"},
+                                                                   {L"y", L"0"},
+                                                                   {L"OwnerId", L"Red"},
+                                                                   {L"IntroMessage", L"Halt"},
+                                                                   {L"OkRewBehaviour", L"DISAPPEAR"}},
+                                                                  false);
+        ASSERT_NE(owned, nullptr);
+        owned->LoadFromXML(L"Guard.Creature", {{L"Slot", L"1"}, {L"Type", L"PIKEMAN"}, {L"Count", L"4"}}, false);
+        owned->LoadFromXML(L"Reqs.Req", {{L"Type", L"LEVEL"}, {L"Level", L"3"}}, false);
+        owned->LoadFromXML(L"OKRewards.Reward", {{L"Type", L"MINERAL"}, {L"MineralType", L"WOOD"}, {L"Quantity", L"5"}},
+                           false);
         World().AddOwnCnst(std::move(owned), false);
 
         SetCnstRow(CTLCNST_COMMON_TAVERN, {.kind = CCNST_TAVERN});
@@ -241,6 +262,10 @@ TEST_F(XmlMapWriteTest, AWorldWithEveryKindOfObjectWritesTheGoldenSave) {
     EXPECT_EQ(ownerables, (std::vector<std::string>{"3,", "5,Red"}));
     EXPECT_EQ(ChildNames(map.child("Heroes")), (std::vector<std::string>(3, "Hero")));
     EXPECT_EQ(ChildNames(map.child("Players")), (std::vector<std::string>(2, "Player")));
+    // The visitable's permanent-failure message goes under the one name its reader reads.
+    const pugi::xml_node gazebo = map.child("Visitables").child("Visitable");
+    EXPECT_STREQ(gazebo.attribute("PermFailMessage").value(), "Never again");
+    EXPECT_FALSE(gazebo.attribute("PermFailRewardMessage"));
     // Ships newest first, as the world lists them.
     EXPECT_STREQ(map.child("Ships").first_child().attribute("Proto").value(), "ship1");
     EXPECT_STREQ(map.child("Ships").last_child().attribute("Proto").value(), "ship2");
