@@ -1,5 +1,7 @@
 // Reading enumerated values from files: a name is looked up in its table; text that
 // names nothing is read as a decimal number after a warning in the reader's group.
+// Writing them back: a value is written as its name, one outside the table as its
+// number, after a warning in the writer's group, so nothing is lost either way.
 #pragma once
 
 #include <iterator>
@@ -20,6 +22,10 @@ std::optional<int> ReadEnumIndex(const iWideString* table, unsigned rows, const 
 std::optional<int> CheckIndex(int value, unsigned limit, const iWideString& text, const char* group, const char* file,
                               int line);
 
+// The value's name; a value outside 0 .. rows - 1 gives its decimal number.
+iWideString EnumNameOrNumber(const iWideString* table, unsigned rows, int value, const char* group, const char* file,
+                             int line);
+
 #define ENUM_VALUE(table, text, group) \
     ReadEnumValue((table), static_cast<unsigned>(std::size(table)), (text), (group), __FILE__, __LINE__)
 #define ENUM_INDEX(table, text, group)                                               \
@@ -30,3 +36,5 @@ std::optional<int> CheckIndex(int value, unsigned limit, const iWideString& text
                   __FILE__, __LINE__)
 #define CHECK_INDEX(value, limit, text, group) \
     CheckIndex((value), static_cast<unsigned>(limit), (text), (group), __FILE__, __LINE__)
+#define ENUM_NAME(table, value, group) \
+    EnumNameOrNumber((table), static_cast<unsigned>(std::size(table)), (value), (group), __FILE__, __LINE__)

@@ -31,6 +31,7 @@
 class Callback;
 class iCastle;
 class iHeroT;
+class iMapHeader;
 class iOwnCnst;
 class iPlayer;
 class iShip;
@@ -262,6 +263,27 @@ public:
     uint32_t InitialX() const { return m_initialX; }
     uint32_t InitialY() const { return m_initialY; }
 
+    // ---- The record in maps and saved games (one "Hero" element).
+    // Takes the hero of "ProtoId" out of the pool and puts it into play for the player
+    // of "OwnerId" at the cell of "x" and "y" (into pos), then applies the saved values.
+    // A new game gives the hero its starting army, a saved game starts it empty. Null,
+    // with a warning, when no such hero is pooled or its owner is not in the game (the
+    // hero then stays in the pool). The header is not used.
+    static std::unique_ptr<iHero> createFromXML(const Attributes& attributes, bool newGame, const iMapHeader& header,
+                                                iPoint& pos);
+    // One element inside the hero's element, by its path relative to it; flag goes on
+    // to the army. "SecSkills", "Artifacts" (the backpack), "Army" and "Spells" empty
+    // what the hero had before their entries come. Ids and names outside their tables
+    // are refused with a warning.
+    void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
+    // The attributes and the six children, in the order the reader needs: the further
+    // skills after the secondary skills and artifacts that add to them.
+    void WriteToXML(XmlBuilder& builder) const override;
+    // Once the whole element is read: a hero left without troops gets its starting army
+    // in a new game; a new game's hero starts with full move points, a saved one keeps
+    // the points it had left.
+    void FinishLoading(bool newGame);
+
 private:
     // What Init and Deinit both give back: the template's skills at level 1 for the
     // owner, the template's spells, then full mana and move points.
@@ -273,6 +295,8 @@ private:
     iNewLevelInfo RiseLevel();
     // The owner is the player at the screen.
     bool IsActor() const;
+    // One "Artifact" of the record: to the backpack, a named cell or the smart choice.
+    void LoadArtifact(const Attributes& attributes);
 
     iHeroT* m_pProto;  // not owned
     iFurtSkills m_constFurtSkills;

@@ -17,12 +17,16 @@
 #include "core/MineralSet.h"
 #include "core/SortArray.h"
 #include "core/TypeAware.h"
+#include "core/WideString.h"
+#include "core/XmlSavable.h"
 #include "world/FogMap.h"
 #include "world/FurtSkills.h"
 
+class XmlBuilder;
 class iBaseMapObject;
 class iCastle;
 class iHero;
+class iMapHeader;
 class iOwnCnst;
 struct iWeekDesc;
 
@@ -217,6 +221,23 @@ public:
     void SetOpenedObelisks(uint16_t count) { m_openedObelisks = count; }
     // One for each built market and each built merchant in the player's castles.
     int32_t GetMarketIdx() const;
+
+    // ---- The record in maps and saved games (one "Player" element).
+    // The player of "Id", "TypeMask", "Type" and "Nation"; a map that leaves out the type
+    // or the nation takes them from the header's slot of that id (a random start castle
+    // draws the nation). Null, with a warning, for an id or mask outside its table and
+    // for a type other than human or computer; a nation outside its table is neutral,
+    // with a warning. The bool is not used.
+    static std::unique_ptr<iPlayer> createFromXML(const Attributes& attributes, bool flag, const iMapHeader& header);
+    // One element inside the player's element, by its path relative to it: the opened
+    // obelisks, a key, the minerals. Other paths are ignored; the bool is not used.
+    void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag);
+    // The four attributes, then "Obelisks", "Keys", "FogMap" and "Minerals".
+    void WriteToXML(XmlBuilder& builder) const;
+    // The "FogMap" character data: the second digit of each pair is one cell's fog value,
+    // copied into the cells in order. Digits past the grid are ignored, and a value that
+    // is no fog value leaves its cell undiscovered, each with a warning.
+    void LoadFogMap(const iWideString& digits);
 
 private:
     std::list<std::unique_ptr<iOwnCnst>> m_cnsts;

@@ -26,6 +26,13 @@ TEST(RecordingXmlBuilder, KeepsTheTreeAsTheFileWouldHoldIt) {
     EXPECT_EQ(b.Text(),
               "<R a=\"3\" b=\"&lt;&amp;&quot;\"><C><![CDATA[0AF3]]></C>t&amp;<!--c--><![CDATA[\xC3\xA9]]></R>");
     EXPECT_EQ(b.Misplaced(), 2u);
+    const auto written = b.Elements();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].path, "R");
+    EXPECT_EQ(written[0].cdata, "\xC3\xA9") << "only the element's own sections";
+    EXPECT_EQ(written[1].path, "R.C");
+    EXPECT_EQ(written[1].cdata, "0AF3");
+    EXPECT_EQ(written[1].attributes.size(), 0u);
 }
 
 }  // namespace

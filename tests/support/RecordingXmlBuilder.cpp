@@ -125,6 +125,8 @@ void RecordingXmlBuilder::Collect(const Node& node, const std::string& parent, s
     written.path = parent.empty() ? node.name : parent + "." + node.name;
     for (const auto& [k, v] : node.attributes)
         written.attributes.emplace(iWideString(k.c_str()), iWideString(v.c_str()));
+    for (const auto& child : node.children)
+        if (child->kind == Node::Kind::CData) written.cdata += child->name;
     const std::string path = written.path;
     out.push_back(std::move(written));
     for (const auto& child : node.children) Collect(*child, path, out);

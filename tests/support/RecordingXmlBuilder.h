@@ -35,6 +35,9 @@ public:
     struct Written {
         std::string path;
         Attributes attributes;
+        // The element's own character-data sections, joined (what a reader's CDATA
+        // event hands over for it).
+        std::string cdata;
     };
     std::vector<Written> Elements() const;
 

@@ -315,7 +315,7 @@ TEST_F(ArmyOwnerTest, SettingUpAndReadingTellNobody) {
     Attributes creature;
     creature.emplace(L"Type", L"MONK");
     creature.emplace(L"Count", L"4");
-    hero->LoadFromXML(L"Creature", creature, false);
+    hero->LoadFromXML(L"Army.Creature", creature, false);  // the hero record hands its army on
     EXPECT_EQ(hero->TotalCreatures(), 22);
     testing_support::RecordingXmlBuilder out;
     hero->WriteToXML(out);
