@@ -258,6 +258,10 @@ public:
     // A new game's conditions completed from the players: the owner of the hero whose
     // loss loses (or whose defeat wins) and the owner of the castle whose loss loses.
     void SetupVC();
+    // For a victory by a hero's defeat: its owner, who may not win by losing it, or
+    // PID_NEUTRAL when nobody holds it. Files keep no record of that owner, so a saved
+    // game looks it up again when it is loaded.
+    void SetupVictoryHeroOwner();
 
     // ---- Starting a game and passing turns.
     // The map and save reader, which the game's loading installs; false when the file

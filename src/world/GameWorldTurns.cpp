@@ -77,7 +77,11 @@ bool iGameWorld::LoadFromXML(const iMapHeader& header, bool drawVisitors, bool i
     m_curWeek = iWeekDesc{false, iWeekDesc::NORMAL, CREAT_UNKNOWN, 0};
     InitPassMap();
     // The ultimate artifact is placed here once the world holds one.
-    if (!isSavedGame) SetupVC();
+    if (isSavedGame) {
+        SetupVictoryHeroOwner();
+    } else {
+        SetupVC();
+    }
     return true;
 }
 

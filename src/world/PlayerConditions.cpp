@@ -35,13 +35,16 @@ bool TimeIsUp(const iGameWorld& world) {
 
 }  // namespace
 
+void iGameWorld::SetupVictoryHeroOwner() {
+    if (m_victory.kind != VC_DEFEAT_HERO) return;
+    // The hero's owner may not win by losing its own hero.
+    m_victory.value2 = PID_NEUTRAL;
+    for (const auto& player : m_players)
+        if (HasHeroOf(*player, m_victory.value1)) m_victory.value2 = player->PlayerId();
+}
+
 void iGameWorld::SetupVC() {
-    if (m_victory.kind == VC_DEFEAT_HERO) {
-        // The hero's owner may not win by losing its own hero.
-        m_victory.value2 = PID_NEUTRAL;
-        for (const auto& player : m_players)
-            if (HasHeroOf(*player, m_victory.value1)) m_victory.value2 = player->PlayerId();
-    }
+    SetupVictoryHeroOwner();
     if (m_lose.kind == LC_LOSE_HERO) {
         m_lose.value2 = PID_NEUTRAL;
         for (const auto& player : m_players)

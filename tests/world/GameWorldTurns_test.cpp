@@ -520,4 +520,24 @@ TEST_F(GameLoadTest, ANewGameCompletesItsLoseCondition) {
     EXPECT_EQ(World().Lose().value2, 77);
 }
 
+TEST_F(GameLoadTest, ASavedGameLooksUpWhoMayNotWinByTheHerosDefeat) {
+    game.World().CleanupGameWorld();
+    // The file names the hero, not its owner.
+    World().Victory() = {VC_DEFEAT_HERO, 1, 77, 0};  // h1, red's
+    World().Lose() = {LC_LOSE_HERO, 0, 77, 0};
+    ASSERT_TRUE(World().LoadFromXML(header, false, true));
+    EXPECT_EQ(World().Victory().value2, PID_RED);
+    EXPECT_EQ(World().Lose().value2, 77) << "the lose condition stays as saved";
+    game.SetStarted(true);
+    iPlayer* red = World().FindPlayer(PID_RED);
+    iPlayer* green = World().FindPlayer(PID_GREEN);
+    iHero* target = nullptr;
+    for (const auto& hero : red->Heroes())
+        if (hero->Proto()->Id() == 1) target = hero.get();
+    ASSERT_NE(target, nullptr);
+    World().RemoveHero(target, true, false);
+    EXPECT_EQ(green->MeetsVictoryCondition(), VC_DEFEAT_HERO);
+    EXPECT_EQ(red->MeetsVictoryCondition(), -1);
+}
+
 }  // namespace
