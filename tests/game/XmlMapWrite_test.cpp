@@ -572,6 +572,15 @@ TEST_F(XmlMapWriteTest, TheHeaderReaderFindsWhatTheSaveWrote) {
     EXPECT_EQ(header.m_name.texts, (std::map<iWideString, iWideString>{{L"EN", L"Fjord & Isles"},
                                                                        {L"RU", L"\u0424\u044C\u043E\u0440\u0434"}}));
     EXPECT_EQ(header.m_description.texts, (std::map<iWideString, iWideString>{{L"EN", L"Two <coasts>"}}));
+    // One slot per player, in list order, with no start castle (a save carries none).
+    ASSERT_EQ(header.m_players.size(), 2u);
+    EXPECT_EQ(header.m_players[0].m_id, PID_RED);
+    EXPECT_EQ(header.m_players[1].m_id, PID_BLUE);
+    for (const iMapHeader::iPlayerInfo& info : header.m_players) {
+        EXPECT_EQ(info.m_typeMask, PTM_HUMAN_OR_COMPUTER);
+        EXPECT_EQ(info.m_startCastleType, iMapHeader::iPlayerInfo::kNoCastle);
+        EXPECT_FALSE(info.m_freeStartCastle);
+    }
 }
 
 TEST_F(XmlMapWriteTest, XmllintFindsTheSavedFilesWellFormedUtf8) {
