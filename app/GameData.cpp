@@ -71,12 +71,13 @@ public:
 
 }  // namespace
 
-GameDataLoad LoadGameData() {
+GameDataLoad LoadGameData(size_t firstFile, GameDataLoad before) {
     // The game object's initialisation makes the ultimate artifact before the first
     // game's files; the artifacts file then gives it its pictures.
-    ItemMgr().ArtifactMgr().Init();
-    GameDataLoad result;
-    for (const GameDataFile& file : GameDataFiles()) {
+    if (!ItemMgr().ArtifactMgr().Ultimate()) ItemMgr().ArtifactMgr().Init();
+    GameDataLoad result = before;
+    for (size_t i = firstFile; i < GameDataFiles().size(); ++i) {
+        const GameDataFile& file = GameDataFiles()[i];
         const iWideString path = iFormat("xml/%s.xml", file.name);
         if (file.load) {
             LoadTask_XML task(path, file.load);

@@ -19,6 +19,8 @@ struct GameDataLoad {
     int failed = 0;  // files that could not be read, or not parsed
 };
 
-// Reads every game-data file, in the game's order, through its loading task and logs one
-// line per file on what its tables hold; a file without a reader yet is only parsed.
-GameDataLoad LoadGameData();
+// Reads the game-data files from the first one given on, in the game's order, through
+// their loading tasks and logs one line per file on what its tables hold; a file
+// without a reader yet is only parsed. The closing line counts the files given as
+// loaded before too.
+GameDataLoad LoadGameData(size_t firstFile = 0, GameDataLoad before = {});

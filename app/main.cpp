@@ -1,78 +1,110 @@
-// The vendaria executable. For now its main job is a headless start: logging,
-// the bundled game data through the readers that exist, and a report.
+// The vendaria executable: the application's launch on the engine's frame loop. A
+// headless run (the default) steps frames of 1/60 s on a clock of its own, as fast as
+// it can, until the start-up reaches the main menu, then loads what a first game loads
+// and reports it. With --window the launch runs in a real window at 60 frames a
+// second until the player closes it.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <thread>
 
 #include "DataFolder.h"
-#include "GameData.h"
 #include "GeneratedArt.h"
-#include "catalogue/ItemMgr.h"
+#include "HeadlessReport.h"
 #include "core/Log.h"
 #include "core/LogMgr.h"
-#include "core/Settings.h"
-#include "core/TextMgr.h"
+#include "game/AppDelegate.h"
+#include "game/HeadlessScreens.h"
+#include "platform/Clock.h"
 #include "platform/FileUtils.h"
+#include "platform/Host.h"
 #include "platform/RunMode.h"
+#include "platform/Window.h"
 #include "platform/engine/Application.h"
-#include "resources/DeviceMgr.h"
-#include "resources/MapAtlases.h"
-#include "resources/SpriteFrameMgr.h"
-#include "resources/SpriteMgr.h"
-#include "resources/TextureMgr.h"
-#include "resources/UnitCache.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/GLView.h"
+#include "platform/engine/Scheduler.h"
 
 namespace {
 
-constexpr const char* kAppName = "Vendaria";
-constexpr const char* kVersion = "0.1.0";
+constexpr double kFrame = 1.0 / 60.0;
+// Virtual time a headless start may take before it counts as stuck.
+constexpr int kHeadlessFrameLimit = 60 * 60;
 
-int RunHeadless() {
-    // Stops when the previous run did not end cleanly (looked at only with debug switch 21 off).
-    if (!gLogMgr.StartedGame()) return 1;
-    LOG_INFO("vd", "%s starting up, version: %s", kAppName, kVersion);
+// The run goes on while the engine has a scene and nobody asked to end it.
+bool Running() {
+    const engine::Director& director = engine::Director::Instance();
+    return !director.HasEnded() && !engine::Application::Instance().QuitRequested() && director.SceneCount() > 0;
+}
+
+int RunHeadless(AppDelegate& app, HeadlessScreens& screens) {
+    // The drawable is the host's virtual screen, asked once logging runs.
+    engine::GLView::Shared().SetFrameSizeSource([] {
+        platform::Host& host = platform::CurrentHost();
+        return engine::Size{static_cast<float>(host.GetScreenWidth().value_or(0)),
+                            static_cast<float>(host.GetScreenHeight().value_or(0))};
+    });
+    // Frames take their time from a clock of their own; the wall clock (log file names,
+    // saved games) stays the real one.
+    platform::ManualClock clock;
+    engine::Scheduler::Instance().SetClock(&clock);
+
+    app.applicationDidFinishLaunching();
     LOG_INFO("vd", "Resources: %s", platform::FileUtils::Instance().ResourceRoot());
     AddGeneratedResourceRoot();
-    gDeviceMgr.Probe();
-    if (engine::Application::Instance().QuitRequested()) return 1;
-    const int atlasFailures = LoadMapAtlases();
-    // The interface atlas of the launch, then the shared textures of the first game.
-    int textureFailures = 0;
-    const bool largeScreen = gDeviceMgr.InterfaceIdiom() == DeviceMgr::kIdiomLargeScreen;
-    LoadTask_Texture textures[] = {LoadTask_Texture(largeScreen ? L"sprites/ipad" : L"sprites/iphone", true, false),
-                                   LoadTask_Texture(L"sprites/hero_portraits", true, false),
-                                   LoadTask_Texture(L"sprites/battle", true, gDeviceMgr.BattleForceHD()),
-                                   LoadTask_Texture(L"spellbook", true, false)};
-    for (LoadTask_Texture& task : textures) {
-        task.execute();
-        if (!task.Succeeded()) ++textureFailures;
+
+    engine::Director& director = engine::Director::Instance();
+    bool atMenu = false;
+    for (int frame = 0; frame < kHeadlessFrameLimit && Running() && !atMenu; ++frame) {
+        director.StepFrame();
+        clock.Advance(kFrame);
+        atMenu = director.RunningScene() == &screens.MenuScene();
     }
-    const int failures = LoadGameData().failed;
+    int result = 1;
+    if (atMenu) {
+        result = RunHeadlessReport(screens.LoadingScene()) ? 0 : 1;
+    } else if (Running()) {
+        LOG_ERROR("vd", "the start did not reach the main menu in %d frames", kHeadlessFrameLimit);
+    }
+    engine::Scheduler::Instance().SetClock(nullptr);
+    return result;
+}
 
-    // What the renderer's initialisation builds from the sprite set.
-    gSpriteMgr.cacheSprites();
-    gTextureMgr.cacheOverlandTextures();
-    LOG_INFO("vd", "%s", MapSpritesSummary());
-    LOG_INFO("vd", "%s", UnitCacheSummary());
-    LOG_INFO("vd", "%s", TexturesSummary());
-    const SpriteFrameMgr::FrameCheck interfaceFrames = gSpriteFrameMgr.CheckInterfaceFrames();
-    LOG_INFO("vd", "Interface frames: %d looked up, %d missing", interfaceFrames.checked,
-             static_cast<int>(interfaceFrames.missing.size()));
+int RunWindowed(AppDelegate& app) {
+    platform::Window window;
+    std::string error;
+    if (!window.Open("Vendaria", 1024, 768, error)) {
+        LOG_ERROR("vd", "--window: %s", error);
+        std::fprintf(stderr, "vendaria: --window: %s\n", error.c_str());
+        return 1;
+    }
+    engine::GLView& view = engine::GLView::Shared();
+    view.SetFrameSize(engine::Size{static_cast<float>(window.Width()), static_cast<float>(window.Height())});
+    app.applicationDidFinishLaunching();
+    LOG_INFO("vd", "Resources: %s", platform::FileUtils::Instance().ResourceRoot());
+    AddGeneratedResourceRoot();
 
-    // The end of the start-up loading: the settings, then what the game object's
-    // initialisation builds from the spells file, then the texts of every language.
-    gSettings.Init();
-    ItemMgr().InitSpells();
-    LOG_INFO("vd", "%s", ItemMgr().SpellMgr().Summary());
-    const bool spellsBuilt = ItemMgr().SpellMgr().BuiltCount() == MSP_COUNT;
-    const bool textsLoaded = gTextMgr.LoadTranslations(false);
-    LOG_INFO("vd", "Texts: %d keys in %d languages", static_cast<int>(gTextMgr.KeyCount()),
-             static_cast<int>(gTextMgr.LanguageCodes().size()));
-    return failures == 0 && atlasFailures == 0 && textureFailures == 0 && interfaceFrames.missing.empty() &&
-                   spellsBuilt && textsLoaded
-               ? 0
-               : 1;
+    engine::Director& director = engine::Director::Instance();
+    // The logging start stopped the launch: no scene to show.
+    if (director.SceneCount() == 0) return 1;
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(director.AnimationInterval()));
+    auto next = std::chrono::steady_clock::now();
+    while (Running() && window.PumpEvents()) {
+        const engine::Size size{static_cast<float>(window.Width()), static_cast<float>(window.Height())};
+        if (!(size == view.FrameSize())) {
+            view.SetFrameSize(size);
+            app.setupScreen();
+        }
+        director.StepFrame();
+        window.Present();
+        next += frame;
+        std::this_thread::sleep_until(next);
+        // A frame that took too long is not made up for.
+        if (std::chrono::steady_clock::now() > next + frame) next = std::chrono::steady_clock::now();
+    }
+    return director.HasEnded() || engine::Application::Instance().QuitRequested() ? 1 : 0;
 }
 
 }  // namespace
@@ -80,6 +112,7 @@ int RunHeadless() {
 int main(int argc, char** argv) {
     // $VENDARIA_DATA or the source tree's data/ unless --data names another.
     std::string dataFolder = platform::FileUtils::Instance().ResourceRoot();
+    bool windowed = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data") == 0) {
             if (i + 1 == argc) {
@@ -87,8 +120,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             dataFolder = argv[++i];
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            windowed = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: vendaria [--data <folder>]\n");
+            std::printf("usage: vendaria [--data <folder>] [--window]\n");
             return 0;
         } else {
             std::fprintf(stderr, "vendaria: unknown argument %s\n", argv[i]);
@@ -101,10 +136,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vendaria: %s\n", error.c_str());
         return 2;
     }
-    // The start draws nothing: no display, and sounds played into SDL's dummy driver.
-    platform::SetRunMode(platform::RunMode::kHeadless);
+    // Before anything reaches the host or the audio service: each takes the mode when
+    // it is made. A headless start draws nothing and plays into SDL's dummy driver.
+    platform::SetRunMode(windowed ? platform::RunMode::kWindowed : platform::RunMode::kHeadless);
     gLogMgr.Init();
-    const int result = RunHeadless();
-    gLogMgr.Deinit();
+    HeadlessScreens screens;
+    InstallScreens(&screens);
+    int result = 0;
+    {
+        AppDelegate app;
+        result = windowed ? RunWindowed(app) : RunHeadless(app, screens);
+        app.applicationWillTerminate();
+    }
+    engine::Director::Instance().Reset();
+    InstallScreens(nullptr);
     return result;
 }

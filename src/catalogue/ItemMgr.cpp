@@ -156,21 +156,5 @@ void iItemMgr::Cleanup() {
     m_spellMgr.Cleanup();
 }
 
-namespace {
-
-std::unique_ptr<iItemMgr>& OwnedItemMgr() {
-    static std::unique_ptr<iItemMgr> instance;
-    return instance;
-}
-
-}  // namespace
-
-iItemMgr& ItemMgr() {
-    auto& owned = OwnedItemMgr();
-    if (!owned) owned = std::make_unique<iItemMgr>();
-    return *owned;
-}
-
-void ResetItemMgr() {
-    OwnedItemMgr().reset();
-}
+// ItemMgr() and ResetItemMgr() are the game object's (game/Game.cpp): it owns the
+// item manager.

@@ -120,8 +120,8 @@ private:
     iBatObstMgr m_batObstMgr;
 };
 
-// The program's item manager, built on first use. Code reaches it only through this
-// accessor.
+// The program's item manager, owned by the program's game object and built on first
+// use. Code reaches it only through this accessor.
 iItemMgr& ItemMgr();
 // A fresh, empty instance in place of the current one (ResetGameState runs it).
 void ResetItemMgr();

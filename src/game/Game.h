@@ -1,40 +1,112 @@
-// The game object: it holds the world of the running game, the started flag and the
-// end-of-turn request, and receives every world event the rules raise. Its hooks
-// forward the events to the map screen and the map view once those exist; here they
-// carry the rules' own effects only (a vanishing object leaves the world at once).
+// The game object: it owns the item manager (every prototype), the world of the
+// running game, the ambient sound map and the running battle driver. The engine's
+// scheduler calls its per-frame update, which steps the world or the battle and passes
+// the turn when asked; it loads, starts and leaves games, begins battles with the
+// driver they call for, and relays the world's events to the world screen (its map
+// view and controller, reached through Screens()). A run without screens has neither,
+// and the hooks then carry the rules' own effects only (a vanishing object leaves the
+// world at once).
 //
 // Code reaches the game object through Game(), never through a copy of the reference:
 // a test installs its own game object (tests/support/RecordingGame.h records every hook
-// with its arguments) for its lifetime with InstallGame, and Game() answers it.
+// with its arguments) for its lifetime with InstallGame, and Game() answers it. The
+// item manager is always the program's own game object's (ItemMgr()).
+//
+// A battle driver cleans up from inside its own call chain (its update, or its result
+// dialog's callback) and tells the game through EndBattle. The game then only marks the
+// battle finished: the driver is deleted once the outermost call into it has returned,
+// so nothing on that chain runs on a freed driver.
 #pragma once
 
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "core/Enums.h"
 #include "core/Geometry.h"
 #include "core/WideString.h"
+#include "platform/engine/Object.h"
 #include "world/FogCircle.h"
 #include "world/GameWorld.h"
+#include "world/Path.h"
 
+class DialogController;
 class iBaseMapObject;
 class iBattleInfo;
+class iBattleWrapper;
 class iCastle;
 class iHero;
+class iItemMgr;
+class iMapHeader;
+class iMapView;
 class iMineralSet;
 class iOwnCnst;
 class iPlayer;
 class iShip;
+class iSoundMap;
+class iWorldController;
 
-class iGame {
+class iGame : public engine::Object {
 public:
     iGame();
     iGame(const iGame&) = delete;
     iGame& operator=(const iGame&) = delete;
-    virtual ~iGame();
+    ~iGame() override;
 
     iGameWorld& World() { return *m_pWorld; }
     const iGameWorld& World() const { return *m_pWorld; }
+    // The prototypes of the run, made on first use. The rules reach the program's own
+    // game object's through ItemMgr().
+    iItemMgr& ItemManager();
+    // A fresh, empty item manager in place of the current one.
+    void ResetItemManager();
+    iSoundMap& SoundMap() { return *m_pSoundMap; }
+    // The map view's sound map, with the environment sounds, in place of the plain one.
+    void SetSoundMap(std::unique_ptr<iSoundMap> soundMap);
+    // The running battle; null when none runs (a finished one waiting to be deleted is
+    // not running).
+    iBattleWrapper* Battle() const { return m_pBattle.get(); }
+    // Finished drivers not yet deleted.
+    size_t FinishedBattles() const { return m_finishedBattles.size(); }
+
+    // ---- Lifecycle and turn.
+    // The run's one-time set-up: the ultimate artifact, the spell objects, the music
+    // manager, the translations (their result is not looked at), and the per-frame
+    // update on the engine's scheduler. True.
+    bool Init();
+    bool Inited() const { return m_bInited; }
+    // The per-frame step. Without a battle the world steps (a computer player plays
+    // one step of its turn); then a battle, also one begun during that step, plays;
+    // then a requested end of turn passes the turn. Finished drivers are deleted
+    // before and after.
+    void update(float dt);
+    void Update(float dt) override { update(dt); }
+
+    // Builds a game from a map or saved game header: a game in progress is left first,
+    // the hero pool is made, the world reads the file, then the first player and the
+    // sound map are set up. A load that fails logs "failed loading map" and takes
+    // everything down again (world, hero pool, sound map): false, and no game to start.
+    bool LoadFromXML(const iMapHeader& header, bool newGame);
+    // A loaded game not yet left (started or not).
+    bool GameLoaded() const { return m_bLoaded; }
+    bool IsNewGame() const { return m_bNewGame; }
+    // Starts the loaded game (the world screen's first entry after a load): the world's
+    // start (a new game runs the first player's time events), the environment sounds
+    // at the actor's hero, the tutorial. Without a loaded game it logs an error and
+    // does nothing.
+    void StartGame();
+    // Leaves a started game: a running battle is abandoned (no outcome, no result
+    // sound or dialog, everything freed), the world screen forgets the game, the map
+    // view and the sound map let the world go, every object of the world and the
+    // pooled heroes are freed, and with toMenu the main menu comes back. Nothing
+    // without a started game.
+    void ExitGame(bool toMenu);
+    // The defeat dialog's callback: back to the menu.
+    void onExitToMenu(DialogController* dialog);
+    // The completion of a game's loading queue, with the game object as its target:
+    // the world screen takes the running scene's place. After a failed load the player
+    // stays where the load began (the main menu) and is told so ("MSG_LOAD_FAILED").
+    void onGameLoadingFinished();
 
     // True from the start of a game to its end; the victory and lose tests do nothing
     // while it is false.
@@ -47,38 +119,48 @@ public:
     bool EndOfTurnRequested() const { return m_bEndTurnRequest; }
     void ClearEndOfTurnRequest() { m_bEndTurnRequest = false; }
 
-    // The world cleaned up (its objects freed, heroes back in the pool) and replaced
-    // by a new one; both flags cleared.
+    // The world cleaned up (its objects freed, heroes back to the pool) and replaced by
+    // a new one, any battle driver abandoned and freed, every flag but inited cleared.
     void ResetState();
 
-    // ---- World events. None returns anything the rules use.
-    virtual void OnPlayerChanged(iPlayer* /*player*/, bool /*isActor*/) {}
+    // ---- World events. None returns anything the rules use, but OnHeroMoveTo.
+    virtual void OnPlayerChanged(iPlayer* player, bool isActor);
     virtual void OnActorChanged(iPlayer* /*player*/, bool /*flag*/) {}
-    virtual void OnPlayerMineralsChanged(iPlayer* /*player*/, const iMineralSet& /*oldSet*/,
-                                         const iMineralSet& /*newSet*/) {}
-    virtual void OnPassMapUpdated(iPlayer* /*player*/) {}
-    virtual void OnPlayerFogMapUpdated(iPlayer* /*player*/, const std::list<FogCircle>& /*changes*/, bool /*all*/) {}
-    virtual void OnCurrentHeroChanged(iPlayer* /*player*/, iHero* /*hero*/) {}
-    virtual void OnAddHero(iHero* /*hero*/) {}
-    virtual void OnDelHero(iHero* /*hero*/) {}
-    virtual void OnAddCastle(iCastle* /*castle*/) {}
-    virtual void OnDelCastle(iCastle* /*castle*/) {}
-    virtual void OnCastleChanged(iCastle* /*castle*/) {}
-    virtual void OnCastleGarrisonChanged(iCastle* /*castle*/) {}
-    virtual void OnHeroArmyChanged(iHero* /*hero*/) {}
-    virtual void OnHeroChanged(iHero* /*hero*/) {}
-    virtual void OnHeroMovesChanged(iHero* /*hero*/, unsigned int /*oldMoves*/, unsigned int /*newMoves*/) {}
-    virtual void OnHeroPosChanged(iHero* /*hero*/, const iPoint& /*pos*/) {}
-    virtual void OnHeroStopMoving(iHero* /*hero*/) {}
-    virtual void OnHeroTeleport(iHero* /*hero*/, const iPoint& /*from*/, const iPoint& /*to*/) {}
-    virtual void OnOwnerableOwnerChanged(iOwnCnst* /*cnst*/, PLAYER_ID /*oldOwner*/, PLAYER_ID /*newOwner*/) {}
+    virtual void OnPlayerMineralsChanged(iPlayer* player, const iMineralSet& oldSet, const iMineralSet& newSet);
+    virtual void OnPassMapUpdated(iPlayer* player);
+    virtual void OnPlayerFogMapUpdated(iPlayer* player, const std::list<FogCircle>& changes, bool all);
+    virtual void OnCurrentHeroChanged(iPlayer* player, iHero* hero);
+    virtual void OnAddHero(iHero* hero);
+    virtual void OnDelHero(iHero* hero);
+    virtual void OnAddCastle(iCastle* castle);
+    virtual void OnDelCastle(iCastle* castle);
+    virtual void OnCastleChanged(iCastle* castle);
+    virtual void OnCastleGarrisonChanged(iCastle* castle);
+    virtual void OnHeroArmyChanged(iHero* hero);
+    virtual void OnHeroChanged(iHero* hero);
+    virtual void OnHeroMovesChanged(iHero* hero, unsigned int oldMoves, unsigned int newMoves);
+    virtual void OnHeroPosChanged(iHero* hero, const iPoint& pos);
+    // A hero begins a path step. A move the player at the screen sees is animated by
+    // the map view, which takes the hero's next step when the animation ends: false.
+    // Anything else (a move hidden by the fog, a step that is not a plain move, a run
+    // without a map view) goes on at once: true, and the hero takes its next step
+    // itself, so a long hidden walk does not nest a call per step.
+    virtual bool OnHeroMoveTo(iHero* hero, const iPath::iStep& step);
+    virtual void OnHeroStopMoving(iHero* hero);
+    virtual void OnHeroTeleport(iHero* hero, const iPoint& from, const iPoint& to);
+    virtual void OnOwnerableOwnerChanged(iOwnCnst* cnst, PLAYER_ID oldOwner, PLAYER_ID newOwner);
     virtual void OnAddShip(iShip* /*ship*/) {}
-    virtual void OnDig(const iPoint& /*cell*/) {}
-    // Without a map view to fade it out, the object leaves the world at once.
+    virtual void OnDig(const iPoint& cell);
+    // The map view fades the object out and removes it when the fade ends; a hidden
+    // one, or any without a map view, leaves the world at once.
     virtual void OnDisapObject(iBaseMapObject* object);
-    virtual void AddMsg(const iWideString& /*text*/) {}
+    // Makes sure the world screen exists.
+    virtual void AddMsg(const iWideString& text);
     virtual void OnVictory(VICTORY_CONDITION_TYPE /*condition*/) {}
-    virtual void OnDefeat(LOSE_REASON /*reason*/, bool /*flag*/) {}
+    // The player at the screen is told of the defeat ("DEFEAT"); closing the message
+    // leaves the game for the menu. Nothing without a player at the screen or for an
+    // observer.
+    virtual void OnDefeat(LOSE_REASON reason, bool flag);
 
     // ---- Game-level operations.
     // Called after every change of minerals, armies, heroes and castles; true when the
@@ -89,18 +171,57 @@ public:
     virtual bool CheckPlayerWinAndLose(iPlayer* player);
     // Saves the running game as "autosave.hsx"; the save writer gives it its body.
     virtual void Autosave() {}
+    // Saves into or loads from a numbered slot; they come with the saved games and
+    // until then fail with an error.
+    virtual bool Save(int slot);
+    virtual bool Load(int slot);
     // Begins a battle between the two sides of the info on the surface; the variant
-    // picks the background. The outcome reaches the sides through the battle driver.
-    // Without a driver the battle does not take place and the sides are freed.
+    // picks the background. It autosaves for a human current player with "autosave"
+    // on, picks the driver (automatic when asked or with "quickcombat" on, always for a
+    // computer attacker against a neutral or computer defender, never between two
+    // humans), makes a human defender the player at the screen in a hot-seat game,
+    // stops the current hero and starts the driver. The sides are freed when no
+    // battle can begin.
     virtual void BeginBattle(const iBattleInfo& info, SURF_TYPE surface, int variant, bool automatic);
-    // The running battle's driver has applied the outcome and released both sides; the
-    // game lets the driver go once the outermost call on it has returned, since the
-    // driver's own call chain (its update, or a closing dialog) is still running.
-    virtual void EndBattle() {}
+    // The running battle's driver has applied the outcome and released both sides: the
+    // battle is over for the game, and the driver is deleted once the outermost call
+    // into it has returned.
+    virtual void EndBattle();
+    // Logs, at error level, every creature and spell that lacks a sound.
+    void CheckIntegrity() const;
+
+protected:
+    // The driver for a battle; null when none can be made (the battle then does not
+    // take place).
+    virtual std::unique_ptr<iBattleWrapper> MakeBattleDriver(bool automatic, SURF_TYPE surface, int variant);
+
+    // True when the player at the screen cannot see the cell: fog covers it, or nobody
+    // is at the screen.
+    bool HiddenFromActor(const iPoint& cell) const;
+    // The world screen's parts; null where the run shows none.
+    static iMapView* View();
+    static iWorldController* Controller();
 
 private:
+    // The running driver stops without an outcome and goes with its sides.
+    void AbandonBattle();
+    // Deletes the finished drivers unless a call into one is still on the stack.
+    void DeleteFinishedBattles();
+    // The world, the hero pool and the sound map after a game: all let go.
+    void TakeDownGame();
+
+    // Made first and freed last: the world hands its heroes back to it.
+    std::unique_ptr<iItemMgr> m_pItemMgr;
     std::unique_ptr<iGameWorld> m_pWorld;
+    std::unique_ptr<iSoundMap> m_pSoundMap;
+    std::unique_ptr<iBattleWrapper> m_pBattle;
+    std::vector<std::unique_ptr<iBattleWrapper>> m_finishedBattles;
+    // Calls into a driver now on the stack.
+    int m_battleCalls = 0;
+    bool m_bInited = false;
     bool m_bStarted = false;
+    bool m_bLoaded = false;
+    bool m_bNewGame = false;
     bool m_bEndTurnRequest = false;
 };
 
@@ -110,6 +231,6 @@ iGame& Game();
 // before (null for the program's own). Installing null goes back to the program's own.
 // The caller keeps ownership and uninstalls it before destroying it.
 iGame* InstallGame(iGame* game);
-// Resets the game object in use (ResetState) and replaces the program's own by a
-// fresh one (ResetGameState runs it).
+// Resets the game object in use (ResetState) and replaces the program's own, with its
+// item manager, by a fresh one (ResetGameState runs it).
 void ResetGame();

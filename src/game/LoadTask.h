@@ -1,6 +1,8 @@
 // Units of loading work, run one per step by the loading queue (LoadTaskExecutor).
 // A task reports nothing back: the work it calls logs its own failures, and the queue
-// always runs to its end.
+// runs to its end; only a game that failed to load drops the tasks that would have
+// worked on it. The tasks that work on the world and the map view are in
+// game/GameLoadTasks.h.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +10,21 @@
 
 #include "core/WideString.h"
 
+class LoadTaskExecutor;
+
 class LoadTask {
 public:
     virtual ~LoadTask() = default;
     virtual void execute() = 0;
+    // A task that works on the game being loaded: dropped unrun when its load fails.
+    virtual bool PartOfGame() const { return false; }
+
+    // The queue running this task, while its execute() runs; null otherwise.
+    LoadTaskExecutor* Executor() const { return m_pExecutor; }
+    void SetExecutor(LoadTaskExecutor* executor) { m_pExecutor = executor; }
+
+private:
+    LoadTaskExecutor* m_pExecutor = nullptr;
 };
 
 // The form of every game-data load function.

@@ -15,13 +15,22 @@ void LoadTaskExecutor::addTask(LoadTask* task) {
     m_total = std::max(m_total, static_cast<int>(m_queue.size()));
 }
 
+size_t LoadTaskExecutor::dropGameTasks() {
+    const size_t before = m_queue.size();
+    std::erase_if(m_queue, [](const std::unique_ptr<LoadTask>& task) { return task->PartOfGame(); });
+    return before - m_queue.size();
+}
+
 void LoadTaskExecutor::stepExecution() {
     if (!m_queue.empty()) {
         // Off the queue before it runs, so a task that steps this executor again
         // runs the next one instead of deleting itself.
         std::unique_ptr<LoadTask> task = std::move(m_queue.front());
         m_queue.pop_front();
+        task->SetExecutor(this);
         task->execute();
+        task->SetExecutor(nullptr);
+        onTaskExecuted(*task);
         task.reset();
         onExecutionStep();
         return;

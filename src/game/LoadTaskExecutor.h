@@ -26,6 +26,11 @@ public:
     void addTask(LoadTask* task);
     void stepExecution();
 
+    // Drops the queued tasks of the game being loaded (those whose PartOfGame is true),
+    // unrun: a load that failed leaves nothing for them to do. Answers how many went.
+    // Total stays, so a progress display jumps ahead.
+    size_t dropGameTasks();
+
     // The tasks left; after a step that ran a task, the number still to run.
     size_t TasksLeft() const { return m_queue.size(); }
     // The longest the queue has been since construction: the progress display's
@@ -40,6 +45,9 @@ public:
     engine::CallFunc completionFunction = nullptr;
 
 protected:
+    // Right after a task has run, before it is deleted: an owner may look at what it
+    // did (a report counts the files that failed).
+    virtual void onTaskExecuted(const LoadTask& task) { (void)task; }
     // After every step that ran a task; TasksLeft() is then the tasks still to run.
     virtual void onExecutionStep() {}
     // In the step that finds the queue empty, before the completion callback. An

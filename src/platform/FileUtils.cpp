@@ -54,6 +54,7 @@ void FileUtils::Reset() {
     m_subfolder.clear();
     m_extraRoots.clear();
     m_writableRoot = DefaultWritableRoot();
+    m_popupNotify = true;
 }
 
 void FileUtils::SetWritableRoot(std::string root) {

@@ -59,6 +59,11 @@ public:
     // Removes a file or an empty folder; a folder with anything in it stays.
     bool RemoveFileOrEmptyFolder(const std::string& fullPath) const;
 
+    // Whether a file that cannot be found is also shown in a message box (the log
+    // always has it).
+    void SetPopupNotify(bool notify) { m_popupNotify = notify; }
+    bool IsPopupNotify() const { return m_popupNotify; }
+
     // Back to the start-up state (tests).
     void Reset();
 
@@ -70,6 +75,7 @@ private:
     std::string m_subfolder;
     std::vector<std::string> m_extraRoots;
     std::string m_writableRoot;
+    bool m_popupNotify = true;
 };
 
 }  // namespace platform

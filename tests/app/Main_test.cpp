@@ -46,8 +46,8 @@ TEST(MainJob, StartsLoggingToTheConsoleAndTheLogFile) {
     EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(src/core/LogMgr\.cpp:\d+: info: \{vd\} Logging to file: .*)")))
         << lines[0];
     EXPECT_NE(lines[0].find(logs[0].string()), std::string::npos) << lines[0];
-    EXPECT_TRUE(std::regex_match(lines[1],
-                                 std::regex(R"(.*app/main\.cpp:\d+: info: \{vd\} Vendaria starting up, version: .+)")))
+    EXPECT_TRUE(std::regex_match(
+        lines[1], std::regex(R"(.*src/game/AppDelegate\.cpp:\d+: info: \{vd\} Vendaria starting up, version: .+)")))
         << lines[1];
     // Every line has the layout and one of the written groups.
     const std::regex layout(

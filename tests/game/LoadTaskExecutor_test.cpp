@@ -278,3 +278,72 @@ TEST_F(LoadTaskExecutorTest, PacedByItsOwnerEveryStepFollowsThePreviousByATenthO
 }
 
 }  // namespace
+
+namespace {
+
+// A task of the game being loaded, or of the run, that writes into the trace.
+class TracedGameTask : public TracedTask {
+public:
+    TracedGameTask(std::string name, Trace* trace, bool partOfGame)
+        : TracedTask(std::move(name), trace), m_partOfGame(partOfGame) {}
+    bool PartOfGame() const override { return m_partOfGame; }
+
+private:
+    bool m_partOfGame;
+};
+
+// Sees every task right after it ran, while it still exists, and the queue it ran in.
+class WatchingExecutor : public LoadTaskExecutor {
+public:
+    explicit WatchingExecutor(Trace* trace) : m_trace(trace) {}
+
+protected:
+    void onTaskExecuted(const LoadTask& task) override {
+        m_trace->push_back(std::string("seen ") + (task.PartOfGame() ? "game" : "run") +
+                           (task.Executor() ? " in a queue" : ""));
+    }
+
+private:
+    Trace* m_trace;
+};
+
+// Drops the game's tasks from the queue it runs in, as a failed map load does.
+class DroppingTask : public LoadTask {
+public:
+    explicit DroppingTask(Trace* trace) : m_trace(trace) {}
+    void execute() override {
+        m_trace->push_back("dropped " + std::to_string(Executor() ? Executor()->dropGameTasks() : 0));
+    }
+
+private:
+    Trace* m_trace;
+};
+
+TEST(LoadTaskExecutorWatch, EachTaskIsSeenAfterItRanAndBeforeItIsDeleted) {
+    Trace trace;
+    WatchingExecutor queue(&trace);
+    queue.addTask(new TracedGameTask("a", &trace, false));
+    queue.addTask(new TracedGameTask("b", &trace, true));
+    queue.stepExecution();
+    queue.stepExecution();
+    EXPECT_EQ(trace, (Trace{"a run", "seen run", "a deleted", "b run", "seen game", "b deleted"}))
+        << "the queue is the task's only while it runs";
+}
+
+TEST(LoadTaskExecutorWatch, DroppingTheGamesTasksKeepsTheRestAndTheTotal) {
+    Trace trace;
+    TracedExecutor queue(&trace);
+    queue.addTask(new DroppingTask(&trace));
+    queue.addTask(new TracedGameTask("render", &trace, true));
+    queue.addTask(new TracedGameTask("check", &trace, false));
+    queue.addTask(new TracedGameTask("puzzle", &trace, true));
+    queue.stepExecution();
+    EXPECT_EQ(trace, (Trace{"render deleted", "puzzle deleted", "dropped 2", "step 1/4"}));
+    trace.clear();
+    queue.stepExecution();
+    queue.stepExecution();
+    EXPECT_EQ(trace, (Trace{"check run", "check deleted", "step 0/4", "finished"}));
+    EXPECT_EQ(queue.dropGameTasks(), 0u) << "an empty queue drops nothing";
+}
+
+}  // namespace

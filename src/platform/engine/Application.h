@@ -1,5 +1,7 @@
-// The engine's application object. The game asks it to quit; the frame loop carries the
-// request out at the end of the current frame, so whoever asked still finishes its step.
+// The engine's application object: the program's name and version as the start-up
+// reports them, and the request to quit. The game asks it to quit; the frame loop
+// carries the request out at the end of the current frame, so whoever asked still
+// finishes its step.
 #pragma once
 
 namespace engine {
@@ -7,6 +9,9 @@ namespace engine {
 class Application {
 public:
     static Application& Instance();
+
+    const char* ApplicationName() const { return "Vendaria"; }
+    const char* Version() const { return "0.1.0"; }
 
     void Quit();
     bool QuitRequested() const { return m_quitRequested; }

@@ -198,6 +198,8 @@ void Director::Reset() {
     m_designSize = Size{};
     m_animationInterval = 1.0 / 60.0;
     m_displayStats = false;
+    m_glView = nullptr;
+    m_projection = Projection::k3D;
     m_stack.clear();
     m_running.Reset();
     m_outgoing.Reset();

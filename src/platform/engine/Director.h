@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class GLView;
+
 class Director {
 public:
     static Director& Instance();
@@ -40,6 +42,17 @@ public:
     // Gives every stacked scene the design size and then its OnScreenChanged, bottom
     // first: the screen's orientation or size has changed.
     void NotifyScreenChanged();
+
+    // The view the director draws into (the shared one, once start-up gives it); null
+    // before.
+    GLView* OpenGLView() const { return m_glView; }
+    void SetOpenGLView(GLView* view) { m_glView = view; }
+    enum class Projection {
+        k2D,
+        k3D,
+    };
+    Projection GetProjection() const { return m_projection; }
+    void SetProjection(Projection projection) { m_projection = projection; }
 
     // The frame length the host's loop aims at (1/60 s unless set); 0 or less, or not a
     // number, is refused.
@@ -89,7 +102,7 @@ public:
     uint64_t FrameCount() const { return m_frames; }
 
     // Back to the start-up state (tests): factor 1, no design size, default interval,
-    // no scenes (dropped without their exit hooks), not paused, not ended, no clock
+    // no view, the 3D projection, no scenes (dropped without their exit hooks), not paused, not ended, no clock
     // reading.
     void Reset();
 
@@ -107,6 +120,8 @@ private:
     Size m_designSize;
     double m_animationInterval = 1.0 / 60.0;
     bool m_displayStats = false;
+    GLView* m_glView = nullptr;
+    Projection m_projection = Projection::k3D;
 
     std::vector<RefPtr<Scene>> m_stack;
     RefPtr<Scene> m_running;

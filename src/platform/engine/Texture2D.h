@@ -48,6 +48,11 @@ public:
     // file is missing or is not a PNG.
     static std::shared_ptr<Texture2D> FromPngFile(const std::string& fullPath);
 
+    // Whether PVR images are taken as having premultiplied alpha (the blending of their
+    // sprites follows); set once at start-up.
+    static void PVRImagesHavePremultipliedAlpha(bool premultiplied) { PremultipliedPVR() = premultiplied; }
+    static bool PVRImagesArePremultiplied() { return PremultipliedPVR(); }
+
     const std::string& Path() const { return m_path; }
     int PixelsWide() const { return m_pixelsWide; }
     int PixelsHigh() const { return m_pixelsHigh; }
@@ -86,6 +91,11 @@ private:
     bool m_ownsName = false;
     void* m_context = nullptr;  // the EGL context of the upload
     TexParams m_params;
+
+    static bool& PremultipliedPVR() {
+        static bool premultiplied = false;
+        return premultiplied;
+    }
 };
 
 }  // namespace engine
