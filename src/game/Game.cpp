@@ -232,9 +232,10 @@ std::unique_ptr<iBattleWrapper> iGame::MakeBattleDriver(bool automatic, SURF_TYP
 }
 
 void iGame::EndBattle() {
-    if (!m_pBattle) return;
-    m_finishedBattles.push_back(std::move(m_pBattle));
-    DeleteFinishedBattles();
+    // Reached from inside the driver (its update, or its result dialog's callback): it
+    // is deleted where the outermost call into it is known to have returned, after the
+    // frame's battle step or at the start of the next frame.
+    if (m_pBattle) m_finishedBattles.push_back(std::move(m_pBattle));
 }
 
 void iGame::AbandonBattle() {

@@ -205,7 +205,8 @@ protected:
 private:
     // The running driver stops without an outcome and goes with its sides.
     void AbandonBattle();
-    // Deletes the finished drivers unless a call into one is still on the stack.
+    // Deletes the finished drivers unless a call of the game's into one is still on
+    // the stack; never from EndBattle, which a driver calls from inside itself.
     void DeleteFinishedBattles();
     // The world, the hero pool and the sound map after a game: all let go.
     void TakeDownGame();

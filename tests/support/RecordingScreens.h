@@ -119,6 +119,13 @@ public:
     RecordingScreens& operator=(const RecordingScreens&) = delete;
 
     const std::vector<std::string>& Calls() const { return m_log.Calls(); }
+    // The calls whose line starts with the prefix.
+    std::vector<std::string> CallsOf(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& line : Calls())
+            if (line.compare(0, prefix.size(), prefix) == 0) out.push_back(line);
+        return out;
+    }
     void ClearCalls() { m_log.Clear(); }
     // Without a view or controller the rules see a run that shows none.
     bool withView = true;
