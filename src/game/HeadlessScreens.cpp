@@ -1,9 +1,13 @@
 #include "game/HeadlessScreens.h"
 
 #include "game/Game.h"
+#include "game/SoundMap.h"
+#include "objects/Castle.h"
 #include "platform/Audio.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scheduler.h"
+#include "world/Hero.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -43,11 +47,19 @@ void HeadlessLoadingScene::onExecutionStep() {
 
 void HeadlessWorldScene::OnEnter() {
     HeadlessScene::OnEnter();
-    if (m_gameStarted) return;
-    // A failed load leaves no game to start; the game object refuses and says so.
-    if (!Game().GameLoaded()) return;
-    Game().StartGame();
-    m_gameStarted = true;
+    iGame& game = Game();
+    // A failed load leaves no game to start.
+    if (!m_gameStarted && game.GameLoaded()) {
+        game.StartGame();
+        m_gameStarted = true;
+    }
+    // Every entry: the sounds around what the player at the screen has selected.
+    const iPlayer* actor = game.World().Actor();
+    if (!actor) return;
+    if (const iHero* hero = actor->CurHero())
+        game.SoundMap().SetupEnvSounds(hero->Pos());
+    else if (const iCastle* castle = actor->CurCastle())
+        game.SoundMap().SetupEnvSounds(castle->Pos());
 }
 
 LoadTaskExecutor& HeadlessScreens::RunLoadingScene() {

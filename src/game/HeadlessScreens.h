@@ -44,7 +44,8 @@ private:
 };
 
 // The world screen's place: its first entry after the mark was cleared starts the
-// loaded game.
+// loaded game, and every entry sets the environment sounds up around the hero or
+// castle the player at the screen has selected.
 class HeadlessWorldScene : public HeadlessScene {
 public:
     HeadlessWorldScene() : HeadlessScene("world") {}

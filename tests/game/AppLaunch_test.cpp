@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "game/HeadlessScreens.h"
+#include "game/SoundMap.h"
 #include "platform/AudioRecordingBackend.h"
 #include "platform/Clock.h"
 #include "platform/FakeHost.h"
@@ -38,7 +39,9 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/WorldFixtures.h"
 #include "world/GameWorld.h"
+#include "world/Hero.h"
 #include "world/MapEnum.h"
 #include "world/MapHeader.h"
 #include "world/Player.h"
@@ -290,9 +293,25 @@ TEST_F(AppLaunch, TheQuickStartLoadsTheFirstMapAndTheWorldScreenStartsIt) {
         EXPECT_TRUE(isNewGame);
         for (const auto& info : read.m_players) kinds.push_back(info.m_type);
         if (!world.InitMap(4, 4)) return false;
-        world.AddPlayer(world.CreatePlayer(PTM_HUMAN_OR_COMPUTER, PID_RED, NATION_HIGHMEN, PT_HUMAN));
+        world.SetGameMode(GMODE_SPLAYER);
+        iPlayer* red = world.AddPlayer(world.CreatePlayer(PTM_HUMAN_OR_COMPUTER, PID_RED, NATION_HIGHMEN, PT_HUMAN));
+        world.AddPlayer(world.CreatePlayer(PTM_HUMAN_OR_COMPUTER, PID_BLUE, NATION_HIGHMEN, PT_COMPUTER));
+        std::unique_ptr<iHero> hero = ItemMgr().HeroesMgr().Get(iWideString(L"knight"));
+        if (!hero) return false;
+        hero->Init(red, iPoint(2, 1), 0, true);
+        red->SetCurHero(world.AddHero(std::move(hero), red, iPoint(2, 1), 0, false, false));
         return true;
     });
+    testing_support::MakeTestHero(L"knight");
+    Lines sounds;
+    struct RecordingSoundMap : iSoundMap {
+        explicit RecordingSoundMap(Lines& log) : log(log) {}
+        void SetupEnvSounds(const iPoint& cell) override {
+            log.push_back("SetupEnvSounds " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+        }
+        Lines& log;
+    };
+    Game().SetSoundMap(std::make_unique<RecordingSoundMap>(sounds));
     const DebugMgr quick({{13, true}});
     AppDelegate app(logMgr, quick);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -303,6 +322,8 @@ TEST_F(AppLaunch, TheQuickStartLoadsTheFirstMapAndTheWorldScreenStartsIt) {
     EXPECT_TRUE(Game().IsNewGame());
     EXPECT_TRUE(Game().Started()) << "the world screen's first entry";
     EXPECT_TRUE(screens.WorldScene().GameStartedMark());
+    EXPECT_EQ(sounds, (Lines{"SetupEnvSounds 2,1", "SetupEnvSounds 2,1"}))
+        << "the start's, then the world screen's entry's, at the hero of the player at the screen";
 }
 
 TEST_F(AppLaunch, AQuickStartWhoseMapFailsStaysOnTheMenu) {

@@ -84,6 +84,7 @@ protected:
         iGameWorld::SetMapReader([this, ok](iGameWorld& world, const iMapHeader& header, bool isNewGame) {
             reads.push_back(header.m_fileName.toUTF().Std() + (isNewGame ? " new" : " saved"));
             if (!world.InitMap(6, 6)) return false;
+            world.SetGameMode(GMODE_SPLAYER);
             iPlayer* red = world.AddPlayer(world.CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
             world.AddPlayer(world.CreatePlayer(PTM_COMPUTER_ONLY, PID_BLUE, NATION_HIGHMEN, PT_COMPUTER));
             std::unique_ptr<iHero> hero = ItemMgr().HeroesMgr().Get(iWideString(L"knight"));
@@ -126,8 +127,9 @@ TEST_F(GameLoad, AFailedLoadTakesTheHalfBuiltGameDownAndLeavesNothingToStart) {
     ReadsAWorld(false);
     LogCapture log;
     EXPECT_FALSE(game.LoadFromXML(Header(L"maps/broken.hmx"), false));
-    ASSERT_EQ(log.Find(logkit::LEVEL_ERROR, "vd").size(), 1u) << log.Dump();
-    EXPECT_EQ(log.Find(logkit::LEVEL_ERROR, "vd")[0].message, "failed loading map");
+    Lines errors;
+    for (const auto& r : log.Find(logkit::LEVEL_ERROR, "vd")) errors.push_back(r.message);
+    EXPECT_EQ(errors, (Lines{"failed loading gameworld", "failed loading map"})) << log.Dump();
     EXPECT_FALSE(game.GameLoaded());
     EXPECT_TRUE(game.World().Players().empty());
     EXPECT_TRUE(game.World().MapItems().empty());
