@@ -47,11 +47,12 @@ private:
     Lines& m_log;
 };
 
-// The scene changes and the map view's calls, without the controller's.
+// The scene changes and the map view's calls, without the controller's and without the
+// fog redraws that building the world's sight raises on the way.
 Lines ScreensAndView(const RecordingScreens& screens) {
     Lines out;
     for (const std::string& line : screens.Calls())
-        if (line.rfind("ui.", 0) != 0) out.push_back(line);
+        if (line.rfind("ui.", 0) != 0 && line.rfind("view.OnFogMapUpdated", 0) != 0) out.push_back(line);
     return out;
 }
 
