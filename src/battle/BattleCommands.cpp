@@ -258,7 +258,9 @@ void iBattleCommands::MakeMeleeSequence(iBattleGroup* attacker, iBattleGroup* ta
     const iBattleGroup::MORLUCK_MOD luck = attacker->CalcLuck();
     if (luck == iBattleGroup::MLM_POSITIVE) Append<iBattleAct_GoodLuck>(list, attacker);
     if (luck == iBattleGroup::MLM_NEGATIVE) Append<iBattleAct_BadLuck>(list, attacker);
-    const uint32_t bonus = attacker->CalcJoustingBonus(from);
+    // A retaliating stack has not charged: its distance map is that of its own last
+    // turn, or none at all, and would lend it the charge it made then.
+    const uint32_t bonus = retaliation ? 0u : attacker->CalcJoustingBonus(from);
     auto strike = std::make_unique<iBattleAct_Attack>(attacker, cell, target, penalty, bonus, retaliation, luck);
 
     if (attacker->HasPerk(CPERK_ADJACENTATTACK)) {

@@ -253,6 +253,17 @@ TEST_F(BattleMelee, QueuesTheWholeExchange) {
          {4, 4},
          MDIR_LEFT,
          "Begin A, Move A 2,4, Move A 3,4, End A, Strike A>B +10%, Retaliate B>A, Delay"},
+        {"a jousting target answers without the charge of its own last turn",
+         kFaceToFace,
+         kAB,
+         [](Scenario& f) {
+             SetPerks(f, 'B', CPERK_JOUSTING);
+             iBattleGroup& b = f.Group('B');
+             b.DistMap().GetAt(b.Pos().x, b.Pos().y).data[0].dist = 4;
+         },
+         {4, 4},
+         MDIR_LEFT,
+         "Strike A>B, Retaliate B>A, Delay"},
         {"a walker that cannot reach strikes from where it stands",
          kApart,
          {{.letter = 'A', .side = 0, .speed = 1}, {'B', 1}},
