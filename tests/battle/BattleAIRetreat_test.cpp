@@ -14,12 +14,14 @@
 #include "battle/BattleInfo.h"
 #include "battle/BattleMember.h"
 #include "battle/BattleResult.h"
+#include "battle/InteractBattle.h"
 #include "catalogue/ArtifactMgr.h"
 #include "catalogue/ItemMgr.h"
 #include "core/CreatureDesc.h"
 #include "objects/Castle.h"
 #include "objects/Ship.h"
 #include "support/BattleDoubles.h"
+#include "support/RecordingBattleScreen.h"
 #include "support/RecordingGame.h"
 #include "support/SeededRandom.h"
 #include "support/WorldFixtures.h"
@@ -30,6 +32,7 @@
 
 namespace {
 
+using testing_support::RecordingBattleScreen;
 using testing_support::RecordingBattleWrapper;
 using testing_support::RecordingGame;
 using testing_support::SeededRandom;
@@ -278,6 +281,32 @@ TEST_F(BattleAIRetreat, WithoutLeaveToRetreatTheAIOnlyJudges) {
     EXPECT_TRUE(battle->ended.empty());
     EXPECT_TRUE(Engine().GetActs().IsEmpty());
     EXPECT_EQ(Engine().CurUnit(), unit);
+}
+
+TEST_F(BattleAIRetreat, AnAutobattledHumanSideThatShouldFleeIsHandedBackToThePlayer) {
+    Castle(human, {2, 2}, false);
+    iHero* hero = Hero(human, L"hero", {8, 8});
+    hero->ResetArmy();
+    hero->SetArmyGroup(0, iCreatGroup(CREAT_PIKEMAN, 1));
+    enemy->ResetArmy();
+    enemy->SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 100));
+    RecordingBattleScreen screen;
+    game.World().SetActor(human);
+    mine = std::make_unique<iBattleMember_Hero>(hero, iBattleMember::ASSAULTER);
+    theirsSide = std::make_unique<iBattleMember_Hero>(enemy, iBattleMember::DEFENDER);
+    iInteractBattle driver(SURF_GRASS, 0);
+    driver.BeginBattle(iBattleInfo(mine.get(), theirsSide.get()));
+    ASSERT_TRUE(driver.isCurrentUnitHuman());
+    const iBattleUnit* unit = driver.Engine().CurUnit();
+    screen.calls.clear();
+
+    driver.SetAutobattle(true);
+    EXPECT_FALSE(driver.IsAutoBattle()) << "autobattle switched itself off";
+    EXPECT_FALSE(driver.Engine().IsOver()) << "the AI did not lead the player's side off the field";
+    EXPECT_TRUE(driver.Engine().GetActs().IsEmpty());
+    EXPECT_EQ(driver.Engine().CurUnit(), unit) << "the player has the unit";
+    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_FALSE(driver.isCurUnitAI());
 }
 
 }  // namespace

@@ -76,8 +76,9 @@ public:
 // "A gone". The battle's clean-up deletes it.
 class TrackedSide : public TestBattleMember {
 public:
-    TrackedSide(Side side, PLAYER_ID owner, std::vector<std::string>& log)
-        : TestBattleMember(side, iFurtSkills(), owner), m_log(log) {}
+    // type: the kind the side passes for (a castle's garrison fights behind walls).
+    TrackedSide(Side side, PLAYER_ID owner, std::vector<std::string>& log, Type type = Hero)
+        : TestBattleMember(side, iFurtSkills(), owner, type), m_log(log) {}
     ~TrackedSide() override { m_log.push_back(Letter() + " gone"); }
     void OnWin(iBattleResult& result) override {
         (void)result;
