@@ -32,12 +32,6 @@ const int16_t HEX_THROUGH_NEBS[2][MDIR_COUNT][2] = {
 
 const MELEE_DIR HEX_NEB_DIR[6] = {MDIR_UPRIGHT, MDIR_RIGHT, MDIR_DOWNRIGHT, MDIR_UPLEFT, MDIR_LEFT, MDIR_DOWNLEFT};
 
-iPoint HexNeb(const iPoint& cell, uint32_t index) {
-    if (index >= HEX_NEB_COUNT) return cInvalidPoint;
-    const int16_t* d = HEX_NEBS[cell.y & 1][index];
-    return {cell.x + d[0], cell.y + d[1]};
-}
-
 bool StepOrigin(const iPoint& cell, uint8_t code, iPoint& origin) {
     if (code >= STEP_CODE_LIMIT) return false;
     origin = HexNeb(cell, ((code & 1u) ^ 1u) * 3u + (code >> 1));

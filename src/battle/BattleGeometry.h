@@ -86,7 +86,11 @@ inline constexpr uint32_t HEX_NEB_COUNT = 6;
 
 // The neighbour of a cell by HEX_NEBS index (the result may lie off the field);
 // cInvalidPoint for an index past the table.
-iPoint HexNeb(const iPoint& cell, uint32_t index);
+inline iPoint HexNeb(const iPoint& cell, uint32_t index) {
+    if (index >= HEX_NEB_COUNT) return cInvalidPoint;
+    const int16_t* d = HEX_NEBS[cell.y & 1][index];
+    return {cell.x + d[0], cell.y + d[1]};
+}
 
 // Step codes of distance maps: bit 0 is the side of the step (0 to a right-side
 // neighbour, HEX_NEBS 0-2; 1 to a left-side one, 3-5), bits 1-2 hold 2 - i for the

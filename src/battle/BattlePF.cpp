@@ -23,6 +23,14 @@ struct Node {
     uint8_t code;
 };
 
+// The flood's queue, emptied for each flood and kept for its capacity: a flood runs at
+// every turn of every stack.
+std::vector<Node>& Queue() {
+    static thread_local std::vector<Node> queue;
+    queue.clear();
+    return queue;
+}
+
 using Entry = iDistEntry;
 
 bool WithinReach(const Entry& entry, int32_t speed) {
@@ -123,7 +131,8 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
     const auto speed = uint32_t(m_group->Speed());
     const bool walks = !GroupFlies(*m_group);
 
-    std::vector<Node> queue{{x, y, dist, code}};
+    std::vector<Node>& queue = Queue();
+    queue.push_back({x, y, dist, code});
     for (size_t idx = 0; idx < queue.size(); ++idx) {
         const Node n = queue[idx];  // appending may move the queue
         if (!pass.IsValidPos(n.x, n.y)) continue;
@@ -151,7 +160,15 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
             if (next >= 0xFF) continue;
             for (uint32_t i = 0; i < 3; ++i) {
                 const iPoint neb = HexNeb({n.x, n.y}, 3u * face + i);
-                if (IsBattleCell(neb)) queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
+                if (!IsBattleCell(neb)) continue;
+                // A node that improves neither facing of its cell changes nothing but the
+                // cell's reachable mark, which a node that came first has set already
+                // unless the cell is the start.
+                const iBattleGroup::iDistCell& there = dists.GetAt(neb.x, neb.y);
+                if (next >= there.data[0].dist && next >= there.data[1].dist &&
+                    (pass.GetAt(neb.x, neb.y) & BPASS_REACHABLE) != 0)
+                    continue;
+                queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
             }
         }
     }
@@ -164,7 +181,8 @@ void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist
     const auto speed = uint32_t(m_group->Speed());
     const bool walks = !GroupFlies(*m_group);
 
-    std::vector<Node> queue{{x, y, dist, code}};
+    std::vector<Node>& queue = Queue();
+    queue.push_back({x, y, dist, code});
     for (size_t idx = 0; idx < queue.size(); ++idx) {
         const Node n = queue[idx];
         const uint8_t f = n.code & 1;
@@ -187,8 +205,16 @@ void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist
             if (kh == BPASS_MOAT && n.dist > 0 && walks) continue;
             for (uint32_t i = 0; i < 3; ++i) {
                 const iPoint neb = HexNeb({head, n.y}, 3u * face + i);
-                if (IsBattleCell(neb))
-                    queue.push_back({int16_t(neb.x), int16_t(neb.y), n.dist + 1, MakeStepCode(face, i)});
+                if (!IsBattleCell(neb)) continue;
+                // A node off the field, or one that improves neither of the two ends it
+                // would stand on, would change nothing.
+                const uint8_t nf = MakeStepCode(face, i) & 1;
+                const int32_t nt = neb.x + TAIL_OFFSET[nf];
+                const uint32_t next = n.dist + 1;
+                if (!IsBattleCell(nt, neb.y)) continue;
+                if (next >= dists.GetAt(neb.x, neb.y).data[nf].dist && next >= dists.GetAt(nt, neb.y).data[1 - nf].dist)
+                    continue;
+                queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
             }
         }
     }

@@ -34,10 +34,31 @@ bool iTurnSeq::CanActIn(const iBattleGroup* group, int32_t round) {
     return group->IsAlive() && group->CanAct(round);
 }
 
-iTurnSeq::Slot iTurnSeq::MakeGroupSlot(iBattleGroup* group) const {
+iTurnSeq::Slot iTurnSeq::MakeGroupSlot(iBattleGroup* group) {
     Slot slot;
-    slot.owned = std::make_unique<iBattleUnit_CreatGroup>(group);
-    slot.unit = slot.owned.get();
+    for (const auto& [kept, unit] : m_groupUnits) {
+        if (kept == group) {
+            slot.unit = unit;
+            return slot;
+        }
+    }
+    m_units.push_back(std::make_unique<iBattleUnit_CreatGroup>(group));
+    slot.unit = m_units.back().get();
+    m_groupUnits.emplace_back(group, slot.unit);
+    return slot;
+}
+
+iTurnSeq::Slot iTurnSeq::MakeTurretSlot(iCastleFort::ElementType tower) {
+    Slot slot;
+    for (const std::unique_ptr<iBattleUnit>& unit : m_units) {
+        const auto* kept = DynamicCast<iBattleUnit_Turret>(unit.get());
+        if (kept && kept->Element() == tower && kept->Owner() == m_defenderSide) {
+            slot.unit = unit.get();
+            return slot;
+        }
+    }
+    m_units.push_back(std::make_unique<iBattleUnit_Turret>(m_defenderSide, m_wrapper, tower));
+    slot.unit = m_units.back().get();
     return slot;
 }
 
@@ -86,7 +107,7 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
 }
 
 void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
-                     bool slower) const {
+                     bool slower) {
     const Ordered* sides[2] = {&assaulter, &defender};
     size_t left[2] = {assaulter.Size(), defender.Size()};
     auto take = [&](int32_t side) {
@@ -119,10 +140,10 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
     if (flags & 1u) {
         for (int32_t r = 0; r < ROUNDS; ++r) {
             for (Ordered& ordered : m_ordered[r]) {
-                Ordered old = std::move(ordered);
+                std::swap(m_scratch, ordered);
                 ordered.RemoveAll();
-                for (size_t i = 0; i < old.Size(); ++i) {
-                    iBattleGroup* group = old.Value(i);
+                for (size_t i = 0; i < m_scratch.Size(); ++i) {
+                    iBattleGroup* group = m_scratch.Value(i);
                     if (CanActIn(group, r))
                         ordered.Insert(group, SortKey(group));
                     else
@@ -131,10 +152,10 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
             }
         }
         for (Ordered& waiting : m_waiting) {
-            Ordered old = std::move(waiting);
+            std::swap(m_scratch, waiting);
             waiting.RemoveAll();
-            for (size_t i = 0; i < old.Size(); ++i) {
-                iBattleGroup* group = old.Value(i);
+            for (size_t i = 0; i < m_scratch.Size(); ++i) {
+                iBattleGroup* group = m_scratch.Value(i);
                 if (CanActIn(group, 0))
                     waiting.Insert(group, WaitKey(group));
                 else
@@ -144,7 +165,8 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
     }
     if (flags & 2u) {
         for (int32_t r = 0; r < ROUNDS; ++r) {
-            std::vector<iBattleGroup*> stay;
+            std::vector<iBattleGroup*>& stay = m_stay;
+            stay.clear();
             for (iBattleGroup* group : m_unable[r]) {
                 if (!CanActIn(group, r)) {
                     stay.push_back(group);
@@ -154,7 +176,7 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
                     m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
                 }
             }
-            m_unable[r] = std::move(stay);
+            std::swap(m_unable[r], stay);
         }
     }
     for (int32_t r = 0; r < ROUNDS; ++r) {
@@ -164,12 +186,7 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
         if (r == 0) Merge(m_waiting[0], m_waiting[1], m_sequence[r], priority, true);
     }
     for (std::vector<Slot>& sequence : m_sequence) {
-        for (iCastleFort::ElementType tower : m_turrets) {
-            Slot slot;
-            slot.owned = std::make_unique<iBattleUnit_Turret>(m_defenderSide, m_wrapper, tower);
-            slot.unit = slot.owned.get();
-            sequence.insert(sequence.begin(), std::move(slot));
-        }
+        for (iCastleFort::ElementType tower : m_turrets) sequence.insert(sequence.begin(), MakeTurretSlot(tower));
         if (m_catapultPending && m_catapult) {
             for (size_t i = 0; i < sequence.size(); ++i) {
                 const iBattleMember* owner = sequence[i].unit->Owner();

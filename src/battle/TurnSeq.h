@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/CastleFort.h"
@@ -75,11 +76,14 @@ private:
     static int32_t SideOf(const iBattleGroup* group);
     static bool CanActIn(const iBattleGroup* group, int32_t round);
 
-    Slot MakeGroupSlot(iBattleGroup* group) const;
+    // The slot of the group's unit, made on the group's first turn and kept for the
+    // battle: the order is rebuilt at every act, which must not cost an allocation.
+    Slot MakeGroupSlot(iBattleGroup* group);
+    Slot MakeTurretSlot(iCastleFort::ElementType tower);
     // Merges the two sides' arrays into the round's sequence; priority is the side
     // that wins ties and comes back changed. slower: the waiting merge.
     void Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
-               bool slower) const;
+               bool slower);
     void DropCurUnit();
 
     iBattleWrapper* m_wrapper;  // not owned
@@ -94,4 +98,10 @@ private:
     std::vector<iCastleFort::ElementType> m_turrets;
     std::unique_ptr<iBattleUnit_Catapult> m_catapult;
     iBattleMember* m_defenderSide = nullptr;  // owner of the towers
+    // Every unit the slots point to; a group's or a tower's one unit for the battle.
+    std::vector<std::unique_ptr<iBattleUnit>> m_units;
+    std::vector<std::pair<const iBattleGroup*, iBattleUnit*>> m_groupUnits;
+    // Scratch for the rebuilds, kept for its capacity.
+    Ordered m_scratch;
+    std::vector<iBattleGroup*> m_stay;
 };
