@@ -1,5 +1,7 @@
 #include "battle/BattleWrapper.h"
 
+#include "battle/AutoBattle.h"
+#include "battle/InteractBattle.h"
 #include "game/Game.h"
 
 iBattleWrapper::iBattleWrapper(bool automatic, SURF_TYPE surface, int32_t backgroundSeed)
@@ -35,4 +37,9 @@ void iBattleWrapper::AbortBattle() {
 
 void iBattleWrapper::update(float dt) {
     m_engine.update(dt);
+}
+
+std::unique_ptr<iBattleWrapper> NewBattleDriver(bool automatic, SURF_TYPE surface, int32_t backgroundSeed) {
+    if (automatic) return std::make_unique<iAutoBattle>(true, surface, backgroundSeed);
+    return std::make_unique<iInteractBattle>(surface, backgroundSeed);
 }

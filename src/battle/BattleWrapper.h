@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "battle/BattleEngine.h"
 #include "battle/BattleInfo.h"
@@ -127,3 +128,7 @@ private:
     SURF_TYPE m_surface;
     int32_t m_backgroundSeed;
 };
+
+// The driver the game object begins a battle in: the automatic one (iAutoBattle) when
+// automatic, else the interactive one (iInteractBattle) on the installed battle screen.
+std::unique_ptr<iBattleWrapper> NewBattleDriver(bool automatic, SURF_TYPE surface, int32_t backgroundSeed);
