@@ -182,6 +182,23 @@ TEST_F(ConditionsTest, TheGameActsOnAWinOrALoss) {
     EXPECT_FALSE(game.iGame::CheckPlayerWinAndLose(red));
 }
 
+TEST_F(ConditionsTest, AtTheTimeLimitTheHumansAreRemovedAndTheComputerPlaysOn) {
+    PlaceCastle(iPoint(1, 1), PID_RED);
+    PlaceCastle(iPoint(3, 1), PID_GREEN);
+    PlaceCastle(iPoint(5, 1), PID_BLUE);
+    Victory(VC_SURVIVE, 1000, 0, 30);
+    World().SetDay(30);
+    game.SetStarted(true);
+    EXPECT_FALSE(game.iGame::CheckPlayerWinAndLose(green));
+    EXPECT_FALSE(green->IsDefeated());
+    EXPECT_TRUE(game.iGame::CheckPlayerWinAndLose(blue));
+    EXPECT_TRUE(blue->IsDefeated());
+    EXPECT_TRUE(game.CallsOf("OnDefeat").empty()) << "blue is not at the screen";
+    EXPECT_TRUE(game.iGame::CheckPlayerWinAndLose(red));
+    EXPECT_TRUE(red->IsDefeated());
+    EXPECT_EQ(game.CallsOf("OnDefeat"), std::vector<std::string>{"OnDefeat 2 1"}) << "no human left to take over";
+}
+
 // ---- Every kind for every player --------------------------------------------------------------
 
 // Red (human) with a hero and a castle, green (a computer) with a hero and a castle,
