@@ -30,11 +30,6 @@ void iBattleWrapper::CleanupBattle() {
     Game().EndBattle();
 }
 
-void iBattleWrapper::AbortBattle() {
-    iBattleInfo sides = m_engine.Info();
-    sides.Cleanup();
-}
-
 void iBattleWrapper::update(float dt) {
     m_engine.update(dt);
 }

@@ -65,10 +65,6 @@ public:
     // Applies the outcome to the world through the engine, deletes both sides and tells
     // the game that the battle is over. The last thing a driver does.
     virtual void CleanupBattle();
-    // The game is left while the battle runs: no outcome is applied and none is shown
-    // (no sound, no dialog); both sides are deleted, and the game deletes the driver
-    // right after. A driver that shows the battle takes its screen down first.
-    virtual void AbortBattle();
     virtual void OnPrepare() {}
     // After the placement, before the first round.
     virtual void OnBeginBattle() = 0;

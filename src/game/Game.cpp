@@ -239,9 +239,16 @@ void iGame::EndBattle() {
 }
 
 void iGame::AbandonBattle() {
-    if (!m_pBattle) return;
-    m_pBattle->AbortBattle();
-    m_finishedBattles.push_back(std::move(m_pBattle));
+    iBattleWrapper* battle = m_pBattle.get();
+    if (!battle) return;
+    // Without an outcome the driver's end releases everything silently: no result
+    // sound, no dialog, its screen closed.
+    ++m_battleCalls;
+    battle->OnEndBattle();
+    // A driver that did not clean up in its end is cleaned up here.
+    if (m_pBattle.get() == battle) battle->CleanupBattle();
+    --m_battleCalls;
+    EndBattle();
     DeleteFinishedBattles();
 }
 

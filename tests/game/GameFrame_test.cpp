@@ -12,6 +12,7 @@
 
 #include "battle/BattleInfo.h"
 #include "battle/BattleWrapper.h"
+#include "battle/InteractBattle.h"
 #include "core/CreatureDesc.h"
 #include "core/Settings.h"
 #include "game/DialogManager.h"
@@ -21,6 +22,7 @@
 #include "platform/KeyValueStore.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
+#include "support/RecordingBattleScreen.h"
 #include "support/RecordingScreens.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WorldBuilder.h"
@@ -41,7 +43,10 @@ using Lines = std::vector<std::string>;
 class TracedDriver : public RecordingBattleWrapper {
 public:
     TracedDriver(bool automatic, SURF_TYPE surface, int variant, Lines& trace)
-        : RecordingBattleWrapper(automatic, surface, variant), m_trace(trace) {}
+        : RecordingBattleWrapper(automatic, surface, variant), m_trace(trace) {
+        // As the real drivers do: the end cleans up, at once here.
+        cleanUpOnEnd = true;
+    }
     ~TracedDriver() override { m_trace.push_back("driver deleted"); }
     void update(float) override {
         m_trace.push_back("driver update");
@@ -50,9 +55,9 @@ public:
         ++callsAfterCleanup;
         m_trace.push_back("driver update returns");
     }
-    void AbortBattle() override {
-        m_trace.push_back("driver abort");
-        RecordingBattleWrapper::AbortBattle();
+    void OnEndBattle() override {
+        m_trace.push_back(Result().winner ? "driver end with an outcome" : "driver end without an outcome");
+        RecordingBattleWrapper::OnEndBattle();
     }
     bool endOnUpdate = false;
     int callsAfterCleanup = 0;
@@ -240,11 +245,10 @@ TEST_F(GameFrame, ADriverThatEndsOutsideTheFrameGoesAtTheStartOfTheNext) {
 }
 
 TEST_F(GameFrame, ABattleThePlacementDecidesIsOverWhenBeginBattleReturns) {
-    game.onDriver = [](TracedDriver& driver) { driver.cleanUpOnEnd = true; };
     auto* attacker = new CountedSide(iBattleMember::ASSAULTER, PID_RED, deleted);
     auto* defender = new TestBattleMember(iBattleMember::DEFENDER);  // nobody to fight
     game.BeginBattle(iBattleInfo(attacker, defender), SURF_GRASS, 0, false);
-    EXPECT_EQ(trace, (Lines{"driver deleted"}));
+    EXPECT_EQ(trace, (Lines{"driver end with an outcome", "driver deleted"}));
     EXPECT_EQ(game.Battle(), nullptr);
     EXPECT_EQ(deleted, 1);
 }
@@ -277,8 +281,7 @@ TEST_F(GameFrame, TheDriverFollowsTheRequestTheSettingAndTheKindsOfBothSides) {
         game.drivers.clear();
         game.BeginBattle(Sides(c.attacker, c.defender), SURF_GRASS, 0, c.asked);
         EXPECT_EQ(game.drivers, (Lines{c.driver}));
-        game.last->AbortBattle();
-        game.EndBattle();
+        game.last->CleanupBattle();
         Frame();
     }
 }
@@ -304,8 +307,7 @@ TEST_F(GameFrame, TheAutosaveFollowsThePlayerWhoseTurnItIsNotTheAttacker) {
         trace.clear();
         game.BeginBattle(Sides(c.attacker, PID_GREEN), SURF_GRASS, 0, false);
         EXPECT_EQ(trace.size() == 1 && trace[0] == "autosave", c.saves) << ::testing::PrintToString(trace);
-        game.last->AbortBattle();
-        game.EndBattle();
+        game.last->CleanupBattle();
         Frame();
     }
 }
@@ -315,8 +317,7 @@ TEST_F(GameFrame, AHumanDefenderAttackedByAComputerComesToTheScreenInAHotSeatGam
     game.World().SetCurPlayer(blue);
     game.BeginBattle(Sides(PID_BLUE, PID_GREEN), SURF_GRASS, 0, false);
     EXPECT_EQ(game.World().Actor(), green);
-    game.last->AbortBattle();
-    game.EndBattle();
+    game.last->CleanupBattle();
     Frame();
 
     // A human attacker keeps the screen.
@@ -344,7 +345,7 @@ TEST_F(GameFrame, LeavingTheGameDuringABattleAppliesAndShowsNothingAndFreesEvery
     ASSERT_NE(driver, nullptr);
     trace.clear();
     game.ExitGame(true);
-    EXPECT_EQ(trace, (Lines{"driver abort", "driver deleted"}));
+    EXPECT_EQ(trace, (Lines{"driver end without an outcome", "driver deleted"}));
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(game.Battle(), nullptr);
     EXPECT_EQ(game.FinishedBattles(), 0u);
@@ -362,6 +363,43 @@ TEST_F(GameFrame, ASecondBattleWhileOneRunsDoesNotBegin) {
     EXPECT_EQ(game.Battle(), first);
     EXPECT_EQ(deleted, 2) << "the refused battle's sides are freed";
     EXPECT_EQ(log.CountContaining("a battle is running already"), 1u);
+}
+
+// Leaving the game during a shown battle closes the interactive driver's screen with
+// nothing applied or shown.
+TEST_F(GameFrame, AShownBattleLeftUnfinishedClosesItsScreen) {
+    struct InteractiveGame : iGame {
+        std::unique_ptr<iBattleWrapper> MakeBattleDriver(bool, SURF_TYPE surface, int variant) override {
+            return std::make_unique<iInteractBattle>(surface, variant);
+        }
+    };
+    // Back to the fixture's game once this one is gone, whatever the outcome.
+    struct Reinstall {
+        iGame* game;
+        ~Reinstall() { InstallGame(game); }
+    } reinstall{&game};
+    InteractiveGame shown;
+    InstallGame(&shown);
+    testing_support::WorldBuilder::Uniform(6, 6, 'g').Build(shown.World());
+    iPlayer* human =
+        shown.World().AddPlayer(shown.World().CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
+    shown.World().SetCurPlayer(human);
+    shown.World().SetActor(human);
+    shown.SetStarted(true);
+    testing_support::RecordingBattleScreen screen;
+    testing_support::ScriptedDialogs dialogs;
+    platform::ScopedAudioRecorder audio;
+
+    shown.BeginBattle(Sides(PID_RED, PID_NEUTRAL), SURF_GRASS, 0, false);
+    ASSERT_NE(shown.Battle(), nullptr);
+    EXPECT_EQ(screen.pushed, 1);
+    shown.ExitGame(false);
+    EXPECT_EQ(shown.Battle(), nullptr);
+    EXPECT_EQ(shown.FinishedBattles(), 0u);
+    EXPECT_EQ(screen.pushed, 0) << "the battle screen is closed";
+    EXPECT_EQ(deleted, 2) << "both sides freed";
+    EXPECT_EQ(dialogs.OpenCount(), 0u) << "no result dialog";
+    EXPECT_TRUE((*audio).Calls().empty()) << "no result sound";
 }
 
 }  // namespace
