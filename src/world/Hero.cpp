@@ -15,6 +15,7 @@
 #include "core/TextMgr.h"
 #include "game/Dialogs.h"
 #include "game/Game.h"
+#include "objects/Castle.h"
 #include "objects/Ship.h"
 #include "objects/VisCnst.h"
 #include "world/Player.h"
@@ -66,6 +67,8 @@ void iHero::Init(iPlayer* owner, const iPoint& pos, int8_t angle, bool keepArmyE
 
 void iHero::Deinit(bool resetArmy) {
     m_bRemoved = true;
+    // A hero taken out of play mid-walk walks no more.
+    m_bMoving = false;
     m_pOwner = nullptr;
     SetPos(cInvalidPoint);
     m_path.Reset(m_Pos);
@@ -334,6 +337,14 @@ void iHero::LearnSpell(uint16_t spell, bool flag) {
 void iHero::SetPos(const iPoint& pos) {
     m_Pos = pos;
     if (m_pShip) m_pShip->SetPos(pos);
+}
+
+void iHero::SetLocation(iMapCnst* location) {
+    if (location == m_pLocation) return;
+    iMapCnst* left = m_pLocation;
+    m_pLocation = location;
+    if (auto* castle = dynamic_cast<iCastle*>(left)) castle->OnVisitorLeave(this);
+    if (auto* castle = dynamic_cast<iCastle*>(location)) castle->OnVisitorEnter(this);
 }
 
 void iHero::EndCharms() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/SpellBook.h"
+#include "core/DebugMgr.h"
 #include "core/Enums.h"
 #include "core/Geometry.h"
 #include "core/Helpers.h"
@@ -33,9 +34,11 @@ class iCastle;
 class iHeroT;
 class iMapHeader;
 class iOwnCnst;
+class iPathFinder;
 class iPlayer;
 class iShip;
 class iVisCnst;
+class iVisCnst_Harbor;
 struct iWeekDesc;
 
 // The answer for a reward that changed nothing.
@@ -225,15 +228,41 @@ public:
     iRewardItem ReceiveReward(const iRewardItem& item);
     // The second stage of a realised reward; next fires when it is done.
     void FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> next);
-    // An ownerable or visitable the hero's visit makes vanish leaves the map and the
-    // world.
-    void DisappearOwnCnst(iOwnCnst* cnst);
-    void DisappearVisCnst(iVisCnst* cnst);
-    // ---- Meeting other heroes on the map.
+
+    // ---- Path planning.
+    // A cell as the end of a path: the action of the last step onto it (a PATH_ACTION;
+    // PATH_ACT_NONE for a target no path reaches) and the directions a path may enter
+    // it by (bit d for the path finder's direction d).
+    struct PathTarget {
+        uint8_t action;
+        uint8_t entryMask;
+    };
+    PathTarget GetTarget(int16_t x, int16_t y, bool ignoreFog) const;
+    // A route to the cell over the owner's pass map, written into path; true when one
+    // was found. The hero's own cell on land plans nothing: the construction the hero
+    // stands on is visited instead, and the result is true.
+    bool MakePath(iPath& path, int16_t x, int16_t y);
+    // Takes a planned path; the walk announces its first step next.
+    void SetPath(const iPath& path);
+    // No steps, planned from where the hero stands.
+    void ResetPath();
+    // No step can be paid today towards any cell up to two cells away; false while the
+    // hero is moving. The trial plans reset the next-step target.
+    bool Exhausted();
+
+    // ---- Encounters, from a step or from the map objects.
+    // A null construction has nothing to visit.
+    void ActivateConstruction(iMapCnst* cnst);
     // A battle against the other hero, on the surface of its cell.
     void AttackHero(iHero* enemy);
     // A hero of the same player: nothing happens.
     void MeetHero(iHero* other);
+    // A castle of the hero's own player: nothing happens.
+    void EnterCastle(iCastle* castle);
+    // An ownerable a visit makes vanish leaves the map and the world; the owner's sight
+    // and pass map follow.
+    void DisappearOwnCnst(iOwnCnst* cnst);
+    void DisappearVisCnst(iVisCnst* cnst);
 
     // ---- Castles met on the map.
     // The hero attacks a castle of another player or a neutral one. A town defended by
@@ -245,6 +274,23 @@ public:
     // game by it, or off the world's neutral castles. The bool (the hero goes in) adds
     // nothing. Refused, with a warning, for a castle of the hero's own player.
     void CaptureCastle(iCastle* castle, bool enter);
+
+    // ---- Magic and digging.
+    // An overland spell from the spell book; refused with a dialog when the move points
+    // do not cover its cost.
+    void CastSpell(MAGIC_SPELL spell);
+    // Charges a spell that was cast: its cost from the mana and from the move points.
+    void SpellWasCast(MAGIC_SPELL spell);
+    // Digs at the hero's cell for the rest of the day; true when the ultimate artifact
+    // was found (the hero then carries it). A human is told why a dig is refused or
+    // what it found.
+    bool Dig();
+    // Necromancy after a won battle: the dead raised of the enemy's killed creatures
+    // and lost hit points, also when the army has no room for them.
+    int32_t RiseSkeletons(int32_t killed, int32_t hitPointsLost);
+    // The artifacts of a beaten enemy.
+    void CaptureArtifacts(const std::vector<uint16_t>& ids);
+
     const iPoint& NextStepTarget() const { return m_nextStepTarget; }
     bool CanDig() const { return m_bCanDig; }
     void SetCanDig(bool canDig) { m_bCanDig = canDig; }
@@ -255,9 +301,10 @@ public:
     iShip* Ship() const { return m_pShip; }
     // Only the hero's end of the link; iShip keeps both ends in step.
     void SetShip(iShip* ship) { m_pShip = ship; }
-    // The construction or castle whose cell the hero stands on.
+    // The construction or castle whose cell the hero stands on. A castle left and a
+    // castle entered hear of their visitor.
     iMapCnst* Location() const { return m_pLocation; }
-    void SetLocation(iMapCnst* location) { m_pLocation = location; }
+    void SetLocation(iMapCnst* location);
 
     // The map's "InitialX" and "InitialY", kept for writing back.
     uint32_t InitialX() const { return m_initialX; }
@@ -297,6 +344,17 @@ private:
     bool IsActor() const;
     // One "Artifact" of the record: to the backpack, a named cell or the smart choice.
     void LoadArtifact(const Attributes& attributes);
+
+    // Planning: the directions the hero may leave its own cell by; the legs through a
+    // harbour, a sailor's to its dock and a walker's onto the ship docked there.
+    uint8_t ExitMask() const;
+    bool MakeHarborLanding(iPath& path, iVisCnst_Harbor& harbor, iPathFinder& finder, uint8_t exitMask,
+                           uint8_t entryMask);
+    bool MakeHarborBoarding(iPath& path, iVisCnst_Harbor& harbor, const iPoint& shipCell, iPathFinder& finder,
+                            uint8_t exitMask);
+    void RefreshAfterDisappearance();
+    // A teleport reward: to an exit of the channel, unless none is free.
+    void TeleportTo(uint8_t channel);
 
     iHeroT* m_pProto;  // not owned
     iFurtSkills m_constFurtSkills;

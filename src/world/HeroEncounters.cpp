@@ -1,7 +1,19 @@
-// The hero's meetings with other heroes on the map.
+// The hero's encounters on the map: constructions it enters, heroes it attacks or
+// meets, and the objects its visits make vanish.
+#include <memory>
+
 #include "battle/BattleInfo.h"
+#include "core/Log.h"
 #include "game/Game.h"
+#include "objects/OwnCnst.h"
+#include "world/GameWorld.h"
 #include "world/Hero.h"
+#include "world/Player.h"
+
+void iHero::ActivateConstruction(iMapCnst* cnst) {
+    // A hero standing on no construction has nothing to enter.
+    if (cnst) cnst->Activate(this, IsActor());
+}
 
 void iHero::AttackHero(iHero* enemy) {
     if (!enemy) return;
@@ -14,4 +26,21 @@ void iHero::AttackHero(iHero* enemy) {
 
 void iHero::MeetHero(iHero* other) {
     (void)other;
+}
+
+void iHero::EnterCastle(iCastle* castle) {
+    (void)castle;
+}
+
+void iHero::DisappearOwnCnst(iOwnCnst* cnst) {
+    Game().OnDisapObject(cnst);
+    RefreshAfterDisappearance();
+}
+
+void iHero::RefreshAfterDisappearance() {
+    Game().World().InitPassMap();
+    if (!m_pOwner) return;
+    m_pOwner->SetPassMapDirty();
+    m_pOwner->UpdatePassMap();
+    m_pOwner->UpdateVisItems();
 }

@@ -12,7 +12,9 @@
 #include "game/Dialogs.h"
 #include "game/Game.h"
 #include "objects/OwnCnst.h"
+#include "objects/Ship.h"
 #include "objects/VisCnst.h"
+#include "world/GameWorld.h"
 #include "world/Hero.h"
 #include "world/Player.h"
 
@@ -216,20 +218,42 @@ void iHero::FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> ne
         case RIT_EXPERIENCE:
             ReceiveExperience(item.m_sParam, std::move(next));
             return;
+        case RIT_TELEPORT:
+            TeleportTo(static_cast<uint8_t>(item.m_fParam));
+            break;
         default:
-            // A teleport finds no exit while the world has no teleport channels: the hero
-            // stays where it is.
             break;
     }
     Fire(std::move(next), nullptr);
 }
 
-void iHero::DisappearOwnCnst(iOwnCnst* cnst) {
-    Game().OnDisapObject(cnst);
-    Game().World().InitPassMap();
+void iHero::TeleportTo(uint8_t channel) {
+    iGameWorld& world = Game().World();
+    const iBaseMapObject* exit = world.FindTeleportDestination(nullptr, channel);
+    if (!exit) return;
+    const iPoint dest = exit->Pos();
+    const iMapT<iBaseMapObject*>& cells = world.CellObjects();
+    if (!cells.IsValidPos(dest.x, dest.y)) {
+        LOG_WARN("vd", "teleport exit at (%d,%d) lies outside the map", dest.x, dest.y);
+        return;
+    }
+    // An exit taken by a hero sends nobody there.
+    if (dynamic_cast<const iHero*>(cells.GetAt(dest.x, dest.y))) return;
+    const iPoint from = m_Pos;
+    if (iShip* ship = m_pShip) {
+        ship->Leave(this, dest);
+        world.RemoveShip(ship);
+    } else {
+        world.MoveHero(from, dest);
+        SetPos(dest);
+    }
+    if (m_pOwner) m_pOwner->UpdateFogMap(true);
+    ResetPath();
+    Game().OnHeroPosChanged(this, dest);
+    Game().OnHeroTeleport(this, from, dest);
 }
 
 void iHero::DisappearVisCnst(iVisCnst* cnst) {
     Game().OnDisapObject(cnst);
-    Game().World().InitPassMap();
+    RefreshAfterDisappearance();
 }

@@ -152,8 +152,12 @@ public:
     const iMapT<signed char>& PassMap() const { return m_passMap; }
     bool PassMapDirty() const { return m_bPassMapDirty; }
     void SetPassMapDirty() { m_bPassMapDirty = true; }
-    // Rebuilds the pass map when it is dirty and tells the game.
+    // Rebuilds the pass map when it is dirty, or built for another pathfinding bonus
+    // than the current hero's, and tells the game.
     void UpdatePassMap();
+    // The pass map brought up to date as if the hero were current (planning for a hero
+    // that is not).
+    void UpdatePassMapFor(iHero* hero);
     // A shore cell next to a ship the hero may land from costs as much as sand.
     void UpdatePassMapLocNearShip(const iPoint& cell);
 
@@ -249,6 +253,7 @@ private:
     VisItems m_lostVisItems;
     iMapT<signed char> m_passMap;
     bool m_bPassMapDirty = true;
+    int32_t m_passMapBonus = 0;  // the pathfinding bonus the pass map was built with
     PLAYER_TYPE_MASK m_typeMask;
     std::list<std::unique_ptr<iHero>> m_heroes;
     iHero* m_pCurHero = nullptr;

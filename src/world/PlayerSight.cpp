@@ -126,11 +126,13 @@ void iPlayer::DiscoverFullMap() {
 }
 
 void iPlayer::UpdatePassMap() {
-    if (!m_bPassMapDirty) return;
-    m_bPassMapDirty = false;
     // Beyond 100 a bonus would turn costs into the marks below 1; below 0 it would
     // overflow them.
     const int32_t bonus = m_pCurHero ? std::clamp(m_pCurHero->MoveCostBonus(), 0, 100) : 0;
+    // A map cut for another hero's pathfinding would price this hero's routes wrong.
+    if (!m_bPassMapDirty && bonus == m_passMapBonus) return;
+    m_bPassMapDirty = false;
+    m_passMapBonus = bonus;
     const iGameWorld& world = Game().World();
     const iMapT<signed char>& source = world.PassMap();
     if (!m_passMap.Init(source)) m_passMap.Cleanup();
@@ -154,6 +156,13 @@ void iPlayer::UpdatePassMap() {
         }
     }
     Game().OnPassMapUpdated(this);
+}
+
+void iPlayer::UpdatePassMapFor(iHero* hero) {
+    iHero* current = m_pCurHero;
+    m_pCurHero = hero;
+    UpdatePassMap();
+    m_pCurHero = current;
 }
 
 void iPlayer::UpdatePassMapLocNearShip(const iPoint& cell) {

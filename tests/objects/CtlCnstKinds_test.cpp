@@ -54,6 +54,15 @@ protected:
         return cnst;
     }
     iHero* Visit(const std::wstring& sid = L"visitor") { return PlaceHero(sid, red, castle->Pos()); }
+    // A hero of red away from the castle, to be readied before it walks in.
+    iHero* Outside(const std::wstring& sid = L"visitor") { return PlaceHero(sid, red, {0, 0}); }
+    // The hero steps into the castle, which hears of its visitor, or out of it again.
+    void Enter(iHero* hero) { MoveTo(hero, castle->Pos()); }
+    void Leave(iHero* hero) { MoveTo(hero, {0, 0}); }
+    void MoveTo(iHero* hero, const iPoint& cell) {
+        World().MoveHero(hero->Pos(), cell);
+        hero->SetPos(cell);
+    }
 
     iPlayer* red = nullptr;
     iPlayer* blue = nullptr;
@@ -206,9 +215,9 @@ TEST_F(MageGuildTest, AHeroLearnsTheOfferedSpellsItIsWiseEnoughFor) {
         castle->Build(Cnst(castle, id));
     World().SetActor(red);
     ScriptedDialogs dialogs;
-    iHero* hero = Visit();
+    iHero* hero = Outside();
     hero->SpellBook().Add(MSP_HASTE);
-    castle->OnVisitorEnter(hero);
+    Enter(hero);
     // Wisdom 0 reaches the first two levels (counted from 0: 0 and 1).
     std::set<uint16_t> known(hero->SpellBook().Spells().begin(), hero->SpellBook().Spells().end());
     EXPECT_EQ(known, (std::set<uint16_t>{MSP_MAGICARROW, MSP_HASTE, MSP_SHIELD, MSP_SLOW}));
@@ -343,10 +352,11 @@ TEST_F(TavernTest, NoHireWithAHeroInsideWithoutTheGoldOrAtTheHeroLimit) {
 }
 
 TEST_F(TavernTest, AHeroInTheCastleIsCheeredByTheTavern) {
-    iHero* hero = Visit();
-    castle->OnVisitorEnter(hero);
+    iHero* hero = Outside();
+    EXPECT_EQ(hero->VarFurtSkills()[FSK_MORALE], 0);
+    Enter(hero);
     EXPECT_EQ(hero->VarFurtSkills()[FSK_MORALE], 1);
-    castle->OnVisitorLeave(hero);
+    Leave(hero);
     EXPECT_EQ(hero->VarFurtSkills()[FSK_MORALE], 0);
 }
 
@@ -429,10 +439,10 @@ TEST_F(TownKindsTest, AManaVortexDoublesManaOnceAWeekPerHero) {
     ASSERT_NE(vortex, nullptr);
     World().SetActor(red);
     ScriptedDialogs dialogs;
-    iHero* hero = Visit();
+    iHero* hero = Outside();
     hero->AddConstFurtSkill(FSK_KNOWLEDGE, 1);  // a ceiling of 10
     hero->SetManaPts(4);
-    castle->OnVisitorEnter(hero);
+    Enter(hero);
     EXPECT_EQ(hero->ManaPts(), 20);
     EXPECT_EQ(dialogs.Opened(), (std::vector<std::string>{"Glyph prskills/icon-mana.png:  / Mana doubled"}));
     EXPECT_FLOAT_EQ(dialogs.TopAs<DialogController_Glyph>()->IconScale(), -1.0f);

@@ -29,6 +29,7 @@
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
 #include "world/Hero.h"
+#include "world/Path.h"
 #include "world/Player.h"
 
 namespace testing_support {
@@ -132,6 +133,11 @@ public:
         Record("OnHeroPosChanged " + Name(hero) + " " + Name(pos));
     }
     void OnHeroStopMoving(iHero* hero) override { Record("OnHeroStopMoving " + Name(hero)); }
+    bool OnHeroMoveTo(iHero* hero, const iPath::iStep& step) override {
+        Record("OnHeroMoveTo " + Name(hero) + " " + Name(step.Pos()) + " " + std::to_string(step.cost) + " " +
+               std::to_string(step.action));
+        return iGame::OnHeroMoveTo(hero, step);
+    }
     void OnHeroTeleport(iHero* hero, const iPoint& from, const iPoint& to) override {
         Record("OnHeroTeleport " + Name(hero) + " " + Name(from) + " " + Name(to));
     }

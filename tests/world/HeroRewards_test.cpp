@@ -8,7 +8,10 @@
 #include "core/SpellDesc.h"
 #include "game/Callback.h"
 #include "game/Dialogs.h"
+#include "objects/MapMarker.h"
+#include "objects/Ship.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WorldBuilder.h"
 #include "world/HeroTestBed.h"
 
 namespace {
@@ -185,10 +188,64 @@ TEST_F(HeroRewardsTest, JoiningCreaturesAskAHumanForRoomAndAComputerLeavesThemBe
     EXPECT_EQ(robot->Army().CreatureCount(CREAT_GOBLIN), 0);
     EXPECT_EQ(dialogs.Opened().size(), 1u);
 
-    hero->FinalizeReward({RIT_TELEPORT, 1, 0}, Counter());
     hero->FinalizeReward({RIT_MINERAL, MINERAL_GOLD, 10}, Counter());
+    hero->FinalizeReward({RIT_TELEPORT, 1, 0}, Counter());
     EXPECT_EQ(fired, 4);
     EXPECT_EQ(hero->Pos(), iPoint(1, 1));
+}
+
+TEST_F(HeroRewardsTest, ATeleportRewardTakesTheHeroToAFreeExitOfItsChannel) {
+    UseWorld(testing_support::WorldBuilder::Uniform(12, 12, 'g'));
+    iHero* hero = PlacedHero(human, iPoint(2, 2));
+    auto marker = std::make_unique<iMapMarker>(iPoint(9, 9));
+    marker->SetChannel(4);
+    game.World().AddMapMarker(std::move(marker));
+    const std::string name = "hero:" + hero->Proto()->Sid().toUTF().Std();
+    iPath planned(iPoint(2, 2));
+    planned.AppendStep({3, 2, 10, PATH_ACT_MOVE});
+    hero->SetPath(planned);
+    game.ClearCalls();
+    hero->FinalizeReward({RIT_TELEPORT, 4, 0}, Counter());
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(hero->Pos(), iPoint(9, 9));
+    EXPECT_EQ(game.World().CellObjects().GetAt(9, 9), hero);
+    EXPECT_EQ(game.World().CellObjects().GetAt(2, 2), nullptr);
+    EXPECT_TRUE(hero->Path().IsEmpty());
+    EXPECT_EQ(hero->Path().Start(), iPoint(9, 9));
+    EXPECT_FALSE(human->FogMap().IsInvisible(iPoint(9, 9)));
+    const std::vector<std::string> moves = {"OnHeroPosChanged " + name + " (9,9)",
+                                            "OnHeroTeleport " + name + " (2,2) (9,9)"};
+    std::vector<std::string> calls;
+    for (const std::string& call : game.Calls())
+        if (call.rfind("OnHero", 0) == 0) calls.push_back(call);
+    EXPECT_EQ(calls, moves);
+
+    // An exit where a hero stands, and a channel without exits, leave the hero in place.
+    PlacedHero(computer, iPoint(5, 5));
+    auto taken = std::make_unique<iMapMarker>(iPoint(5, 5));
+    taken->SetChannel(6);
+    game.World().AddMapMarker(std::move(taken));
+    hero->FinalizeReward({RIT_TELEPORT, 6, 0}, Counter());
+    hero->FinalizeReward({RIT_TELEPORT, 7, 0}, Counter());
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(hero->Pos(), iPoint(9, 9));
+}
+
+TEST_F(HeroRewardsTest, ASailorTeleportedLeavesItsShipBehindForGood) {
+    UseWorld(testing_support::WorldBuilder({"wwwwgggg", "wwwwgggg", "wwwwgggg", "wwwwgggg"}));
+    game.World().AddShip(std::make_unique<iShip>(iPoint(1, 1), SHIP_SINGLE));
+    iHero* hero = PlacedHero(human, iPoint(1, 1));
+    ASSERT_NE(hero->Ship(), nullptr);
+    auto marker = std::make_unique<iMapMarker>(iPoint(6, 2));
+    marker->SetChannel(2);
+    game.World().AddMapMarker(std::move(marker));
+    hero->FinalizeReward({RIT_TELEPORT, 2, 0}, Counter());
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(hero->Pos(), iPoint(6, 2));
+    EXPECT_EQ(hero->Ship(), nullptr);
+    EXPECT_TRUE(game.World().Ships().empty());
+    EXPECT_EQ(game.World().CellObjects().GetAt(1, 1), nullptr);
+    EXPECT_EQ(game.World().CellObjects().GetAt(6, 2), hero);
 }
 
 }  // namespace
