@@ -1,8 +1,13 @@
 // The OpenGL ES limits the device probe reads at start-up. The real query opens an
-// off-screen context for the moment of the query; tests set fixed answers instead.
+// off-screen context for the moment of the query; a headless run answers with the
+// limits of its virtual device instead (the companion of its virtual screen), and
+// tests set fixed answers.
 #pragma once
 
+#include <memory>
 #include <optional>
+
+#include "platform/RunMode.h"
 
 namespace platform {
 
@@ -38,5 +43,20 @@ private:
     std::optional<GlLimits> m_answer;
     int m_calls = 0;
 };
+
+// The limits of the virtual device a headless run probes: the smallest texture side
+// that takes the 4096-pixel atlases, and the units a GLES2 tablet offers.
+inline constexpr GlLimits kHeadlessGlLimits{4096, 16};
+
+// Answers kHeadlessGlLimits without touching the GL driver: loading it, and the CPU
+// survey it makes on every core, is most of a headless start that draws nothing.
+class HeadlessGlLimitsQuery : public GlLimitsQuery {
+public:
+    std::optional<GlLimits> Query() override;
+};
+
+// The query the probe uses in the run mode: the real context in a windowed run, the
+// virtual device in a headless one.
+std::shared_ptr<GlLimitsQuery> MakeGlLimitsQuery(RunMode mode);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include "core/HostQueries.h"
 #include "core/Log.h"
+#include "platform/GlLimits.h"
+#include "platform/RunMode.h"
 #include "platform/engine/Application.h"
 
 DeviceMgr gDeviceMgr;
@@ -60,7 +62,7 @@ void DeviceMgr::Probe(const DebugMgr& debug) {
     LOG_INFO(kGroup, "  battle will be scaled: %s", Word(m_battleWillBeScaled));
 
     m_battleForceHD = false;
-    if (!m_glQuery) m_glQuery = std::make_shared<platform::OffscreenGlLimitsQuery>();
+    if (!m_glQuery) m_glQuery = platform::MakeGlLimitsQuery(platform::CurrentRunMode());
     const std::optional<platform::GlLimits> limits = m_glQuery->Query();
     if (!limits) LOG_ERROR(kGroup, "  no GL context: the texture limits count as 0");
     m_maxTextureImageUnits = limits ? limits->maxTextureImageUnits : 0;

@@ -8,6 +8,7 @@
 #include "core/DebugMgr.h"
 #include "platform/FakeHost.h"
 #include "platform/GlLimits.h"
+#include "platform/RunMode.h"
 #include "platform/engine/Application.h"
 #include "resources/DeviceMgr.h"
 #include "support/LogCapture.h"
@@ -205,6 +206,26 @@ TEST_F(DeviceProbe, RefusesSmallTexturesCriticallyAndAsksToQuitButFinishes) {
     EXPECT_EQ(log.CountContaining("not enough texture size: 0"), 1u);
     EXPECT_EQ(log.Count(logkit::LEVEL_ERROR, "device_probing"), 1u);
     EXPECT_TRUE(engine::Application::Instance().QuitRequested());
+}
+
+TEST_F(DeviceProbe, AHeadlessRunProbesTheLimitsOfItsVirtualDevice) {
+    // No query set: the probe takes the one of the run mode, headless in tests.
+    ASSERT_EQ(platform::CurrentRunMode(), platform::RunMode::kHeadless);
+    platform::FakeHost host;
+    host.screenWidth = 1024;
+    host.screenHeight = 768;
+    host.ramSize = 4e6;
+    platform::ScopedHost installed(host);
+    testing_support::LogCapture log;
+    gDeviceMgr.Probe();
+    EXPECT_EQ(gDeviceMgr.MaxTextureSize(), platform::kHeadlessGlLimits.maxTextureSize);
+    EXPECT_EQ(gDeviceMgr.MaxTextureImageUnits(), platform::kHeadlessGlLimits.maxTextureImageUnits);
+    EXPECT_EQ(log.CountContaining("  max texture size: 4096"), 1u) << log.Dump();
+    // Large enough for the 4096-pixel atlases of the 4x scale, and nothing refused.
+    EXPECT_EQ(gDeviceMgr.MaxScale(), RESOLUTION_4X);
+    EXPECT_FALSE(engine::Application::Instance().QuitRequested());
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+    EXPECT_EQ(log.CountContaining("off-screen GL context"), 0u) << log.Dump();
 }
 
 TEST_F(DeviceProbe, DebugSwitchesLowerTheScaleAndSwitch33Wins) {
