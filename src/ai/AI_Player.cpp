@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Log.h"
+#include "game/Callback.h"
 #include "objects/Castle.h"
+#include "objects/MapItemKinds.h"
 #include "world/Hero.h"
 
 iAI_Player::iAI_Player(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize)
@@ -27,4 +30,18 @@ iCastle* iAI_Player::SelectBestCastleForEscape(const iHero* hero) const {
         bestSteps = steps;
     }
     return best;
+}
+
+void iAI_Player::ProcessChest(iHero* hero, iMapItem_Chest* chest) {
+    LOG_DEBUG("ai_overland", "Process chest: ");
+    if (!hero || !chest) return;
+    // From this level on a hero takes the gold.
+    constexpr uint32_t kChestGoldLevel = 15;
+    if (hero->Level() < kChestGoldLevel) {
+        LOG_DEBUG("ai_overland", "Level < 15 - select experience");
+        hero->ReceiveExperience(chest->ExperienceOffer(*hero), nullptr);
+    } else {
+        LOG_DEBUG("ai_overland", "Level >= 15 - select gold");
+        AddMineral(MINERAL_GOLD, chest->GoldOffer(), false);
+    }
 }

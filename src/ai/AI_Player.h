@@ -11,6 +11,7 @@
 class iCastle;
 class iCreatGroup;
 class iHero;
+class iMapItem_Chest;
 
 class iAI_Player : public iPlayer {
 public:
@@ -49,4 +50,7 @@ public:
     // the share of the puzzle it has. The computer's turn, which digs, keeps that cell;
     // until it does there is nothing to renew.
     virtual void UpdateUltSeekPoint() {}
+    // A chest's experience for a hero below level 15, its gold otherwise: the amounts a
+    // human is offered. The chest is left where it is: it removes itself.
+    void ProcessChest(iHero* hero, iMapItem_Chest* chest);
 };

@@ -315,6 +315,13 @@ iWideString iBattleMember_MapItem::Name() const {
     return iWideString();
 }
 
+void iBattleMember_MapItem::OnLose(iBattleResult& result) {
+    iHero* hero = WinningHero(result);
+    iMapItem* item = m_item;
+    m_item = nullptr;
+    if (item && hero) hero->TouchMapItem(item, true);
+}
+
 // ---- Map event -------------------------------------------------------------------------
 
 iBattleMember_MapEvent::iBattleMember_MapEvent(iMapEvent* event)
@@ -323,12 +330,19 @@ iBattleMember_MapEvent::iBattleMember_MapEvent(iMapEvent* event)
 iBattleMember_MapEvent::~iBattleMember_MapEvent() = default;
 
 void iBattleMember_MapEvent::OnLose(iBattleResult& result) {
-    (void)result;
     if (!m_event) return;
-    const iArmy guards = m_event->Army();
-    m_event->ResetArmy();
+    iMapEvent* event = m_event;
+    m_event = nullptr;
+    // Read before the firing: an event that is not reusable is gone after it.
+    const bool reusable = event->IsReusable();
+    const iArmy guards = event->Army();
+    event->ResetArmy();
+    if (iHero* hero = WinningHero(result)) {
+        const bool human = hero->Owner() && hero->Owner()->PlayerType() == PT_HUMAN;
+        event->Activate(hero, human, false);
+    }
     // A reusable event is guarded again in full.
-    if (m_event->IsReusable()) m_event->SetArmy(guards);
+    if (reusable) event->SetArmy(guards);
 }
 
 const iArmy* iBattleMember_MapEvent::Army() const {
@@ -360,12 +374,15 @@ void iBattleMember_MapGuard::OnWin(iBattleResult& result) {
 }
 
 void iBattleMember_MapGuard::OnLose(iBattleResult& result) {
-    (void)result;
     if (!m_guard) return;
     iMapGuard* guard = m_guard;
     m_guard = nullptr;
     // The guard leaves the map; the side no longer points at it.
-    Game().OnDisapObject(guard);
+    if (iHero* hero = WinningHero(result)) {
+        hero->DisappearMapGuard(guard);
+    } else {
+        Game().OnDisapObject(guard);
+    }
 }
 
 const iArmy* iBattleMember_MapGuard::Army() const {

@@ -227,6 +227,9 @@ public:
     explicit iBattleMember_MapItem(iMapItem* item);
     ~iBattleMember_MapItem() override;
 
+    // The winner touches the item again, now unguarded; the side lets it go first, as
+    // the item may leave the world.
+    void OnLose(iBattleResult& result) override;
     bool IsValid() const override { return true; }
     const iArmy* Army() const override;
     iArmyOwner* ArmyOwner() const override;

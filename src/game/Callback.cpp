@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "game/Dialogs.h"
+#include "objects/MapEvent.h"
+#include "objects/MapItem.h"
 #include "objects/RewardGiver.h"
 #include "world/Hero.h"
 
@@ -27,6 +29,34 @@ void Callback_Reward::fire(DialogController* dialog) {
 void Callback_RewardFinalize::fire(DialogController* dialog) {
     (void)dialog;
     if (m_giver && !m_giver->PendingRewards().IsEmpty()) m_giver->PendingRewards().RemoveAt(0);
+}
+
+void Callback_MapItem::fire(DialogController* dialog) {
+    if (!m_item) return;
+    if (m_generic) {
+        m_item->iMapItem::Callback(m_hero, m_interactive, m_firstTouch, dialog);
+    } else {
+        m_item->Callback(m_hero, m_interactive, m_firstTouch, dialog);
+    }
+}
+
+void Callback_MapEvent::fire(DialogController* dialog) {
+    if (m_event) m_event->Callback(m_hero, m_interactive, m_firstTouch, dialog);
+}
+
+std::unique_ptr<Callback> CallbackMgr::MapItemGenericDlgCallback(iMapItem* item, iHero* hero, bool interactive,
+                                                                 bool firstTouch) const {
+    return std::make_unique<Callback_MapItem>(item, hero, interactive, firstTouch, true);
+}
+
+std::unique_ptr<Callback> CallbackMgr::MapItemDlgCallback(iMapItem* item, iHero* hero, bool interactive,
+                                                          bool firstTouch) const {
+    return std::make_unique<Callback_MapItem>(item, hero, interactive, firstTouch, false);
+}
+
+std::unique_ptr<Callback> CallbackMgr::MapEventDlgCallback(iMapEvent* event, iHero* hero, bool interactive,
+                                                           bool firstTouch) const {
+    return std::make_unique<Callback_MapEvent>(event, hero, interactive, firstTouch);
 }
 
 std::unique_ptr<Callback> CallbackMgr::RewardDlgCallback(RewardGiver* giver, iHero* hero, bool interactive,

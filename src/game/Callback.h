@@ -17,6 +17,8 @@
 class DialogController;
 class RewardGiver;
 class iHero;
+class iMapEvent;
+class iMapItem;
 
 class Callback {
 public:
@@ -106,6 +108,37 @@ private:
     RewardGiver* m_giver;  // not owned
 };
 
+// Re-enters a map item's touch with the hero, the two flags and the dialog that closed:
+// generic, the guarded pick-up shared by every item; otherwise the item kind's own
+// pick-up. The item must live until it fires.
+class Callback_MapItem : public Callback {
+public:
+    Callback_MapItem(iMapItem* item, iHero* hero, bool interactive, bool firstTouch, bool generic)
+        : m_item(item), m_hero(hero), m_interactive(interactive), m_firstTouch(firstTouch), m_generic(generic) {}
+    void fire(DialogController* dialog) override;
+
+private:
+    iMapItem* m_item;  // not owned
+    iHero* m_hero;     // not owned
+    bool m_interactive;
+    bool m_firstTouch;
+    bool m_generic;
+};
+
+// Re-enters a map event's firing. The event must live until it fires.
+class Callback_MapEvent : public Callback {
+public:
+    Callback_MapEvent(iMapEvent* event, iHero* hero, bool interactive, bool firstTouch)
+        : m_event(event), m_hero(hero), m_interactive(interactive), m_firstTouch(firstTouch) {}
+    void fire(DialogController* dialog) override;
+
+private:
+    iMapEvent* m_event;  // not owned
+    iHero* m_hero;       // not owned
+    bool m_interactive;
+    bool m_firstTouch;
+};
+
 // The factory of the callbacks the world model queues. It has no state.
 class CallbackMgr {
 public:
@@ -117,6 +150,11 @@ public:
     // The hero and the flags are those of the visit; only the giver is used.
     std::unique_ptr<Callback> RewardFinalizeDlgCallback(RewardGiver* giver, iHero* hero, bool interactive,
                                                         bool carried) const;
+    std::unique_ptr<Callback> MapItemGenericDlgCallback(iMapItem* item, iHero* hero, bool interactive,
+                                                        bool firstTouch) const;
+    std::unique_ptr<Callback> MapItemDlgCallback(iMapItem* item, iHero* hero, bool interactive, bool firstTouch) const;
+    std::unique_ptr<Callback> MapEventDlgCallback(iMapEvent* event, iHero* hero, bool interactive,
+                                                  bool firstTouch) const;
     // A callback that runs the given dialog's own queued callbacks when fired.
     std::unique_ptr<Callback> UniversalCallback(DialogController* dialog) const;
 };

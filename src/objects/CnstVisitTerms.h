@@ -1,9 +1,9 @@
-// What a visitable or ownerable construction asks of a visiting hero and gives for it:
-// the requirements, the rewards for meeting them and for failing them for good, their
-// messages and behaviours, and the state of the visit in progress. Both kinds of
-// construction carry one, and their visits share the steps built here: the guard
-// test, the players' introduction and done marks, finishing the realised rewards one
-// by one, and the parts of the record both write.
+// What a visitable or ownerable construction, or a wandering guard, asks of a visiting
+// hero and gives for it: the requirements, the rewards for meeting them and for failing
+// them for good, their messages and behaviours, and the state of the visit in progress.
+// Each carries one, and their visits share the steps built here: the guard test, the
+// players' introduction and done marks, finishing the realised rewards one by one, and
+// the parts of the record they all write.
 #pragma once
 
 #include <cstdint>

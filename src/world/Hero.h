@@ -33,6 +33,8 @@ class Callback;
 class iCastle;
 class iHeroT;
 class iMapHeader;
+class iMapGuard;
+class iMapItem;
 class iOwnCnst;
 class iPathFinder;
 class iPlayer;
@@ -291,6 +293,19 @@ public:
     // The artifacts of a beaten enemy.
     void CaptureArtifacts(const std::vector<uint16_t>& ids);
 
+    // ---- Encounters with map items and wandering guards.
+    // The item or the guard is activated for the hero: interactive when its owner is
+    // the player at the screen, firstTouch unless afterBattle (the touch that follows
+    // a battle won against the object's guards).
+    void TouchMapItem(iMapItem* item, bool afterBattle);
+    void TouchMapGuard(iMapGuard* guard, bool afterBattle);
+    // The object leaves the map and the world, which frees it: callers touch it no more.
+    void DisappearMapItem(iMapItem* item);
+    // With the vanishing sound for the player at the screen.
+    void DisappearMapGuard(iMapGuard* guard);
+    // Ends a walk: out of moves for the path's next stop, the tutorial says so; a
+    // moving hero stops and the game is told.
+    void StopMoving();
     const iPoint& NextStepTarget() const { return m_nextStepTarget; }
     bool CanDig() const { return m_bCanDig; }
     void SetCanDig(bool canDig) { m_bCanDig = canDig; }

@@ -14,6 +14,7 @@
 #include "game/GameState.h"
 #include "objects/Castle.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "platform/AudioRecordingBackend.h"
 #include "support/RecordingScreens.h"
 #include "support/ScriptedDialogs.h"
@@ -188,8 +189,8 @@ TEST_F(GameEvents, WithoutAMapViewOrAPlayerAtTheScreenEveryStepGoesOnAtOnce) {
 }
 
 TEST_F(GameEvents, AVanishingObjectFadesOutWhenSeenAndLeavesAtOnceWhenHidden) {
-    iMapItem* seen = world().AddMapItem(std::make_unique<iMapItem>(iPoint(3, 3), MAPITEM_CHEST));
-    iMapItem* hidden = world().AddMapItem(std::make_unique<iMapItem>(iPoint(6, 1), MAPITEM_LAMP));
+    iMapItem* seen = world().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(3, 3), 800));
+    iMapItem* hidden = world().AddMapItem(std::make_unique<iMapItem_Lamp>(iPoint(6, 1), 3));
     game.OnDisapObject(seen);
     EXPECT_EQ(world().MapItems().size(), 2u) << "the view removes it when its fade ends";
     game.OnDisapObject(hidden);

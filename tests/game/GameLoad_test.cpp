@@ -20,6 +20,7 @@
 #include "game/SoundMap.h"
 #include "game/Tutorial.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "support/LogCapture.h"
 #include "support/RecordingScreens.h"
 #include "support/ScriptedDialogs.h"
@@ -93,7 +94,7 @@ protected:
                 hero->Init(red, iPoint(1, 1), 0, true);
                 world.AddHero(std::move(hero), red, iPoint(1, 1), 0, false, false);
             }
-            world.AddMapItem(std::make_unique<iMapItem>(iPoint(3, 3), MAPITEM_CHEST));
+            world.AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(3, 3), 800));
             return ok;
         });
     }

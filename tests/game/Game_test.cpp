@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "support/RecordingGame.h"
 #include "support/WorldFixtures.h"
 #include "world/GameWorld.h"
@@ -65,7 +66,7 @@ TEST_F(GameTest, TheVictoryTestDoesNothingBeforeTheGameStartsOrWithoutAPlayer) {
 TEST_F(GameTest, AVanishingObjectLeavesTheWorldAtOnceWithoutAMapView) {
     RecordingGame game;
     ASSERT_TRUE(game.World().InitMap(3, 3));
-    iMapItem* item = game.World().AddMapItem(std::make_unique<iMapItem>(iPoint(1, 1), MAPITEM_CHEST));
+    iMapItem* item = game.World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(1, 1), 1000));
     game.OnDisapObject(item);
     EXPECT_TRUE(game.World().MapItems().empty());
     EXPECT_EQ(game.World().CellObjects().GetAt(1, 1), nullptr);
@@ -79,7 +80,7 @@ TEST_F(GameTest, ResettingTheGameStateEmptiesTheWorldAndTheFlags) {
     std::unique_ptr<iHero> hero = testing_support::MakeTestHero(L"knight");
     hero->Init(red, iPoint(1, 1), 0, true);
     Game().World().AddHero(std::move(hero), red, iPoint(1, 1), 0, false, false);
-    Game().World().AddMapItem(std::make_unique<iMapItem>(iPoint(2, 2), MAPITEM_CHEST));
+    Game().World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(2, 2), 1000));
     Game().World().SetDay(40);
     Game().SetStarted(true);
     Game().RequestEndOfTurn();
@@ -96,7 +97,7 @@ TEST_F(GameTest, ResettingTheGameStateEmptiesTheWorldAndTheFlags) {
 TEST_F(GameTest, ResettingTheGameStateCleansAnInstalledGameToo) {
     RecordingGame game;
     ASSERT_TRUE(game.World().InitMap(2, 2));
-    game.World().AddMapItem(std::make_unique<iMapItem>(iPoint(0, 0), MAPITEM_LAMP));
+    game.World().AddMapItem(std::make_unique<iMapItem_Lamp>(iPoint(0, 0), 3));
     game.SetStarted(true);
     ResetGameState();
     EXPECT_EQ(&Game(), &game);

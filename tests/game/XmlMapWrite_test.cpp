@@ -25,6 +25,7 @@
 #include "objects/MapEvent.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/MapMarker.h"
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
@@ -188,7 +189,7 @@ protected:
 
         World().AddShip(std::make_unique<iShip>(iPoint(0, 0), SHIP_DOUBLE));
         World().AddShip(std::make_unique<iShip>(iPoint(1, 0), SHIP_SINGLE));
-        World().AddMapItem(std::make_unique<iMapItem>(iPoint(2, 2), MAPITEM_CHEST));
+        World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(2, 2), 800));
         World().AddMapGuard(std::make_unique<iMapGuard>(iPoint(3, 2), CREAT_ARCHER, 12, 40, GDISP_SAVAGE, true, false));
         World().AddMapEvent(std::make_unique<iMapEvent>(iPoint(4, 2)));
         World().AddMapMarker(std::make_unique<iMapMarker>(iPoint(5, 2)));

@@ -10,6 +10,7 @@
 #include "objects/MapEvent.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/MapMarker.h"
 #include "objects/MapObject.h"
 #include "objects/OwnCnst.h"
@@ -81,7 +82,18 @@ std::vector<TypeCase> AllMapObjectClasses() {
         Case<iOwnCnst, iOwnCnst>("iOwnCnst", [] { return new iOwnCnst(nullptr, kCell); }),
         Case<iOwnCnst_FurtSkill, iOwnCnst>("iOwnCnst_FurtSkill", [] { return new iOwnCnst_FurtSkill(nullptr, kCell); }),
         Case<iShip, iShip>("iShip", [] { return new iShip(kCell, SHIP_DOUBLE); }),
-        Case<iMapItem, iMapItem>("iMapItem", [] { return new iMapItem(kCell, MAPITEM_ARTIFACT); }),
+        Case<iMapItem_Mineral, iMapItem_Mineral>("iMapItem_Mineral",
+                                                 [] { return new iMapItem_Mineral(kCell, MINERAL_ORE, 5); }),
+        Case<iMapItem_ManaCrystal, iMapItem_ManaCrystal>("iMapItem_ManaCrystal",
+                                                         [] { return new iMapItem_ManaCrystal(kCell, 10); }),
+        Case<iMapItem_CampFire, iMapItem_CampFire>("iMapItem_CampFire",
+                                                   [] { return new iMapItem_CampFire(kCell, 500, MINERAL_GEMS, 4); }),
+        Case<iMapItem_Chest, iMapItem_Chest>("iMapItem_Chest", [] { return new iMapItem_Chest(kCell, 1000); }),
+        Case<iMapItem_Artifact, iMapItem_Artifact>("iMapItem_Artifact", [] { return new iMapItem_Artifact(kCell, 0); }),
+        Case<iMapItem_SpellScroll, iMapItem_SpellScroll>("iMapItem_SpellScroll",
+                                                         [] { return new iMapItem_SpellScroll(kCell, 3); }),
+        Case<iMapItem_Lamp, iMapItem_Lamp>("iMapItem_Lamp", [] { return new iMapItem_Lamp(kCell, 3); }),
+        Case<iMapItem_KeyGuard, iMapItem_KeyGuard>("iMapItem_KeyGuard", [] { return new iMapItem_KeyGuard(kCell, 1); }),
         Case<iMapGuard, iMapGuard>("iMapGuard", [] { return new iMapGuard(kCell, iCreatGroup(CREAT_MONK, 3)); }),
         Case<iMapEvent, iMapEvent>("iMapEvent", [] { return new iMapEvent(kCell); }),
         Case<iMapMarker, iMapMarker>("iMapMarker", [] { return new iMapMarker(kCell); }),
@@ -118,6 +130,14 @@ std::vector<std::pair<std::string, const void*>> AllMapObjectCookies() {
         {"iOwnCnst_FurtSkill", TypeCookie<iOwnCnst_FurtSkill>()},
         {"iShip", TypeCookie<iShip>()},
         {"iMapItem", TypeCookie<iMapItem>()},
+        {"iMapItem_Mineral", TypeCookie<iMapItem_Mineral>()},
+        {"iMapItem_ManaCrystal", TypeCookie<iMapItem_ManaCrystal>()},
+        {"iMapItem_CampFire", TypeCookie<iMapItem_CampFire>()},
+        {"iMapItem_Chest", TypeCookie<iMapItem_Chest>()},
+        {"iMapItem_Artifact", TypeCookie<iMapItem_Artifact>()},
+        {"iMapItem_SpellScroll", TypeCookie<iMapItem_SpellScroll>()},
+        {"iMapItem_Lamp", TypeCookie<iMapItem_Lamp>()},
+        {"iMapItem_KeyGuard", TypeCookie<iMapItem_KeyGuard>()},
         {"iMapGuard", TypeCookie<iMapGuard>()},
         {"iMapEvent", TypeCookie<iMapEvent>()},
         {"iMapMarker", TypeCookie<iMapMarker>()},

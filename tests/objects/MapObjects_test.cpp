@@ -8,6 +8,7 @@
 #include "objects/MapEvent.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/MapMarker.h"
 #include "objects/Ship.h"
 #include "objects/VisCnst.h"
@@ -32,11 +33,11 @@ protected:
 TEST_F(MapObjectsTest, ObjectsStandingInTheirOwnCellSaySo) {
     const iPoint at(4, 2);
     EXPECT_TRUE(iShip(at, SHIP_SINGLE).OccupiesCell());
-    EXPECT_TRUE(iMapItem(at, MAPITEM_CHEST).OccupiesCell());
+    EXPECT_TRUE(iMapItem_Chest(at, 1000).OccupiesCell());
     EXPECT_TRUE(iMapGuard(at, iCreatGroup(CREAT_PEASANT, 1)).OccupiesCell());
     EXPECT_FALSE(iMapEvent(at).OccupiesCell());
     EXPECT_FALSE(iMapMarker(at).OccupiesCell());
-    const iMapItem item(at, MAPITEM_KEYGUARD);
+    const iMapItem_KeyGuard item(at, 2);
     EXPECT_EQ(item.Type(), MAPITEM_KEYGUARD);
     EXPECT_TRUE(item.Army().IsEmpty());
     EXPECT_TRUE(item.Message().Empty());
@@ -119,7 +120,7 @@ TEST_F(MapObjectsTest, TheVisitorIsTheHeroOnTheAnchorCellOnly) {
     iVisCnst* vis = world.AddVisCnst(proto->CreateObject(iPoint(1, 1)));
     EXPECT_EQ(vis->Visitor(), nullptr) << "the anchor holds the construction";
 
-    world.AddMapItem(std::make_unique<iMapItem>(iPoint(1, 1), MAPITEM_CHEST));
+    world.AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(1, 1), 1000));
     EXPECT_EQ(vis->Visitor(), nullptr) << "a map item is no visitor";
 
     std::unique_ptr<iHero> hero = testing_support::MakeTestHero(L"knight");

@@ -27,6 +27,13 @@ size_t LogCapture::CountContaining(const std::string& text) const {
     return n;
 }
 
+size_t LogCapture::CountExact(int level, const std::string& group, const std::string& message) const {
+    size_t n = 0;
+    for (const auto& r : m_records)
+        if (r.level == level && r.group == group && r.message == message) ++n;
+    return n;
+}
+
 size_t LogCapture::Problems() const {
     size_t n = 0;
     for (const auto& r : m_records)

@@ -33,6 +33,11 @@ public:
     size_t Count(int level, const std::string& group = {}) const { return Find(level, group).size(); }
     // Records whose message contains the text.
     size_t CountContaining(const std::string& text) const;
+    // Records of the level and group whose message is exactly the text.
+    size_t CountExact(int level, const std::string& group, const std::string& message) const;
+    bool Logged(int level, const std::string& group, const std::string& message) const {
+        return CountExact(level, group, message) != 0;
+    }
     // Number of warnings, errors and critical messages.
     size_t Problems() const;
     // All messages, one per line, for failure output.

@@ -10,6 +10,7 @@
 #include "core/MapDesc.h"
 #include "core/Random.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/VisCnst.h"
 #include "resources/Avatars.h"
 #include "resources/DeviceMgr.h"
@@ -118,7 +119,7 @@ TEST_F(UltimateArtifactTest, OnlyBareDryLandWithoutObjectsCanBeDug) {
     World().GetAt(1, 0).avatar = 4;
     World().GetAt(2, 0).avatar = iCell::kMissingAvatar;
     World().GetAt(1, 1).avatar = iCell::kPathElementBase;
-    World().AddMapItem(std::make_unique<iMapItem>(iPoint(3, 0), MAPITEM_MINERAL));
+    World().AddMapItem(std::make_unique<iMapItem_Mineral>(iPoint(3, 0), MINERAL_ORE, 5));
     PlacedHero(human, iPoint(0, 1));
     const struct {
         iPoint cell;

@@ -13,6 +13,7 @@
 #include "objects/MapEvent.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/MapMarker.h"
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
@@ -221,7 +222,7 @@ TEST_F(GameWorldTest, PlayersKeepTheirOrderAndAReplacementTakesThePlaceAndTheTur
 
 TEST_F(GameWorldTest, EveryAddPutsTheNewestObjectFirst) {
     ASSERT_TRUE(World().InitMap(10, 2));
-    for (int i = 1; i <= 10; ++i) World().AddMapItem(std::make_unique<iMapItem>(iPoint(i - 1, 0), MAPITEM_CHEST));
+    for (int i = 1; i <= 10; ++i) World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(i - 1, 0), 1000));
     std::vector<int> order;
     for (const auto& item : World().MapItems()) order.push_back(item->Pos().x + 1);
     EXPECT_EQ(order, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
@@ -230,7 +231,7 @@ TEST_F(GameWorldTest, EveryAddPutsTheNewestObjectFirst) {
 
 TEST_F(GameWorldTest, SingleCellObjectsTakeTheirCellAndEventsAndMarkersNone) {
     ASSERT_TRUE(World().InitMap(4, 4));
-    iMapItem* item = World().AddMapItem(std::make_unique<iMapItem>(iPoint(0, 0), MAPITEM_MINERAL));
+    iMapItem* item = World().AddMapItem(std::make_unique<iMapItem_Mineral>(iPoint(0, 0), MINERAL_GOLD, 500));
     iMapGuard* guard = World().AddMapGuard(std::make_unique<iMapGuard>(iPoint(1, 0), iCreatGroup(CREAT_PEASANT, 9)));
     iShip* ship = World().AddShip(std::make_unique<iShip>(iPoint(2, 0), SHIP_SINGLE));
     World().AddMapEvent(std::make_unique<iMapEvent>(iPoint(3, 0)));
@@ -254,7 +255,7 @@ TEST_F(GameWorldTest, ObjectsOutsideTheMapAreRefused) {
     ASSERT_TRUE(World().InitMap(3, 3));
     iPlayer* red = AddPlayer(PID_RED);
     LogCapture log;
-    EXPECT_EQ(World().AddMapItem(std::make_unique<iMapItem>(iPoint(3, 0), MAPITEM_CHEST)), nullptr);
+    EXPECT_EQ(World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(3, 0), 1000)), nullptr);
     EXPECT_EQ(World().AddShip(std::make_unique<iShip>(iPoint(-1, 2), SHIP_SINGLE)), nullptr);
     EXPECT_EQ(World().AddMapEvent(std::make_unique<iMapEvent>(iPoint(0, 9))), nullptr);
     EXPECT_EQ(PlaceHero(L"far", red, iPoint(5, 5)), nullptr);
@@ -289,7 +290,7 @@ TEST_F(GameWorldTest, AHeroOnAConstructionKeepsItAsItsLocationAndGivesItBackWhen
 
     // Any other object in the target cell leaves the location as it was.
     World().MoveHero(iPoint(5, 3), iPoint(2, 1));
-    World().AddMapItem(std::make_unique<iMapItem>(iPoint(0, 3), MAPITEM_CHEST));
+    World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(0, 3), 1000));
     World().SetHeroPos(hero, iPoint(0, 3));
     EXPECT_EQ(hero->Location(), mill);
 
@@ -522,7 +523,7 @@ TEST_F(GameWorldTest, AReusableEventStaysWhenRemoved) {
 TEST_F(GameWorldTest, RemoveMapObjectRemovesItemsGuardsVisitablesAndOwnerablesOnly) {
     ASSERT_TRUE(World().InitMap(8, 2));
     iPlayer* red = AddPlayer(PID_RED);
-    iMapItem* item = World().AddMapItem(std::make_unique<iMapItem>(iPoint(0, 0), MAPITEM_LAMP));
+    iMapItem* item = World().AddMapItem(std::make_unique<iMapItem_Lamp>(iPoint(0, 0), 3));
     iMapGuard* guard = World().AddMapGuard(std::make_unique<iMapGuard>(iPoint(1, 0), iCreatGroup(CREAT_ARCHER, 4)));
     iVisCnst* vis = PlaceVis(L"well", iPoint(2, 0), {{0, 0, 3}});
     iOwnCnst* own = PlaceOwn(L"mine", iPoint(3, 0), PID_NEUTRAL, {{0, 0, 3}});
@@ -548,9 +549,9 @@ TEST_F(GameWorldTest, RemoveMapObjectRemovesItemsGuardsVisitablesAndOwnerablesOn
 
 TEST_F(GameWorldTest, GetCellObjSearchesGrowingSquaresColumnByColumn) {
     ASSERT_TRUE(World().InitMap(5, 5));
-    iMapItem* centreColumn = World().AddMapItem(std::make_unique<iMapItem>(iPoint(2, 1), MAPITEM_CHEST));
-    iMapItem* leftColumn = World().AddMapItem(std::make_unique<iMapItem>(iPoint(1, 3), MAPITEM_CHEST));
-    iMapItem* far = World().AddMapItem(std::make_unique<iMapItem>(iPoint(4, 0), MAPITEM_CHEST));
+    iMapItem* centreColumn = World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(2, 1), 1000));
+    iMapItem* leftColumn = World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(1, 3), 1000));
+    iMapItem* far = World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(4, 0), 1000));
     EXPECT_EQ(World().GetCellObj(iPoint(2, 2), 0), nullptr) << "radius 0 looks at the cell only";
     EXPECT_EQ(World().GetCellObj(iPoint(2, 2), 1), leftColumn) << "the left column comes before the centre";
     EXPECT_EQ(World().GetCellObj(iPoint(2, 1), 1), centreColumn) << "the cell itself first";
@@ -610,7 +611,7 @@ TEST_F(CellTextTest, AnEmptyCellIsNamedByItsDecorationPathElementOrSurface) {
         }
     }
 
-    iMapItem* item = World().AddMapItem(std::make_unique<iMapItem>(iPoint(0, 0), MAPITEM_CHEST));
+    iMapItem* item = World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(0, 0), 1000));
     iWideString text = L"untouched";
     EXPECT_EQ(World().GetCellObj(iPoint(0, 0), text), item);
     EXPECT_EQ(text, L"untouched");
@@ -656,7 +657,7 @@ TEST_F(GameWorldTest, CleanupFreesEverythingInOrderAndHandsTheHeroesBack) {
     ownedCastle->SetOwner(PID_RED);
     World().AddCastle(std::move(ownedCastle), false);
     World().AddShip(std::make_unique<Tracked<iShip>>("ship", iPoint(5, 0), SHIP_SINGLE));
-    World().AddMapItem(std::make_unique<Tracked<iMapItem>>("item", iPoint(6, 0), MAPITEM_CHEST));
+    World().AddMapItem(std::make_unique<Tracked<iMapItem_Chest>>("item", iPoint(6, 0), 1000));
     World().AddMapGuard(std::make_unique<Tracked<iMapGuard>>("guard", iPoint(7, 0), iCreatGroup(CREAT_PEASANT, 3)));
     World().AddMapEvent(std::make_unique<Tracked<iMapEvent>>("event", iPoint(0, 1)));
     World().AddMapMarker(std::make_unique<Tracked<iMapMarker>>("marker", iPoint(1, 1)));

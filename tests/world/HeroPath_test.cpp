@@ -11,6 +11,7 @@
 #include "objects/Castle.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
 #include "objects/VisCnst.h"
@@ -37,7 +38,14 @@ protected:
         return World().AddMapGuard(std::make_unique<iMapGuard>(pos, iCreatGroup(CREAT_PEASANT, 10)));
     }
     iMapItem* Item(const iPoint& pos, MAP_ITEM_TYPE type) {
-        return World().AddMapItem(std::make_unique<iMapItem>(pos, type));
+        // No kind is of the ship type: an item of it stands for a record's stray type.
+        struct TypedItem : iMapItem {
+            TypedItem(const iPoint& at, MAP_ITEM_TYPE kind) : iMapItem(at, kind) {}
+            iWideString Name() const override { return iWideString(); }
+        };
+        if (type == MAPITEM_SHIP) return World().AddMapItem(std::make_unique<TypedItem>(pos, type));
+        if (type == MAPITEM_KEYGUARD) return World().AddMapItem(std::make_unique<iMapItem_KeyGuard>(pos, uint8_t{0}));
+        return World().AddMapItem(std::make_unique<iMapItem_Chest>(pos, 800));
     }
     iCastle* Castle(const iPoint& pos, PLAYER_ID owner) {
         iCastleT* proto =

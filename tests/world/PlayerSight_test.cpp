@@ -10,6 +10,7 @@
 #include "objects/Castle.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
 #include "support/WorldBuilder.h"
@@ -26,7 +27,7 @@ protected:
         return game.World().AddMapGuard(std::make_unique<iMapGuard>(pos, iCreatGroup(CREAT_PEASANT, 10)));
     }
     iMapItem* Item(const iPoint& pos) {
-        return game.World().AddMapItem(std::make_unique<iMapItem>(pos, MAPITEM_MINERAL));
+        return game.World().AddMapItem(std::make_unique<iMapItem_Mineral>(pos, MINERAL_ORE, 5));
     }
     iCastle* Castle(const iPoint& pos, PLAYER_ID owner, testing_support::AvatarPlacement avatars = {}) {
         iCastleT* proto =

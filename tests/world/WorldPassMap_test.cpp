@@ -9,6 +9,7 @@
 #include "game/GameState.h"
 #include "objects/Castle.h"
 #include "objects/MapItem.h"
+#include "objects/MapItemKinds.h"
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
 #include "objects/VisCnst.h"
@@ -133,7 +134,7 @@ TEST_F(WorldPassMapTest, ConstructionsWriteTheirAvatarsModifiersNeutralFirstThen
 
 TEST_F(WorldPassMapTest, HeroesShipsAndItemsLeaveThePassMapAlone) {
     ASSERT_TRUE(WorldBuilder({"wwgg", "wwgg"}).Build(World()));
-    World().AddMapItem(std::make_unique<iMapItem>(iPoint(2, 0), MAPITEM_CHEST));
+    World().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(2, 0), 1000));
     World().AddShip(std::make_unique<iShip>(iPoint(0, 0), SHIP_SINGLE));
     World().InitPassMap();
     EXPECT_EQ(Pass(0, 0), -128);
