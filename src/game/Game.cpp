@@ -225,10 +225,8 @@ void iGame::BeginBattle(const iBattleInfo& info, SURF_TYPE surface, int variant,
     DeleteFinishedBattles();
 }
 
-std::unique_ptr<iBattleWrapper> iGame::MakeBattleDriver(bool automatic, SURF_TYPE /*surface*/, int /*variant*/) {
-    LOG_ERROR("vd", "no %s battle driver in this build; the battle does not take place",
-              automatic ? "automatic" : "interactive");
-    return nullptr;
+std::unique_ptr<iBattleWrapper> iGame::MakeBattleDriver(bool automatic, SURF_TYPE surface, int variant) {
+    return NewBattleDriver(automatic, surface, variant);
 }
 
 void iGame::EndBattle() {

@@ -365,6 +365,36 @@ TEST_F(GameFrame, ASecondBattleWhileOneRunsDoesNotBegin) {
     EXPECT_EQ(log.CountContaining("a battle is running already"), 1u);
 }
 
+// The game object's own driver: an automatic battle that no human plays is
+// fought out one act per frame and the driver goes once it has ended.
+TEST_F(GameFrame, TheGameObjectsOwnDriverFightsAnAutomaticBattleToItsEnd) {
+    // Back to the fixture's game once this one is gone, whatever the outcome.
+    struct Reinstall {
+        iGame* game;
+        ~Reinstall() { InstallGame(game); }
+    } reinstall{&game};
+    iGame own;
+    InstallGame(&own);
+    testing_support::WorldBuilder::Uniform(6, 6, 'g').Build(own.World());
+    iPlayer* computer =
+        own.World().AddPlayer(own.World().CreatePlayer(PTM_COMPUTER_ONLY, PID_BLUE, NATION_HIGHMEN, PT_COMPUTER));
+    own.World().SetCurPlayer(computer);
+    own.SetStarted(true);
+    platform::ScopedAudioRecorder audio;
+
+    own.BeginBattle(Sides(PID_BLUE, PID_NEUTRAL), SURF_GRASS, 0, true);
+    ASSERT_NE(own.Battle(), nullptr) << "the game object made a driver of its own";
+    int frames = 0;
+    while (own.Battle() != nullptr && frames < 10000) {
+        own.update(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_EQ(own.Battle(), nullptr) << "the battle ended within " << frames << " frames";
+    EXPECT_GT(frames, 1) << "one act a frame, not the whole battle at once";
+    EXPECT_EQ(deleted, 2) << "both sides freed";
+    own.ResetState();
+}
+
 // Leaving the game during a shown battle closes the interactive driver's screen with
 // nothing applied or shown.
 TEST_F(GameFrame, AShownBattleLeftUnfinishedClosesItsScreen) {

@@ -173,6 +173,9 @@ public:
         }
         iGame::BeginBattle(info, surface, variant, automatic);
     }
+    // A battle begun without fightBattles is recorded and not fought: the game object's
+    // driver would play it out and open its dialogs under the test.
+    std::unique_ptr<iBattleWrapper> MakeBattleDriver(bool, SURF_TYPE, int) override { return nullptr; }
     void EndBattle() override {
         Record("EndBattle");
         battleEnded = true;
