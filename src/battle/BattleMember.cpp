@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ai/TossArmies.h"
 #include "battle/BattleResult.h"
@@ -51,8 +52,26 @@ bool ByActiveHuman(const iHero* hero) {
 
 // What a winning hero takes from the battle: its experience, and the end of what
 // lasted until the next battle.
+// The hero of a beaten side: its own, or the visitor of a beaten town.
+iHero* BeatenHero(const iBattleResult& result) {
+    if (const auto* side = DynamicCast<iBattleMember_Hero>(result.loser)) return side->GetHero();
+    if (const auto* side = DynamicCast<iBattleMember_Castle>(result.loser))
+        return side->GetCastle() ? side->GetCastle()->Visitor() : nullptr;
+    return nullptr;
+}
+
+// Runs before the loser's OnLose, which may take the beaten hero off the map.
 void HeroWins(iHero* hero, const iBattleResult& result) {
     if (!hero) return;
+    if (result.resultKind == iBattleResult::DESTROYED) {
+        iHero* beaten = BeatenHero(result);
+        if (beaten && beaten != hero) {
+            std::vector<uint16_t> captured;
+            beaten->Artifacts().PopAll(captured);
+            if (!captured.empty()) hero->CaptureArtifacts(captured);
+        }
+    }
+    hero->RiseSkeletons(result.loserLosses, result.loserHitPoints);
     if (result.experience != 0) hero->ReceiveExperience(result.experience, nullptr);
     hero->OnEndBattle(true);
 }

@@ -98,6 +98,42 @@ TEST_F(BattleSidesOutcome, AHeroBeatenToDestructionLeavesTheMapAndTheWinnersPlay
     EXPECT_TRUE(green->HasHero(winnerHero));
 }
 
+TEST_F(BattleSidesOutcome, AWinnerTakesTheArtifactsOfAHeroItDestroyedDressedOnesFirst) {
+    const uint16_t helm = testing_support::AddTestArtifact(L"helm", {.assign = AAT_HEAD});
+    const uint16_t ring = testing_support::AddTestArtifact(L"ring", {});
+    struct Case {
+        const char* name;
+        int32_t kind;
+        size_t captured;
+    };
+    const Case cases[] = {
+        {"destroyed", iBattleResult::DESTROYED, 2},
+        {"retreated", iBattleResult::RETREATED, 0},
+        {"surrendered", iBattleResult::SURRENDERED, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iHero* winnerHero = PutHero(red, iPoint(1, 1));
+        iHero* loserHero = PutHero(green, iPoint(2, 1));
+        ASSERT_TRUE(loserHero->Artifacts().PushDressed(helm, HAC_HEAD));
+        ASSERT_TRUE(loserHero->Artifacts().PushToBackPack(ring));
+        iBattleMember_Hero winner(winnerHero, iBattleMember::ASSAULTER);
+        iBattleMember_Hero loser(loserHero, iBattleMember::DEFENDER);
+        iBattleResult result = Won(&winner, &loser, c.kind);
+        game.ClearCalls();
+        winner.OnWin(result);
+        EXPECT_EQ(winnerHero->Artifacts().TotalCount(), c.captured);
+        EXPECT_EQ(loserHero->Artifacts().TotalCount(), 2 - c.captured);
+        if (c.captured != 0) {
+            // Taken off in order, dressed ones first: the helm goes back on the head.
+            EXPECT_EQ(winnerHero->Artifacts().DressedItem(HAC_HEAD).artId, helm);
+            EXPECT_TRUE(winnerHero->Artifacts().HasArtifact(ring));
+        }
+        game.World().RemoveHero(winnerHero, true, true);
+        game.World().RemoveHero(loserHero, true, true);
+    }
+}
+
 TEST_F(BattleSidesOutcome, AHeroThatFleesKeepsOneCreatureOfItsTypesFirstStartingStack) {
     iCastleT proto(0, CTLT_CITADEL, CTLSZ_S, 0, 0, L"citadel");
     iCastle refuge(&proto, iPoint(4, 4), L"CASTLE_NAME", iWideString(), false);
