@@ -264,8 +264,8 @@ public:
     void SetupVictoryHeroOwner();
 
     // ---- Starting a game and passing turns.
-    // The map and save reader, which the game's loading installs; false when the file
-    // cannot be read.
+    // A stand-in for the map and save reader, for tests; with none installed the file
+    // reader is called. False when the file cannot be read.
     using MapReader = std::function<bool(iGameWorld& world, const iMapHeader& header, bool isNewGame)>;
     static void SetMapReader(MapReader reader);
     // Seeds the game generator from the header (from the clock when its seed is 0),

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/TickCount.h"
 #include "game/Game.h"
+#include "game/MapReader.h"
 #include "objects/OwnCnst.h"
 #include "objects/VisCnst.h"
 #include "world/GameWorld.h"
@@ -37,8 +38,10 @@ void iGameWorld::SetMapReader(MapReader reader) {
 
 bool iGameWorld::LoadFromXML(const iMapHeader& header, bool drawVisitors, bool isSavedGame) {
     GameRand().SetState(header.m_randomSeed != 0 ? header.m_randomSeed : GetTickCount());
+    // Tests may stand in for the file reader.
     const MapReader& reader = InstalledMapReader();
-    if (!reader || !reader(*this, header, !isSavedGame)) {
+    const bool read = reader ? reader(*this, header, !isSavedGame) : xmlMapRead(*this, header, !isSavedGame);
+    if (!read) {
         LOG_ERROR("vd", "failed loading gameworld");
         return false;
     }
