@@ -45,6 +45,19 @@ public:
     const T& Value(size_t idx) const { return m_entries[idx].value; }
     KeyT Key(size_t idx) const { return m_entries[idx].key; }
     const Entry& Last() const { return m_entries.back(); }
+    // Some entry has the key; one bisection.
+    bool Contains(KeyT key) const {
+        size_t lo = 0;
+        size_t hi = m_entries.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (m_entries[mid].key < key)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < m_entries.size() && m_entries[lo].key == key;
+    }
     void RemoveAt(size_t idx) { m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(idx)); }
     void RemoveLast() { m_entries.pop_back(); }
     // The entry whose value equals value, from the end; false when there is none.

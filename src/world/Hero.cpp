@@ -116,9 +116,12 @@ void iHero::Process(float dt) {
 void iHero::OnSelect(bool flag) {
     (void)flag;
     Game().OnCurrentHeroChanged(m_pOwner, this);
-    // A human owner's planned path stays; the map shows its destination when the walk
-    // comes in.
-    if (m_pOwner && m_pOwner->PlayerType() == PT_COMPUTER) m_path.Reset(m_Pos);
+    // A computer plans afresh; any other owner's hero goes on along the path it kept.
+    if (m_pOwner && m_pOwner->PlayerType() == PT_COMPUTER) {
+        ResetPath();
+    } else if (!m_path.IsEmpty()) {
+        InitiateDestionationPoint();
+    }
 }
 
 HERO_TYPE iHero::Type() const {

@@ -252,6 +252,26 @@ public:
     // hero is moving. The trial plans reset the next-step target.
     bool Exhausted();
 
+    // ---- Walking. Step and the game's OnHeroMoveTo alternate: a call of Step announces
+    // the next step, or arrives at the announced one and announces the following. A
+    // move the map view animates ends that call (the view calls Step when it is done);
+    // any other announced step is arrived at within the same call, so a hidden walk of
+    // any length runs in one call without nesting.
+    // Starts or continues the walk; without steps, visits the construction the hero
+    // stands on for one move point. True when something happened.
+    bool InitiateDestionationPoint();
+    // False when the walk ends. With switch 18 of debug on, a walk stops only when the
+    // path or the move points run out, and never ends the turn for that.
+    bool Step(const DebugMgr& debug = gDebugMgr);
+    void StartMoving() { m_bMoving = true; }
+    // After an arrival: the walk must stop (objects came into or went out of view, or
+    // the path or the points ran out). The player at the screen's hero that cannot pay
+    // its next step asks for the end of the turn.
+    bool ProcessStopConditions();
+    // Newly seen objects standing on the path drop it; a computer player drops it and
+    // replans.
+    void ProcessItemChanges();
+
     // ---- Encounters, from a step or from the map objects.
     // A null construction has nothing to visit.
     void ActivateConstruction(iMapCnst* cnst);
@@ -273,8 +293,8 @@ public:
     // castle is taken at once. A castle of the hero's own player is refused.
     void SiegeCastle(iCastle* castle);
     // Takes the castle for the hero's player: off its old owner, which may lose the
-    // game by it, or off the world's neutral castles. The bool (the hero goes in) adds
-    // nothing. Refused, with a warning, for a castle of the hero's own player.
+    // game by it, or off the world's neutral castles. With enter, the hero goes in
+    // unless the capture decided the game. Refused, with a warning, for a castle of the hero's own player.
     void CaptureCastle(iCastle* castle, bool enter);
 
     // ---- Magic and digging.
@@ -368,6 +388,23 @@ private:
     bool MakeHarborBoarding(iPath& path, iVisCnst_Harbor& harbor, const iPoint& shipCell, iPathFinder& finder,
                             uint8_t exitMask);
     void RefreshAfterDisappearance();
+    // Walking: one announce, or one arrival and the next announce. goesOn: the step
+    // just announced is arrived at without waiting on the map view.
+    bool HalfStep(const DebugMgr& debug, bool& goesOn);
+    // The hero stands on a shore cell of the world pass map, where no walk may stop.
+    bool OnShore() const;
+    // Faces the first step, makes it the next-step target and tells the game; true
+    // when the game does not animate it.
+    bool AnnounceStep();
+    // The arrival of a move or enter step; false when the walk ends there (its target
+    // changed).
+    bool ArriveByMove(const iPath::iStep& step);
+    // The last step of an enter path: the castle is entered or taken, any other
+    // location visited.
+    void VisitLocation();
+    // A step that does not move the hero meets what stands on its cell; true when the
+    // walk ends there.
+    bool MeetCellObject(const iPoint& cell, int32_t action);
     // A teleport reward: to an exit of the channel, unless none is free.
     void TeleportTo(uint8_t channel);
 

@@ -42,7 +42,6 @@ void iHero::SiegeCastle(iCastle* castle) {
 }
 
 void iHero::CaptureCastle(iCastle* castle, bool enter) {
-    (void)enter;  // entering a castle of one's own player has no rules of its own
     if (!castle || !m_pOwner) {
         LOG_WARN(kLogGroup, "a capture needs a castle and a hero with a player");
         return;
@@ -71,4 +70,5 @@ void iHero::CaptureCastle(iCastle* castle, bool enter) {
     bool decided = false;
     m_pOwner->AddCastle(std::move(taken), decided, true);
     m_pOwner->OnCaptureCastle(castle);
+    if (enter && !decided) EnterCastle(castle);
 }

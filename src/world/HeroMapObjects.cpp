@@ -6,6 +6,7 @@
 #include "objects/MapItem.h"
 #include "resources/SfxMgr.h"
 #include "world/Hero.h"
+#include "world/Player.h"
 
 void iHero::TouchMapItem(iMapItem* item, bool afterBattle) {
     if (item) item->Activate(this, IsActor(), !afterBattle);
@@ -23,6 +24,8 @@ void iHero::DisappearMapGuard(iMapGuard* guard) {
     if (!guard) return;
     if (IsActor()) gSfxMgr.playSound(L"creature_disappear", false);
     Game().OnDisapObject(guard);
+    // The guard may be gone already; the owner's sets must not keep naming it.
+    if (m_pOwner) m_pOwner->UpdateVisItems();
 }
 
 void iHero::StopMoving() {

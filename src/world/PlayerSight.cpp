@@ -116,8 +116,11 @@ bool iPlayer::NeedStopHero() const {
 }
 
 bool iPlayer::EncounteredHero() const {
-    for (size_t i = 0; i < m_newVisItems.Size(); ++i)
-        if (dynamic_cast<const iHero*>(m_newVisItems.Value(i))) return true;
+    // The heroes in play are looked up in the set: an entry may name an object gone
+    // since the set was filled, which must not be followed.
+    for (const auto& player : Game().World().Players())
+        for (const auto& hero : player->Heroes())
+            if (m_newVisItems.Contains(KeyOf(hero.get()))) return true;
     return false;
 }
 

@@ -39,4 +39,20 @@ TEST(SortArray, WideKeysThatAgreeInTheirLow32BitsStayApart) {
     EXPECT_EQ(array.Key(1), high);
 }
 
+TEST(SortArray, ContainsFindsEveryKeyAndNoOther) {
+    iSortArray<int> array;
+    EXPECT_FALSE(array.Contains(0));
+    for (int key : {8, 2, 5, 5, 11}) array.Insert(key * 10, key);
+    for (int key = 0; key <= 12; ++key) {
+        const bool present = key == 2 || key == 5 || key == 8 || key == 11;
+        EXPECT_EQ(array.Contains(key), present) << key;
+    }
+    // A wide key is looked up whole, not by its low 32 bits.
+    iSortArray<int, uint64_t> wide;
+    wide.Insert(1, 0x0000000100001000ull);
+    EXPECT_TRUE(wide.Contains(0x0000000100001000ull));
+    EXPECT_FALSE(wide.Contains(0x0000000200001000ull));
+    EXPECT_FALSE(wide.Contains(0x1000ull));
+}
+
 }  // namespace

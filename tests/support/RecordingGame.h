@@ -68,6 +68,10 @@ public:
     // The frames the last battle fought took, and whether it ended.
     int battleFrames = 0;
     bool battleEnded = false;
+    // What OnHeroMoveTo answers (after recording) instead of the game object's own,
+    // when set: false plays a map view that animates the move and leaves the hero's
+    // next step to the test.
+    std::function<bool(const iHero*, const iPath::iStep&)> moveToAnswer;
     // What CheckPlayerWinAndLose answers (after recording) instead of the game object's
     // own test, when set.
     std::function<bool(iPlayer*)> winLoseAnswer;
@@ -136,7 +140,7 @@ public:
     bool OnHeroMoveTo(iHero* hero, const iPath::iStep& step) override {
         Record("OnHeroMoveTo " + Name(hero) + " " + Name(step.Pos()) + " " + std::to_string(step.cost) + " " +
                std::to_string(step.action));
-        return iGame::OnHeroMoveTo(hero, step);
+        return moveToAnswer ? moveToAnswer(hero, step) : iGame::OnHeroMoveTo(hero, step);
     }
     void OnHeroTeleport(iHero* hero, const iPoint& from, const iPoint& to) override {
         Record("OnHeroTeleport " + Name(hero) + " " + Name(from) + " " + Name(to));

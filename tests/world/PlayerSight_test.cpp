@@ -152,6 +152,26 @@ TEST_F(PlayerSightTest, RemovingAnObjectRefreshesWhatTheCurrentPlayerSees) {
     EXPECT_TRUE(human->NeedStopHero());
 }
 
+TEST_F(PlayerSightTest, AnObjectGoneSinceItWasSeenIsNeverTakenForAHero) {
+    UseWorld(WorldBuilder::Uniform(10, 10, 'g'));
+    human->DiscoverFullMap();
+    iMapItem* item = Item(iPoint(4, 4));
+    human->UpdateVisItems();
+    // Another player is current: the removal leaves the human's sets as they were,
+    // naming the freed item.
+    game.World().SetCurPlayer(computer);
+    const void* gone = item;
+    game.World().RemoveMapObject(item);
+    ASSERT_TRUE(Holds(human->NewVisItems(), gone));
+    EXPECT_TRUE(human->NeedStopHero());
+    EXPECT_FALSE(human->EncounteredHero());
+
+    iHero* enemy = PlacedHero(computer, iPoint(6, 6));
+    human->UpdateVisItems();
+    ASSERT_TRUE(Holds(human->NewVisItems(), enemy));
+    EXPECT_TRUE(human->EncounteredHero());
+}
+
 TEST_F(PlayerSightTest, ACursedSwordHidesItsBearersLandFromTheOtherPlayers) {
     UseWorld(WorldBuilder::Uniform(12, 12, 'g'));
     human->DiscoverFullMap();
