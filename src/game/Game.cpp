@@ -286,16 +286,6 @@ void iGame::OnDefeat(LOSE_REASON /*reason*/, bool /*flag*/) {
                        std::make_unique<Callback>([](DialogController* dialog) { Game().onExitToMenu(dialog); }));
 }
 
-bool iGame::Save(int slot) {
-    LOG_ERROR("vd", "saving into slot %d: saved games are not available in this build", slot);
-    return false;
-}
-
-bool iGame::Load(int slot) {
-    LOG_ERROR("vd", "loading slot %d: saved games are not available in this build", slot);
-    return false;
-}
-
 // ---- World events.
 
 iMapView* iGame::View() {

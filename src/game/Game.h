@@ -45,6 +45,7 @@ class iPlayer;
 class iShip;
 class iSoundMap;
 class iWorldController;
+class LoadTaskExecutor;
 
 class iGame : public engine::Object {
 public:
@@ -169,12 +170,6 @@ public:
     // False, doing nothing, before the game has started, for no player and for a
     // defeated one.
     virtual bool CheckPlayerWinAndLose(iPlayer* player);
-    // Saves the running game as "autosave.hsx"; the save writer gives it its body.
-    virtual void Autosave() {}
-    // Saves into or loads from a numbered slot; they come with the saved games and
-    // until then fail with an error.
-    virtual bool Save(int slot);
-    virtual bool Load(int slot);
     // Begins a battle between the two sides of the info on the surface; the variant
     // picks the background. It autosaves for a human current player with "autosave"
     // on, picks the driver (automatic when asked or with "quickcombat" on, always for a
@@ -190,6 +185,50 @@ public:
     // Logs, at error level, every creature and spell that lacks a sound.
     void CheckIntegrity() const;
 
+    // ---- Loading games (game/GameLoading.cpp).
+    // A game loads in the modal loading dialog (DialogController_Loading), one task per
+    // step: first, once per run, what every game needs and the start-up left out (the
+    // shared textures, the map atlases of every supported scale, the shader warm-up,
+    // the twenty other game-data files, the renderer's set-up and the data check),
+    // then the game's own tasks (the world, the render list, the puzzle map, the bird
+    // view, the full prerender). When the queue is done the dialog closes and
+    // onGameLoadingFinished brings up the world screen, whose first entry starts the
+    // game. A file whose header cannot be read opens nothing and leaves any game in
+    // progress as it was.
+    //
+    // Queues the once-per-run tasks on the executor, the first time only (also when
+    // that first queue has not run yet).
+    void finishLoading(LoadTaskExecutor* executor);
+    bool OncePerRunTasksQueued() const { return m_bOncePerRunQueued; }
+    // Loads the saved game (or map) at the path as a saved game.
+    void Load(const iWideString& path);
+    void Quickload();
+    void Autoload();
+    void Load(int slot);
+    // The main menu's new game: the first map of the map list, with the new-game flag
+    // set. Nothing, logged, when the list is empty.
+    void onNewGame();
+    // A new game from the map file at the path, through the same dialog and tasks.
+    // False, logged, when its header cannot be read.
+    bool NewGame(const iWideString& mapPath);
+    // What Load and NewGame do, reporting whether the loading dialog opened: false when
+    // the header could not be read ("failed reading saved game header at file: " or
+    // "failed reading map header at file: " with the path, group "vd").
+    bool OpenLoading(const iWideString& path, bool newGame);
+
+    // ---- Saving games (game/GameLoading.cpp). The world goes into one file in the
+    // map and save format, written beside the target and renamed over it only once
+    // complete, so a failed save keeps the previous file whole. None reports to its
+    // caller; a failure is logged ("failed saving game to file: " and the path).
+    void Save(const iWideString& path);
+    void Save(int slot);
+    // Saves into "autosave.hsx": a human player ends a turn or begins a battle.
+    virtual void Autosave();
+    void Quicksave();
+    // Save with the outcome: false when nothing or only part could be written (no
+    // game to save, an empty path, a failed write), the previous file then intact.
+    bool SaveTo(const iWideString& path);
+
 protected:
     // The driver for a battle; null when none can be made (the battle then does not
     // take place).
@@ -203,6 +242,8 @@ protected:
     static iWorldController* Controller();
 
 private:
+    // Opens the loading dialog on the header's game.
+    void OpenLoading(const iMapHeader& header, bool newGame);
     // The running driver stops without an outcome and goes with its sides.
     void AbandonBattle();
     // Deletes the finished drivers unless a call of the game's into one is still on
@@ -224,6 +265,9 @@ private:
     bool m_bLoaded = false;
     bool m_bNewGame = false;
     bool m_bEndTurnRequest = false;
+    // The once-per-run loading tasks have been queued; ResetState keeps it, as it keeps
+    // inited.
+    bool m_bOncePerRunQueued = false;
 };
 
 // The game object in use: the installed one, else the program's own, built on first use.

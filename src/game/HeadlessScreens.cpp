@@ -47,6 +47,10 @@ void HeadlessLoadingScene::onExecutionStep() {
 
 void HeadlessWorldScene::OnEnter() {
     HeadlessScene::OnEnter();
+    EnterLoadedGame();
+}
+
+void HeadlessWorldScene::EnterLoadedGame() {
     iGame& game = Game();
     // A failed load leaves no game to start.
     if (!m_gameStarted && game.GameLoaded()) {
@@ -72,7 +76,16 @@ void HeadlessScreens::ShowMainMenu() {
 }
 
 void HeadlessScreens::ShowWorldScreen() {
-    engine::Director::Instance().ReplaceScene(&WorldScene());
+    engine::Director& director = engine::Director::Instance();
+    HeadlessWorldScene& world = WorldScene();
+    if (director.RunningScene() != &world) {
+        director.ReplaceScene(&world);
+        return;
+    }
+    // A game loaded from the world screen itself: replacing the scene by itself enters
+    // nothing, so the next frame enters the loaded game as an entry would.
+    engine::Scheduler::Instance().ScheduleOnce(
+        &world, "start_loaded_game", [&world](float) { world.EnterLoadedGame(); }, 0.0f);
 }
 
 void HeadlessScreens::ClearGameStartedMark() {

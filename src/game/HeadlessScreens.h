@@ -50,6 +50,9 @@ class HeadlessWorldScene : public HeadlessScene {
 public:
     HeadlessWorldScene() : HeadlessScene("world") {}
     void OnEnter() override;
+    // What an entry does for the game: starts a loaded one unless the mark is set,
+    // and sets the environment sounds up.
+    void EnterLoadedGame();
     bool GameStartedMark() const { return m_gameStarted; }
     void ClearGameStartedMark() { m_gameStarted = false; }
 

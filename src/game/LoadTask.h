@@ -39,6 +39,7 @@ public:
     // The result of the last run, for reports; the queue itself ignores it.
     bool Succeeded() const { return m_succeeded; }
     const iWideString& Path() const { return m_path; }
+    XmlLoadFunction Reader() const { return m_load; }
 
 private:
     iWideString m_path;
@@ -57,6 +58,8 @@ public:
     // For reports; the queue itself ignores them.
     bool Succeeded() const { return m_succeeded; }
     const iWideString& Name() const { return m_name; }
+    bool HasHD() const { return m_hasHD; }
+    bool ForceHD() const { return m_forceHD; }
     // The atlas file the last run loaded from ("sprites/ipad-hd.plist").
     const iWideString& PlistName() const { return m_plistName; }
 

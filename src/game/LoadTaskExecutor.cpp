@@ -21,6 +21,13 @@ size_t LoadTaskExecutor::dropGameTasks() {
     return before - m_queue.size();
 }
 
+std::vector<const LoadTask*> LoadTaskExecutor::QueuedTasks() const {
+    std::vector<const LoadTask*> tasks;
+    tasks.reserve(m_queue.size());
+    for (const std::unique_ptr<LoadTask>& task : m_queue) tasks.push_back(task.get());
+    return tasks;
+}
+
 void LoadTaskExecutor::stepExecution() {
     if (!m_queue.empty()) {
         // Off the queue before it runs, so a task that steps this executor again

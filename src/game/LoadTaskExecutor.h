@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "game/LoadTask.h"
 #include "platform/engine/Object.h"
@@ -31,6 +32,8 @@ public:
     // Total stays, so a progress display jumps ahead.
     size_t dropGameTasks();
 
+    // The tasks queued, front first (reports and tests).
+    std::vector<const LoadTask*> QueuedTasks() const;
     // The tasks left; after a step that ran a task, the number still to run.
     size_t TasksLeft() const { return m_queue.size(); }
     // The longest the queue has been since construction: the progress display's

@@ -16,7 +16,21 @@ void iTutorial::Trigger(TUT_MSG msg) {
 }
 
 void iTutorial::MarkDontShow(TUT_MSG msg) {
-    if (InTable(msg)) m_dontShow[msg] = 1;
+    if (!InTable(msg)) return;
+    m_dontShow[msg] = 1;
+    Save();
+}
+
+void iTutorial::MarkDontShowAll() {
+    for (uint8_t& flag : m_dontShow) {
+        flag = 1;
+        Save();
+    }
+}
+
+void iTutorial::ResetDontShow() {
+    m_dontShow.fill(0);
+    Save();
 }
 
 bool iTutorial::DontShow(TUT_MSG msg) const {

@@ -29,13 +29,22 @@ class iTutorial {
 public:
     // A message raised: nothing is shown. A message outside the table is ignored.
     void Trigger(TUT_MSG msg);
+    // Sets the message's flag, then stores the flags.
     void MarkDontShow(TUT_MSG msg);
+    // Every flag set, the flags stored after each.
+    void MarkDontShowAll();
+    // Every flag cleared, then the flags stored.
+    void ResetDontShow();
     bool DontShow(TUT_MSG msg) const;
     // Every flag and count back to 0.
     void Init() {
         m_dontShow.fill(0);
         m_raised.fill(0);
     }
+    // The flags live for the process only: storing them and the finger help do
+    // nothing.
+    void Save() {}
+    void ShowFingerHelp() {}
     // How often messages were raised since Init, for tests and logs.
     uint32_t Raised(TUT_MSG msg) const;
 

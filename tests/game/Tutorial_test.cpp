@@ -33,4 +33,17 @@ TEST_F(TutorialTest, MessagesAreCountedUntilMarkedNotToShow) {
     EXPECT_EQ(gTutorial.Raised(TUT_CASTLE_SELECTED), 0u);
 }
 
+TEST_F(TutorialTest, AllFlagsAreSetAndClearedTogether) {
+    gTutorial.MarkDontShowAll();
+    for (int m = 0; m < TUT_MSG_COUNT; ++m) EXPECT_TRUE(gTutorial.DontShow(static_cast<TUT_MSG>(m))) << m;
+    gTutorial.Trigger(TUT_GAME_STARTS);
+    EXPECT_EQ(gTutorial.Raised(TUT_GAME_STARTS), 0u);
+    gTutorial.ResetDontShow();
+    for (int m = 0; m < TUT_MSG_COUNT; ++m) EXPECT_FALSE(gTutorial.DontShow(static_cast<TUT_MSG>(m))) << m;
+    // A trigger never sets a flag.
+    gTutorial.Trigger(TUT_GAME_STARTS);
+    EXPECT_FALSE(gTutorial.DontShow(TUT_GAME_STARTS));
+    EXPECT_EQ(gTutorial.Raised(TUT_GAME_STARTS), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,215 @@
+// The game object's loading and saving of games, and the frames a run without screens
+// plays while a game loads.
+#include "game/GameLoading.h"
+
+#include <memory>
+#include <string>
+
+#include "catalogue/ArtifactsReader.h"
+#include "catalogue/AvatarsReader.h"
+#include "catalogue/CastleCnstsReader.h"
+#include "catalogue/CastleCnstsSpritesReader.h"
+#include "catalogue/CastlesReader.h"
+#include "catalogue/CombatObstaclesReader.h"
+#include "catalogue/CreaturesReader.h"
+#include "catalogue/DecorationsReader.h"
+#include "catalogue/HeroSkillsReader.h"
+#include "catalogue/HeroesReader.h"
+#include "catalogue/InitResReader.h"
+#include "catalogue/MapItemsReader.h"
+#include "catalogue/MoveCostReader.h"
+#include "catalogue/OwnerablesReader.h"
+#include "catalogue/PathElementsReader.h"
+#include "catalogue/SecSkillsReader.h"
+#include "catalogue/ShipsReader.h"
+#include "catalogue/SndMapReader.h"
+#include "catalogue/SpritesReader.h"
+#include "catalogue/VisitablesReader.h"
+#include "core/Log.h"
+#include "game/DialogManager.h"
+#include "game/Game.h"
+#include "game/GameLoadTasks.h"
+#include "game/LoadingDialog.h"
+#include "game/MapHeaderReader.h"
+#include "game/SaveManager.h"
+#include "game/XmlMapWrite.h"
+#include "platform/Clock.h"
+#include "platform/engine/Director.h"
+#include "resources/DeviceMgr.h"
+#include "resources/MapAtlases.h"
+#include "world/GameWorld.h"
+#include "world/MapEnum.h"
+#include "world/MapHeader.h"
+
+namespace {
+
+struct GameDataFile {
+    const wchar_t* path;
+    XmlLoadFunction load;
+};
+
+// The game-data files every game needs beyond the spells the start-up read, in the
+// order they depend on each other.
+constexpr GameDataFile kGameDataFiles[] = {
+    {L"xml/castle_constructions.xml", xmlCastleCnstsLoadFromFile},
+    {L"xml/castle_constructions_sprites.xml", xmlCastleCnstsSpritesLoadFromFile},
+    {L"xml/creatures.xml", xmlCreaturesLoadFromFile},
+    {L"xml/hero_skills.xml", xmlHeroSkillsLoadFromFile},
+    {L"xml/initial_resources.xml", xmlInitResLoadFromFile},
+    {L"xml/move_cost.xml", xmlMoveCostLoadFromFile},
+    {L"xml/secskills.xml", xmlSecSkillsLoadFromFile},
+    {L"xml/spriteset.xml", xmlSpritesLoadFromFile},
+    {L"xml/avatars.xml", xmlAvatarsLoadFromFile},
+    {L"xml/artifacts.xml", xmlArtifactsLoadFromFile},
+    {L"xml/castles.xml", xmlCastlesLoadFromFile},
+    {L"xml/combat_obstacles.xml", xmlCombatObstaclesLoadFromFile},
+    {L"xml/decorations.xml", xmlDecorationsLoadFromFile},
+    {L"xml/heroes.xml", xmlHeroesLoadFromFile},
+    {L"xml/ownerables.xml", xmlOwnerablesLoadFromFile},
+    {L"xml/path_elements.xml", xmlPathElementsLoadFromFile},
+    {L"xml/ships.xml", xmlShipsLoadFromFile},
+    {L"xml/visitables.xml", xmlVisitablesLoadFromFile},
+    {L"xml/soundmap.xml", xmlSndMapLoadFromFile},
+    {L"xml/mapitems.xml", xmlMapItemsLoadFromFile},
+};
+
+}  // namespace
+
+// ---- Loading.
+
+void iGame::finishLoading(LoadTaskExecutor* executor) {
+    if (!executor) {
+        LOG_WARN("vd", "no loading queue to put the shared loading tasks on");
+        return;
+    }
+    if (m_bOncePerRunQueued) return;
+    executor->addTask(new LoadTask_Texture(L"sprites/hero_portraits", true, false));
+    executor->addTask(new LoadTask_Texture(L"sprites/battle", true, gDeviceMgr.BattleForceHD()));
+    executor->addTask(new LoadTask_Texture(L"spellbook", true, false));
+    for (const std::string& atlas : MapAtlasNames(gDeviceMgr))
+        executor->addTask(new LoadTask_Texture(iWideString(atlas), false, false));
+    executor->addTask(new LoadTask_PrewarmShaders);
+    for (const GameDataFile& file : kGameDataFiles) executor->addTask(new LoadTask_XML(file.path, file.load));
+    executor->addTask(new LoadTask_InitRender);
+    executor->addTask(new LoadTask_IntegrityCheck);
+    m_bOncePerRunQueued = true;
+}
+
+bool iGame::OpenLoading(const iWideString& path, bool newGame) {
+    if (DialogController_Loading::Alive() > 0) {
+        // Its dialog could not close under a second one, and the two worlds would mix.
+        LOG_ERROR("vd", "a game is loading already; not loading: %s", path);
+        return false;
+    }
+    iMapHeader header;
+    header.m_fileName = path;
+    if (!xmlMapReadHeader(header)) {
+        if (newGame)
+            LOG_ERROR("vd", "failed reading map header at file: %s", path);
+        else
+            LOG_ERROR("vd", "failed reading saved game header at file: %s", path);
+        return false;
+    }
+    OpenLoading(header, newGame);
+    return true;
+}
+
+void iGame::OpenLoading(const iMapHeader& header, bool newGame) {
+    auto dialog = std::make_unique<DialogController_Loading>();
+    dialog->completionTarget = this;
+    dialog->completionFunction = engine::MakeCallFunc(&iGame::onGameLoadingFinished);
+    finishLoading(dialog.get());
+    dialog->addTask(new LoadTask_LoadMap(header, newGame));
+    dialog->addTask(new LoadTask_PrepareRenderList);
+    dialog->addTask(new LoadTask_PuzzleRender);
+    dialog->addTask(new LoadTask_BirdviewRender);
+    dialog->addTask(new LoadTask_FullPrerender);
+    auto* opened = static_cast<DialogController_Loading*>(gDialogMgr.DoModal(std::move(dialog)));
+    opened->Open();
+}
+
+void iGame::Load(const iWideString& path) {
+    OpenLoading(path, false);
+}
+
+void iGame::Quickload() {
+    Load(gSaveManager.getQuickSavePath());
+}
+
+void iGame::Autoload() {
+    Load(gSaveManager.getAutosavePath());
+}
+
+void iGame::Load(int slot) {
+    Load(gSaveManager.getSlotPath(slot));
+}
+
+void iGame::onNewGame() {
+    if (gMapEnum.Count() == 0) {
+        LOG_ERROR("vd", "new game: there is no map to start");
+        return;
+    }
+    if (DialogController_Loading::Alive() > 0) {
+        LOG_ERROR("vd", "a game is loading already; no new game");
+        return;
+    }
+    OpenLoading(gMapEnum.GetScenListItem(0), true);
+}
+
+bool iGame::NewGame(const iWideString& mapPath) {
+    return OpenLoading(mapPath, true);
+}
+
+// ---- Saving.
+
+bool iGame::SaveTo(const iWideString& path) {
+    // An empty world would replace a good save with nothing worth loading.
+    if (World().CellCount() == 0) {
+        LOG_ERROR("vd", "there is no game to save");
+        LOG_ERROR("vd", "failed saving game to file: %s", path);
+        return false;
+    }
+    if (path.Empty() || !xmlMapWrite(World(), path)) {
+        LOG_ERROR("vd", "failed saving game to file: %s", path);
+        return false;
+    }
+    return true;
+}
+
+void iGame::Save(const iWideString& path) {
+    SaveTo(path);
+}
+
+void iGame::Save(int slot) {
+    Save(gSaveManager.getSlotPath(slot));
+}
+
+void iGame::Autosave() {
+    Save(gSaveManager.getAutosavePath());
+}
+
+void iGame::Quicksave() {
+    Save(gSaveManager.getQuickSavePath());
+}
+
+// ---- A run without screens.
+
+bool RunGameLoading(const iWideString& path, bool newGame, platform::ManualClock& clock, int frameLimit) {
+    iGame& game = Game();
+    if (!game.OpenLoading(path, newGame)) return false;
+    engine::Director& director = engine::Director::Instance();
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        director.StepFrame();
+        clock.Advance(kLoadingFrameSeconds);
+        if (DialogController_Loading::Alive() > 0) continue;
+        // The queue is done: the world screen comes with the next frame and starts the
+        // game on its entry.
+        if (game.Started()) return true;
+        if (!game.GameLoaded()) {
+            LOG_ERROR("vd", "the game did not load: %s", path);
+            return false;
+        }
+    }
+    LOG_ERROR("vd", "the game did not start within %d frames: %s", frameLimit, path);
+    return false;
+}
