@@ -17,8 +17,8 @@
 #include "game/DialogManager.h"
 #include "game/Game.h"
 #include "game/GameLoading.h"
+#include "game/GameScreens.h"
 #include "game/GameState.h"
-#include "game/HeadlessScreens.h"
 #include "game/LoadingDialog.h"
 #include "game/MapHeaderReader.h"
 #include "game/SaveManager.h"
@@ -217,6 +217,8 @@ protected:
     }
     void TearDown() override {
         GameSave::TearDown();
+        // The program's own screens outlive the test.
+        Screens().ClearGameStartedMark();
         engine::Director::Instance().Reset();
         engine::Scheduler::Instance().SetClock(nullptr);
     }
