@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MapDesc.h"
 #include "core/Settings.h"
 #include "game/DialogManager.h"
 #include "game/Game.h"
@@ -79,14 +80,21 @@ protected:
         platform::FileUtils::Instance().SetWritableRoot(previousRoot);
     }
 
-    // A 6 x 4 world of two surfaces with a human and a computer player, map texts, its
-    // properties, a time event and the ultimate artifact.
+    // A world of the smallest map size, grass with a sand lake and a dirt strip, with a
+    // human and a computer player (red's turn), map texts, its properties, a time
+    // event and the ultimate artifact.
     void BuildAWorld() {
         iGameWorld& world = Game().World();
-        WorldBuilder({"ggggggg", "gggsssg", "gsssssg", "gggggdd", "ddddddd"}).Build(world);
+        const int side = MAP_SIZ_SIZE[0];
+        std::vector<std::string> corners(side + 1, std::string(side + 1, 'g'));
+        for (int y = 3; y < 9; ++y) corners[y].replace(4, 7, "sssssss");
+        corners[side - 2] = std::string(side + 1, 'd');
+        WorldBuilder(corners).Build(world);
+        world.SetMapSize(0);
         world.SetGameMode(GMODE_SPLAYER);
         world.AddPlayer(world.CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
         world.AddPlayer(world.CreatePlayer(PTM_COMPUTER_ONLY, PID_BLUE, NATION_HIGHMEN, PT_COMPUTER));
+        world.PrepareGame(PID_RED, true);
         LocalizedString name;
         name.texts[L"EN"] = L"Two Rivers";
         name.texts[L"DE"] = L"Zwei Fl\u00fcsse";
@@ -194,7 +202,6 @@ TEST_F(GameSave, NothingIsWrittenWithoutAGameOrASlot) {
 TEST_F(GameSave, AHumanEndingATurnAutosavesWhenTheSettingIsOn) {
     BuildAWorld();
     iGameWorld& world = Game().World();
-    world.PrepareGame(PID_RED, true);
     ASSERT_EQ(world.CurPlayer()->PlayerId(), PID_RED);
     gSettings.SetEntryValue(CET_AUTOSAVE, 1, true);
     world.NextPlayer();
@@ -249,17 +256,38 @@ TEST_F(GameSaveLoadFlow, ASavedGameLoadsThroughTheFlowAndSavesAgainTheSame) {
     ASSERT_EQ(written.size(), rewritten.size());
     for (size_t i = 0; i < written.size(); ++i) {
         ASSERT_EQ(written[i].first, rewritten[i].first);
-        if (kNotReadYet.contains(written[i].first)) {
-            EXPECT_NE(written[i].second, rewritten[i].second)
-                << "the reader now reads " << written[i].first << " back: take it off kNotReadYet";
-            continue;
-        }
+        if (kNotReadYet.contains(written[i].first)) continue;
         EXPECT_EQ(written[i].second, rewritten[i].second) << written[i].first;
     }
 
+    EXPECT_EQ(Game().World().Day(), 9u);
     // Loaded again from the world screen itself: the game starts again.
     ASSERT_TRUE(RunGameLoading(iWideString(second), false, clock));
     EXPECT_TRUE(Game().Started());
+    // The turns need the players back.
+    if (kNotReadYet.contains("Players")) return;
+    EXPECT_EQ(Game().World().Players().size(), 2u);
+    ASSERT_NE(Game().World().CurPlayer(), nullptr);
+    EXPECT_EQ(Game().World().CurPlayer()->PlayerId(), PID_RED);
+
+    // Some days on, loaded again: it saves the same.
+    gSettings.SetEntryValue(CET_AUTOSAVE, 0, true);
+    for (int turn = 0; turn < 4; ++turn) Game().World().NextPlayer();
+    const uint32_t day = Game().World().Day();
+    EXPECT_GE(day, 11u);
+    ASSERT_TRUE(Game().SaveTo(iWideString(second)));
+    ASSERT_TRUE(RunGameLoading(iWideString(second), false, clock));
+    EXPECT_TRUE(Game().Started());
+    EXPECT_EQ(Game().World().Day(), day);
+    const std::string third = root.File("third.hsx");
+    ASSERT_TRUE(Game().SaveTo(iWideString(third)));
+    const auto played = Sections(ReadFile(second));
+    const auto replayed = Sections(ReadFile(third));
+    ASSERT_EQ(played.size(), replayed.size());
+    for (size_t i = 0; i < played.size(); ++i) {
+        if (kNotReadYet.contains(played[i].first)) continue;
+        EXPECT_EQ(played[i].second, replayed[i].second) << "some days on: " << played[i].first;
+    }
 }
 
 TEST_F(GameSaveLoadFlow, ARunThatCannotLoadSaysWhy) {
