@@ -309,6 +309,29 @@ TEST_F(HeroWalkTest, ACastleAtTheEndOfTheWayIsEnteredTakenOrBesieged) {
     }
 }
 
+TEST_F(HeroWalkTest, AConstructionAtTheEndOfTheWayIsVisitedOnArrival) {
+    UseWorld(WorldBuilder::Uniform(8, 5, 'g'));
+    iOwnCnst* mine = Ownerable(iPoint(4, 1));
+    iHero* hero = PlacedHero(computer, iPoint(1, 1));
+    SeeAll();
+    Plan(hero, 4, 1);
+    ASSERT_EQ(hero->Path().Last().action, PATH_ACT_ENTER);
+    hero->SetMoves(500);
+    game.ClearCalls();
+    EXPECT_FALSE(hero->Step());
+    EXPECT_EQ(hero->Pos(), iPoint(4, 1));
+    EXPECT_EQ(hero->Location(), mine);
+    EXPECT_EQ(mine->Owner(), PID_BLUE);
+    EXPECT_FALSE(hero->IsMoving());
+    EXPECT_EQ(game.CallsOf("OnOwnerableOwnerChanged"), (Lines{"OnOwnerableOwnerChanged own@4,1 -1 2"}));
+    // The visit came after the hero stopped, and only once.
+    const Lines calls = WalkCalls();
+    const auto stop = std::find(calls.begin(), calls.end(), "OnHeroStopMoving " + Name(hero));
+    const auto owned = std::find(calls.begin(), calls.end(), "OnOwnerableOwnerChanged own@4,1 -1 2");
+    ASSERT_NE(stop, calls.end());
+    EXPECT_LT(stop - calls.begin(), owned - calls.begin());
+}
+
 TEST_F(HeroWalkTest, AHeroInTheWayIsMetAttackedOrBesiegedInItsCastle) {
     const struct {
         const char* what;
