@@ -10,9 +10,11 @@
 
 namespace bench_support {
 
-// Register with ->UseManualTime(): the reported time is the subject's batch.
-template <class Subject, class Reference>
-void TimeAgainst(benchmark::State& state, const std::string& counter, Subject&& subject, Reference&& reference) {
+// Register with ->UseManualTime(): the reported time is the subject's batch. prepare
+// runs untimed before each run of the subject (a fresh world to read into, say).
+template <class Prepare, class Subject, class Reference>
+void TimeAgainstPrepared(benchmark::State& state, const std::string& counter, Prepare&& prepare, Subject&& subject,
+                         Reference&& reference) {
     using Clock = std::chrono::steady_clock;
     double subjectTotal = 0;
     double referenceTotal = 0;
@@ -25,11 +27,14 @@ void TimeAgainst(benchmark::State& state, const std::string& counter, Subject&& 
             const auto t0 = Clock::now();
             reference();
             const auto t1 = Clock::now();
-            subject();
+            prepare();
             const auto t2 = Clock::now();
+            subject();
+            const auto t3 = Clock::now();
             r = std::chrono::duration<double>(t1 - t0).count();
-            s = std::chrono::duration<double>(t2 - t1).count();
+            s = std::chrono::duration<double>(t3 - t2).count();
         } else {
+            prepare();
             const auto t0 = Clock::now();
             subject();
             const auto t1 = Clock::now();
@@ -44,6 +49,12 @@ void TimeAgainst(benchmark::State& state, const std::string& counter, Subject&& 
         state.SetIterationTime(s);
     }
     state.counters[counter] = referenceTotal > 0 ? subjectTotal / referenceTotal : 0.0;
+}
+
+template <class Subject, class Reference>
+void TimeAgainst(benchmark::State& state, const std::string& counter, Subject&& subject, Reference&& reference) {
+    TimeAgainstPrepared(
+        state, counter, [] {}, subject, reference);
 }
 
 }  // namespace bench_support

@@ -3,6 +3,11 @@
 #   tools/dev.sh run    install what is missing, build, run the headless start on data/
 #   tools/dev.sh test   install what is missing, check includes and format, build with
 #                       sanitizers and -Werror and run every test, then build with clang
+#   tools/dev.sh fuzz [seconds]
+#                       build the map and save reader's fuzz target with clang and run it
+#                       (default 300 s) from the bundled maps and the test documents;
+#                       its corpus grows in build/fuzz/corpus, findings go to
+#                       build/fuzz/findings
 # VD_JOBS sets the number of parallel build and test jobs (default: every core).
 set -eu
 
@@ -53,8 +58,25 @@ case "${1:-}" in
         cmake --build "$top/build/clang" -j"$jobs"
         (cd "$top/build/clang" && ctest --output-on-failure --no-tests=error -j"$jobs")
         ;;
+    fuzz)
+        install_missing
+        seconds=${2:-300}
+        CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_FUZZ=ON \
+            -DVD_BUILD_TESTS=OFF
+        cmake --build "$top/build/fuzz" -j"$jobs" --target map_reader_fuzz
+        mkdir -p "$top/build/fuzz/corpus" "$top/build/fuzz/findings"
+        # The first folder is the corpus the run adds to; the others only seed it.
+        seeds=""
+        for d in "$top/data/maps" "$top/tests/data/map_format" "$top/tests/data/map_fuzz"; do
+            [ -d "$d" ] && seeds="$seeds $d"
+        done
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            "$top/build/fuzz/fuzz/map_reader_fuzz" -max_total_time="$seconds" -timeout=30 \
+            -max_len="${VD_FUZZ_MAX_LEN:-200000}" -dict="$top/fuzz/map.dict" \
+            -artifact_prefix="$top/build/fuzz/findings/" "$top/build/fuzz/corpus" $seeds
+        ;;
     *)
-        echo "usage: tools/dev.sh run|test" >&2
+        echo "usage: tools/dev.sh run|test|fuzz [seconds]" >&2
         exit 2
         ;;
 esac
