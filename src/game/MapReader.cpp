@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "catalogue/ArtifactMgr.h"
+#include "catalogue/HeroProtos.h"
+#include "catalogue/ItemMgr.h"
 #include "core/EnumNames.h"
 #include "core/EnumRead.h"
 #include "core/Geometry.h"
@@ -11,15 +15,26 @@
 #include "core/MapDesc.h"
 #include "core/TextMgr.h"
 #include "game/MapFormat.h"
+#include "game/MapReaderDetail.h"
+#include "objects/Castle.h"
+#include "objects/MapEvent.h"
+#include "objects/MapGuard.h"
+#include "objects/MapItem.h"
+#include "objects/MapMarker.h"
+#include "objects/OwnCnst.h"
+#include "objects/Ship.h"
+#include "objects/VisCnst.h"
 #include "world/GameWorld.h"
+#include "world/Hero.h"
 #include "world/MapHeader.h"
 #include "world/Player.h"
+#include "world/TimeEvent.h"
 
-namespace {
+using mapreader::kGroup;
+using mapreader::kRecordGroup;
 
-constexpr const char* kGroup = "map_loading";
-
-}  // namespace
+iMapReader::iMapReader(iGameWorld& world, const iMapHeader& header, bool newGame)
+    : m_world(world), m_header(header), m_newGame(newGame) {}
 
 bool iMapReader::OnEnterElement(const iWideString& path, const Attributes& attributes) {
     if (m_refused) return true;
@@ -34,10 +49,25 @@ bool iMapReader::OnEnterElement(const iWideString& path, const Attributes& attri
         m_language = attributes[mapfmt::kLangAttr];
     } else if (path == L"Map.MapProperties") {
         ReadProperties(attributes);
+    } else if (path == L"Map.MapProperties.VictoryCondition") {
+        ReadVictory(attributes);
+    } else if (path == L"Map.MapProperties.LoseCondition") {
+        ReadLose(attributes);
+    } else if (path == L"Map.TimeEvents.Event") {
+        ReadTimeEvent(attributes);
+    } else if (iWideString rest; mapreader::Below(path, L"Map.TimeEvents.Event.Minerals", rest)) {
+        iTimeEventMgr& events = m_world.TimeEvents();
+        if (events.Count() != 0) events[events.Count() - 1].m_minerals.LoadFromXML(rest, attributes, m_newGame);
     } else if (path == L"Map.UltimateArtifact") {
         const iPoint pos = PointFromXY(attributes);
-        const uint8_t radius = static_cast<uint8_t>(attributes[L"Radius"].GetUInt(10) & 0xFFu);
+        const uint8_t radius = static_cast<uint8_t>(attributes[mapfmt::kRadiusAttr].GetUInt(10) & 0xFFu);
         m_world.setUltimateArtifact(pos, radius);
+    } else if (EnterObject(path, attributes)) {
+        // An object, or an element inside one.
+    } else if (path == L"Map.Decorations.Decor") {
+        ReadLegacyAvatar(attributes, false);
+    } else if (path == L"Map.PathElements.Path") {
+        ReadLegacyAvatar(attributes, true);
     }
     return true;
 }
@@ -47,7 +77,7 @@ void iMapReader::ReadHeader(const Attributes& attributes) {
         const uint32_t version = attributes[mapfmt::kFileVersionAttr].GetUInt(10);
         if (version > mapfmt::kFileVersion) {
             LOG_ERROR(kGroup, "Map version: %d is not suppported on this build", static_cast<int>(version));
-            m_refused = true;
+            Refuse();
             return;
         }
     }
@@ -55,7 +85,7 @@ void iMapReader::ReadHeader(const Attributes& attributes) {
         const uint32_t size = attributes[mapfmt::kMapSizeAttr].GetUInt(10) & 0xFFu;
         if (size >= static_cast<uint32_t>(MAP_SIZE_CODES)) {
             LOG_ERROR(kGroup, "Invalid map size");
-            m_refused = true;
+            Refuse();
             return;
         }
         const int side = MAP_SIZ_SIZE[size];
@@ -63,7 +93,7 @@ void iMapReader::ReadHeader(const Attributes& attributes) {
         m_world.SetMapSize(static_cast<int32_t>(size));
         if (!m_world.InitMap(side, side)) {
             LOG_ERROR(kGroup, "cannot build a %dx%d map", side, side);
-            m_refused = true;
+            Refuse();
             return;
         }
     }
@@ -91,12 +121,175 @@ void iMapReader::ReadProperties(const Attributes& attributes) {
     m_world.SetDifficulty(difficulty);
 }
 
+namespace {
+
+// The numeric id of the hero template the text names; none, with a warning, when no
+// template has it.
+std::optional<int32_t> HeroTemplate(const Attributes& attributes, const char* what) {
+    const iWideString sid = attributes[mapfmt::kHeroProtoIdAttr];
+    if (const iHeroT* proto = ItemMgr().HeroesMgr().GetProto(sid)) return proto->Id();
+    LOG_WARN(kRecordGroup, "%s: hero template '%s' names no hero", what, sid);
+    return std::nullopt;
+}
+
+// A castle's cell; none, with a warning, outside the map.
+std::optional<iPoint> CellInMap(const iGameWorld& world, const Attributes& attributes, const char* what) {
+    const iPoint pos = PointFromXY(attributes);
+    if (world.IsValidPos(pos.x, pos.y)) return pos;
+    LOG_WARN(kRecordGroup, "%s: cell (%d,%d) lies outside the %dx%d map", what, pos.x, pos.y, world.GetWidth(),
+             world.GetHeight());
+    return std::nullopt;
+}
+
+// The player a condition names as its owner; the first colour when absent or out of
+// range (a new game finds the owner again).
+int32_t InitialOwner(const Attributes& attributes, const char* what) {
+    if (!attributes.Has(mapfmt::kInitialOwnerAttr)) return 0;
+    const auto owner = ENUM_INDEX(PLAYER_WORD_COLORS, attributes[mapfmt::kInitialOwnerAttr], kGroup);
+    if (owner) return *owner;
+    LOG_WARN(kRecordGroup, "%s: owner '%s' names no player, the first colour taken", what,
+             attributes[mapfmt::kInitialOwnerAttr]);
+    return 0;
+}
+
+}  // namespace
+
+// A condition that names nothing the game holds would be met at once or never: it
+// gives way to the default one, with a warning.
+void iMapReader::ReadVictory(const Attributes& attributes) {
+    constexpr const char* kWhat = "victory condition";
+    iGameWorld::VictoryCondition vc;
+    vc.kind = ENUM_VALUE(VICTORY_CONDITION_ID, attributes[mapfmt::kTypeAttr], kGroup);
+    bool valid = true;
+    switch (vc.kind) {
+        case VC_DEFEAT_ALL_ENEMIES:
+        case VC_ULTIMATE_ART:
+            break;
+        case VC_DEFEAT_HERO: {
+            const auto hero = HeroTemplate(attributes, kWhat);
+            valid = hero.has_value();
+            vc.value1 = hero.value_or(0);
+            break;
+        }
+        case VC_CAPTURE_CASTLE: {
+            const auto cell = CellInMap(m_world, attributes, kWhat);
+            valid = cell.has_value();
+            if (cell) {
+                vc.value1 = cell->x;
+                vc.value2 = cell->y;
+            }
+            break;
+        }
+        case VC_SURVIVE:
+            vc.value1 = attributes[mapfmt::kDaysAttr].GetInt(10);
+            break;
+        case VC_RESOURCE: {
+            const auto mineral = ENUM_INDEX(MINERAL_ID, attributes[mapfmt::kMineralTypeAttr], kGroup);
+            valid = mineral.has_value();
+            vc.value1 = mineral.value_or(0);
+            vc.value2 = attributes[mapfmt::kQuantityAttr].GetInt(10);
+            break;
+        }
+        case VC_ARTIFACT: {
+            const iWideString id = attributes[mapfmt::kArtifactIdAttr];
+            const uint16_t art = ItemMgr().ArtifactMgr().getId(id);
+            valid = ItemMgr().ArtifactMgr()[art] != nullptr;
+            if (!valid) LOG_WARN(kRecordGroup, "%s: artifact '%s' names no artifact", kWhat, id);
+            vc.value1 = art;
+            break;
+        }
+        case VC_MONSTER: {
+            const auto type = ENUM_INDEX(CREAT_ID, attributes[mapfmt::kCreatureTypeAttr], kGroup);
+            valid = type.has_value();
+            vc.value1 = type.value_or(0);
+            vc.value2 = attributes[mapfmt::kQuantityAttr].GetInt(10);
+            break;
+        }
+        case VC_SPELL: {
+            const auto spell = ENUM_INDEX(MAGIC_SPELL_ID, attributes[mapfmt::kSpellAttr], kGroup);
+            valid = spell.has_value();
+            vc.value1 = spell.value_or(0);
+            break;
+        }
+        default:
+            LOG_WARN(kRecordGroup, "%s: type '%s' names no condition", kWhat, attributes[mapfmt::kTypeAttr]);
+            valid = false;
+            break;
+    }
+    if (attributes.Has(mapfmt::kTimeLimitAttr))
+        vc.timeLimit = static_cast<int32_t>(attributes[mapfmt::kTimeLimitAttr].GetUInt(10));
+    if (!valid) {
+        LOG_WARN(kRecordGroup, "%s refused; the game is won by defeating every enemy", kWhat);
+        vc = iGameWorld::VictoryCondition{VC_DEFEAT_ALL_ENEMIES, 0, 0, vc.timeLimit};
+    }
+    m_world.Victory() = vc;
+}
+
+void iMapReader::ReadLose(const Attributes& attributes) {
+    constexpr const char* kWhat = "lose condition";
+    iGameWorld::LoseCondition lc;
+    lc.kind = ENUM_VALUE(LOSE_CONDITION_ID, attributes[mapfmt::kTypeAttr], kGroup);
+    bool valid = true;
+    switch (lc.kind) {
+        case LC_DEFAULT:
+            break;
+        case LC_LOSE_HERO: {
+            const auto hero = HeroTemplate(attributes, kWhat);
+            valid = hero.has_value();
+            lc.value1 = hero.value_or(0);
+            lc.value2 = InitialOwner(attributes, kWhat);
+            break;
+        }
+        case LC_LOSE_CASTLE: {
+            const auto cell = CellInMap(m_world, attributes, kWhat);
+            valid = cell.has_value();
+            if (cell) {
+                lc.value1 = cell->x;
+                lc.value2 = cell->y;
+            }
+            // The owner is the third value here, the second for a hero.
+            lc.value3 = InitialOwner(attributes, kWhat);
+            break;
+        }
+        default:
+            LOG_WARN(kRecordGroup, "%s: type '%s' names no condition", kWhat, attributes[mapfmt::kTypeAttr]);
+            valid = false;
+            break;
+    }
+    if (!valid) {
+        LOG_WARN(kRecordGroup, "%s refused; a player loses with nothing left", kWhat);
+        lc = iGameWorld::LoseCondition{};
+    }
+    m_world.Lose() = lc;
+}
+
+void iMapReader::ReadTimeEvent(const Attributes& attributes) {
+    iTimeEvent event;
+    event.m_name = attributes[mapfmt::kNameAttr];
+    event.m_text = attributes[mapfmt::kTextAttr];
+    event.m_caption = attributes[mapfmt::kCaptionAttr];
+    // Read present or not: a missing mask or day gives 0.
+    event.m_playerMask = attributes[mapfmt::kPlayerMaskAttr].GetUInt(10);
+    event.m_fTime = attributes[mapfmt::kTimeAttr].GetUInt(10);
+    event.m_flags = attributes[mapfmt::kFlagsAttr].GetUInt(10);
+    event.m_repTime = ENUM_INDEX(EVENT_FREQ_ID, attributes[mapfmt::kRepTimeAttr], kGroup).value_or(EFREQ_NEVER);
+    event.m_weekAffect =
+        ENUM_INDEX(WEEK_AFFECT_ID, attributes[mapfmt::kWeekAffectAttr], kGroup).value_or(WEEK_NOAFFECT);
+    if (attributes.Has(mapfmt::kCrTypeAttr)) {
+        const auto type = ENUM_INDEX(CREAT_ID, attributes[mapfmt::kCrTypeAttr], kGroup);
+        if (type) event.m_crType = static_cast<CREATURE_TYPE>(*type);
+    }
+    m_world.TimeEvents().Add(event);
+}
+
 bool iMapReader::OnLeaveElement(const iWideString& path) {
     if (m_refused) return true;
     if (path == L"Map.TextResources.Text") {
         LocalizedString text;
         text.texts = m_texts;
         m_world.TextMgr().Add(m_key, text, m_textType);
+    } else {
+        LeaveObject(path);
     }
     return true;
 }
@@ -110,8 +303,11 @@ bool iMapReader::OnTextBlock(const iWideString& path, const iWideString& text) {
 
 bool xmlMapRead(iGameWorld& world, const iMapHeader& header, bool newGame) {
     LOG_INFO(kGroup, "Reading map file: %s", header.m_fileName);
-    iMapReader reader(world, header, newGame);
-    const bool ok = reader.run(header.m_fileName) && !reader.Refused();
+    bool ok = false;
+    {
+        iMapReader reader(world, header, newGame);
+        ok = reader.run(header.m_fileName) && !reader.Refused();
+    }
     if (ok) {
         LOG_INFO(kGroup, "Reading map done");
     } else {

@@ -381,14 +381,19 @@ void iGameWorld::RemoveMapItem(iMapItem* item) {
 }
 
 void iGameWorld::RemoveMapGuard(iMapGuard* guard) {
-    std::unique_ptr<iMapGuard> removed = Unlink(m_mapGuards, guard);
-    if (!removed) {
+    std::unique_ptr<iMapGuard> removed = TakeMapGuard(guard);
+}
+
+std::unique_ptr<iMapGuard> iGameWorld::TakeMapGuard(iMapGuard* guard) {
+    std::unique_ptr<iMapGuard> taken = Unlink(m_mapGuards, guard);
+    if (!taken) {
         if (guard) LOG_WARN("vd", "guard at (%d,%d) is not in the world", guard->Pos().x, guard->Pos().y);
-        return;
+        return nullptr;
     }
-    const iPoint& pos = removed->Pos();
-    if (m_cellObjects.IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == removed.get())
+    const iPoint& pos = taken->Pos();
+    if (m_cellObjects.IsValidPos(pos.x, pos.y) && m_cellObjects.GetAt(pos.x, pos.y) == taken.get())
         m_cellObjects.GetAt(pos.x, pos.y) = nullptr;
+    return taken;
 }
 
 iMapEvent* iGameWorld::AddMapEvent(std::unique_ptr<iMapEvent> event) {

@@ -158,6 +158,9 @@ public:
     // Free the object; its cell is emptied when it holds the object.
     void RemoveMapItem(iMapItem* item);
     void RemoveMapGuard(iMapGuard* guard);
+    // Hands the guard back, its cell emptied when it holds the guard; null, with a
+    // warning, when the guard is not in the world.
+    std::unique_ptr<iMapGuard> TakeMapGuard(iMapGuard* guard);
     iMapEvent* AddMapEvent(std::unique_ptr<iMapEvent> event);
     iMapMarker* AddMapMarker(std::unique_ptr<iMapMarker> marker);
     // A reusable event stays; any other is freed.

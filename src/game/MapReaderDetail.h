@@ -1,0 +1,31 @@
+// What the map reader's source files share: its log groups and the test of a path
+// below an element.
+#pragma once
+
+#include <string_view>
+
+#include "core/WideString.h"
+
+namespace mapreader {
+
+// The reader's own messages.
+inline constexpr const char* kGroup = "map_loading";
+// What is wrong with a record of the file, where players see it.
+inline constexpr const char* kRecordGroup = "vd";
+
+// Whether the path is the element or lies inside it; rest is then the path below it,
+// empty for the element itself. Only a whole name matches: "Map.Heroes.Hero" is not
+// below "Map.Heroes.Her".
+inline bool Below(const iWideString& path, std::wstring_view element, iWideString& rest) {
+    const std::wstring_view self = path.View();
+    if (self.size() < element.size() || self.substr(0, element.size()) != element) return false;
+    if (self.size() == element.size()) {
+        rest = iWideString();
+        return true;
+    }
+    if (self[element.size()] != L'.') return false;
+    rest = iWideString(self.substr(element.size() + 1));
+    return true;
+}
+
+}  // namespace mapreader

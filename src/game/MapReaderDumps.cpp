@@ -1,0 +1,165 @@
+// The terrain dumps, the players' fog maps and the editor's avatar elements of the map
+// reader.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/ItemMgr.h"
+#include "core/Log.h"
+#include "game/MapReader.h"
+#include "game/MapReaderDetail.h"
+#include "resources/Avatars.h"
+#include "world/GameMap.h"
+#include "world/GameWorld.h"
+#include "world/Player.h"
+
+using mapreader::kRecordGroup;
+
+namespace {
+
+// One hexadecimal digit as the dumps are written (upper case); any other character
+// gives a value above 15 or wraps, and is counted as bad.
+inline uint8_t Hex2Uint(char c, size_t& bad) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool digit = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
+    if (!digit) ++bad;
+    return static_cast<uint8_t>(u > 0x40 ? u - 55 : u - 48);
+}
+
+// The value of the hexadecimal digits at the start of two characters, up to the first
+// character that is none.
+inline uint8_t LeadingHexByte(char first, char second) {
+    uint32_t value = 0;
+    for (const char c : {first, second}) {
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint32_t>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        } else {
+            break;
+        }
+        value = value * 16 + digit;
+    }
+    return static_cast<uint8_t>(value);
+}
+
+void WarnBadDigits(size_t bad, const char* what) {
+    if (bad != 0)
+        LOG_WARN(kRecordGroup, "%s holds %zu characters that are no upper-case hexadecimal digits", what, bad);
+}
+
+}  // namespace
+
+bool iMapReader::OnCDataRun(const iWideString& path, std::string_view utf8) {
+    if (m_refused) return true;
+    if (path == L"Map.MapDumpPrepared") return LoadMapPrepared(utf8);
+    if (path == L"Map.MapDump") return LoadMap(utf8);
+    // The fog map goes through the player's reader, which takes wide text.
+    if (path == L"Map.Players.Player.FogMap") return iXMLParser::OnCDataRun(path, utf8);
+    return true;
+}
+
+bool iMapReader::OnCDataBlock(const iWideString& path, const iWideString& text) {
+    if (m_refused) return true;
+    if (path == L"Map.Players.Player.FogMap" && m_pPlayer) m_pPlayer->LoadFogMap(text);
+    return true;
+}
+
+bool iMapReader::LoadMapPrepared(std::string_view digits) {
+    constexpr const char* kWhat = "the terrain dump";
+    if (m_world.IsEmpty()) {
+        LOG_WARN(kRecordGroup, "%s comes before the map size, ignored", kWhat);
+        return true;
+    }
+    const size_t cells = m_world.CellCount();
+    const size_t bytes = digits.size() / 2;
+    if (bytes != cells * 4) {
+        LOG_WARN(kRecordGroup, "%s holds %zu bytes for the %dx%d map's %zu; %s", kWhat, bytes, m_world.GetWidth(),
+                 m_world.GetHeight(), cells * 4,
+                 bytes > cells * 4 ? "the rest is dropped" : "the cells it leaves out stay as they were");
+    }
+    const size_t used = std::min(bytes, cells * 4);
+    iCell* cell = m_world.GetPtr();
+    size_t bad = 0;
+    const char* at = digits.data();
+    for (size_t k = 0; k < used; ++k, at += 2) {
+        const uint8_t high = Hex2Uint(at[0], bad);
+        const uint8_t low = Hex2Uint(at[1], bad);
+        const auto byte = static_cast<uint8_t>((high << 4) | low);
+        iCell& target = cell[k / 4];
+        // Surface word, then avatar word, each low byte first.
+        switch (k % 4) {
+            case 0:
+                target.surf = static_cast<uint16_t>((target.surf & 0xFF00u) | byte);
+                break;
+            case 1:
+                target.surf = static_cast<uint16_t>((target.surf & 0x00FFu) | (byte << 8));
+                break;
+            case 2:
+                target.avatar = static_cast<uint16_t>((target.avatar & 0xFF00u) | byte);
+                break;
+            default:
+                target.avatar = static_cast<uint16_t>((target.avatar & 0x00FFu) | (byte << 8));
+                break;
+        }
+    }
+    WarnBadDigits(bad, kWhat);
+    return true;
+}
+
+bool iMapReader::LoadMap(std::string_view digits) {
+    constexpr const char* kWhat = "the corner dump";
+    if (m_world.IsEmpty()) {
+        LOG_WARN(kRecordGroup, "%s comes before the map size, ignored", kWhat);
+        return true;
+    }
+    const size_t width = static_cast<size_t>(m_world.GetWidth());
+    const size_t height = static_cast<size_t>(m_world.GetHeight());
+    const size_t row = width + 1;
+    const size_t needed = row * (height + 1);
+    const size_t groups = digits.size() / 4;
+    if (groups != needed) {
+        LOG_WARN(kRecordGroup, "%s holds %zu corners for the %zux%zu map's %zu; %s", kWhat, groups, width, height,
+                 needed, groups > needed ? "the rest is dropped" : "cells missing a corner stay as they were");
+    }
+    std::vector<uint8_t> corners(std::min(groups, needed));
+    for (size_t k = 0; k < corners.size(); ++k) corners[k] = LeadingHexByte(digits[4 * k], digits[4 * k + 1]);
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            const size_t top = y * row + x;
+            const size_t bottom = top + row;
+            // Its bottom-right corner is the last of a cell's four in the dump.
+            if (bottom + 1 >= corners.size()) continue;
+            const uint32_t surf = (uint32_t{corners[top]} << 12) | (uint32_t{corners[top + 1]} << 8) |
+                                  (uint32_t{corners[bottom + 1]} << 4) | uint32_t{corners[bottom]};
+            m_world.GetAt(static_cast<int32_t>(x), static_cast<int32_t>(y)).surf = static_cast<uint16_t>(surf);
+        }
+    }
+    return true;
+}
+
+void iMapReader::ReadLegacyAvatar(const Attributes& attributes, bool pathElement) {
+    const char* what = pathElement ? "path element" : "decoration";
+    const uint32_t x = attributes[L"x"].GetUInt(10);
+    const uint32_t y = attributes[L"y"].GetUInt(10);
+    const iWideString id = attributes[L"id"];
+    if (x >= static_cast<uint32_t>(m_world.GetWidth()) || y >= static_cast<uint32_t>(m_world.GetHeight())) {
+        LOG_WARN(kRecordGroup, "%s '%s' at (%u,%u) lies outside the %dx%d map, ignored", what, id, x, y,
+                 m_world.GetWidth(), m_world.GetHeight());
+        return;
+    }
+    uint16_t word = iCell::kMissingAvatar;
+    if (pathElement) {
+        const uint16_t proto = ItemMgr().getPathElProtoId(id);
+        // Only the low byte of the word can name the template.
+        if (proto < 0xFF) word = static_cast<uint16_t>(iCell::kPathElementBase | proto);
+    } else {
+        word = ItemMgr().AvatarMgr().getId(id);
+    }
+    if (word == iCell::kMissingAvatar) LOG_WARN(kRecordGroup, "%s '%s' at (%u,%u) names none", what, id, x, y);
+    m_world.GetAt(static_cast<int32_t>(x), static_cast<int32_t>(y)).avatar = word;
+}

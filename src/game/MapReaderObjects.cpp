@@ -1,0 +1,264 @@
+// The players and the object elements of the map reader.
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "catalogue/CnstProtos.h"
+#include "catalogue/HeroProtos.h"
+#include "catalogue/ItemMgr.h"
+#include "core/EnumNames.h"
+#include "core/Helpers.h"
+#include "core/Log.h"
+#include "game/MapReader.h"
+#include "game/MapReaderDetail.h"
+#include "objects/Castle.h"
+#include "objects/MapEvent.h"
+#include "objects/MapGuard.h"
+#include "objects/MapItem.h"
+#include "objects/MapMarker.h"
+#include "objects/OwnCnst.h"
+#include "objects/Ship.h"
+#include "objects/VisCnst.h"
+#include "world/GameWorld.h"
+#include "world/Hero.h"
+#include "world/MapHeader.h"
+#include "world/Player.h"
+
+using mapreader::Below;
+using mapreader::kRecordGroup;
+
+namespace {
+
+// The colour an element gives, read as the factories read it but without their
+// warning; -1 .. any number for text that names no colour.
+int PlayerColour(const iWideString& text) {
+    const int id = FindStr(PLAYER_WORD_COLORS, static_cast<unsigned>(std::size(PLAYER_WORD_COLORS)), text);
+    return id != -1 ? id : text.GetInt(10);
+}
+
+const char* ColourName(int id) {
+    static const char* const kNames[PID_COUNT] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
+    return id >= 0 && id < PID_COUNT ? kNames[id] : "?";
+}
+
+}  // namespace
+
+iMapReader::~iMapReader() {
+    // A hero taken from the pool and never placed would be lost to later games.
+    for (HeldHero& held : m_heroes) {
+        if (!held.hero) continue;
+        held.hero->Deinit(false);
+        std::unique_ptr<iHero> kept = ItemMgr().HeroesMgr().Put(std::move(held.hero));
+        (void)kept;  // a hero of the same template is pooled already: this one goes
+    }
+}
+
+bool iMapReader::EnterObject(const iWideString& path, const Attributes& attributes) {
+    iWideString rest;
+    if (path == L"Map.Players.Player") {
+        ReadPlayer(attributes);
+    } else if (Below(path, L"Map.Players.Player", rest)) {
+        if (m_pPlayer) m_pPlayer->LoadFromXML(rest, attributes, m_newGame);
+    } else if (path == L"Map.Heroes.Hero") {
+        ReadHero(attributes);
+    } else if (Below(path, L"Map.Heroes.Hero", rest)) {
+        if (m_pHero) m_pHero->LoadFromXML(rest, attributes, m_newGame);
+    } else if (path == L"Map.Ships.Ship") {
+        if (std::unique_ptr<iShip> ship = iShip::createFromXML(attributes, m_newGame))
+            m_ships.push_back(std::move(ship));
+    } else if (Below(path, L"Map.Ships.Ship", rest)) {
+        // A ship's element has nothing inside.
+    } else if (path == L"Map.MapItems.MapItem") {
+        std::unique_ptr<iMapItem> item = iMapItem::createFromXML(attributes, m_newGame);
+        m_pMapItem = item.get();
+        if (item) m_mapItems.push_back(std::move(item));
+    } else if (Below(path, L"Map.MapItems.MapItem", rest)) {
+        if (m_pMapItem) m_pMapItem->LoadFromXML(rest, attributes, m_newGame);
+    } else if (path == L"Map.Guards.Guard") {
+        // The factory places the guard itself; it is taken back to keep the list's order.
+        m_pGuard = iMapGuard::createFromXML(attributes, m_newGame);
+        if (m_pGuard) {
+            std::unique_ptr<iMapGuard> guard = m_world.TakeMapGuard(m_pGuard);
+            if (guard) {
+                m_guards.push_back(std::move(guard));
+            } else {
+                m_pGuard = nullptr;
+            }
+        }
+    } else if (Below(path, L"Map.Guards.Guard", rest)) {
+        if (m_pGuard) m_pGuard->LoadFromXML(rest, attributes, m_newGame);
+    } else if (path == L"Map.MapEvents.MapEvent") {
+        std::unique_ptr<iMapEvent> event = iMapEvent::createFromXML(attributes, m_newGame);
+        m_pMapEvent = event.get();
+        if (event) m_mapEvents.push_back(std::move(event));
+    } else if (Below(path, L"Map.MapEvents.MapEvent", rest)) {
+        if (m_pMapEvent) m_pMapEvent->LoadFromXML(rest, attributes, m_newGame);
+    } else if (path == L"Map.MapMarkers.MapMarker") {
+        auto marker = std::make_unique<iMapMarker>(PointFromXY(attributes));
+        marker->LoadFromXML(iWideString(), attributes, m_newGame);
+        m_mapMarkers.push_back(std::move(marker));
+    } else if (Below(path, L"Map.MapMarkers.MapMarker", rest)) {
+        // A marker's element has nothing inside.
+    } else if (path == L"Map.Visitables.Visitable") {
+        std::unique_ptr<iVisCnst> cnst = iVisCnst::createFromXML(attributes, m_newGame);
+        m_pVisCnst = cnst.get();
+        if (cnst) m_visCnsts.push_back(std::move(cnst));
+    } else if (Below(path, L"Map.Visitables.Visitable", rest)) {
+        if (m_pVisCnst) m_pVisCnst->LoadFromXML(rest, attributes, m_newGame);
+    } else if (path == L"Map.Ownerables.Ownerable") {
+        std::unique_ptr<iOwnCnst> cnst = iOwnCnst::createFromXML(attributes, m_newGame);
+        m_pOwnCnst = cnst.get();
+        if (cnst) m_ownCnsts.push_back(std::move(cnst));
+    } else if (Below(path, L"Map.Ownerables.Ownerable", rest)) {
+        if (m_pOwnCnst) m_pOwnCnst->LoadFromXML(rest, attributes, m_newGame);
+    } else if (path == L"Map.Castles.Castle") {
+        std::unique_ptr<iCastle> castle = iCastle::createFromXML(attributes, m_newGame);
+        m_pCastle = castle.get();
+        if (castle) m_castles.push_back(std::move(castle));
+    } else if (Below(path, L"Map.Castles.Castle", rest)) {
+        if (m_pCastle) m_pCastle->LoadFromXML(rest, attributes, m_newGame);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool iMapReader::LeaveObject(const iWideString& path) {
+    if (path == L"Map.Players") {
+        CommitPlayers();
+    } else if (path == L"Map.Heroes.Hero") {
+        if (m_pHero) m_pHero->FinishLoading(m_newGame);
+        m_pHero = nullptr;
+    } else if (path == L"Map.Heroes") {
+        CommitHeroes();
+    } else if (path == L"Map.Ships") {
+        CommitHeld(m_ships, [this](std::unique_ptr<iShip> ship) { m_world.AddShip(std::move(ship)); });
+    } else if (path == L"Map.MapItems") {
+        m_pMapItem = nullptr;
+        CommitHeld(m_mapItems, [this](std::unique_ptr<iMapItem> item) { m_world.AddMapItem(std::move(item)); });
+    } else if (path == L"Map.Guards") {
+        m_pGuard = nullptr;
+        CommitHeld(m_guards, [this](std::unique_ptr<iMapGuard> guard) { m_world.AddMapGuard(std::move(guard)); });
+    } else if (path == L"Map.MapEvents") {
+        m_pMapEvent = nullptr;
+        CommitHeld(m_mapEvents, [this](std::unique_ptr<iMapEvent> event) { m_world.AddMapEvent(std::move(event)); });
+    } else if (path == L"Map.MapMarkers") {
+        CommitHeld(m_mapMarkers,
+                   [this](std::unique_ptr<iMapMarker> marker) { m_world.AddMapMarker(std::move(marker)); });
+    } else if (path == L"Map.Visitables") {
+        m_pVisCnst = nullptr;
+        CommitHeld(m_visCnsts, [this](std::unique_ptr<iVisCnst> cnst) {
+            const bool obelisk = cnst->Proto() && cnst->Proto()->Type() == VCNST_OBELISK;
+            if (m_world.AddVisCnst(std::move(cnst)) && obelisk)
+                m_world.SetObeliskCount(static_cast<uint16_t>(m_world.ObeliskCount() + 1));
+        });
+    } else if (path == L"Map.Ownerables") {
+        m_pOwnCnst = nullptr;
+        CommitHeld(m_ownCnsts, [this](std::unique_ptr<iOwnCnst> cnst) { m_world.AddOwnCnst(std::move(cnst), false); });
+    } else if (path == L"Map.Castles") {
+        m_pCastle = nullptr;
+        CommitHeld(m_castles, [this](std::unique_ptr<iCastle> castle) { m_world.AddCastle(std::move(castle), false); });
+    } else if (path == L"Map") {
+        // A file without a player list still owes the header's players.
+        if (!m_playersDone) CommitPlayers();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+template <class T, class AddFn>
+void iMapReader::CommitHeld(Held<T>& held, AddFn add) {
+    for (auto it = held.rbegin(); it != held.rend(); ++it) add(std::move(*it));
+    held.clear();
+}
+
+// ---- Players ---------------------------------------------------------------------------------
+
+void iMapReader::ReadPlayer(const Attributes& attributes) {
+    m_pPlayer = nullptr;
+    if (m_playersDone) {
+        LOG_WARN(kRecordGroup, "player %s after the player list ended, ignored", attributes[L"Id"]);
+        return;
+    }
+    const int id = PlayerColour(attributes[L"Id"]);
+    if (id < 0 || id >= PID_COUNT) {
+        LOG_ERROR(kRecordGroup, "player '%s' names no player colour; the file is refused", attributes[L"Id"]);
+        Refuse();
+        return;
+    }
+    if (m_playerSeen[id]) {
+        LOG_ERROR(kRecordGroup, "player %s is given twice; the file is refused", ColourName(id));
+        Refuse();
+        return;
+    }
+    m_playerSeen[id] = true;
+    std::unique_ptr<iPlayer> player = iPlayer::createFromXML(attributes, m_newGame, m_header);
+    // A refused player is missed below when the header names it.
+    if (!player) return;
+    m_pPlayer = player.get();
+    m_players[id] = std::move(player);
+}
+
+// The turn order is the header's, which the caller may have changed; every player the
+// header names must be in the file once.
+void iMapReader::CommitPlayers() {
+    m_playersDone = true;
+    m_pPlayer = nullptr;
+    std::array<bool, PID_COUNT> listed{};
+    for (const iMapHeader::iPlayerInfo& info : m_header.m_players) {
+        const int id = info.m_id;
+        if (id < 0 || id >= PID_COUNT) {
+            LOG_ERROR(kRecordGroup, "the map header names player %d, no player colour; the file is refused", id);
+            Refuse();
+            return;
+        }
+        if (listed[id]) {
+            LOG_ERROR(kRecordGroup, "the map header names player %s twice; the file is refused", ColourName(id));
+            Refuse();
+            return;
+        }
+        listed[id] = true;
+        if (!m_players[id]) {
+            LOG_ERROR(kRecordGroup, "player %s of the map header is missing from the file; the file is refused",
+                      ColourName(id));
+            Refuse();
+            return;
+        }
+        m_world.AddPlayer(std::move(m_players[id]));
+    }
+    for (int id = 0; id < PID_COUNT; ++id) {
+        if (!m_players[id]) continue;
+        LOG_WARN(kRecordGroup, "player %s is not in the map header, left out", ColourName(id));
+        m_players[id].reset();
+    }
+}
+
+// ---- Heroes ----------------------------------------------------------------------------------
+
+void iMapReader::ReadHero(const Attributes& attributes) {
+    m_pHero = nullptr;
+    const iWideString sid = attributes[L"ProtoId"];
+    if (!ItemMgr().HeroesMgr().GetProto(sid)) {
+        LOG_ERROR(kRecordGroup, "hero '%s' names no hero template; the file is refused", sid);
+        Refuse();
+        return;
+    }
+    iPoint pos(0, 0);
+    std::unique_ptr<iHero> hero = iHero::createFromXML(attributes, m_newGame, m_header, pos);
+    if (!hero) return;
+    m_pHero = hero.get();
+    m_heroes.push_back({std::move(hero), pos});
+}
+
+void iMapReader::CommitHeroes() {
+    m_pHero = nullptr;
+    for (auto it = m_heroes.rbegin(); it != m_heroes.rend(); ++it) {
+        iHero* hero = it->hero.get();
+        iPlayer* owner = hero->Owner();
+        const int8_t angle = hero->Angle();
+        m_world.AddHero(std::move(it->hero), owner, it->pos, angle, !m_newGame, true);
+    }
+    m_heroes.clear();
+}
