@@ -258,7 +258,9 @@ void iMapReader::CommitHeroes() {
         iHero* hero = it->hero.get();
         iPlayer* owner = hero->Owner();
         const int8_t angle = hero->Angle();
-        m_world.AddHero(std::move(it->hero), owner, it->pos, angle, !m_newGame, true);
+        // A save's fog map is the player's sight as it was, castles and constructions
+        // included, which are not read yet: a new look from the hero alone would fog them.
+        m_world.AddHero(std::move(it->hero), owner, it->pos, angle, !m_newGame, m_newGame);
     }
     m_heroes.clear();
 }

@@ -77,14 +77,15 @@ TEST_F(MapReaderDumpsTest, APreparedDumpOfTheWrongLengthIsClampedToTheGrid) {
     };
     const std::string full = FullPreparedDump();
     const Case cases[] = {
-        {"one cell", std::string(kSized) + R"(<Decorations><Decor x="31" y="31" id="tree"/></Decorations>)" +
-                         Cdata("MapDumpPrepared", "0A000000"),
+        {"one cell",
+         std::string(kSized) + R"(<Decorations><Decor x="31" y="31" id="tree"/></Decorations>)" +
+             Cdata("MapDumpPrepared", "0A000000"),
          0x000A, 0, 1,
          "the terrain dump holds 4 bytes for the 32x32 map's 4096; the cells it leaves out stay as they were"},
         {"half a cell and an odd digit", std::string(kSized) + Cdata("MapDumpPrepared", "0B0C0"), 0x0C0B, 0, 0,
          "the terrain dump holds 2 bytes for the 32x32 map's 4096; the cells it leaves out stay as they were"},
-        {"past the grid", std::string(kSized) + Cdata("MapDumpPrepared", full + "FFFFFFFFFF"), 0, 0xA000,
-         0xA000 + 1023, "the terrain dump holds 4101 bytes for the 32x32 map's 4096; the rest is dropped"},
+        {"past the grid", std::string(kSized) + Cdata("MapDumpPrepared", full + "FFFFFFFFFF"), 0, 0xA000, 0xA000 + 1023,
+         "the terrain dump holds 4101 bytes for the 32x32 map's 4096; the rest is dropped"},
         {"before the map size", Cdata("MapDumpPrepared", "0A000000") + kSized, 0, 0, 0,
          "the terrain dump comes before the map size, ignored"},
         {"lower-case digits", std::string(kSized) + Cdata("MapDumpPrepared", "0a" + full.substr(2)), 0x002A, 0xA000,
@@ -156,9 +157,10 @@ TEST_F(MapReaderDumpsTest, LegacyAvatarElementsSetTheAvatarWordOfTheirCell) {
     EXPECT_EQ(Cell(31, 0).avatar, 0) << "an element outside the map changes no cell";
     EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd", "decoration 'bush' at (2,2) names none")) << logs.Dump();
     EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd", "path element 'lane' at (4,2) names none"));
-    EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd", "decoration 'tree' at (32,0) lies outside the 32x32 map, ignored"));
     EXPECT_TRUE(
-        logs.Logged(logkit::LEVEL_WARN, "vd", "decoration 'tree' at (4294967295,0) lies outside the 32x32 map, ignored"));
+        logs.Logged(logkit::LEVEL_WARN, "vd", "decoration 'tree' at (32,0) lies outside the 32x32 map, ignored"));
+    EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd",
+                            "decoration 'tree' at (4294967295,0) lies outside the 32x32 map, ignored"));
 
     // A prepared dump after them has the last word.
     World().CleanupGameWorld();

@@ -52,7 +52,8 @@ protected:
 
     bool Read(const std::string& inside, bool newGame) {
         header = iMapHeader();
-        header.m_fileName = iWideString(dir.Write("map.hmx", "<Map><MapHeader FileVersion=\"38\"/>" + inside + "</Map>"));
+        header.m_fileName =
+            iWideString(dir.Write("map.hmx", "<Map><MapHeader FileVersion=\"38\"/>" + inside + "</Map>"));
         if (!xmlMapReadHeader(header)) return false;
         return xmlMapRead(World(), header, newGame);
     }
@@ -222,8 +223,8 @@ TEST_F(MapReaderObjectsTest, TheChildrenOfARefusedObjectGoNowhere) {
     EXPECT_TRUE(logs.Logged(logkit::LEVEL_ERROR, "vd", "Map file contain invalid Map item")) << logs.Dump();
     ASSERT_EQ(World().MapItems().size(), 1u);
     EXPECT_TRUE(World().MapItems().front()->Army().IsEmpty());
-    EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd",
-                            "ownerable at (2,7): prototype 'mill' names nothing, ownerable refused"));
+    EXPECT_TRUE(
+        logs.Logged(logkit::LEVEL_WARN, "vd", "ownerable at (2,7): prototype 'mill' names nothing, ownerable refused"));
     ASSERT_EQ(World().OwnCnsts().size(), 1u);
     EXPECT_TRUE(World().OwnCnsts().front()->Army().IsEmpty());
     // A hero placed already is not in the pool a second time.
