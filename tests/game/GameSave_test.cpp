@@ -232,10 +232,6 @@ protected:
     platform::ManualClock clock;
 };
 
-// Sections the map and save reader does not read back yet; each comes off the list as
-// the reader learns it.
-const std::set<std::string> kNotReadYet = {"TimeEvents", "Players", "MapDumpPrepared"};
-
 TEST_F(GameSaveLoadFlow, ASavedGameLoadsThroughTheFlowAndSavesAgainTheSame) {
     BuildAWorld();
     const std::string first = root.File("first.hsx");
@@ -256,7 +252,6 @@ TEST_F(GameSaveLoadFlow, ASavedGameLoadsThroughTheFlowAndSavesAgainTheSame) {
     ASSERT_EQ(written.size(), rewritten.size());
     for (size_t i = 0; i < written.size(); ++i) {
         ASSERT_EQ(written[i].first, rewritten[i].first);
-        if (kNotReadYet.contains(written[i].first)) continue;
         EXPECT_EQ(written[i].second, rewritten[i].second) << written[i].first;
     }
 
@@ -264,8 +259,6 @@ TEST_F(GameSaveLoadFlow, ASavedGameLoadsThroughTheFlowAndSavesAgainTheSame) {
     // Loaded again from the world screen itself: the game starts again.
     ASSERT_TRUE(RunGameLoading(iWideString(second), false, clock));
     EXPECT_TRUE(Game().Started());
-    // The turns need the players back.
-    if (kNotReadYet.contains("Players")) return;
     EXPECT_EQ(Game().World().Players().size(), 2u);
     ASSERT_NE(Game().World().CurPlayer(), nullptr);
     EXPECT_EQ(Game().World().CurPlayer()->PlayerId(), PID_RED);
@@ -285,7 +278,6 @@ TEST_F(GameSaveLoadFlow, ASavedGameLoadsThroughTheFlowAndSavesAgainTheSame) {
     const auto replayed = Sections(ReadFile(third));
     ASSERT_EQ(played.size(), replayed.size());
     for (size_t i = 0; i < played.size(); ++i) {
-        if (kNotReadYet.contains(played[i].first)) continue;
         EXPECT_EQ(played[i].second, replayed[i].second) << "some days on: " << played[i].first;
     }
 }
