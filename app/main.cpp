@@ -1,8 +1,9 @@
 // The vendaria executable: the application's launch on the engine's frame loop. A
 // headless run (the default) steps frames of 1/60 s on a clock of its own, as fast as
 // it can, until the start-up reaches the main menu, then loads what a first game loads
-// and reports it. With --window the launch runs in a real window at 60 frames a
-// second until the player closes it.
+// and reports it; given --map, it plays that map or saved game instead (HeadlessGame.h).
+// With --window the launch runs in a real window at 60 frames a second until the
+// player closes it.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "DataFolder.h"
 #include "GeneratedArt.h"
+#include "HeadlessGame.h"
 #include "HeadlessReport.h"
 #include "core/Log.h"
 #include "core/LogMgr.h"
@@ -38,7 +40,7 @@ bool Running() {
     return !director.HasEnded() && !engine::Application::Instance().QuitRequested() && director.SceneCount() > 0;
 }
 
-int RunHeadless(AppDelegate& app, HeadlessScreens& screens) {
+int RunHeadless(AppDelegate& app, HeadlessScreens& screens, const HeadlessGameOptions* game) {
     // The drawable is the host's virtual screen, asked once logging runs.
     engine::GLView::Shared().SetFrameSizeSource([] {
         platform::Host& host = platform::CurrentHost();
@@ -63,7 +65,7 @@ int RunHeadless(AppDelegate& app, HeadlessScreens& screens) {
     }
     int result = 1;
     if (atMenu) {
-        result = RunHeadlessReport(screens.LoadingScene()) ? 0 : 1;
+        result = game ? RunHeadlessGame(*game, clock) : RunHeadlessReport(screens.LoadingScene()) ? 0 : 1;
     } else if (Running()) {
         LOG_ERROR("vd", "the start did not reach the main menu in %d frames", kHeadlessFrameLimit);
     }
@@ -113,8 +115,22 @@ int main(int argc, char** argv) {
     // $VENDARIA_DATA or the source tree's data/ unless --data names another.
     std::string dataFolder = platform::FileUtils::Instance().ResourceRoot();
     bool windowed = false;
+    bool headless = false;
+    HeadlessGameOptions game;
+    bool gameGiven = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data") == 0) {
+        std::string optionError;
+        if (ParseHeadlessGameOption(argc, argv, i, game, optionError)) {
+            gameGiven = true;
+            continue;
+        }
+        if (!optionError.empty()) {
+            std::fprintf(stderr, "vendaria: %s\n", optionError.c_str());
+            return 2;
+        }
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(argv[i], "--data") == 0) {
             if (i + 1 == argc) {
                 std::fprintf(stderr, "vendaria: --data needs a folder\n");
                 return 2;
@@ -123,12 +139,23 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--window") == 0) {
             windowed = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: vendaria [--data <folder>] [--window]\n");
+            std::printf(
+                "usage: vendaria [--data <folder>] [--window]\n"
+                "       vendaria [--data <folder>] --headless --map <file.hmx or .hsx> [--days N] [--save <file.hsx>] "
+                "[--seed S]\n");
             return 0;
         } else {
             std::fprintf(stderr, "vendaria: unknown argument %s\n", argv[i]);
             return 2;
         }
+    }
+    if (gameGiven && game.map.empty()) {
+        std::fprintf(stderr, "vendaria: --days, --save, --seed and --report-memory need --map\n");
+        return 2;
+    }
+    if (windowed && (headless || gameGiven)) {
+        std::fprintf(stderr, "vendaria: a game from --map runs headless; --window does not go with it\n");
+        return 2;
     }
     // Before logging starts: a wrong folder leaves no log behind.
     std::string error;
@@ -145,7 +172,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         AppDelegate app;
-        result = windowed ? RunWindowed(app) : RunHeadless(app, screens);
+        result = windowed ? RunWindowed(app) : RunHeadless(app, screens, gameGiven ? &game : nullptr);
         app.applicationWillTerminate();
     }
     engine::Director::Instance().Reset();

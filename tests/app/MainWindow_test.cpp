@@ -37,7 +37,10 @@ TEST(MainWindow, TheHelpNamesTheWindowedRun) {
         testing_support::RunApp(testing_support::AppRun{home.Path().string(), {"--help"}}, status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(console, "usage: vendaria [--data <folder>] [--window]\n");
+    EXPECT_EQ(console,
+              "usage: vendaria [--data <folder>] [--window]\n"
+              "       vendaria [--data <folder>] --headless --map <file.hmx or .hsx> [--days N] [--save <file.hsx>] "
+              "[--seed S]\n");
 }
 
 }  // namespace

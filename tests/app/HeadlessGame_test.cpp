@@ -1,0 +1,96 @@
+// The headless game run of the executable: its arguments and its failures, each with
+// its logged error and a non-zero status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppRunner.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::AppRun;
+using testing_support::BundledPath;
+using testing_support::Lines;
+using testing_support::RunApp;
+using testing_support::TempDir;
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+    std::vector<std::string> days;  // the summary lines
+};
+
+GameRun Play(const TempDir& home, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data", BundledPath(""), "--headless"});
+    AppRun run{home.Path().string(), args};
+    run.withStderr = true;
+    GameRun result;
+    int status = 0;
+    result.output = RunApp(run, status);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const std::string& line : Lines(result.output))
+        if (line.rfind("day ", 0) == 0) result.days.push_back(line);
+    return result;
+}
+
+std::string Map(const std::string& file) {
+    return (fs::path(BundledPath("")) / "maps" / file).string();
+}
+
+// ---- Arguments and failures -------------------------------------------------------------------
+
+struct BadArguments {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(HeadlessGame, BadArgumentsEndTheRunWithStatusTwoAndSayWhy) {
+    const std::string map = Map("rb.hmx");
+    const std::vector<BadArguments> cases = {
+        {{"--days", "3"}, "--days, --save, --seed and --report-memory need --map"},
+        {{"--map"}, "--map needs a value"},
+        {{"--map", map, "--days", "-1"}, "--days takes a number of days from 0 to 100000, not -1"},
+        {{"--map", map, "--days", "2x"}, "--days takes a number of days from 0 to 100000, not 2x"},
+        {{"--map", map, "--seed", "0"}, "--seed takes a number from 1 to 4294967295, not 0"},
+        {{"--map", map, "--seed", "4294967296"}, "--seed takes a number from 1 to 4294967295, not 4294967296"},
+        {{"--map", map, "--window"}, "a game from --map runs headless; --window does not go with it"},
+    };
+    TempDir home;
+    for (const BadArguments& c : cases) {
+        const GameRun run = Play(home, c.args);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("vendaria: " + c.message + "\n"), std::string::npos) << run.output;
+        EXPECT_TRUE(run.days.empty());
+    }
+}
+
+TEST(HeadlessGame, AFileThatCannotBePlayedOrSavedFailsWithItsLoggedError) {
+    TempDir home;
+    const std::string missing = (home.Path() / "nowhere.hmx").string();
+    const std::string text = home.Write("notes.txt", "<Map/>");
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--map", missing}, "failed reading saved game header at file: " + missing},
+        {{"--map", text}, text + " is neither a map (.hmx) nor a saved game (.hsx)"},
+        {{"--map", Map("twin_isles.hmx"), "--days", "0", "--save", (home.Path() / "no/such/dir/a.hsx").string()},
+         "failed saving game to file: " + (home.Path() / "no/such/dir/a.hsx").string()},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = Play(home, c.args);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(": error: {vd} " + c.error + "\n"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
