@@ -19,6 +19,7 @@
 #include "catalogue/ItemMgr.h"
 #include "core/Random.h"
 #include "game/Game.h"
+#include "game/GameState.h"
 #include "game/XmlDocBuilder.h"
 #include "game/XmlMapWrite.h"
 #include "platform/Log.h"
@@ -84,16 +85,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     ProblemCounter problems;
-    const GameDataLoad load = LoadGameData();
-    if (load.failed != 0) {
-        std::fprintf(stderr, "vd_mapgen: the game data in %s did not load cleanly\n", data.c_str());
-        return 1;
-    }
-    ItemMgr().InitSpells();
-    problems.armed = true;
-
     int status = 0;
     for (const mapgen::MapPlan& plan : mapgen::BundledMaps()) {
+        // Each map from a fresh catalogue, so that no map depends on the ones before it.
+        problems.armed = false;
+        ResetGameState();
+        if (LoadGameData().failed != 0) {
+            std::fprintf(stderr, "vd_mapgen: the game data in %s did not load cleanly\n", data.c_str());
+            return 1;
+        }
+        ItemMgr().InitSpells();
+        problems.armed = true;
         // Objects that draw their values at construction draw the same ones each run.
         GameRand().SetState(plan.seed);
         const int before = problems.count;
@@ -132,5 +134,6 @@ int main(int argc, char** argv) {
         }
     }
     mapgen::ClearWorld();
+    ResetGameState();
     return status;
 }

@@ -256,10 +256,13 @@ MapPlan RiverBend() {
     o.push_back(Hero(L"knight_edmund", PID_RED, 8, 11));
     o.push_back(Castle(CTLT_STRONGHOLD, L"L0", PID_GREEN, 52, 8));
     o.push_back(Hero(L"barbarian_gruna", PID_GREEN, 54, 11));
+    o.push_back(Hero(L"barbarian_morn", PID_GREEN, 50, 11));
     o.push_back(Castle(CTLT_FORTRESS, L"L0", PID_BLUE, 10, 50));
     o.push_back(Hero(L"sorceress_aeris", PID_BLUE, 12, 53));
+    o.push_back(Hero(L"sorceress_nimue", PID_BLUE, 8, 53));
     o.push_back(Castle(CTLT_TOWER, L"L0", PID_CYAN, 52, 50));
     o.push_back(Hero(L"wizard_alaric", PID_CYAN, 54, 53));
+    o.push_back(Hero(L"wizard_merrin", PID_CYAN, 50, 53));
     o.push_back(GuardedCastle(CTLT_NECROPOLIS, L"M0", 32, 20, CREAT_SKELETON, 40));
     o.push_back(Visitable(L"harbor", 30, 40));
     o.push_back(Ship(L"ship1", 30, 31));
