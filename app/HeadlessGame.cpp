@@ -7,19 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "GameData.h"
 #include "core/EnumNames.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "game/DialogManager.h"
 #include "game/Game.h"
-#include "game/GameLoadTasks.h"
-#include "game/MapHeaderReader.h"
-#include "game/XmlMapWrite.h"
+#include "game/GameLoading.h"
 #include "platform/Clock.h"
 #include "platform/engine/Director.h"
 #include "world/GameWorld.h"
-#include "world/MapHeader.h"
 #include "world/Player.h"
 
 #if defined(__has_feature)
@@ -114,26 +110,17 @@ private:
     platform::ManualClock m_clock;
 };
 
-// Loads the map (a new game) or the saved game through the loading task a load
-// queues.
-bool LoadGame(const HeadlessGameOptions& options) {
+// Loads the map (a new game) or the saved game through the game's loading dialog and
+// its tasks, as the menu and the load screen do, until the world screen has started
+// the game.
+bool LoadGame(const HeadlessGameOptions& options, platform::ManualClock& clock) {
     const std::string extension = Lower(std::filesystem::path(options.map).extension().string());
     if (extension != ".hmx" && extension != ".hsx") {
         LOG_ERROR("vd", "%s is neither a map (.hmx) nor a saved game (.hsx)", options.map);
         return false;
     }
-    const bool newGame = extension == ".hmx";
-    iMapHeader header;
-    header.m_fileName = Wide(std::filesystem::absolute(options.map).lexically_normal().string());
-    if (!xmlMapReadHeader(header)) {
-        LOG_ERROR("vd", "failed reading saved game header at file: %s", header.m_fileName);
-        return false;
-    }
-    LoadTask_LoadMap load(header, newGame);
-    load.execute();
-    if (!Game().GameLoaded()) return false;
-    Game().StartGame();
-    return Game().Started();
+    const iWideString path = Wide(std::filesystem::absolute(options.map).lexically_normal().string());
+    return RunGameLoading(path, extension == ".hmx", clock);
 }
 
 // One turn of the player whose turn it is: a human ends it at once, a computer plays
@@ -218,18 +205,13 @@ bool ParseHeadlessGameOption(int argc, char** argv, int& i, HeadlessGameOptions&
 }
 
 int RunHeadlessGame(const HeadlessGameOptions& options, platform::ManualClock& clock) {
-    // What the first game of a run loads besides the start-up's spells file.
-    if (LoadGameData(1).failed != 0) {
-        LOG_ERROR("vd", "the game data did not load; no game is played");
-        return 1;
-    }
     // Nobody is at the screen: battles are fought automatically, and the player's own
     // autosave setting stays out of the run (the store is not written).
     gSettings.SetEntryValue(CET_QUICKCOMBAT, 1, true);
     gSettings.SetEntryValue(CET_AUTOSAVE, 0, true);
 
     const SeedClock seedClock(options.seed);
-    if (!LoadGame(options)) {
+    if (!LoadGame(options, clock)) {
         LOG_ERROR("vd", "the game could not be loaded from %s", options.map);
         return 1;
     }
@@ -253,8 +235,7 @@ int RunHeadlessGame(const HeadlessGameOptions& options, platform::ManualClock& c
         if (!Game().GameLoaded()) {
             LOG_ERROR("vd", "no game is left to save to %s", options.save);
             result = 1;
-        } else if (!xmlMapWrite(world, Wide(options.save))) {
-            LOG_ERROR("vd", "failed saving game to file: %s", options.save);
+        } else if (!Game().SaveTo(Wide(options.save))) {
             result = 1;
         }
     }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Set-up, build and run for a fresh Debian 12 machine.
-#   tools/dev.sh run    install what is missing, build, run the headless start on data/
+#   tools/dev.sh run    install what is missing, build, play a week of data/maps/rb.hmx headless
 #   tools/dev.sh test   install what is missing, check includes and format, build with
 #                       sanitizers and -Werror and run every test, then build with clang
 #   tools/dev.sh fuzz [seconds]
@@ -41,7 +41,8 @@ case "${1:-}" in
         install_missing
         cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DVD_BUILD_TESTS=OFF
         cmake --build "$top/build/release" -j"$jobs"
-        exec "$top/build/release/app/vendaria" --data "$top/data"
+        exec "$top/build/release/app/vendaria" --data "$top/data" --headless --map "$top/data/maps/rb.hmx" \
+            --days 7 --save "$top/build/release/rb.hsx"
         ;;
     test)
         install_missing

@@ -75,13 +75,15 @@ TEST(HeadlessGame, BadArgumentsEndTheRunWithStatusTwoAndSayWhy) {
 TEST(HeadlessGame, AFileThatCannotBePlayedOrSavedFailsWithItsLoggedError) {
     TempDir home;
     const std::string missing = (home.Path() / "nowhere.hmx").string();
+    const std::string missingSave = (home.Path() / "nowhere.hsx").string();
     const std::string text = home.Write("notes.txt", "<Map/>");
     struct Case {
         std::vector<std::string> args;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{"--map", missing}, "failed reading saved game header at file: " + missing},
+        {{"--map", missing}, "failed reading map header at file: " + missing},
+        {{"--map", missingSave}, "failed reading saved game header at file: " + missingSave},
         {{"--map", text}, text + " is neither a map (.hmx) nor a saved game (.hsx)"},
         {{"--map", Map("twin_isles.hmx"), "--days", "0", "--save", (home.Path() / "no/such/dir/a.hsx").string()},
          "failed saving game to file: " + (home.Path() / "no/such/dir/a.hsx").string()},
