@@ -1,5 +1,6 @@
 #include "HeadlessGame.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

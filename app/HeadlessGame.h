@@ -7,6 +7,7 @@
 // arguments always give the same game.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

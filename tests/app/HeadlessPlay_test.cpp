@@ -1,0 +1,149 @@
+// The headless game run playing the bundled maps: a few days on each with the save
+// read back and written again unchanged, the same run twice giving the same game and
+// another seed another one, and a long run on the largest map whose heap stays flat
+// after the first weeks.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "AppRunner.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::AppRun;
+using testing_support::BundledPath;
+using testing_support::Lines;
+using testing_support::ReadFile;
+using testing_support::RunApp;
+using testing_support::TempDir;
+
+namespace fs = std::filesystem;
+
+const std::regex kDayLine(
+    R"(day (\d+) \(week (\d+)\): players \d+, heroes \d+, castles \d+; (Red|Green|Blue|Cyan|Magenta|Yellow): )"
+    R"(gold -?\d+, ore -?\d+, wood -?\d+, mercury -?\d+, gems -?\d+, crystal -?\d+, sulfur -?\d+(; live (\d+), objects (\d+))?)");
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+    std::vector<std::string> days;  // the summary lines
+};
+
+GameRun Play(const TempDir& home, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data", BundledPath(""), "--headless"});
+    AppRun run{home.Path().string(), args};
+    run.withStderr = true;
+    GameRun result;
+    int status = 0;
+    result.output = RunApp(run, status);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const std::string& line : Lines(result.output))
+        if (line.rfind("day ", 0) == 0) result.days.push_back(line);
+    return result;
+}
+
+std::string Map(const std::string& file) {
+    return (fs::path(BundledPath("")) / "maps" / file).string();
+}
+
+// A saved game with its save time taken out: the one thing two saves of one game
+// may differ in.
+std::string WithoutSaveTime(const std::string& path) {
+    return std::regex_replace(ReadFile(path), std::regex(R"(SaveTime="\d+")"), "SaveTime=\"\"");
+}
+
+// The log lines at warning level or worse that the console shows.
+std::vector<std::string> Problems(const std::string& output) {
+    std::vector<std::string> found;
+    const std::regex problem(R"([^:]+:\d+: (critical|error|warning): .*)");
+    for (const std::string& line : Lines(output))
+        if (std::regex_match(line, problem)) found.push_back(line);
+    return found;
+}
+
+// ---- Playing the bundled maps -----------------------------------------------------------------
+
+class HeadlessBundledMap : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HeadlessBundledMap, PlaysAFewDaysAndItsSaveReadsBackAndWritesTheSame) {
+    TempDir home;
+    const std::string first = (home.Path() / "first.hsx").string();
+    const GameRun played = Play(home, {"--map", Map(GetParam()), "--days", "3", "--seed", "11", "--save", first});
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_EQ(Problems(played.output), std::vector<std::string>{});
+    ASSERT_EQ(played.days.size(), 4u) << played.output;
+    for (size_t i = 0; i < played.days.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(played.days[i], m, kDayLine)) << played.days[i];
+        EXPECT_EQ(m[1].str(), std::to_string(i + 1));
+        EXPECT_EQ(m[2].str(), "1");
+    }
+
+    const std::string second = (home.Path() / "second.hsx").string();
+    const GameRun resaved = Play(home, {"--map", first, "--days", "0", "--save", second});
+    ASSERT_EQ(resaved.status, 0) << resaved.output;
+    EXPECT_EQ(Problems(resaved.output), std::vector<std::string>{});
+    EXPECT_EQ(resaved.days, std::vector<std::string>{played.days.back()});
+    EXPECT_TRUE(WithoutSaveTime(first) == WithoutSaveTime(second)) << "the save changed on its way through a load";
+}
+
+INSTANTIATE_TEST_SUITE_P(, HeadlessBundledMap, ::testing::Values("twin_isles.hmx", "rb.hmx", "great_realm.hmx"),
+                         [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
+
+TEST(HeadlessPlay, TheSameMapSeedAndDaysGiveTheSameGameAndAnotherSeedAnotherOne) {
+    TempDir home;
+    const std::string a = (home.Path() / "a.hsx").string();
+    const std::string b = (home.Path() / "b.hsx").string();
+    const GameRun one = Play(home, {"--map", Map("rb.hmx"), "--days", "8", "--seed", "5", "--save", a});
+    const GameRun two = Play(home, {"--map", Map("rb.hmx"), "--days", "8", "--seed", "5", "--save", b});
+    ASSERT_EQ(one.status, 0) << one.output;
+    ASSERT_EQ(two.status, 0) << two.output;
+    EXPECT_EQ(one.days.size(), 9u);
+    EXPECT_EQ(one.days, two.days);
+    EXPECT_TRUE(WithoutSaveTime(a) == WithoutSaveTime(b)) << "two runs of one game differ";
+
+    const std::string c = (home.Path() / "c.hsx").string();
+    const GameRun three = Play(home, {"--map", Map("rb.hmx"), "--days", "8", "--seed", "6", "--save", c});
+    ASSERT_EQ(three.status, 0) << three.output;
+    EXPECT_FALSE(WithoutSaveTime(a) == WithoutSaveTime(c)) << "the seed does not reach the game";
+}
+
+TEST(HeadlessPlay, TwoHundredDaysOnTheLargestMapEndCleanlyWithTheHeapFlatAfterTheFirstWeeks) {
+#ifdef VD_SANITIZED_BUILD
+    GTEST_SKIP() << "200 days take too long under the sanitizers; the plain builds run them";
+#endif
+    TempDir home;
+    const GameRun run = Play(home, {"--map", Map("great_realm.hmx"), "--days", "200", "--report-memory"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.days.size(), 201u) << run.output;
+    std::vector<double> live, objects;
+    for (const std::string& line : run.days) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, kDayLine)) << line;
+        ASSERT_TRUE(m[4].matched) << line;
+        live.push_back(std::stod(m[5].str()));
+        objects.push_back(std::stod(m[6].str()));
+    }
+    // From the end of week 3 on the heap grows only with the map's objects (a month of
+    // creature doubles brings new guards): growth on a day that brought none would be
+    // a leak, and a few hundred bytes a day add up over 180 days.
+    constexpr double kKiB = 1024;
+    double unexplained = 0;
+    for (size_t day = 22; day < live.size(); ++day)
+        if (objects[day] == objects[day - 1] && live[day] > live[day - 1]) unexplained += live[day] - live[day - 1];
+    EXPECT_LE(unexplained, 64 * kKiB) << "the heap grew on days that brought no new object";
+    const double newObjects = objects.back() - objects[21];
+    EXPECT_LE(live.back() - live[21], 64 * kKiB + newObjects * kKiB)
+        << "live heap on day 22: " << live[21] << " bytes, on day 201: " << live.back() << ", with " << newObjects
+        << " more objects";
+}
+
+}  // namespace
