@@ -93,7 +93,11 @@ bool iGame::Init() {
 
 void iGame::update(float dt) {
     DeleteFinishedBattles();
-    if (!m_pBattle) World().Process(dt);
+    // A loaded game waits for its start on the world screen: a computer player whose
+    // turn it is would otherwise play while the loading dialog finishes, before the
+    // start's time events.
+    const bool waitingForStart = m_bLoaded && !m_bStarted;
+    if (!m_pBattle && !waitingForStart) World().Process(dt);
     // Read again: the world's step may have begun a battle, which plays at once.
     if (iBattleWrapper* battle = m_pBattle.get()) {
         ++m_battleCalls;

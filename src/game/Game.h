@@ -77,7 +77,8 @@ public:
     bool Init();
     bool Inited() const { return m_bInited; }
     // The per-frame step. Without a battle the world steps (a computer player plays
-    // one step of its turn); then a battle, also one begun during that step, plays;
+    // one step of its turn), except for a loaded game not yet started; then a battle,
+    // also one begun during that step, plays;
     // then a requested end of turn passes the turn. Finished drivers are deleted
     // before and after.
     void update(float dt);

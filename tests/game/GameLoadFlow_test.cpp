@@ -305,6 +305,39 @@ TEST_F(GameLoadFlow, TheDialogRunsATaskEveryTenthOfASecondThenBringsTheWorldScre
     EXPECT_EQ(reads.size(), 1u) << "the timer is gone with the dialog";
 }
 
+// A player that counts its per-frame steps.
+class CountingPlayer : public iPlayer {
+public:
+    CountingPlayer(const iSize& size, int& steps)
+        : iPlayer(PTM_COMPUTER_ONLY, PID_RED, NATION_HIGHMEN, size), m_steps(steps) {}
+    void Process(float) override { ++m_steps; }
+
+private:
+    int& m_steps;
+};
+
+TEST_F(GameLoadFlow, TheFramesWhileAGameLoadsDoNotPlayItsFirstTurn) {
+    SkipTheRunTasks();
+    int steps = 0;
+    iGameWorld::SetMapReader([&steps](iGameWorld& world, const iMapHeader&, bool) {
+        if (!world.InitMap(4, 4)) return false;
+        world.AddPlayer(std::make_unique<CountingPlayer>(iSize(4, 4), steps));
+        return true;
+    });
+    game.Load(iWideString(kMap));
+    for (int frame = 0; frame < 20; ++frame) {
+        engine::Scheduler::Instance().Update(0.05f);
+        game.update(0.05f);
+    }
+    ASSERT_EQ(DialogController_Loading::Alive(), 0);
+    ASSERT_TRUE(game.GameLoaded());
+    ASSERT_NE(game.World().CurPlayer(), nullptr);
+    EXPECT_EQ(steps, 0) << "loaded, not started";
+    game.StartGame();
+    game.update(0.05f);
+    EXPECT_EQ(steps, 1);
+}
+
 TEST_F(GameLoadFlow, AFailedWorldStillFinishesTheQueueAndStaysWithAMessage) {
     SkipTheRunTasks();
     ReadsAWorld(false);
