@@ -81,7 +81,7 @@ private:
     // ---- Players and objects (MapReaderObjects.cpp).
     // True when the path was an object's element or lay inside one.
     bool EnterObject(const iWideString& path, const Attributes& attributes);
-    bool LeaveObject(const iWideString& path);
+    void LeaveObject(const iWideString& path);
     void ReadPlayer(const Attributes& attributes);
     void CommitPlayers();
     void ReadHero(const Attributes& attributes);

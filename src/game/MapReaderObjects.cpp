@@ -37,9 +37,9 @@ int PlayerColour(const iWideString& text) {
     return id != -1 ? id : text.GetInt(10);
 }
 
-const char* ColourName(int id) {
-    static const char* const kNames[PID_COUNT] = {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"};
-    return id >= 0 && id < PID_COUNT ? kNames[id] : "?";
+// id is a checked PLAYER_ID.
+const iWideString& ColourName(int id) {
+    return PLAYER_WORD_COLORS[id];
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ bool iMapReader::EnterObject(const iWideString& path, const Attributes& attribut
     return true;
 }
 
-bool iMapReader::LeaveObject(const iWideString& path) {
+void iMapReader::LeaveObject(const iWideString& path) {
     if (path == L"Map.Players") {
         CommitPlayers();
     } else if (path == L"Map.Heroes.Hero") {
@@ -162,10 +162,7 @@ bool iMapReader::LeaveObject(const iWideString& path) {
     } else if (path == L"Map") {
         // A file without a player list still owes the header's players.
         if (!m_playersDone) CommitPlayers();
-    } else {
-        return false;
     }
-    return true;
 }
 
 template <class T, class AddFn>
