@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "catalogue/ArtifactMgr.h"
 #include "catalogue/HeroProtos.h"
@@ -36,38 +37,62 @@ using mapreader::kRecordGroup;
 iMapReader::iMapReader(iGameWorld& world, const iMapHeader& header, bool newGame)
     : m_world(world), m_header(header), m_newGame(newGame) {}
 
+// Paths are told apart by the first letter of their section first: a large map is
+// mostly objects and their children, which then meet one or two tests instead of all.
 bool iMapReader::OnEnterElement(const iWideString& path, const Attributes& attributes) {
+    using namespace std::string_view_literals;
     if (m_refused) return true;
-    if (path == L"Map.MapHeader") {
-        ReadHeader(attributes);
-    } else if (path == L"Map.TextResources.Text") {
-        m_key = attributes[mapfmt::kKeyAttr];
-        m_texts.clear();
-        m_textType = static_cast<TextEntryType>(
-            ENUM_INDEX(TEXT_ENTRY_TYPE_ID, attributes[mapfmt::kTetAttr], kGroup).value_or(TET_DEFAULT));
-    } else if (path == L"Map.TextResources.Text.Translation") {
-        m_language = attributes[mapfmt::kLangAttr];
-    } else if (path == L"Map.MapProperties") {
-        ReadProperties(attributes);
-    } else if (path == L"Map.MapProperties.VictoryCondition") {
-        ReadVictory(attributes);
-    } else if (path == L"Map.MapProperties.LoseCondition") {
-        ReadLose(attributes);
-    } else if (path == L"Map.TimeEvents.Event") {
-        ReadTimeEvent(attributes);
-    } else if (iWideString rest; mapreader::Below(path, L"Map.TimeEvents.Event.Minerals", rest)) {
-        iTimeEventMgr& events = m_world.TimeEvents();
-        if (events.Count() != 0) events[events.Count() - 1].m_minerals.LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.UltimateArtifact") {
-        const iPoint pos = PointFromXY(attributes);
-        const uint8_t radius = static_cast<uint8_t>(attributes[mapfmt::kRadiusAttr].GetUInt(10) & 0xFFu);
-        m_world.setUltimateArtifact(pos, radius);
-    } else if (EnterObject(path, attributes)) {
-        // An object, or an element inside one.
-    } else if (path == L"Map.Decorations.Decor") {
-        ReadLegacyAvatar(attributes, false);
-    } else if (path == L"Map.PathElements.Path") {
-        ReadLegacyAvatar(attributes, true);
+    const std::wstring_view p = path.View();
+    iWideString rest;
+    switch (mapreader::SectionLetter(p)) {
+        case L'M':
+            if (p == L"Map.MapHeader"sv) {
+                ReadHeader(attributes);
+            } else if (p == L"Map.MapProperties"sv) {
+                ReadProperties(attributes);
+            } else if (p == L"Map.MapProperties.VictoryCondition"sv) {
+                ReadVictory(attributes);
+            } else if (p == L"Map.MapProperties.LoseCondition"sv) {
+                ReadLose(attributes);
+            } else {
+                EnterObject(path, attributes);
+            }
+            break;
+        case L'T':
+            if (p == L"Map.TextResources.Text"sv) {
+                m_key = attributes[mapfmt::kKeyAttr];
+                m_texts.clear();
+                m_textType = static_cast<TextEntryType>(
+                    ENUM_INDEX(TEXT_ENTRY_TYPE_ID, attributes[mapfmt::kTetAttr], kGroup).value_or(TET_DEFAULT));
+            } else if (p == L"Map.TextResources.Text.Translation"sv) {
+                m_language = attributes[mapfmt::kLangAttr];
+            } else if (p == L"Map.TimeEvents.Event"sv) {
+                ReadTimeEvent(attributes);
+            } else if (mapreader::Below(path, L"Map.TimeEvents.Event.Minerals"sv, rest)) {
+                iTimeEventMgr& events = m_world.TimeEvents();
+                if (events.Count() != 0) events[events.Count() - 1].m_minerals.LoadFromXML(rest, attributes, m_newGame);
+            }
+            break;
+        case L'U':
+            if (p == L"Map.UltimateArtifact"sv) {
+                const iPoint pos = PointFromXY(attributes);
+                const uint8_t radius = static_cast<uint8_t>(attributes[mapfmt::kRadiusAttr].GetUInt(10) & 0xFFu);
+                m_world.setUltimateArtifact(pos, radius);
+            }
+            break;
+        case L'D':
+            if (p == L"Map.Decorations.Decor"sv) ReadLegacyAvatar(attributes, false);
+            break;
+        case L'P':
+            if (p == L"Map.PathElements.Path"sv) {
+                ReadLegacyAvatar(attributes, true);
+            } else {
+                EnterObject(path, attributes);
+            }
+            break;
+        default:
+            EnterObject(path, attributes);
+            break;
     }
     return true;
 }
@@ -283,8 +308,9 @@ void iMapReader::ReadTimeEvent(const Attributes& attributes) {
 }
 
 bool iMapReader::OnLeaveElement(const iWideString& path) {
+    using namespace std::string_view_literals;
     if (m_refused) return true;
-    if (path == L"Map.TextResources.Text") {
+    if (path.View() == L"Map.TextResources.Text"sv) {
         LocalizedString text;
         text.texts = m_texts;
         m_world.TextMgr().Add(m_key, text, m_textType);
@@ -295,9 +321,10 @@ bool iMapReader::OnLeaveElement(const iWideString& path) {
 }
 
 bool iMapReader::OnTextBlock(const iWideString& path, const iWideString& text) {
+    using namespace std::string_view_literals;
     if (m_refused) return true;
     // A language given twice in one entry keeps both texts, one after the other.
-    if (path == L"Map.TextResources.Text.Translation") m_texts[m_language] += text;
+    if (path.View() == L"Map.TextResources.Text.Translation"sv) m_texts[m_language] += text;
     return true;
 }
 

@@ -1,5 +1,4 @@
-// What the map reader's source files share: its log groups and the test of a path
-// below an element.
+// What the map reader's source files share: its log groups and the tests of paths.
 #pragma once
 
 #include <string_view>
@@ -12,6 +11,12 @@ namespace mapreader {
 inline constexpr const char* kGroup = "map_loading";
 // What is wrong with a record of the file, where players see it.
 inline constexpr const char* kRecordGroup = "vd";
+
+// The first letter of the path's section ('H' for "Map.Heroes..."), or 0 for the root
+// and paths outside "Map".
+inline wchar_t SectionLetter(std::wstring_view path) {
+    return path.size() > 4 && path.substr(0, 4) == std::wstring_view(L"Map.") ? path[4] : L'\0';
+}
 
 // Whether the path is the element or lies inside it; rest is then the path below it,
 // empty for the element itself. Only a whole name matches: "Map.Heroes.Hero" is not

@@ -27,6 +27,12 @@ inline uint8_t Hex2Uint(char c, size_t& bad) {
     return static_cast<uint8_t>(u > 0x40 ? u - 55 : u - 48);
 }
 
+inline uint8_t HexByte(const char* at, size_t& bad) {
+    const uint8_t high = Hex2Uint(at[0], bad);
+    const uint8_t low = Hex2Uint(at[1], bad);
+    return static_cast<uint8_t>((high << 4) | low);
+}
+
 // The value of the hexadecimal digits at the start of two characters, up to the first
 // character that is none.
 inline uint8_t LeadingHexByte(char first, char second) {
@@ -86,26 +92,19 @@ bool iMapReader::LoadMapPrepared(std::string_view digits) {
     iCell* cell = m_world.GetPtr();
     size_t bad = 0;
     const char* at = digits.data();
-    for (size_t k = 0; k < used; ++k, at += 2) {
-        const uint8_t high = Hex2Uint(at[0], bad);
-        const uint8_t low = Hex2Uint(at[1], bad);
-        const auto byte = static_cast<uint8_t>((high << 4) | low);
+    // Whole cells: the surface word, then the avatar word, each low byte first.
+    const size_t whole = used / 4;
+    for (size_t k = 0; k < whole; ++k, at += 8) {
+        cell[k].surf = static_cast<uint16_t>(HexByte(at, bad) | (HexByte(at + 2, bad) << 8));
+        cell[k].avatar = static_cast<uint16_t>(HexByte(at + 4, bad) | (HexByte(at + 6, bad) << 8));
+    }
+    // A dump cut inside a cell changes the bytes it gives.
+    for (size_t k = whole * 4; k < used; ++k, at += 2) {
+        const uint8_t byte = HexByte(at, bad);
         iCell& target = cell[k / 4];
-        // Surface word, then avatar word, each low byte first.
-        switch (k % 4) {
-            case 0:
-                target.surf = static_cast<uint16_t>((target.surf & 0xFF00u) | byte);
-                break;
-            case 1:
-                target.surf = static_cast<uint16_t>((target.surf & 0x00FFu) | (byte << 8));
-                break;
-            case 2:
-                target.avatar = static_cast<uint16_t>((target.avatar & 0xFF00u) | byte);
-                break;
-            default:
-                target.avatar = static_cast<uint16_t>((target.avatar & 0x00FFu) | (byte << 8));
-                break;
-        }
+        uint16_t& word = k % 4 < 2 ? target.surf : target.avatar;
+        word = k % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00u) | byte)
+                          : static_cast<uint16_t>((word & 0x00FFu) | (byte << 8));
     }
     WarnBadDigits(bad, kWhat);
     return true;

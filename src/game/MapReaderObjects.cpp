@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "catalogue/CnstProtos.h"
@@ -27,6 +28,7 @@
 
 using mapreader::Below;
 using mapreader::kRecordGroup;
+using mapreader::SectionLetter;
 
 namespace {
 
@@ -55,111 +57,153 @@ iMapReader::~iMapReader() {
 }
 
 bool iMapReader::EnterObject(const iWideString& path, const Attributes& attributes) {
+    using namespace std::string_view_literals;
+    const std::wstring_view p = path.View();
     iWideString rest;
-    if (path == L"Map.Players.Player") {
-        ReadPlayer(attributes);
-    } else if (Below(path, L"Map.Players.Player", rest)) {
-        if (m_pPlayer) m_pPlayer->LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.Heroes.Hero") {
-        ReadHero(attributes);
-    } else if (Below(path, L"Map.Heroes.Hero", rest)) {
-        if (m_pHero) m_pHero->LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.Ships.Ship") {
-        if (std::unique_ptr<iShip> ship = iShip::createFromXML(attributes, m_newGame))
-            m_ships.push_back(std::move(ship));
-    } else if (Below(path, L"Map.Ships.Ship", rest)) {
-        // A ship's element has nothing inside.
-    } else if (path == L"Map.MapItems.MapItem") {
-        std::unique_ptr<iMapItem> item = iMapItem::createFromXML(attributes, m_newGame);
-        m_pMapItem = item.get();
-        if (item) m_mapItems.push_back(std::move(item));
-    } else if (Below(path, L"Map.MapItems.MapItem", rest)) {
-        if (m_pMapItem) m_pMapItem->LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.Guards.Guard") {
-        // The factory places the guard itself; it is taken back to keep the list's order.
-        m_pGuard = iMapGuard::createFromXML(attributes, m_newGame);
-        if (m_pGuard) {
-            std::unique_ptr<iMapGuard> guard = m_world.TakeMapGuard(m_pGuard);
-            if (guard) {
-                m_guards.push_back(std::move(guard));
+    switch (SectionLetter(p)) {
+        case L'P':
+            if (p == L"Map.Players.Player"sv) {
+                ReadPlayer(attributes);
+            } else if (Below(path, L"Map.Players.Player"sv, rest)) {
+                if (m_pPlayer) m_pPlayer->LoadFromXML(rest, attributes, m_newGame);
             } else {
-                m_pGuard = nullptr;
+                return false;
             }
-        }
-    } else if (Below(path, L"Map.Guards.Guard", rest)) {
-        if (m_pGuard) m_pGuard->LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.MapEvents.MapEvent") {
-        std::unique_ptr<iMapEvent> event = iMapEvent::createFromXML(attributes, m_newGame);
-        m_pMapEvent = event.get();
-        if (event) m_mapEvents.push_back(std::move(event));
-    } else if (Below(path, L"Map.MapEvents.MapEvent", rest)) {
-        if (m_pMapEvent) m_pMapEvent->LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.MapMarkers.MapMarker") {
-        auto marker = std::make_unique<iMapMarker>(PointFromXY(attributes));
-        marker->LoadFromXML(iWideString(), attributes, m_newGame);
-        m_mapMarkers.push_back(std::move(marker));
-    } else if (Below(path, L"Map.MapMarkers.MapMarker", rest)) {
-        // A marker's element has nothing inside.
-    } else if (path == L"Map.Visitables.Visitable") {
-        std::unique_ptr<iVisCnst> cnst = iVisCnst::createFromXML(attributes, m_newGame);
-        m_pVisCnst = cnst.get();
-        if (cnst) m_visCnsts.push_back(std::move(cnst));
-    } else if (Below(path, L"Map.Visitables.Visitable", rest)) {
-        if (m_pVisCnst) m_pVisCnst->LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.Ownerables.Ownerable") {
-        std::unique_ptr<iOwnCnst> cnst = iOwnCnst::createFromXML(attributes, m_newGame);
-        m_pOwnCnst = cnst.get();
-        if (cnst) m_ownCnsts.push_back(std::move(cnst));
-    } else if (Below(path, L"Map.Ownerables.Ownerable", rest)) {
-        if (m_pOwnCnst) m_pOwnCnst->LoadFromXML(rest, attributes, m_newGame);
-    } else if (path == L"Map.Castles.Castle") {
-        std::unique_ptr<iCastle> castle = iCastle::createFromXML(attributes, m_newGame);
-        m_pCastle = castle.get();
-        if (castle) m_castles.push_back(std::move(castle));
-    } else if (Below(path, L"Map.Castles.Castle", rest)) {
-        if (m_pCastle) m_pCastle->LoadFromXML(rest, attributes, m_newGame);
-    } else {
-        return false;
+            return true;
+        case L'H':
+            if (p == L"Map.Heroes.Hero"sv) {
+                ReadHero(attributes);
+            } else if (Below(path, L"Map.Heroes.Hero"sv, rest)) {
+                if (m_pHero) m_pHero->LoadFromXML(rest, attributes, m_newGame);
+            } else {
+                return false;
+            }
+            return true;
+        case L'S':
+            // A ship's element has nothing inside.
+            if (p != L"Map.Ships.Ship"sv) return Below(path, L"Map.Ships.Ship"sv, rest);
+            if (std::unique_ptr<iShip> ship = iShip::createFromXML(attributes, m_newGame))
+                m_ships.push_back(std::move(ship));
+            return true;
+        case L'G':
+            if (p == L"Map.Guards.Guard"sv) {
+                // The factory places the guard itself; it is taken back to keep the list's order.
+                m_pGuard = iMapGuard::createFromXML(attributes, m_newGame);
+                if (m_pGuard) {
+                    std::unique_ptr<iMapGuard> guard = m_world.TakeMapGuard(m_pGuard);
+                    if (guard) {
+                        m_guards.push_back(std::move(guard));
+                    } else {
+                        m_pGuard = nullptr;
+                    }
+                }
+            } else if (Below(path, L"Map.Guards.Guard"sv, rest)) {
+                if (m_pGuard) m_pGuard->LoadFromXML(rest, attributes, m_newGame);
+            } else {
+                return false;
+            }
+            return true;
+        case L'M':
+            if (p == L"Map.MapItems.MapItem"sv) {
+                std::unique_ptr<iMapItem> item = iMapItem::createFromXML(attributes, m_newGame);
+                m_pMapItem = item.get();
+                if (item) m_mapItems.push_back(std::move(item));
+            } else if (Below(path, L"Map.MapItems.MapItem"sv, rest)) {
+                if (m_pMapItem) m_pMapItem->LoadFromXML(rest, attributes, m_newGame);
+            } else if (p == L"Map.MapEvents.MapEvent"sv) {
+                std::unique_ptr<iMapEvent> event = iMapEvent::createFromXML(attributes, m_newGame);
+                m_pMapEvent = event.get();
+                if (event) m_mapEvents.push_back(std::move(event));
+            } else if (Below(path, L"Map.MapEvents.MapEvent"sv, rest)) {
+                if (m_pMapEvent) m_pMapEvent->LoadFromXML(rest, attributes, m_newGame);
+            } else if (p == L"Map.MapMarkers.MapMarker"sv) {
+                auto marker = std::make_unique<iMapMarker>(PointFromXY(attributes));
+                marker->LoadFromXML(iWideString(), attributes, m_newGame);
+                m_mapMarkers.push_back(std::move(marker));
+            } else {
+                // A marker's element has nothing inside.
+                return Below(path, L"Map.MapMarkers.MapMarker"sv, rest);
+            }
+            return true;
+        case L'V':
+            if (p == L"Map.Visitables.Visitable"sv) {
+                std::unique_ptr<iVisCnst> cnst = iVisCnst::createFromXML(attributes, m_newGame);
+                m_pVisCnst = cnst.get();
+                if (cnst) m_visCnsts.push_back(std::move(cnst));
+            } else if (Below(path, L"Map.Visitables.Visitable"sv, rest)) {
+                if (m_pVisCnst) m_pVisCnst->LoadFromXML(rest, attributes, m_newGame);
+            } else {
+                return false;
+            }
+            return true;
+        case L'O':
+            if (p == L"Map.Ownerables.Ownerable"sv) {
+                std::unique_ptr<iOwnCnst> cnst = iOwnCnst::createFromXML(attributes, m_newGame);
+                m_pOwnCnst = cnst.get();
+                if (cnst) m_ownCnsts.push_back(std::move(cnst));
+            } else if (Below(path, L"Map.Ownerables.Ownerable"sv, rest)) {
+                if (m_pOwnCnst) m_pOwnCnst->LoadFromXML(rest, attributes, m_newGame);
+            } else {
+                return false;
+            }
+            return true;
+        case L'C':
+            if (p == L"Map.Castles.Castle"sv) {
+                std::unique_ptr<iCastle> castle = iCastle::createFromXML(attributes, m_newGame);
+                m_pCastle = castle.get();
+                if (castle) m_castles.push_back(std::move(castle));
+            } else if (Below(path, L"Map.Castles.Castle"sv, rest)) {
+                if (m_pCastle) m_pCastle->LoadFromXML(rest, attributes, m_newGame);
+            } else {
+                return false;
+            }
+            return true;
+        default:
+            return false;
     }
-    return true;
 }
 
+// Only the list elements and a hero's element have work when they end; their paths
+// are short, and deeper ones are passed over at once.
 void iMapReader::LeaveObject(const iWideString& path) {
-    if (path == L"Map.Players") {
+    using namespace std::string_view_literals;
+    const std::wstring_view p = path.View();
+    if (p.size() > L"Map.Heroes.Hero"sv.size()) return;
+    if (p == L"Map.Players"sv) {
         CommitPlayers();
-    } else if (path == L"Map.Heroes.Hero") {
+    } else if (p == L"Map.Heroes.Hero"sv) {
         if (m_pHero) m_pHero->FinishLoading(m_newGame);
         m_pHero = nullptr;
-    } else if (path == L"Map.Heroes") {
+    } else if (p == L"Map.Heroes"sv) {
         CommitHeroes();
-    } else if (path == L"Map.Ships") {
+    } else if (p == L"Map.Ships"sv) {
         CommitHeld(m_ships, [this](std::unique_ptr<iShip> ship) { m_world.AddShip(std::move(ship)); });
-    } else if (path == L"Map.MapItems") {
+    } else if (p == L"Map.MapItems"sv) {
         m_pMapItem = nullptr;
         CommitHeld(m_mapItems, [this](std::unique_ptr<iMapItem> item) { m_world.AddMapItem(std::move(item)); });
-    } else if (path == L"Map.Guards") {
+    } else if (p == L"Map.Guards"sv) {
         m_pGuard = nullptr;
         CommitHeld(m_guards, [this](std::unique_ptr<iMapGuard> guard) { m_world.AddMapGuard(std::move(guard)); });
-    } else if (path == L"Map.MapEvents") {
+    } else if (p == L"Map.MapEvents"sv) {
         m_pMapEvent = nullptr;
         CommitHeld(m_mapEvents, [this](std::unique_ptr<iMapEvent> event) { m_world.AddMapEvent(std::move(event)); });
-    } else if (path == L"Map.MapMarkers") {
+    } else if (p == L"Map.MapMarkers"sv) {
         CommitHeld(m_mapMarkers,
                    [this](std::unique_ptr<iMapMarker> marker) { m_world.AddMapMarker(std::move(marker)); });
-    } else if (path == L"Map.Visitables") {
+    } else if (p == L"Map.Visitables"sv) {
         m_pVisCnst = nullptr;
         CommitHeld(m_visCnsts, [this](std::unique_ptr<iVisCnst> cnst) {
             const bool obelisk = cnst->Proto() && cnst->Proto()->Type() == VCNST_OBELISK;
             if (m_world.AddVisCnst(std::move(cnst)) && obelisk)
                 m_world.SetObeliskCount(static_cast<uint16_t>(m_world.ObeliskCount() + 1));
         });
-    } else if (path == L"Map.Ownerables") {
+    } else if (p == L"Map.Ownerables"sv) {
         m_pOwnCnst = nullptr;
         CommitHeld(m_ownCnsts, [this](std::unique_ptr<iOwnCnst> cnst) { m_world.AddOwnCnst(std::move(cnst), false); });
-    } else if (path == L"Map.Castles") {
+    } else if (p == L"Map.Castles"sv) {
         m_pCastle = nullptr;
         CommitHeld(m_castles, [this](std::unique_ptr<iCastle> castle) { m_world.AddCastle(std::move(castle), false); });
-    } else if (path == L"Map") {
+    } else if (p == L"Map"sv) {
         // A file without a player list still owes the header's players.
         if (!m_playersDone) CommitPlayers();
     }
