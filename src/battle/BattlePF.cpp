@@ -1,6 +1,10 @@
 #include "battle/BattlePF.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,32 @@ std::vector<Node>& Queue() {
     static thread_local std::vector<Node> queue;
     queue.clear();
     return queue;
+}
+
+// The smallest distance queued so far for each key of a flood (a cell, or a cell and a
+// facing). The queue is first in, first out, so a node queued earlier is processed
+// earlier: a later node of the same key at no smaller distance finds every entry it
+// could set already at most its distance, and every mark it could set already set, and
+// would change nothing. Skipping such nodes keeps the flood's result while it queues
+// each key about once instead of once per neighbour and facing.
+template <size_t Keys>
+class QueuedMin {
+public:
+    QueuedMin() { std::fill(std::begin(m_dist), std::end(m_dist), UINT32_MAX); }
+    // True, and the key remembered, when no node of the key at this distance or less
+    // has been queued.
+    bool Take(size_t key, uint32_t dist) {
+        if (dist >= m_dist[key]) return false;
+        m_dist[key] = dist;
+        return true;
+    }
+
+private:
+    uint32_t m_dist[Keys];
+};
+
+constexpr size_t CellKey(int32_t x, int32_t y) {
+    return size_t(y) * BATTLE_FIELD_W + size_t(x);
 }
 
 using Entry = iDistEntry;
@@ -132,6 +162,8 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
     const bool walks = !GroupFlies(*m_group);
 
     std::vector<Node>& queue = Queue();
+    // The start is not remembered: a later node marks the start cell reachable.
+    QueuedMin<size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H> queued;
     queue.push_back({x, y, dist, code});
     for (size_t idx = 0; idx < queue.size(); ++idx) {
         const Node n = queue[idx];  // appending may move the queue
@@ -168,6 +200,9 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
                 if (next >= there.data[0].dist && next >= there.data[1].dist &&
                     (pass.GetAt(neb.x, neb.y) & BPASS_REACHABLE) != 0)
                     continue;
+                // Past the speed a limited flood drops the node when it comes to it.
+                if (!unlimited && next > speed) continue;
+                if (!queued.Take(CellKey(neb.x, neb.y), next)) continue;
                 queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
             }
         }
@@ -182,6 +217,8 @@ void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist
     const bool walks = !GroupFlies(*m_group);
 
     std::vector<Node>& queue = Queue();
+    // A two-cell node stands for its head and its facing.
+    QueuedMin<size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H * 2> queued;
     queue.push_back({x, y, dist, code});
     for (size_t idx = 0; idx < queue.size(); ++idx) {
         const Node n = queue[idx];
@@ -214,6 +251,8 @@ void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist
                 if (!IsBattleCell(nt, neb.y)) continue;
                 if (next >= dists.GetAt(neb.x, neb.y).data[nf].dist && next >= dists.GetAt(nt, neb.y).data[1 - nf].dist)
                     continue;
+                if (!unlimited && next > speed) continue;
+                if (!queued.Take(CellKey(neb.x, neb.y) * 2 + nf, next)) continue;
                 queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
             }
         }
