@@ -28,6 +28,7 @@ public:
     void OnGroupChanged() override;
     bool idle() const override { return true; }
     bool isCurUnitAI() const override { return true; }
+    bool ShowsLaterRounds() const override { return false; }
     void OnStartActList() override {}
     void OnEndActList() override {}
 

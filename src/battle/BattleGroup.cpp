@@ -65,6 +65,7 @@ iBattleGroup::iBattleGroup(const iCreatGroup& stack, int32_t armySlot, iBattleMe
       m_wrapper(driver),
       m_size(static_cast<uint8_t>(RowOf(stack.Type()).size)),
       m_type(stack.Type()),
+      m_desc(&RowOf(stack.Type())),
       m_count(stack.Count()),
       m_initCount(stack.Count()),
       m_armySlot(armySlot),
@@ -81,14 +82,6 @@ iBattleGroup::iBattleGroup(const iCreatGroup& stack, int32_t armySlot, iBattleMe
 
 iBattleGroup::~iBattleGroup() = default;
 
-const CREAT_DESCRIPTOR& iBattleGroup::Desc() const {
-    return RowOf(m_type);
-}
-
-uint32_t iBattleGroup::Perks() const {
-    return Desc().perks;
-}
-
 int32_t iBattleGroup::FullHitPoints() const {
     // Never below 1: a negative HITS must not stall the death and healing loops.
     return std::max(1, Desc().hp + m_furtSkills[FSK_HITS]);
@@ -97,10 +90,6 @@ int32_t iBattleGroup::FullHitPoints() const {
 int32_t iBattleGroup::HitPointsLeft() const {
     if (m_count < 1) return 0;
     return ClampToInt(int64_t{m_topHitPoints} + int64_t{m_count - 1} * FullHitPoints());
-}
-
-int32_t iBattleGroup::Speed() const {
-    return std::max(1, UByte(Desc().speed) + m_furtSkills[FSK_SPEED]);
 }
 
 iWideString iBattleGroup::CreatureName(int32_t form) const {

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/CreatureDesc.h"
 #include "core/Enums.h"
 #include "core/Geometry.h"
 #include "core/MapT.h"
 #include "core/WideString.h"
 #include "world/FurtSkills.h"
 
-struct CREAT_DESCRIPTOR;
 struct iCreatBonus;
 class iArmyOwner;
 class iBattleMember;
@@ -128,15 +128,20 @@ public:
     void AddPotTargetMask(const iPoint& cell, uint16_t mask) { m_potTargets.push_back({mask, cell}); }
     void AddShootEntry(const iPoint& cell, int32_t penalty) { m_shootEntries.push_back({penalty, cell}); }
 
-    // The creature's descriptor row; groups exist only for valid creature types.
-    const CREAT_DESCRIPTOR& Desc() const;
-    uint32_t Perks() const;
+    // The creature's descriptor row; groups exist only for valid creature types. The
+    // rules read it at every turn of every stack, so the row is found once.
+    const CREAT_DESCRIPTOR& Desc() const { return *m_desc; }
+    uint32_t Perks() const { return m_desc->perks; }
     bool HasPerk(uint32_t perk) const { return (Perks() & perk) != 0; }
     // The creature's hit points plus the group's HITS.
     int32_t FullHitPoints() const;
     int32_t HitPointsLeft() const;
-    // The creature's speed plus SPEED, never below 1.
-    int32_t Speed() const;
+    // The creature's speed plus SPEED, never below 1. The descriptor's speed is an
+    // unsigned byte.
+    int32_t Speed() const {
+        const int32_t speed = static_cast<uint8_t>(m_desc->speed) + m_furtSkills[FSK_SPEED];
+        return speed < 1 ? 1 : speed;
+    }
     // The group's creature name in a name form.
     iWideString CreatureName(int32_t form) const;
 
@@ -211,6 +216,7 @@ private:
     iPoint m_pos = cInvalidPoint;
     uint8_t m_size;
     CREATURE_TYPE m_type;
+    const CREAT_DESCRIPTOR* m_desc;  // the type's row, or an empty one
     int32_t m_count;
     int32_t m_initCount;
     int32_t m_armySlot;

@@ -84,6 +84,9 @@ public:
     // No animation runs: the engine may play the next act.
     virtual bool idle() const = 0;
     virtual bool isCurUnitAI() const = 0;
+    // The battle screen's turn strip shows the rounds after the current one as well; a
+    // driver without a screen has the turn order keep the current round alone.
+    virtual bool ShowsLaterRounds() const { return true; }
     // At every step of the act list, and when the list has run empty.
     virtual void OnStartActList() = 0;
     virtual void OnEndActList() = 0;

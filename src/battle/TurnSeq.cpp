@@ -6,6 +6,7 @@
 #include "battle/BattleGroup.h"
 #include "battle/BattleMember.h"
 #include "battle/BattleUnit.h"
+#include "battle/BattleWrapper.h"
 #include "core/Log.h"
 
 namespace {
@@ -32,6 +33,10 @@ int32_t iTurnSeq::SideOf(const iBattleGroup* group) {
 
 bool iTurnSeq::CanActIn(const iBattleGroup* group, int32_t round) {
     return group->IsAlive() && group->CanAct(round);
+}
+
+int32_t iTurnSeq::KeptRounds() const {
+    return m_wrapper && !m_wrapper->ShowsLaterRounds() ? 1 : ROUNDS;
 }
 
 iTurnSeq::Slot iTurnSeq::MakeGroupSlot(iBattleGroup* group) {
@@ -80,7 +85,8 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
         m_ordered[r][1].RemoveAll();
         m_unable[r].clear();
     }
-    for (int32_t r = 0; r < ROUNDS; ++r) {
+    const int32_t kept = KeptRounds();
+    for (int32_t r = 0; r < kept; ++r) {
         for (iBattleArmy* army : {&assaulter, &defender}) {
             for (size_t i = 0; i < army->Count(); ++i) {
                 iBattleGroup* group = army->At(i);
@@ -137,8 +143,9 @@ void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vec
 
 void iTurnSeq::UpdateSequence(uint32_t flags) {
     Cleanup();
+    const int32_t kept = KeptRounds();
     if (flags & 1u) {
-        for (int32_t r = 0; r < ROUNDS; ++r) {
+        for (int32_t r = 0; r < kept; ++r) {
             for (Ordered& ordered : m_ordered[r]) {
                 std::swap(m_scratch, ordered);
                 ordered.RemoveAll();
@@ -164,7 +171,7 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
         }
     }
     if (flags & 2u) {
-        for (int32_t r = 0; r < ROUNDS; ++r) {
+        for (int32_t r = 0; r < kept; ++r) {
             std::vector<iBattleGroup*>& stay = m_stay;
             stay.clear();
             for (iBattleGroup* group : m_unable[r]) {
@@ -179,13 +186,14 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
             std::swap(m_unable[r], stay);
         }
     }
-    for (int32_t r = 0; r < ROUNDS; ++r) {
+    for (int32_t r = 0; r < kept; ++r) {
         // The side that did not act last wins this round's ties; the defender in later rounds.
         int32_t priority = r == 0 ? 1 - m_lastSide : 1;
         Merge(m_ordered[r][0], m_ordered[r][1], m_sequence[r], priority, false);
         if (r == 0) Merge(m_waiting[0], m_waiting[1], m_sequence[r], priority, true);
     }
-    for (std::vector<Slot>& sequence : m_sequence) {
+    for (int32_t r = 0; r < kept; ++r) {
+        std::vector<Slot>& sequence = m_sequence[r];
         for (iCastleFort::ElementType tower : m_turrets) sequence.insert(sequence.begin(), MakeTurretSlot(tower));
         if (m_catapultPending && m_catapult) {
             for (size_t i = 0; i < sequence.size(); ++i) {
@@ -277,7 +285,8 @@ iBattleUnit* iTurnSeq::Defend() {
 
 void iTurnSeq::AddNewGroup(iBattleGroup* group) {
     if (!group) return;
-    for (int32_t r = 0; r < ROUNDS; ++r) m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+    const int32_t kept = KeptRounds();
+    for (int32_t r = 0; r < kept; ++r) m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
     UpdateSequence(0);
 }
 

@@ -59,7 +59,8 @@ public:
     // Deletes the units of the five sequences.
     void Cleanup();
 
-    // Units still to act in a round (0 .. ROUNDS - 1); 0 for a round outside.
+    // Units still to act in a round (0 .. ROUNDS - 1); 0 for a round outside, and for
+    // the later rounds when the driver shows none of them.
     size_t SequenceSize(int32_t round) const;
     iBattleUnit* SequenceAt(int32_t round, size_t idx) const;
 
@@ -75,6 +76,9 @@ private:
     static int32_t WaitKey(const iBattleGroup* group);
     static int32_t SideOf(const iBattleGroup* group);
     static bool CanActIn(const iBattleGroup* group, int32_t round);
+    // The rounds the order is kept for: all of them for a screen's turn strip, else the
+    // current one alone, since the order is rebuilt at every act.
+    int32_t KeptRounds() const;
 
     // The slot of the group's unit, made on the group's first turn and kept for the
     // battle: the order is rebuilt at every act, which must not cost an allocation.
