@@ -20,9 +20,12 @@ const char* const kGroup = "pathfinding_battle";
 // Both facings of every cell, and one turn between any two of them.
 constexpr size_t kMaxChain = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H * 4 + 2;
 
+constexpr int32_t kCells = BATTLE_FIELD_W * BATTLE_FIELD_H;
+
+// A node of the flood: a cell by its index (row by row), the step code that led there
+// and the distance.
 struct Node {
-    int16_t x;
-    int16_t y;
+    int32_t cell;
     uint32_t dist;
     uint8_t code;
 };
@@ -33,6 +36,34 @@ std::vector<Node>& Queue() {
     static thread_local std::vector<Node> queue;
     queue.clear();
     return queue;
+}
+
+// The field's cells by index, with their HEX_NEBS neighbours and the cells a two-cell
+// stack's tail takes by facing; -1 off the field.
+struct CellTable {
+    int8_t neb[kCells][HEX_NEB_COUNT];
+    int8_t tail[kCells][2];
+};
+
+const CellTable& Cells() {
+    static const CellTable table = [] {
+        CellTable t{};
+        for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
+            for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) {
+                const int32_t c = y * BATTLE_FIELD_W + x;
+                for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+                    const iPoint n = HexNeb({x, y}, k);
+                    t.neb[c][k] = int8_t(IsBattleCell(n) ? n.y * BATTLE_FIELD_W + n.x : -1);
+                }
+                for (uint8_t f = 0; f < 2; ++f) {
+                    const int32_t tx = x + TAIL_OFFSET[f];
+                    t.tail[c][f] = int8_t(IsBattleCell(tx, y) ? y * BATTLE_FIELD_W + tx : -1);
+                }
+            }
+        }
+        return t;
+    }();
+    return table;
 }
 
 // The smallest distance queued so far for each key of a flood (a cell, or a cell and a
@@ -56,10 +87,6 @@ public:
 private:
     uint32_t m_dist[Keys];
 };
-
-constexpr size_t CellKey(int32_t x, int32_t y) {
-    return size_t(y) * BATTLE_FIELD_W + size_t(x);
-}
 
 using Entry = iDistEntry;
 
@@ -156,20 +183,22 @@ void iBattlePF::MakeDistMap(bool unlimited) {
 
 void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
     if (!HasMaps()) return;
-    iMapT<unsigned char>& pass = m_group->PassMap();
-    iMapT<iBattleGroup::iDistCell>& dists = m_group->DistMap();
+    // A start off the field is the only node, and dropped.
+    if (!IsBattleCell(x, y)) return;
+    uint8_t* pass = m_group->PassMap().GetPtr();
+    iBattleGroup::iDistCell* dists = m_group->DistMap().GetPtr();
     const auto speed = uint32_t(m_group->Speed());
     const bool walks = !GroupFlies(*m_group);
+    const CellTable& cells = Cells();
 
     std::vector<Node>& queue = Queue();
     // The start is not remembered: a later node marks the start cell reachable.
-    QueuedMin<size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H> queued;
-    queue.push_back({x, y, dist, code});
+    QueuedMin<kCells> queued;
+    queue.push_back({y * BATTLE_FIELD_W + x, dist, code});
     for (size_t idx = 0; idx < queue.size(); ++idx) {
         const Node n = queue[idx];  // appending may move the queue
-        if (!pass.IsValidPos(n.x, n.y)) continue;
         if (!unlimited && n.dist > speed) continue;
-        unsigned char& cell = pass.GetAt(n.x, n.y);
+        uint8_t& cell = pass[n.cell];
         const uint8_t kind = PassKind(cell);
         if (n.dist > 0) {
             if (IsStandable(kind)) {
@@ -178,7 +207,7 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
                 continue;  // fliers pass over blocked and occupied cells but never stop there
             }
         }
-        iBattleGroup::iDistCell& distCell = dists.GetAt(n.x, n.y);
+        iBattleGroup::iDistCell& distCell = dists[n.cell];
         const uint8_t first = n.code & 1;
         for (const uint8_t face : {first, uint8_t(1 - first)}) {
             Entry& entry = distCell.data[face];
@@ -190,20 +219,19 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
                 next = n.dist + 20;
             }
             if (next >= 0xFF) continue;
+            // Past the speed a limited flood drops the node when it comes to it.
+            if (!unlimited && next > speed) continue;
             for (uint32_t i = 0; i < 3; ++i) {
-                const iPoint neb = HexNeb({n.x, n.y}, 3u * face + i);
-                if (!IsBattleCell(neb)) continue;
+                const int32_t neb = cells.neb[n.cell][3u * face + i];
+                if (neb < 0) continue;
                 // A node that improves neither facing of its cell changes nothing but the
                 // cell's reachable mark, which a node that came first has set already
                 // unless the cell is the start.
-                const iBattleGroup::iDistCell& there = dists.GetAt(neb.x, neb.y);
-                if (next >= there.data[0].dist && next >= there.data[1].dist &&
-                    (pass.GetAt(neb.x, neb.y) & BPASS_REACHABLE) != 0)
+                const iBattleGroup::iDistCell& there = dists[neb];
+                if (next >= there.data[0].dist && next >= there.data[1].dist && (pass[neb] & BPASS_REACHABLE) != 0)
                     continue;
-                // Past the speed a limited flood drops the node when it comes to it.
-                if (!unlimited && next > speed) continue;
-                if (!queued.Take(CellKey(neb.x, neb.y), next)) continue;
-                queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
+                if (!queued.Take(size_t(neb), next)) continue;
+                queue.push_back({neb, next, MakeStepCode(face, i)});
             }
         }
     }
@@ -211,49 +239,50 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
 
 void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
     if (!HasMaps()) return;
-    iMapT<unsigned char>& pass = m_group->PassMap();
-    iMapT<iBattleGroup::iDistCell>& dists = m_group->DistMap();
+    // A start whose cells are not both on the field is the only node, and dropped.
+    if (!IsBattleCell(x, y) || !IsBattleCell(x + TAIL_OFFSET[code & 1], y)) return;
+    uint8_t* pass = m_group->PassMap().GetPtr();
+    iBattleGroup::iDistCell* dists = m_group->DistMap().GetPtr();
     const auto speed = uint32_t(m_group->Speed());
     const bool walks = !GroupFlies(*m_group);
+    const CellTable& cells = Cells();
 
     std::vector<Node>& queue = Queue();
     // A two-cell node stands for its head and its facing.
-    QueuedMin<size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H * 2> queued;
-    queue.push_back({x, y, dist, code});
+    QueuedMin<size_t(kCells) * 2> queued;
+    queue.push_back({y * BATTLE_FIELD_W + x, dist, code});
     for (size_t idx = 0; idx < queue.size(); ++idx) {
         const Node n = queue[idx];
-        const uint8_t f = n.code & 1;
-        const int32_t tail = n.x + TAIL_OFFSET[f];
-        if (!IsBattleCell(n.x, n.y) || !IsBattleCell(tail, n.y)) continue;
         if (!unlimited && n.dist > speed) continue;
-        const uint8_t kh = PassKind(pass.GetAt(n.x, n.y));
-        const uint8_t kt = PassKind(pass.GetAt(tail, n.y));
+        const uint8_t f = n.code & 1;
+        const int32_t tail = cells.tail[n.cell][f];
+        const uint8_t kh = PassKind(pass[n.cell]);
+        const uint8_t kt = PassKind(pass[tail]);
         const bool bothStandable = IsStandable(kh) && IsStandable(kt);
         if (n.dist != 0 && !bothStandable && walks) continue;
 
         // The same two cells seen from either end: the head the node names, and the
         // stack turned round with its head on the other cell.
-        const std::pair<int32_t, uint8_t> ends[2] = {{n.x, f}, {tail, uint8_t(1 - f)}};
+        const std::pair<int32_t, uint8_t> ends[2] = {{n.cell, f}, {tail, uint8_t(1 - f)}};
         for (const auto& [head, face] : ends) {
-            Entry& entry = dists.GetAt(head, n.y).data[face];
+            Entry& entry = dists[head].data[face];
             if (n.dist >= entry.dist) continue;
             entry = {uint8_t(n.dist), n.code};
-            if ((n.dist <= speed || unlimited) && (walks || bothStandable)) pass.GetAt(head, n.y) |= BPASS_REACHABLE;
+            if ((n.dist <= speed || unlimited) && (walks || bothStandable)) pass[head] |= BPASS_REACHABLE;
             if (kh == BPASS_MOAT && n.dist > 0 && walks) continue;
+            const uint32_t next = n.dist + 1;
+            if (!unlimited && next > speed) continue;
             for (uint32_t i = 0; i < 3; ++i) {
-                const iPoint neb = HexNeb({head, n.y}, 3u * face + i);
-                if (!IsBattleCell(neb)) continue;
+                const int32_t neb = cells.neb[head][3u * face + i];
+                if (neb < 0) continue;
                 // A node off the field, or one that improves neither of the two ends it
-                // would stand on, would change nothing.
+                // would stand on, would change nothing. A step keeps the facing.
                 const uint8_t nf = MakeStepCode(face, i) & 1;
-                const int32_t nt = neb.x + TAIL_OFFSET[nf];
-                const uint32_t next = n.dist + 1;
-                if (!IsBattleCell(nt, neb.y)) continue;
-                if (next >= dists.GetAt(neb.x, neb.y).data[nf].dist && next >= dists.GetAt(nt, neb.y).data[1 - nf].dist)
-                    continue;
-                if (!unlimited && next > speed) continue;
-                if (!queued.Take(CellKey(neb.x, neb.y) * 2 + nf, next)) continue;
-                queue.push_back({int16_t(neb.x), int16_t(neb.y), next, MakeStepCode(face, i)});
+                const int32_t nt = cells.tail[neb][nf];
+                if (nt < 0) continue;
+                if (next >= dists[neb].data[nf].dist && next >= dists[nt].data[1 - nf].dist) continue;
+                if (!queued.Take(size_t(neb) * 2 + nf, next)) continue;
+                queue.push_back({neb, next, MakeStepCode(face, i)});
             }
         }
     }
