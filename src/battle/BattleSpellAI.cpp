@@ -1,7 +1,10 @@
 #include "battle/BattleSpellAI.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <limits>
+#include <memory>
 
 #include "battle/BattleArmy.h"
 #include "battle/BattleEngine.h"
@@ -14,6 +17,7 @@
 #include "battle/Spells.h"
 #include "core/CreatureDesc.h"
 #include "core/Log.h"
+#include "world/Army.h"
 #include "world/Hero.h"
 
 namespace {
@@ -55,15 +59,26 @@ struct Choice {
     }
 };
 
+// Scratch lists of the spell AI, emptied for each use and kept for their capacity: the
+// AI values its spells at every turn of a side whose hero may still cast.
+std::vector<iBattleGroup*>& Scratch(size_t which) {
+    static thread_local std::vector<iBattleGroup*> lists[2];
+    lists[which].clear();
+    return lists[which];
+}
+
 // The one group of the spell's valid targets worth most, and its value; none when
 // every target is worth 0.
 void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
-    std::vector<iBattleGroup*> candidates;
+    std::vector<iBattleGroup*>& candidates = Scratch(0);
     engine.SelectSpellTargets(desc.spell, candidates);
+    std::vector<iBattleGroup*>& one = Scratch(1);
+    one.resize(1);
     iBattleGroup* taken = nullptr;
     int32_t takenValue = 0;
     for (iBattleGroup* group : candidates) {
-        const int32_t v = value({group}, desc);
+        one[0] = group;
+        const int32_t v = value(one, desc);
         if (v == 0) continue;
         if (taken && v <= takenValue) continue;
         taken = group;
@@ -76,6 +91,82 @@ void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const B
     best.Offer(takenValue, desc.spell, taken->Pos(), taken);
 }
 
+// The on-field cells an area spell covers around each centre, as cell indices. They
+// depend on the area's shape alone, so each shape's table is filled once, from the
+// engine's covers.
+struct CoverTable {
+    static constexpr size_t kCentres = size_t(kCentreColumns) * kCentreRows;
+    static constexpr size_t kMaxCells = 24;
+    uint8_t count[kCentres];
+    uint8_t cells[kCentres][kMaxCells];
+};
+
+const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell, MAGIC_SCHOOL_LEVEL level) {
+    constexpr int32_t kShapes = STM_RING_SET - STM_BALL_SET + 1;
+    static_assert(STM_BLAST_SET > STM_BALL_SET && STM_BLAST_SET < STM_RING_SET, "the area shapes follow each other");
+    static thread_local std::unique_ptr<CoverTable> tables[kShapes];
+    const SPELL_TARGET_MODE mode = spell.TargetMode(level);
+    std::unique_ptr<CoverTable>& table = tables[mode - STM_BALL_SET];
+    if (table) return *table;
+    table = std::make_unique<CoverTable>();
+    std::vector<iPoint> covers;
+    for (int32_t y = 0; y < kCentreRows; ++y) {
+        for (int32_t x = 0; x < kCentreColumns; ++x) {
+            const size_t at = size_t(y) * kCentreColumns + size_t(x);
+            covers.clear();
+            engine.GetSpellCovers(&spell, level, {x, y}, covers);
+            uint8_t& count = table->count[at];
+            count = 0;
+            for (const iPoint& cell : covers) {
+                if (!IsBattleCell(cell)) continue;
+                if (count == CoverTable::kMaxCells) {
+                    LOG_WARN(kLogGroup, "an area of more than %d cells: the AI weighs the first %d",
+                             int(CoverTable::kMaxCells), int(CoverTable::kMaxCells));
+                    break;
+                }
+                table->cells[at][count++] = uint8_t(cell.y * BATTLE_FIELD_W + cell.x);
+            }
+        }
+    }
+    return *table;
+}
+
+// The values of the target lists met so far while one area spell is aimed: the same few
+// lists come back for many centres, and a value depends on nothing but its list.
+class ValueMemo {
+public:
+    // Set when the list was valued before.
+    bool Find(const std::vector<iBattleGroup*>& targets, int32_t& value) const {
+        for (size_t i = 0; i < m_count; ++i) {
+            const Item& item = m_items[i];
+            if (item.size == targets.size() && std::equal(targets.begin(), targets.end(), item.groups)) {
+                value = item.value;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Lists too long, or met when the memo is full, are valued each time.
+    void Keep(const std::vector<iBattleGroup*>& targets, int32_t value) {
+        if (m_count == kItems || targets.size() > kGroups) return;
+        Item& item = m_items[m_count++];
+        item.size = targets.size();
+        std::copy(targets.begin(), targets.end(), item.groups);
+        item.value = value;
+    }
+
+private:
+    static constexpr size_t kItems = 48;
+    static constexpr size_t kGroups = 8;
+    struct Item {
+        size_t size;
+        iBattleGroup* groups[kGroups];
+        int32_t value;
+    };
+    Item m_items[kItems];
+    size_t m_count = 0;
+};
+
 // The centre whose covered living groups are worth most. The groups are found through
 // the pass map of the stack whose turn it is, which marks every other living stack, and
 // on that stack's own cells.
@@ -83,27 +174,67 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
                     ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
     const iBattleUnit_Hero caster(desc.member);
     const iMapT<uint8_t>& passMap = current.PassMap();
+
+    // The group a cover of each cell takes, null for none: the living stack there (side
+    // A's first) when the pass map shows one or it is the current stack's own cell, and
+    // the spell may be cast on it. Every centre's covers read this one table.
+    constexpr int32_t kCells = BATTLE_FIELD_W * BATTLE_FIELD_H;
+    iBattleGroup* onCell[kCells] = {};
+    for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
+        for (size_t i = 0; i < army->Count(); ++i) {
+            iBattleGroup* group = army->At(i);
+            if (!group->IsAlive()) continue;
+            for (const iPoint& cell : {group->Pos(), group->TailPos()})
+                if (IsBattleCell(cell) && !onCell[cell.y * BATTLE_FIELD_W + cell.x])
+                    onCell[cell.y * BATTLE_FIELD_W + cell.x] = group;
+        }
+    }
+    struct Castable {
+        const iBattleGroup* group;
+        bool yes;
+    };
+    Castable castable[2 * iArmy::SLOTS + 8];
+    size_t castableCount = 0;
+    auto canCast = [&](iBattleGroup* group) {
+        for (size_t i = 0; i < castableCount; ++i)
+            if (castable[i].group == group) return castable[i].yes;
+        const bool yes = desc.spell->CanCast(&caster, group);
+        if (castableCount < std::size(castable)) castable[castableCount++] = {group, yes};
+        return yes;
+    };
+    iBattleGroup* hits[kCells] = {};
+    for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
+        for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) {
+            iBattleGroup* group = onCell[y * BATTLE_FIELD_W + x];
+            if (!group || !passMap.IsValidPos(x, y)) continue;
+            // The stack's own pass map leaves its own cells free, yet the spell hits it.
+            const uint8_t kind = PassKind(passMap.GetAt(x, y));
+            if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell({x, y})) continue;
+            if (canCast(group)) hits[y * BATTLE_FIELD_W + x] = group;
+        }
+    }
+
     iPoint taken = cInvalidPoint;
     int32_t takenValue = 0;
-    std::vector<iPoint> covers;
-    std::vector<iBattleGroup*> targets;
+    const CoverTable& table = Covers(engine, *desc.spell, level);
+    std::vector<iBattleGroup*>& targets = Scratch(0);
+    ValueMemo memo;
     for (int32_t y = 0; y < kCentreRows; ++y) {
         for (int32_t x = 0; x < kCentreColumns; ++x) {
             const iPoint centre{x, y};
-            covers.clear();
+            const size_t at = size_t(y) * kCentreColumns + size_t(x);
             targets.clear();
-            engine.GetSpellCovers(desc.spell, level, centre, covers);
-            for (const iPoint& cell : covers) {
-                if (!passMap.IsValidPos(cell.x, cell.y)) continue;
-                // The stack's own pass map leaves its own cells free, yet the spell hits it.
-                const uint8_t kind = PassKind(passMap.GetAt(cell.x, cell.y));
-                if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell(cell)) continue;
-                iBattleGroup* group = engine.FindGroup(cell, false);
-                if (!group || !desc.spell->CanCast(&caster, group)) continue;
+            for (size_t c = 0; c < table.count[at]; ++c) {
+                iBattleGroup* group = hits[table.cells[at][c]];
+                if (!group) continue;
                 if (std::find(targets.begin(), targets.end(), group) != targets.end()) continue;
                 targets.push_back(group);
             }
-            const int32_t v = value(targets, desc);
+            int32_t v = 0;
+            if (!memo.Find(targets, v)) {
+                v = value(targets, desc);
+                memo.Keep(targets, v);
+            }
             const bool first = taken == cInvalidPoint;
             if ((first && v != 0) || (!first && v > takenValue)) {
                 taken = centre;
@@ -261,7 +392,7 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
                 best.Offer(value({}, desc), spell, cInvalidPoint, nullptr);
                 break;
             case STM_ALL: {
-                std::vector<iBattleGroup*> targets;
+                std::vector<iBattleGroup*>& targets = Scratch(0);
                 engine.SelectSpellTargets(spell, targets);
                 best.Offer(value(targets, desc), spell, cInvalidPoint, nullptr);
                 break;
