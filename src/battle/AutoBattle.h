@@ -29,6 +29,7 @@ public:
     bool idle() const override { return true; }
     bool isCurUnitAI() const override { return true; }
     bool ShowsLaterRounds() const override { return false; }
+    bool ShowsTexts() const override { return false; }
     void OnStartActList() override {}
     void OnEndActList() override {}
 

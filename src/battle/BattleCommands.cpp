@@ -370,7 +370,7 @@ void iBattleCommands::Wait() {
         return;
     }
     group->Wait();
-    if (iBattleWrapper* driver = m_host.Wrapper())
+    if (iBattleWrapper* driver = m_host.Wrapper(); driver && driver->ShowsTexts())
         driver->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_WAIT"].CStr(), group->CreatureName(3)));
     m_host.TurnSeq().Wait();
     m_host.PrepareDistMap();
@@ -383,7 +383,7 @@ bool iBattleCommands::Defend() {
         LOG_WARN(kLogGroup, "no creature group to defend");
         return false;
     }
-    if (iBattleWrapper* driver = m_host.Wrapper())
+    if (iBattleWrapper* driver = m_host.Wrapper(); driver && driver->ShowsTexts())
         driver->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_DEFEND"].CStr(), group->CreatureName(3), 1));
     group->Defend();
     if (group->InMoat()) {

@@ -311,7 +311,7 @@ void iBattleEngine::NextRound() {
     for (iBattleArmy* army : {&m_assaulterArmy, &m_defenderArmy})
         for (size_t i = 0; i < army->Count(); ++i) army->At(i)->NewRound();
     m_turnSeq.NewRoundSequence(m_assaulterArmy, m_defenderArmy, m_fort.get());
-    m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_NEXTROUND"].CStr(), m_round));
+    if (m_wrapper->ShowsTexts()) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_NEXTROUND"].CStr(), m_round));
     // Each side's hero may cast once in the new round.
     for (iBattleMember* side : {m_info.assaulter, m_info.defender})
         if (side) side->SetSpellCast(false);
@@ -519,7 +519,8 @@ bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBa
     iHero* hero = caster->GetHero();
     const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(spell->Id(), hero);
     const SPELL_TARGET_MODE mode = spell->TargetMode(level);
-    const iWideString heroName = BattleHeroName(hero);
+    const bool texts = m_wrapper->ShowsTexts();
+    const iWideString heroName = texts ? BattleHeroName(hero) : iWideString();
 
     if (mode == STM_EARTHQUAKE) {
         const bool known = spell->Id() >= 0 && spell->Id() < MSP_COUNT;
@@ -529,7 +530,7 @@ bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBa
         m_turnSeq.SetSpellCaster(std::move(caster));
         m_acts.PushBack(std::move(act));
         StepAction();
-        m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_CASTS_SPELL"].CStr(), heroName, spell->Name()));
+        if (texts) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_CASTS_SPELL"].CStr(), heroName, spell->Name()));
         return true;
     }
 
@@ -543,6 +544,7 @@ bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBa
     m_acts.PushBack(std::move(act));
     StepAction();
 
+    if (!texts) return true;
     if (mode == STM_CREAT_GROUP && group) {
         m_wrapper->AddLogEvent(
             iFormat(gTextMgr[L"MSG_BAT_CASTS_SPELL_TO"].CStr(), heroName, spell->Name(), group->CreatureName(3)));

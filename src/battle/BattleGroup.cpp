@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "core/SpellDesc.h"
 #include "core/TextMgr.h"
+#include "platform/Log.h"
 #include "world/Army.h"
 #include "world/ArmyOwner.h"
 
@@ -26,6 +27,12 @@ constexpr const char* kLogGroup = "vd";
 
 // Stands in for a creature type without a row; the army never builds such a group.
 const CREAT_DESCRIPTOR kNoCreature{};
+
+// Debug lines name the creatures, which costs a text each: they are made only for a
+// listener.
+bool DebugHeard() {
+    return logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup);
+}
 
 const CREAT_DESCRIPTOR& RowOf(CREATURE_TYPE type) {
     const CREAT_DESCRIPTOR* row = FindCreatureDesc(type);
@@ -133,8 +140,12 @@ iBattleGroup::MORLUCK_MOD iBattleGroup::CalcLuck() const {
     return RollMorLuck(m_furtSkills[FSK_LUCK]);
 }
 
+bool iBattleGroup::ShowsTexts() const {
+    return m_wrapper && m_wrapper->ShowsTexts();
+}
+
 void iBattleGroup::LogMoraleLuck(const wchar_t* key) {
-    if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[key].CStr(), CreatureName(3)));
+    if (ShowsTexts()) m_wrapper->AddLogEvent(iFormat(gTextMgr[key].CStr(), CreatureName(3)));
 }
 
 void iBattleGroup::GoodMorale() {
@@ -227,19 +238,20 @@ void iBattleGroup::Attack(iBattleGroup* target, uint32_t flags, int32_t divisor,
     if (HasPerk(CPERK_DOHALF)) {
         const uint32_t roll = GameRand().Rand() % 10;
         if (roll == 0 && target->HitPointsLeft() / 2 > damage) {
-            if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_HALF"].CStr(), CreatureName(2)));
+            if (ShowsTexts()) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_HALF"].CStr(), CreatureName(2)));
             int32_t lost = 0;
             target->Half(lost);
-            LOG_DEBUG(kLogGroup, "%s do half to %s", CreatureName(1), target->CreatureName(1));
+            if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s do half to %s", CreatureName(1), target->CreatureName(1));
             if (m_member) m_member->AddDamageDealt(lost);
             return;
         }
     }
 
-    if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_DODAMAGE"].CStr(), CreatureName(3), damage));
+    if (ShowsTexts()) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_DODAMAGE"].CStr(), CreatureName(3), damage));
     const int32_t killed = target->ReceiveDamage(damage);
-    LOG_DEBUG(kLogGroup, "%s do %d damage to %s (penalty: %d)\n", CreatureName(1), damage, target->CreatureName(1),
-              divisor);
+    if (DebugHeard())
+        LOG_DEBUG(kLogGroup, "%s do %d damage to %s (penalty: %d)\n", CreatureName(1), damage, target->CreatureName(1),
+                  divisor);
     if (m_member) m_member->AddDamageDealt(damage);
 
     if (HasPerk(CPERK_POISON)) {
@@ -271,11 +283,12 @@ int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
     (void)ranged;
     // Percent modifiers below zero can push a strike under 0; it heals nobody.
     if (damage < 0) damage = 0;
-    const bool advanced = gSettings.GetEntryValue(CET_ADVANCEDCOMBAT) > 0;
+    const bool texts = ShowsTexts();
+    const bool advanced = texts && gSettings.GetEntryValue(CET_ADVANCEDCOMBAT) > 0;
     iWideString cellText;
     if (advanced) cellText = FormatNumber(damage, false);
     if (m_blinded) RemoveSpell(MSP_BLIND);
-    LOG_DEBUG(kLogGroup, "%s receives %d of damage: ", CreatureName(1), damage);
+    if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s receives %d of damage: ", CreatureName(1), damage);
 
     int32_t killed = 0;
     if (damage < HitPointsLeft()) {
@@ -297,11 +310,13 @@ int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
         m_state = ST_DEAD;
     }
     FuryCheck();
-    if (killed > 0) {
-        if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_PERISH"].CStr(), killed, CreatureName(3)));
-        cellText.Addf(advanced ? L" (-%d)" : L" -%d", killed);
+    if (texts) {
+        if (killed > 0) {
+            m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_PERISH"].CStr(), killed, CreatureName(3)));
+            cellText.Addf(advanced ? L" (-%d)" : L" -%d", killed);
+        }
+        m_wrapper->AddCellEvent(cellText, m_pos);
     }
-    if (m_wrapper) m_wrapper->AddCellEvent(cellText, m_pos);
     return killed;
 }
 
@@ -316,7 +331,7 @@ int32_t iBattleGroup::Half(int32_t& lost) {
     } else {
         lost = ClampToInt(int64_t{killed} * FullHitPoints());
     }
-    if (m_wrapper) {
+    if (ShowsTexts()) {
         m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_PERISH"].CStr(), killed, CreatureName(3)));
         m_wrapper->AddCellEvent(iWideString(L"HALF"), m_pos);
     }
@@ -427,7 +442,7 @@ void iBattleGroup::NewRound() {
     }
 
     if (m_lingerRounds != 0) {
-        if (m_wrapper) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_MOAT_DODAMAGE"].CStr(), m_lingerDamage));
+        if (ShowsTexts()) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_MOAT_DODAMAGE"].CStr(), m_lingerDamage));
         int32_t dealt;
         if (m_lingerRounds == 3)
             dealt = m_lingerDamage / 4;
@@ -498,13 +513,13 @@ void iBattleGroup::Place(const iPoint& cell) {
     } else if (m_inMoat) {
         LeaveMoat();
     }
-    LOG_DEBUG(kLogGroup, "%s moves to %d,%d\n", CreatureName(1), cell.x, cell.y);
+    if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s moves to %d,%d\n", CreatureName(1), cell.x, cell.y);
     m_pos = cell;
     if (m_wrapper) m_wrapper->OnBattleGroupAdded(this);
 }
 
 void iBattleGroup::Rotate() {
-    LOG_DEBUG(kLogGroup, "%s rotates\n", CreatureName(1));
+    if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s rotates\n", CreatureName(1));
     if (m_size == 2) m_pos.x += TAIL_OFFSET[m_facing & 1];
     m_facing = 1 - (m_facing & 1);
 }

@@ -202,6 +202,8 @@ private:
     static MORLUCK_MOD RollMorLuck(int32_t value);
     void FuryCheck();
     void LogMoraleLuck(const wchar_t* key);
+    // The group has a driver that shows the battle texts.
+    bool ShowsTexts() const;
 
     iFurtSkills m_furtSkills;
     int32_t m_lingerDamage = 0;

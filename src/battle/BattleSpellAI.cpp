@@ -17,6 +17,7 @@
 #include "battle/Spells.h"
 #include "core/CreatureDesc.h"
 #include "core/Log.h"
+#include "platform/Log.h"
 #include "world/Army.h"
 #include "world/Hero.h"
 
@@ -375,7 +376,7 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
     for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
         const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
         if (!spell) continue;
-        LOG_DEBUG(kLogGroup, "Processing %s: ", spell->Name());
+        if (logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup)) LOG_DEBUG(kLogGroup, "Processing %s: ", spell->Name());
         const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(spell->Id(), hero);
         if (hero->ManaPts() < iBaseSpell::GetSpellCost(spell->Id(), hero)) {
             LOG_DEBUG(kLogGroup, "Not enough mana points!\r\n");

@@ -5,6 +5,7 @@
 #include "battle/BattleWrapper.h"
 #include "core/Log.h"
 #include "core/TextMgr.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -14,10 +15,11 @@ constexpr const char* kEngineGroup = "battle_engine";
 void FortStrike(iBattleWrapper* driver, iBattleGroup* group, const wchar_t* key, const char* name) {
     if (!group) return;
     constexpr int32_t kDamage = 50;
-    if (driver) driver->AddLogEvent(iFormat(gTextMgr[key].CStr(), kDamage));
+    if (driver && driver->ShowsTexts()) driver->AddLogEvent(iFormat(gTextMgr[key].CStr(), kDamage));
     int32_t damage = kDamage;
     group->ReceiveDamage(damage);
-    LOG_DEBUG("vd", "%s do %d damage to %s", name, damage, group->CreatureName(1));
+    if (logkit::IsHeard(logkit::LEVEL_DEBUG, "vd"))
+        LOG_DEBUG("vd", "%s do %d damage to %s", name, damage, group->CreatureName(1));
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ public:
     // The battle screen's turn strip shows the rounds after the current one as well; a
     // driver without a screen has the turn order keep the current round alone.
     virtual bool ShowsLaterRounds() const { return true; }
+    // The driver shows the battle log and the cell texts. The rules format no text for
+    // a driver that shows none; the acts are the same either way.
+    virtual bool ShowsTexts() const { return true; }
     // At every step of the act list, and when the list has run empty.
     virtual void OnStartActList() = 0;
     virtual void OnEndActList() = 0;

@@ -102,11 +102,10 @@ bool iSpell_Damage::Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) co
     if (!iCombatSpell::Cast(caster, group) || !group) return false;
     int32_t damage = Damage(CasterOf(caster, m_spell), group);
     const int32_t killed = group->ReceiveDamage(damage, false);
-    iWideString text;
-    if (killed > 0) text = iFormat(L" (-%d)", killed);
     iBattleMember* side = caster ? caster->Owner() : nullptr;
     if (side && group->Member() && side->GetSide() != group->Member()->GetSide()) side->AddDamageDealt(damage);
-    if (group->Wrapper()) group->Wrapper()->AddCellEvent(text, group->Pos());
+    if (group->Wrapper() && group->Wrapper()->ShowsTexts())
+        group->Wrapper()->AddCellEvent(killed > 0 ? iFormat(L" (-%d)", killed) : iWideString(), group->Pos());
     return true;
 }
 

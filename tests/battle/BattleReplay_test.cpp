@@ -81,7 +81,11 @@ public:
     Digest* acts = nullptr;  // not owned; the driver is gone before the test reads them
     Digest* log = nullptr;
     int* count = nullptr;
+    bool texts = true;  // the driver asks for the battle texts
 
+    bool ShowsTexts() const override { return texts; }
+
+    // Only a driver that shows texts is told them.
     void AddLogEvent(const iWideString& text) override {
         log->Add(1);
         log->Add(text);
@@ -353,10 +357,11 @@ protected:
     }
 
     template <class Driver>
-    Replay Fight(std::unique_ptr<Digesting<Driver>> driver, uint32_t seed, bool walls) {
+    Replay Fight(std::unique_ptr<Digesting<Driver>> driver, uint32_t seed, bool walls, bool texts = true) {
         Digest acts, log, end;
         Replay replay;
         SeededRandom seeded(seed);
+        driver->texts = texts;
         driver->acts = &acts;
         driver->log = &log;
         driver->count = &replay.count;
@@ -410,6 +415,20 @@ TEST_F(BattleReplay, TheAutomaticDriverFightsEveryRecordedBattleAsBefore) {
         EXPECT_EQ(got.acts, golden.acts);
         EXPECT_EQ(got.log, golden.log);
         EXPECT_EQ(got.end, golden.end);
+    }
+}
+
+TEST_F(BattleReplay, ADriverThatShowsNoTextsFightsTheSameBattlesAndIsToldNoText) {
+    const uint64_t none = Digest().Value();
+    for (size_t i = 0; i < std::size(kGolden); i += 2) {
+        const Golden& golden = kGolden[i];
+        SCOPED_TRACE("seed " + std::to_string(golden.seed) + (golden.walls ? " at the walls" : " in the open"));
+        const Replay got =
+            Fight(std::make_unique<Digesting<iAutoBattle>>(true, SURF_GRASS, 0), golden.seed, golden.walls, false);
+        EXPECT_EQ(got.count, golden.count);
+        EXPECT_EQ(got.acts, golden.acts);
+        EXPECT_EQ(got.end, golden.end);
+        EXPECT_EQ(got.log, none);
     }
 }
 
