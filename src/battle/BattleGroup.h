@@ -5,9 +5,11 @@
 // what a new round resets; it writes its survivors back to the world at the end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "battle/BattleGeometry.h"
 #include "core/CreatureDesc.h"
 #include "core/Enums.h"
 #include "core/Geometry.h"
@@ -55,6 +57,22 @@ public:
             uint8_t step = 0xFF;
         };
         Entry data[2];
+    };
+    // What the group's last flood started from and what it left, kept by the path
+    // finder: a flood of an unchanged field (after a spell that moved nobody) gives the
+    // same maps, which are copied back instead of flooded again.
+    struct iFloodMemo {
+        static constexpr size_t CELLS = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
+        bool valid = false;
+        bool unlimited = false;
+        bool flies = false;
+        uint8_t size = 0;
+        uint8_t facing = 0;
+        int32_t speed = 0;
+        iPoint pos;
+        std::array<uint8_t, CELLS> passIn{};
+        std::array<uint8_t, CELLS> passOut{};
+        std::array<iDistCell, CELLS> dists{};
     };
     struct iMeleeEntry {
         uint16_t mask;  // bit d: the cell can be struck from MELEE_DIR d
@@ -190,6 +208,7 @@ public:
     const iMapT<iDistCell>& DistMap() const { return m_distMap; }
     iMapT<uint8_t>& PassMap() { return m_passMap; }
     const iMapT<uint8_t>& PassMap() const { return m_passMap; }
+    iFloodMemo& FloodMemo() { return m_floodMemo; }
     std::vector<iMeleeEntry>& MeleeEntries() { return m_meleeEntries; }
     const std::vector<iMeleeEntry>& MeleeEntries() const { return m_meleeEntries; }
     std::vector<iMeleeEntry>& PotTargets() { return m_potTargets; }
@@ -235,6 +254,7 @@ private:
     int32_t m_facing;
     iMapT<iDistCell> m_distMap;
     iMapT<uint8_t> m_passMap;
+    iFloodMemo m_floodMemo;
     std::vector<iMeleeEntry> m_meleeEntries;
     std::vector<iMeleeEntry> m_potTargets;
     std::vector<iShootEntry> m_shootEntries;

@@ -167,18 +167,45 @@ bool iBattlePF::HasMaps() const {
 
 void iBattlePF::MakeDistMap(bool unlimited) {
     if (!HasMaps()) return;
-    m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
     const iPoint pos = m_group->Pos();
     if (!IsBattleCell(pos) || !IsBattleCell(m_group->TailPos())) {
+        m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
         LOG_WARN(kGroup, "group at %d,%d does not stand on the battlefield", pos.x, pos.y);
         return;
     }
+    // The flood reads nothing but these and the pass map it starts from.
+    iBattleGroup::iFloodMemo& memo = m_group->FloodMemo();
+    uint8_t* pass = m_group->PassMap().GetPtr();
+    iBattleGroup::iDistCell* dists = m_group->DistMap().GetPtr();
+    const size_t cells = iBattleGroup::iFloodMemo::CELLS;
+    const uint8_t facing = FacingOf(*m_group);
+    const int32_t speed = m_group->Speed();
+    const bool flies = GroupFlies(*m_group);
+    if (memo.valid && memo.unlimited == unlimited && memo.pos == pos && memo.facing == facing &&
+        memo.size == m_group->Size() && memo.speed == speed && memo.flies == flies &&
+        std::equal(memo.passIn.begin(), memo.passIn.end(), pass)) {
+        std::copy(memo.passOut.begin(), memo.passOut.end(), pass);
+        std::copy(memo.dists.begin(), memo.dists.end(), dists);
+        return;
+    }
+    memo.valid = false;
+    std::copy(pass, pass + cells, memo.passIn.begin());
+    m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
     const auto x = int16_t(pos.x);
     const auto y = int16_t(pos.y);
     if (m_group->Size() == 2)
-        PropagateDown2(x, y, FacingOf(*m_group), 0, unlimited);
+        PropagateDown2(x, y, facing, 0, unlimited);
     else
-        PropagateDown(x, y, FacingOf(*m_group), 0, unlimited);
+        PropagateDown(x, y, facing, 0, unlimited);
+    std::copy(pass, pass + cells, memo.passOut.begin());
+    std::copy(dists, dists + cells, memo.dists.begin());
+    memo.unlimited = unlimited;
+    memo.pos = pos;
+    memo.facing = facing;
+    memo.size = m_group->Size();
+    memo.speed = speed;
+    memo.flies = flies;
+    memo.valid = true;
 }
 
 void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
