@@ -1,5 +1,7 @@
 #include "battle/BattleFieldReach.h"
 
+#include <algorithm>
+
 #include "battle/BattleArmy.h"
 #include "battle/BattleGeometry.h"
 #include "battle/BattleGroup.h"
@@ -15,6 +17,84 @@ void BuildReach(iBattleGroup& group, const iBattleArmy& enemies, bool unlimited,
     for (size_t i = 0; i < enemies.Count(); ++i)
         if (enemies.At(i)->IsAlive()) AddTargetEntries(group, *enemies.At(i));
     AddShootEntries(group, enemies, penalty);
+}
+
+constexpr int32_t kCells = BATTLE_FIELD_W * BATTLE_FIELD_H;
+
+// Every living group of both armies stands on the field, so that marking its cells
+// never warns.
+bool AllOnField(const iBattleArmy& assaulter, const iBattleArmy& defender) {
+    for (const iBattleArmy* army : {&assaulter, &defender}) {
+        for (size_t i = 0; i < army->Count(); ++i) {
+            const iBattleGroup& group = *army->At(i);
+            if (group.IsAlive() && (!IsBattleCell(group.Pos()) || !IsBattleCell(group.TailPos()))) return false;
+        }
+    }
+    return true;
+}
+
+// What a group's pass map is made of: the base with the fort as the group's side sees
+// it, then its friends and its enemies.
+struct SideView {
+    uint8_t baseFort[kCells];  // the base with the fort applied
+    uint8_t marked[kCells];    // then every living friend, then every living enemy
+};
+
+// The living groups of an army on each cell, each group counted once per cell.
+void CountCells(uint8_t* counts, const iBattleArmy& army) {
+    for (size_t i = 0; i < army.Count(); ++i) {
+        const iBattleGroup& group = *army.At(i);
+        if (!group.IsAlive()) continue;
+        const iPoint head = group.Pos();
+        const iPoint tail = group.TailPos();
+        ++counts[head.y * BATTLE_FIELD_W + head.x];
+        if (tail != head) ++counts[tail.y * BATTLE_FIELD_W + tail.x];
+    }
+}
+
+// The pass maps of one army's groups, as UpdatePassMap makes them, from views made once
+// for the army: each group's map is its view but on its own cells, which the group
+// leaves to whatever else stands there.
+void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleArmy& friends,
+                        const iBattleArmy& enemies) {
+    uint8_t friendCount[kCells] = {};
+    uint8_t enemyCount[kCells] = {};
+    CountCells(friendCount, friends);
+    CountCells(enemyCount, enemies);
+    SideView views[2];
+    bool made[2] = {false, false};
+    for (size_t i = 0; i < friends.Count(); ++i) {
+        iBattleGroup& group = *friends.At(i);
+        if (!group.IsAlive()) continue;
+        const bool castleSide = IsCastleSide(group);
+        SideView& view = views[castleSide];
+        if (!made[castleSide]) {
+            static thread_local iMapT<unsigned char> map;  // kept for its storage
+            map.Init(base);
+            if (fort != nullptr) fort->ProcessPassMap(map, castleSide);
+            std::copy_n(map.GetPtr(), kCells, view.baseFort);
+            for (int32_t c = 0; c < kCells; ++c)
+                view.marked[c] = enemyCount[c]    ? uint8_t(BPASS_ENEMY)
+                                 : friendCount[c] ? uint8_t(BPASS_FRIEND)
+                                                  : view.baseFort[c];
+            made[castleSide] = true;
+        }
+        group.MeleeEntries().clear();
+        group.PotTargets().clear();
+        group.ShootEntries().clear();
+        iMapT<unsigned char>& pass = group.PassMap();
+        if (pass.GetWidth() != BATTLE_FIELD_W || pass.GetHeight() != BATTLE_FIELD_H)
+            pass.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
+        uint8_t* cells = pass.GetPtr();
+        std::copy_n(view.marked, kCells, cells);
+        // The group counts once on each of its own cells.
+        for (const iPoint& cell : {group.Pos(), group.TailPos()}) {
+            const int32_t c = cell.y * BATTLE_FIELD_W + cell.x;
+            cells[c] = enemyCount[c]        ? uint8_t(BPASS_ENEMY)
+                       : friendCount[c] > 1 ? uint8_t(BPASS_FRIEND)
+                                            : view.baseFort[c];
+        }
+    }
 }
 
 bool Holds(const iBattleArmy& army, const iBattleGroup* group) {
@@ -36,6 +116,12 @@ void MakeBattlePassMap(iMapT<unsigned char>& out, const iMapT<unsigned char>& ba
 
 void PrepareBattlePassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleArmy& assaulter,
                            iBattleArmy& defender) {
+    // This runs at every turn: the groups share what their maps are made of.
+    if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H && AllOnField(assaulter, defender)) {
+        UpdateArmyPassMaps(base, fort, assaulter, defender);
+        UpdateArmyPassMaps(base, fort, defender, assaulter);
+        return;
+    }
     for (size_t i = 0; i < assaulter.Count(); ++i)
         if (assaulter.At(i)->IsAlive()) UpdatePassMap(*assaulter.At(i), base, assaulter, defender, fort);
     for (size_t i = 0; i < defender.Count(); ++i)

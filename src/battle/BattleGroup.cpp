@@ -103,11 +103,6 @@ iWideString iBattleGroup::CreatureName(int32_t form) const {
     return gTextMgr.GetCreatureName(m_type, form);
 }
 
-iPoint iBattleGroup::TailPos() const {
-    if (m_size != 2) return m_pos;
-    return {m_pos.x + TAIL_OFFSET[m_facing & 1], m_pos.y};
-}
-
 bool iBattleGroup::CanAct(int32_t roundsAhead) const {
     for (const iSpellEntry& entry : m_spells) {
         if (entry.spell && entry.spell->Id() == MSP_BLIND && (entry.duration == -1 || entry.duration > roundsAhead))

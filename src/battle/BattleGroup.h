@@ -202,7 +202,10 @@ public:
     int32_t Facing() const { return m_facing; }
     void SetFacing(int32_t facing) { m_facing = facing; }
     // The tail cell of a two-cell group (the head for a one-cell group).
-    iPoint TailPos() const;
+    iPoint TailPos() const {
+        if (m_size != 2) return m_pos;
+        return {m_pos.x + TAIL_OFFSET[m_facing & 1], m_pos.y};
+    }
 
     iMapT<iDistCell>& DistMap() { return m_distMap; }
     const iMapT<iDistCell>& DistMap() const { return m_distMap; }
