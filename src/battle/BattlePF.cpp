@@ -43,6 +43,14 @@ std::vector<Node>& Queue() {
 struct CellTable {
     int8_t neb[kCells][HEX_NEB_COUNT];
     int8_t tail[kCells][2];
+    // A two-cell stack's step from a head with a facing to the side's i-th neighbour,
+    // which keeps the facing: the new head and its tail, -1 for both when either is off
+    // the field.
+    struct Step2 {
+        int8_t head;
+        int8_t tail;
+    };
+    Step2 step2[kCells][2][3];
 };
 
 const CellTable& Cells() {
@@ -61,6 +69,15 @@ const CellTable& Cells() {
                 }
             }
         }
+        for (int32_t c = 0; c < kCells; ++c) {
+            for (uint8_t f = 0; f < 2; ++f) {
+                for (uint32_t i = 0; i < 3; ++i) {
+                    const int8_t head = t.neb[c][3u * f + i];
+                    const int8_t tail = head < 0 ? int8_t(-1) : t.tail[head][f];
+                    t.step2[c][f][i] = tail < 0 ? CellTable::Step2{-1, -1} : CellTable::Step2{head, tail};
+                }
+            }
+        }
         return t;
     }();
     return table;
@@ -76,13 +93,9 @@ template <size_t Keys>
 class QueuedMin {
 public:
     QueuedMin() { std::fill(std::begin(m_dist), std::end(m_dist), UINT32_MAX); }
-    // True, and the key remembered, when no node of the key at this distance or less
-    // has been queued.
-    bool Take(size_t key, uint32_t dist) {
-        if (dist >= m_dist[key]) return false;
-        m_dist[key] = dist;
-        return true;
-    }
+    // A node of the key at this distance or less has been queued.
+    bool Has(size_t key, uint32_t dist) const { return dist >= m_dist[key]; }
+    void Take(size_t key, uint32_t dist) { m_dist[key] = dist; }
 
 private:
     uint32_t m_dist[Keys];
@@ -250,14 +263,14 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
             if (!unlimited && next > speed) continue;
             for (uint32_t i = 0; i < 3; ++i) {
                 const int32_t neb = cells.neb[n.cell][3u * face + i];
-                if (neb < 0) continue;
+                if (neb < 0 || queued.Has(size_t(neb), next)) continue;
                 // A node that improves neither facing of its cell changes nothing but the
                 // cell's reachable mark, which a node that came first has set already
                 // unless the cell is the start.
                 const iBattleGroup::iDistCell& there = dists[neb];
                 if (next >= there.data[0].dist && next >= there.data[1].dist && (pass[neb] & BPASS_REACHABLE) != 0)
                     continue;
-                if (!queued.Take(size_t(neb), next)) continue;
+                queued.Take(size_t(neb), next);
                 queue.push_back({neb, next, MakeStepCode(face, i)});
             }
         }
@@ -300,16 +313,14 @@ void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist
             const uint32_t next = n.dist + 1;
             if (!unlimited && next > speed) continue;
             for (uint32_t i = 0; i < 3; ++i) {
-                const int32_t neb = cells.neb[head][3u * face + i];
-                if (neb < 0) continue;
                 // A node off the field, or one that improves neither of the two ends it
                 // would stand on, would change nothing. A step keeps the facing.
-                const uint8_t nf = MakeStepCode(face, i) & 1;
-                const int32_t nt = cells.tail[neb][nf];
-                if (nt < 0) continue;
-                if (next >= dists[neb].data[nf].dist && next >= dists[nt].data[1 - nf].dist) continue;
-                if (!queued.Take(size_t(neb) * 2 + nf, next)) continue;
-                queue.push_back({neb, next, MakeStepCode(face, i)});
+                const CellTable::Step2 step = cells.step2[head][face][i];
+                const size_t key = size_t(step.head) * 2 + face;
+                if (step.head < 0 || queued.Has(key, next)) continue;
+                if (next >= dists[step.head].data[face].dist && next >= dists[step.tail].data[1 - face].dist) continue;
+                queued.Take(key, next);
+                queue.push_back({step.head, next, MakeStepCode(face, i)});
             }
         }
     }
