@@ -19,23 +19,23 @@ bool Alive(const iBattleGroup* group) {
     return group != nullptr && group->IsAlive();
 }
 
-bool Lists(const std::vector<iBattleActTarget>& targets, const iBattleGroup* group) {
+bool Lists(const iBattleActTargets& targets, const iBattleGroup* group) {
     return std::any_of(targets.begin(), targets.end(), [group](const iBattleActTarget& t) { return t.group == group; });
 }
 
-bool AddOnce(std::vector<iBattleActTarget>& targets, iBattleGroup* group) {
+bool AddOnce(iBattleActTargets& targets, iBattleGroup* group) {
     if (group == nullptr || Lists(targets, group)) return false;
     targets.push_back({group, false});
     return true;
 }
 
-bool DropDead(std::vector<iBattleActTarget>& targets) {
+bool DropDead(iBattleActTargets& targets) {
     std::erase_if(targets, [](const iBattleActTarget& t) { return !Alive(t.group); });
     return !targets.empty();
 }
 
 // Each target is shown being hit, also the one the blow killed.
-void Hit(iBattleGroup* striker, std::vector<iBattleActTarget>& targets, uint32_t flags, int32_t penalty, uint32_t bonus,
+void Hit(iBattleGroup* striker, iBattleActTargets& targets, uint32_t flags, int32_t penalty, uint32_t bonus,
          iBattleGroup::MORLUCK_MOD luck) {
     for (iBattleActTarget& target : targets) {
         if (target.group == nullptr) continue;
@@ -45,7 +45,7 @@ void Hit(iBattleGroup* striker, std::vector<iBattleActTarget>& targets, uint32_t
     }
 }
 
-void Settle(std::vector<iBattleActTarget>& targets) {
+void Settle(iBattleActTargets& targets) {
     for (iBattleActTarget& target : targets)
         if (target.group != nullptr)
             target.group->SetState(target.killed ? iBattleGroup::ST_DEAD : iBattleGroup::ST_IDLE);

@@ -11,10 +11,12 @@
 // driver's callbacks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "battle/BattleActMemory.h"
 #include "battle/BattleGroup.h"
 #include "battle/CastleFort.h"
 #include "core/Geometry.h"
@@ -51,6 +53,11 @@ public:
         GATE = 15,
         MOAT_DMG = 16,
     };
+
+    // Acts are made and dropped at every step of a battle: their memory is the act
+    // memory's, not the heap's each time.
+    static void* operator new(size_t size) { return iBattleActMemory::Take(size); }
+    static void operator delete(void* block, size_t size) noexcept { iBattleActMemory::Give(block, size); }
 
     iBattleAct() = default;
     iBattleAct(const iBattleAct&) = delete;
@@ -138,6 +145,7 @@ struct iBattleActTarget {
     iBattleGroup* group;  // not owned
     bool killed;
 };
+using iBattleActTargets = std::vector<iBattleActTarget, iActAllocator<iBattleActTarget>>;
 
 // A melee strike of the whole stack; the first target is the group on the struck cell.
 class iBattleAct_Attack : public iBattleAct {
@@ -164,7 +172,7 @@ public:
     int32_t penalty;         // damage divisor, 1 for none
     iBattleGroup* attacker;  // not owned
     iPoint cell;
-    std::vector<iBattleActTarget> targets;
+    iBattleActTargets targets;
     uint32_t joustBonus;  // extra damage in percent
 };
 
@@ -190,7 +198,7 @@ public:
     int32_t penalty;        // 1, 2 or 4: damage divisor for range and walls
     iBattleGroup* shooter;  // not owned
     iPoint cell;
-    std::vector<iBattleActTarget> targets;
+    iBattleActTargets targets;
 };
 
 // A pause the screen fills with the end of the previous animation.

@@ -1,5 +1,8 @@
 #include "battle/BattleActList.h"
 
+#include <iterator>
+#include <utility>
+
 #include "battle/BattleGeometry.h"
 #include "battle/BattleGroup.h"
 
@@ -8,7 +11,11 @@ void iBattleActList::PushBack(std::unique_ptr<iBattleAct> act) {
 }
 
 void iBattleActList::PushFront(std::unique_ptr<iBattleAct> act) {
-    if (act) m_acts.push_front(std::move(act));
+    if (!act) return;
+    if (m_head > 0)
+        m_acts[--m_head] = std::move(act);
+    else
+        m_acts.insert(m_acts.begin(), std::move(act));
 }
 
 iBattleActList::iterator iBattleActList::InsertBefore(iterator pos, std::unique_ptr<iBattleAct> act) {
@@ -22,29 +29,37 @@ iBattleActList::iterator iBattleActList::InsertAfter(iterator pos, std::unique_p
     return m_acts.insert(std::next(pos), std::move(act));
 }
 
+void iBattleActList::DropFront() {
+    m_acts[m_head].reset();
+    if (++m_head == m_acts.size()) Clear();
+}
+
 std::unique_ptr<iBattleAct> iBattleActList::PopFront() {
-    if (m_acts.empty()) return nullptr;
-    std::unique_ptr<iBattleAct> act = std::move(m_acts.front());
-    m_acts.pop_front();
+    if (IsEmpty()) return nullptr;
+    std::unique_ptr<iBattleAct> act = std::move(m_acts[m_head]);
+    DropFront();
     return act;
 }
 
 void iBattleActList::Append(iBattleActList& other) {
-    if (&other != this) m_acts.splice(m_acts.end(), other.m_acts);
+    if (&other == this) return;
+    for (auto it = other.begin(); it != other.end(); ++it) m_acts.push_back(std::move(*it));
+    other.Clear();
 }
 
 bool iBattleActList::DropStaleFront() {
-    while (!m_acts.empty()) {
-        iBattleAct& front = *m_acts.front();
+    while (!IsEmpty()) {
+        iBattleAct& front = *m_acts[m_head];
         if (front.IsValid() && front.Normalize()) return true;
-        m_acts.pop_front();
+        DropFront();
     }
     return false;
 }
 
 void iBattleActList::EndDirPos(const iBattleGroup* group, iPoint& position, uint8_t& facing) const {
     if (group == nullptr) return;
-    for (const std::unique_ptr<iBattleAct>& act : m_acts) {
+    for (auto it = begin(); it != end(); ++it) {
+        const std::unique_ptr<iBattleAct>& act = *it;
         if (const auto* rotate = DynamicCast<iBattleAct_Rotate>(act.get()); rotate && rotate->group == group) {
             if (group->Size() == 2) position.x += TAIL_OFFSET[facing & 1];
             facing = uint8_t(1 - (facing & 1));
@@ -56,7 +71,7 @@ void iBattleActList::EndDirPos(const iBattleGroup* group, iPoint& position, uint
 
 size_t iBattleActList::CountRotates(const iBattleGroup* group) const {
     size_t count = 0;
-    for (const std::unique_ptr<iBattleAct>& act : m_acts)
-        if (const auto* rotate = DynamicCast<iBattleAct_Rotate>(act.get()); rotate && rotate->group == group) ++count;
+    for (auto it = begin(); it != end(); ++it)
+        if (const auto* rotate = DynamicCast<iBattleAct_Rotate>(it->get()); rotate && rotate->group == group) ++count;
     return count;
 }

@@ -2,12 +2,17 @@
 // The list owns its acts. Commands append at the back; the act loop puts the castle
 // gate's acts around a move, the moat handling puts moat damage right after the move
 // that enters the moat, and the loop drops acts whose subject or targets have died.
+//
+// The acts are held in one array whose front part has been played: taking the front
+// moves a mark, and the array is emptied, keeping its storage, once the last act is
+// taken, so that a battle queues its acts without asking for memory. An insertion
+// moves the acts behind it and leaves iterators to them stale.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
+#include <vector>
 
 #include "battle/BattleAct.h"
 #include "core/Geometry.h"
@@ -16,7 +21,7 @@ class iBattleGroup;
 
 class iBattleActList {
 public:
-    using Acts = std::list<std::unique_ptr<iBattleAct>>;
+    using Acts = std::vector<std::unique_ptr<iBattleAct>>;
     using iterator = Acts::iterator;
     using const_iterator = Acts::const_iterator;
 
@@ -24,10 +29,10 @@ public:
     iBattleActList(const iBattleActList&) = delete;
     iBattleActList& operator=(const iBattleActList&) = delete;
 
-    bool IsEmpty() const { return m_acts.empty(); }
-    size_t Count() const { return m_acts.size(); }
+    bool IsEmpty() const { return m_head == m_acts.size(); }
+    size_t Count() const { return m_acts.size() - m_head; }
     // Null when the list is empty.
-    iBattleAct* Front() const { return m_acts.empty() ? nullptr : m_acts.front().get(); }
+    iBattleAct* Front() const { return IsEmpty() ? nullptr : m_acts[m_head].get(); }
 
     // Null acts are not taken.
     void PushBack(std::unique_ptr<iBattleAct> act);
@@ -41,7 +46,10 @@ public:
     // Moves every act of the other list, in order, to the back of this one.
     void Append(iBattleActList& other);
     // Deletes every act.
-    void Clear() { m_acts.clear(); }
+    void Clear() {
+        m_acts.clear();
+        m_head = 0;
+    }
 
     // Drops the front acts that no longer make sense (their subject died, or every
     // target of a strike or shot did), as the act loop does between two acts. False
@@ -55,11 +63,15 @@ public:
     // The queued turns of the group.
     size_t CountRotates(const iBattleGroup* group) const;
 
-    iterator begin() { return m_acts.begin(); }
+    iterator begin() { return m_acts.begin() + static_cast<std::ptrdiff_t>(m_head); }
     iterator end() { return m_acts.end(); }
-    const_iterator begin() const { return m_acts.begin(); }
+    const_iterator begin() const { return m_acts.begin() + static_cast<std::ptrdiff_t>(m_head); }
     const_iterator end() const { return m_acts.end(); }
 
 private:
+    // Drops the front act, emptying the array when it was the last.
+    void DropFront();
+
     Acts m_acts;
+    size_t m_head = 0;  // acts before it have been taken; their slots are empty
 };

@@ -117,7 +117,7 @@ protected:
         return out;
     }
 
-    std::string Letters(const std::vector<iBattleActTarget>& targets) {
+    std::string Letters(const iBattleActTargets& targets) {
         std::string out;
         for (const iBattleActTarget& t : targets) out += LetterOf(t.group);
         return out;

@@ -67,7 +67,7 @@ inline std::string LuckText(iBattleGroup::MORLUCK_MOD luck) {
     return "";
 }
 
-inline std::string TargetsText(const Scenario& field, const std::vector<iBattleActTarget>& targets) {
+inline std::string TargetsText(const Scenario& field, const iBattleActTargets& targets) {
     std::string out;
     for (const iBattleActTarget& t : targets) out += (out.empty() ? "" : ",") + GroupText(field, t.group);
     return out;

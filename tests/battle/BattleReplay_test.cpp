@@ -197,7 +197,7 @@ private:
         }
         return -2;
     }
-    void Targets(const std::vector<iBattleActTarget>& targets) {
+    void Targets(const iBattleActTargets& targets) {
         acts->Add(static_cast<int64_t>(targets.size()));
         for (const iBattleActTarget& target : targets) {
             acts->Add(Id(target.group));
