@@ -8,6 +8,7 @@
 #include "battle/BattleUnit.h"
 #include "battle/BattleWrapper.h"
 #include "core/Log.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -41,9 +42,15 @@ int32_t iTurnSeq::KeptRounds() const {
 
 iTurnSeq::Slot iTurnSeq::MakeGroupSlot(iBattleGroup* group) {
     Slot slot;
-    for (const auto& [kept, unit] : m_groupUnits) {
-        if (kept == group) {
-            slot.unit = unit;
+    // The rebuilds ask for the groups in much the order of the last one: the search
+    // starts after the group found last.
+    const size_t count = m_groupUnits.size();
+    size_t at = m_lastFound;
+    for (size_t n = 0; n < count; ++n) {
+        if (++at >= count) at = 0;
+        if (m_groupUnits[at].first == group) {
+            m_lastFound = at;
+            slot.unit = m_groupUnits[at].second;
             return slot;
         }
     }
@@ -210,11 +217,13 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
 }
 
 bool iTurnSeq::StepSequence() {
-    LOG_DEBUG(kLogGroup, "TurnSequence::StepSequence {\r\n");
+    // A step happens at every turn: its debug lines are made only for a listener.
+    const bool debug = logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup);
+    if (debug) LOG_DEBUG(kLogGroup, "TurnSequence::StepSequence {\r\n");
     DropCurUnit();
     std::vector<Slot>& current = m_sequence[0];
     if (current.empty()) {
-        LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (false)\r\n");
+        if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (false)\r\n");
         return false;
     }
     m_curUnit = std::move(current.front());
@@ -222,9 +231,11 @@ bool iTurnSeq::StepSequence() {
     iBattleUnit* unit = m_curUnit.unit;
     const iBattleMember* owner = unit->Owner();
     m_lastSide = owner && owner->GetSide() == iBattleMember::DEFENDER ? 1 : 0;
-    LOG_DEBUG(kLogGroup, "Select new unit: ");
-    DumpBattleUnit(unit);
-    LOG_DEBUG(kLogGroup, "\r\n");
+    if (debug) {
+        LOG_DEBUG(kLogGroup, "Select new unit: ");
+        DumpBattleUnit(unit);
+        LOG_DEBUG(kLogGroup, "\r\n");
+    }
 
     if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(unit)) {
         iBattleGroup* group = unitGroup->GetCreatGroup();
@@ -239,7 +250,7 @@ bool iTurnSeq::StepSequence() {
         auto it = std::find(m_turrets.begin(), m_turrets.end(), turret->Element());
         if (it != m_turrets.end()) m_turrets.erase(it);
     }
-    LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (true)\r\n");
+    if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (true)\r\n");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -105,6 +106,7 @@ private:
     // Every unit the slots point to; a group's or a tower's one unit for the battle.
     std::vector<std::unique_ptr<iBattleUnit>> m_units;
     std::vector<std::pair<const iBattleGroup*, iBattleUnit*>> m_groupUnits;
+    size_t m_lastFound = 0;  // where MakeGroupSlot last found a group's unit
     // Scratch for the rebuilds, kept for its capacity.
     Ordered m_scratch;
     std::vector<iBattleGroup*> m_stay;
