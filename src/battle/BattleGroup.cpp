@@ -586,14 +586,3 @@ void iBattleGroup::Synchronize(iArmyOwner* owner) {
     if (owner->Army().At(static_cast<uint32_t>(m_armySlot)).Count() == 0)
         owner->SetArmyGroupType(m_armySlot, CREAT_UNKNOWN);
 }
-
-bool iBattleGroup::IsGroupCell(const iPoint& cell) const {
-    if (cell == m_pos) return true;
-    return m_size == 2 && cell == TailPos();
-}
-
-bool iBattleGroup::CanMove(int32_t x, int32_t y) const {
-    if (!m_passMap.IsValidPos(x, y)) return false;
-    if (m_passMap.GetAt(x, y) & 0x80) return true;
-    return IsGroupCell({x, y});
-}

@@ -140,8 +140,14 @@ public:
     void Synchronize(iArmyOwner* owner);
 
     // The reach data, rebuilt at every turn.
-    bool IsGroupCell(const iPoint& cell) const;
-    bool CanMove(int32_t x, int32_t y) const;
+    bool IsGroupCell(const iPoint& cell) const { return cell == m_pos || (m_size == 2 && cell == TailPos()); }
+    // The group may end its move on the cell: the last flood marked it, or the group
+    // stands there.
+    bool CanMove(int32_t x, int32_t y) const {
+        if (!m_passMap.IsValidPos(x, y)) return false;
+        if (m_passMap.GetAt(x, y) & 0x80) return true;
+        return IsGroupCell({x, y});
+    }
     void AddMeleeMask(const iPoint& cell, uint16_t mask) { m_meleeEntries.push_back({mask, cell}); }
     void AddPotTargetMask(const iPoint& cell, uint16_t mask) { m_potTargets.push_back({mask, cell}); }
     void AddShootEntry(const iPoint& cell, int32_t penalty) { m_shootEntries.push_back({penalty, cell}); }

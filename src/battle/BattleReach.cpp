@@ -27,11 +27,6 @@ uint8_t FacingOf(const iBattleGroup& group) {
 
 }  // namespace
 
-iDistEntry DistEntry(const iBattleGroup& group, const iPoint& cell, uint8_t facing) {
-    if (!group.DistMap().IsValidPos(cell.x, cell.y)) return {};
-    return group.DistMap().GetAt(cell.x, cell.y).data[facing & 1];
-}
-
 bool IsCellReached(const iBattleGroup& group, const iPoint& cell) {
     return IsReached(DistEntry(group, cell, 0)) || IsReached(DistEntry(group, cell, 1));
 }

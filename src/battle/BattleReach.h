@@ -25,7 +25,10 @@ constexpr bool IsReached(const iDistEntry& entry) {
     return entry.dist != 0xFF || entry.step != 0xFF;
 }
 // The distance entry of a cell for a facing; an unreached one off the field.
-iDistEntry DistEntry(const iBattleGroup& group, const iPoint& cell, uint8_t facing);
+inline iDistEntry DistEntry(const iBattleGroup& group, const iPoint& cell, uint8_t facing) {
+    if (!group.DistMap().IsValidPos(cell.x, cell.y)) return {};
+    return group.DistMap().GetAt(cell.x, cell.y).data[facing & 1];
+}
 // Either facing of the cell was reached.
 bool IsCellReached(const iBattleGroup& group, const iPoint& cell);
 
