@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -167,6 +168,94 @@ bool TwoCellChain(const iBattleGroup& group, const iPoint& dest, uint8_t facing,
     return false;
 }
 
+// A reached position of a two-cell flier: the head it marks when both cells it stands
+// on are standable.
+struct FlierMark {
+    int8_t head;
+    int8_t cell;
+    int8_t tail;
+};
+
+// The two-cell flood of PropagateDown2 on the group's field-sized maps. With record,
+// every position that improves an entry is written down with the two cells it stands
+// on, whether or not it marks its head.
+void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited,
+            std::vector<FlierMark>* record) {
+    // A start whose cells are not both on the field is the only node, and dropped.
+    if (!IsBattleCell(x, y) || !IsBattleCell(x + TAIL_OFFSET[code & 1], y)) return;
+    uint8_t* pass = group.PassMap().GetPtr();
+    iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
+    const auto speed = uint32_t(group.Speed());
+    const bool walks = !GroupFlies(group);
+    const CellTable& cells = Cells();
+
+    std::vector<Node>& queue = Queue();
+    // A two-cell node stands for its head and its facing.
+    QueuedMin<size_t(kCells) * 2> queued;
+    queue.push_back({y * BATTLE_FIELD_W + x, dist, code});
+    for (size_t idx = 0; idx < queue.size(); ++idx) {
+        const Node n = queue[idx];
+        if (!unlimited && n.dist > speed) continue;
+        const uint8_t f = n.code & 1;
+        const int32_t tail = cells.tail[n.cell][f];
+        const uint8_t kh = PassKind(pass[n.cell]);
+        const uint8_t kt = PassKind(pass[tail]);
+        const bool bothStandable = IsStandable(kh) && IsStandable(kt);
+        if (n.dist != 0 && !bothStandable && walks) continue;
+
+        // The same two cells seen from either end: the head the node names, and the
+        // stack turned round with its head on the other cell.
+        const std::pair<int32_t, uint8_t> ends[2] = {{n.cell, f}, {tail, uint8_t(1 - f)}};
+        for (const auto& [head, face] : ends) {
+            Entry& entry = dists[head].data[face];
+            if (n.dist >= entry.dist) continue;
+            entry = {uint8_t(n.dist), n.code};
+            if (record) record->push_back({int8_t(head), int8_t(n.cell), int8_t(tail)});
+            if ((n.dist <= speed || unlimited) && (walks || bothStandable)) pass[head] |= BPASS_REACHABLE;
+            if (kh == BPASS_MOAT && n.dist > 0 && walks) continue;
+            const uint32_t next = n.dist + 1;
+            if (!unlimited && next > speed) continue;
+            for (uint32_t i = 0; i < 3; ++i) {
+                // A node off the field, or one that improves neither of the two ends it
+                // would stand on, would change nothing. A step keeps the facing.
+                const CellTable::Step2 step = cells.step2[head][face][i];
+                const size_t key = size_t(step.head) * 2 + face;
+                if (step.head < 0 || queued.Has(key, next)) continue;
+                if (next >= dists[step.head].data[face].dist && next >= dists[step.tail].data[1 - face].dist) continue;
+                queued.Take(key, next);
+                queue.push_back({step.head, next, MakeStepCode(face, i)});
+            }
+        }
+    }
+}
+
+// A two-cell flier flies over everything, so its unlimited flood reaches the same
+// positions with the same steps wherever the other stacks and obstacles stand: only its
+// reachable marks depend on the field. Each start cell and facing is flooded once per
+// thread; later floods copy the distances and mark the heads of the recorded positions
+// that stand on two standable cells, as the flood itself would.
+struct FlierFlood {
+    iBattleGroup::iDistCell dists[kCells];
+    std::vector<FlierMark> marks;
+};
+
+void FlierFloodUnlimited(iBattleGroup& group, int32_t start, uint8_t facing) {
+    static thread_local std::unique_ptr<FlierFlood> floods[kCells][2];
+    std::unique_ptr<FlierFlood>& flood = floods[start][facing];
+    uint8_t* pass = group.PassMap().GetPtr();
+    iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
+    if (!flood) {
+        auto made = std::make_unique<FlierFlood>();
+        Flood2(group, int16_t(start % BATTLE_FIELD_W), int16_t(start / BATTLE_FIELD_W), facing, 0, true, &made->marks);
+        std::copy(dists, dists + kCells, made->dists);
+        flood = std::move(made);
+        return;
+    }
+    std::copy(flood->dists, flood->dists + kCells, dists);
+    for (const FlierMark& mark : flood->marks)
+        if (IsStandable(pass[mark.cell]) && IsStandable(pass[mark.tail])) pass[mark.head] |= BPASS_REACHABLE;
+}
+
 }  // namespace
 
 bool iBattlePF::HasMaps() const {
@@ -206,7 +295,9 @@ void iBattlePF::MakeDistMap(bool unlimited) {
     m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
     const auto x = int16_t(pos.x);
     const auto y = int16_t(pos.y);
-    if (m_group->Size() == 2)
+    if (m_group->Size() == 2 && flies && unlimited)
+        FlierFloodUnlimited(*m_group, pos.y * BATTLE_FIELD_W + pos.x, facing);
+    else if (m_group->Size() == 2)
         PropagateDown2(x, y, facing, 0, unlimited);
     else
         PropagateDown(x, y, facing, 0, unlimited);
@@ -279,51 +370,7 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
 
 void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
     if (!HasMaps()) return;
-    // A start whose cells are not both on the field is the only node, and dropped.
-    if (!IsBattleCell(x, y) || !IsBattleCell(x + TAIL_OFFSET[code & 1], y)) return;
-    uint8_t* pass = m_group->PassMap().GetPtr();
-    iBattleGroup::iDistCell* dists = m_group->DistMap().GetPtr();
-    const auto speed = uint32_t(m_group->Speed());
-    const bool walks = !GroupFlies(*m_group);
-    const CellTable& cells = Cells();
-
-    std::vector<Node>& queue = Queue();
-    // A two-cell node stands for its head and its facing.
-    QueuedMin<size_t(kCells) * 2> queued;
-    queue.push_back({y * BATTLE_FIELD_W + x, dist, code});
-    for (size_t idx = 0; idx < queue.size(); ++idx) {
-        const Node n = queue[idx];
-        if (!unlimited && n.dist > speed) continue;
-        const uint8_t f = n.code & 1;
-        const int32_t tail = cells.tail[n.cell][f];
-        const uint8_t kh = PassKind(pass[n.cell]);
-        const uint8_t kt = PassKind(pass[tail]);
-        const bool bothStandable = IsStandable(kh) && IsStandable(kt);
-        if (n.dist != 0 && !bothStandable && walks) continue;
-
-        // The same two cells seen from either end: the head the node names, and the
-        // stack turned round with its head on the other cell.
-        const std::pair<int32_t, uint8_t> ends[2] = {{n.cell, f}, {tail, uint8_t(1 - f)}};
-        for (const auto& [head, face] : ends) {
-            Entry& entry = dists[head].data[face];
-            if (n.dist >= entry.dist) continue;
-            entry = {uint8_t(n.dist), n.code};
-            if ((n.dist <= speed || unlimited) && (walks || bothStandable)) pass[head] |= BPASS_REACHABLE;
-            if (kh == BPASS_MOAT && n.dist > 0 && walks) continue;
-            const uint32_t next = n.dist + 1;
-            if (!unlimited && next > speed) continue;
-            for (uint32_t i = 0; i < 3; ++i) {
-                // A node off the field, or one that improves neither of the two ends it
-                // would stand on, would change nothing. A step keeps the facing.
-                const CellTable::Step2 step = cells.step2[head][face][i];
-                const size_t key = size_t(step.head) * 2 + face;
-                if (step.head < 0 || queued.Has(key, next)) continue;
-                if (next >= dists[step.head].data[face].dist && next >= dists[step.tail].data[1 - face].dist) continue;
-                queued.Take(key, next);
-                queue.push_back({step.head, next, MakeStepCode(face, i)});
-            }
-        }
-    }
+    Flood2(*m_group, x, y, code, dist, unlimited, nullptr);
 }
 
 bool iBattlePF::MakePath(const iPoint& dest, uint8_t facing, iBattlePath& path) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <queue>
 #include <set>
@@ -293,6 +294,57 @@ TEST_F(BattlePF, ReachMatchesAnIndependentModelOnRandomFields) {
         const iBattleGroup& a = field.Group('A');
         ASSERT_EQ(FloodReach(a), ModelReach(a.PassMap(), a)) << "round " << round << "\n"
                                                              << battle_text::Framed(field.ReachPicture('A'));
+    }
+}
+
+// A two-cell flier's unlimited flood is remembered by its start and replayed on later
+// fields: on every field it must leave what a fresh flood leaves. The fliers start on a
+// few cells only, so that most floods replay one flooded on another field.
+TEST_F(BattlePF, AFliersUnlimitedFloodLeavesWhatAFreshFloodLeavesOnEveryField) {
+    FieldRand rand{20261228};
+    const iPoint starts[] = {{3, 2}, {6, 5}, {9, 8}};
+    for (int round = 0; round < 240; ++round) {
+        Picture rows;
+        for (int y = 0; y < BATTLE_FIELD_H; ++y) {
+            std::string row;
+            for (int x = 0; x < BATTLE_FIELD_W; ++x) {
+                const uint32_t r = rand.Next(100);
+                row += r < 20 ? '#' : (r < 26 ? '~' : (r < 30 ? 'C' : '.'));
+            }
+            rows.push_back(row);
+        }
+        const iPoint start = starts[round % 3];
+        rows[size_t(start.y)][size_t(start.x)] = 'A';
+        rows[size_t(start.y)][size_t(start.x - 1)] = 'a';
+        std::vector<StackSetup> setups{{.letter = 'A', .side = 0, .speed = 1 + int(rand.Next(7)), .flies = true}};
+        char letter = 'H';
+        for (std::string& row : rows)
+            for (char& c : row)
+                if (c == 'C') {
+                    c = letter;
+                    setups.push_back({letter, 1});
+                    letter = letter == 'Z' ? 'H' : char(letter + 1);
+                }
+        Scenario field(rows, {setups.begin(), setups.begin() + std::min<size_t>(setups.size(), 1 + 19)});
+        ASSERT_EQ(field.Error(), "") << battle_text::Join(rows);
+        Flood(field, 'A', true);
+        iBattleGroup& a = field.Group('A');
+        const std::vector<uint8_t> pass(a.PassMap().GetPtr(), a.PassMap().GetPtr() + a.PassMap().CellCount());
+        std::vector<uint16_t> dists;
+        for (size_t c = 0; c < a.DistMap().CellCount(); ++c)
+            for (const auto& entry : a.DistMap().GetPtr()[c].data)
+                dists.push_back(uint16_t(entry.dist << 8 | entry.step));
+
+        for (size_t c = 0; c < a.PassMap().CellCount(); ++c) a.PassMap().GetPtr()[c] &= 0x7F;
+        a.DistMap().FillMem(iBattleGroup::iDistCell{});
+        iBattlePF(&a).PropagateDown2(int16_t(a.Pos().x), int16_t(a.Pos().y), uint8_t(a.Facing() & 1), 0, true);
+        std::vector<uint16_t> fresh;
+        for (size_t c = 0; c < a.DistMap().CellCount(); ++c)
+            for (const auto& entry : a.DistMap().GetPtr()[c].data)
+                fresh.push_back(uint16_t(entry.dist << 8 | entry.step));
+        const std::vector<uint8_t> freshPass(a.PassMap().GetPtr(), a.PassMap().GetPtr() + a.PassMap().CellCount());
+        ASSERT_EQ(dists, fresh) << "round " << round;
+        ASSERT_EQ(pass, freshPass) << "round " << round << "\n" << battle_text::Join(rows);
     }
 }
 
