@@ -350,12 +350,14 @@ int32_t ProcessSpellValue_Cure(const std::vector<iBattleGroup*>& targets, const 
 }
 
 bool ProcessSpellCastAI(iBattleEngine& engine) {
-    LOG_DEBUG(kLogGroup, "-----Process AI Spell cast-----\r\n");
+    // The AI runs at every turn: its debug lines are made only for a listener.
+    const bool debug = logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup);
+    if (debug) LOG_DEBUG(kLogGroup, "-----Process AI Spell cast-----\r\n");
     iBattleUnit* unit = engine.CurUnit();
     iBattleMember* member = unit ? unit->Owner() : nullptr;
     iHero* hero = member ? member->SpellCaster() : nullptr;
     if (!hero) {
-        LOG_DEBUG(kLogGroup, "No spell caster available!\r\n");
+        if (debug) LOG_DEBUG(kLogGroup, "No spell caster available!\r\n");
         return false;
     }
     if (member->SpellCast() || engine.Info().HasArtInBattle(ARTT_NEGSPHERE)) return false;
@@ -376,15 +378,15 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
     for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
         const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
         if (!spell) continue;
-        if (logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup)) LOG_DEBUG(kLogGroup, "Processing %s: ", spell->Name());
+        if (debug) LOG_DEBUG(kLogGroup, "Processing %s: ", spell->Name());
         const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(spell->Id(), hero);
         if (hero->ManaPts() < iBaseSpell::GetSpellCost(spell->Id(), hero)) {
-            LOG_DEBUG(kLogGroup, "Not enough mana points!\r\n");
+            if (debug) LOG_DEBUG(kLogGroup, "Not enough mana points!\r\n");
             continue;
         }
         const ProcessSpellValueFunc value = GetProcessSpellValueFunc(spell);
         if (!value) {
-            LOG_DEBUG(kLogGroup, "This spell isn't supported by AI!\r\n");
+            if (debug) LOG_DEBUG(kLogGroup, "This spell isn't supported by AI!\r\n");
             continue;
         }
         desc.spell = spell;
@@ -414,10 +416,12 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
     if (best.spell) {
         // A cast the engine refused queued nothing: the stack still has its turn.
         const bool cast = engine.CastSpell(best.spell, best.cell, best.group);
-        LOG_DEBUG(kLogGroup, "----------------------------\r\n");
+        if (debug) LOG_DEBUG(kLogGroup, "----------------------------\r\n");
         return cast;
     }
-    LOG_DEBUG(kLogGroup, "Nothing to cast!");
-    LOG_DEBUG(kLogGroup, "----------------------------\r\n");
+    if (debug) {
+        LOG_DEBUG(kLogGroup, "Nothing to cast!");
+        LOG_DEBUG(kLogGroup, "----------------------------\r\n");
+    }
     return false;
 }
