@@ -305,6 +305,31 @@ TEST_F(GameLoadFlow, TheDialogRunsATaskEveryTenthOfASecondThenBringsTheWorldScre
     EXPECT_EQ(reads.size(), 1u) << "the timer is gone with the dialog";
 }
 
+TEST_F(GameLoadFlow, OpeningTheDialogAgainWhileItRunsKeepsItsPace) {
+    SkipTheRunTasks();
+    ReadsAWorld(true);
+    game.Load(iWideString(kMap));
+    engine::Scheduler& scheduler = engine::Scheduler::Instance();
+    scheduler.Update(0.1f);
+    scheduler.Update(0.1f);
+    ASSERT_NE(LoadingDialog(), nullptr);
+    EXPECT_EQ(LoadingDialog()->Describe().toUTF().Std(), "Loading: 2 of 5");
+    // A rebuilt view: the bar starts over, the timer only takes its interval again.
+    LoadingDialog()->Open();
+    EXPECT_EQ(LoadingDialog()->Describe().toUTF().Std(), "Loading: 0 of 100");
+    scheduler.Update(0.05f);
+    EXPECT_EQ(LoadingDialog()->Describe().toUTF().Std(), "Loading: 0 of 100");
+    scheduler.Update(0.05f);
+    EXPECT_EQ(LoadingDialog()->Describe().toUTF().Std(), "Loading: 3 of 5");
+    scheduler.Update(0.1f);
+    scheduler.Update(0.1f);
+    ASSERT_NE(LoadingDialog(), nullptr);
+    EXPECT_EQ(LoadingDialog()->ProgressDone(), 5);
+    scheduler.Update(0.1f);
+    EXPECT_EQ(DialogController_Loading::Alive(), 0);
+    EXPECT_EQ(screens.Calls().back(), "ShowWorldScreen");
+}
+
 // A player that counts its per-frame steps.
 class CountingPlayer : public iPlayer {
 public:
