@@ -38,6 +38,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioRecordingBackend.h"
 #include "platform/FileUtils.h"
+#include "platform/SaxParser.h"
 #include "world/GameWorld.h"
 #include "world/MapHeader.h"
 
@@ -272,6 +273,7 @@ void BM_ReadLargestMap(benchmark::State& state) {
         state.SkipWithError("the map does not read");
         return;
     }
+    const size_t kept = platform::SAXParser::KeptDeliveries();
     bench_support::TimeAgainstPrepared(
         state, "vs_pugixml", FreshWorld, [&] { benchmark::DoNotOptimize(ReadIntoWorld(map.path)); },
         [&] {
@@ -279,6 +281,44 @@ void BM_ReadLargestMap(benchmark::State& state) {
             benchmark::DoNotOptimize(doc.load_file(map.path.c_str()).status);
         });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(map.bytes.size()));
+    // Full reads that took the header read's parse.
+    state.counters["parses_shared"] = benchmark::Counter(
+        static_cast<double>(platform::SAXParser::KeptDeliveries() - kept), benchmark::Counter::kAvgIterations);
+    FreshWorld();
+}
+
+// The two halves of the read apart: the header alone (as the map list and the save
+// slots read it), and the full read given the header.
+void BM_ReadLargestMapHeader(benchmark::State& state) {
+    const Subject& map = TheMap();
+    // Each header read keeps its parse for a full read that does not come here.
+    bench_support::TimeAgainstPrepared(
+        state, "vs_pugixml", [] { platform::SAXParser::DropKeptDocument(); },
+        [&] {
+            iMapHeader header;
+            header.m_fileName = iWideString(map.path);
+            benchmark::DoNotOptimize(xmlMapReadHeader(header));
+        },
+        [&] {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_file(map.path.c_str()).status);
+        });
+}
+
+void BM_ReadLargestMapWorldOnly(benchmark::State& state) {
+    const Subject& map = TheMap();
+    iMapHeader header;
+    header.m_fileName = iWideString(map.path);
+    if (!xmlMapReadHeader(header)) {
+        state.SkipWithError("the map header does not read");
+        return;
+    }
+    bench_support::TimeAgainstPrepared(
+        state, "vs_pugixml", FreshWorld, [&] { benchmark::DoNotOptimize(xmlMapRead(Game().World(), header, false)); },
+        [&] {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_file(map.path.c_str()).status);
+        });
     FreshWorld();
 }
 
@@ -326,6 +366,8 @@ void BM_WriteLargestMapSave(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadLargestMap)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargestMapHeader)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargestMapWorldOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteLargestMapSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,12 @@
 // of the parsed document and text runs are decoded into one reused buffer. In the
 // steady state an event allocates nothing, unless the reader keeps a copy of what it
 // is handed (the copy then keeps its text).
+//
+// A text or character-data block that reaches the defaults below tells the framework
+// that the reader takes none at that path: later blocks at the same path are not
+// decoded at all (a header reader passing over a map's megabytes of cell dumps). A
+// reader that hands some blocks of a path on to the defaults and wants others of the
+// same path must take them through OnTextRun or OnCDataRun instead.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +34,8 @@ public:
     void cdataHandler(void* ctx, const char* text, int len) override;
     ~iXMLParser() override = default;
 
-    // The results are not used by the framework.
+    // The results are not used by the framework. The block defaults mark the path as
+    // one the reader takes no blocks at (above).
     virtual bool OnEnterElement(const iWideString& path, const Attributes& attributes);
     virtual bool OnLeaveElement(const iWideString& path);
     virtual bool OnCDataBlock(const iWideString& path, const iWideString& text);
@@ -42,8 +49,14 @@ public:
 
     // path: a packaged resource ("xml/move_cost.xml") or an absolute file path.
     // True when the file was read and parsed; nothing is delivered otherwise, and
-    // FailureReason says why.
+    // FailureReason says why. A reader that has what it came for may end the events
+    // early with stopDelivery(); the run is still a success.
     bool run(const iWideString& path);
+    // For a reader whose file is read again at once by another (a saved game's
+    // header before the game): a successful run leaves its parsed document for that
+    // run, which then neither reads nor parses the file when it is unchanged (see
+    // platform::SAXParser::setKeepDocument).
+    void KeepDocumentForNextRun(bool keep) { m_keepDocument = keep; }
     // Why the last run failed ("the file cannot be read", the parser's description with
     // the line and column, ...); empty after a success.
     const std::string& FailureReason() const { return m_failure; }
@@ -57,11 +70,25 @@ public:
     const iWideString& Path() const { return m_path; }
 
 private:
+    // Decodes a run and hands it to OnTextBlock or OnCDataBlock unless that path is
+    // known to reach the default.
+    bool DeliverBlock(const iWideString& path, std::string_view utf8, bool cdata);
+
     iWideString m_path;
     // Length of the path before each open element, from the root down.
     std::vector<uint32_t> m_levels;
+    // Blocks are decoded into one buffer that outlives the readers (a map's cell dumps
+    // are megabytes, and a fresh buffer for every file costs more than the decoding);
+    // a run inside another reader's event decodes into its own.
+    iWideString& BlockBuffer();
     iWideString m_text;
+    bool m_ownsSharedBuffer = false;
     std::string m_failure;
+    // Paths whose blocks reached the defaults, text and character data apart; set by
+    // the defaults while a block is delivered.
+    std::vector<iWideString> m_unheard[2];
+    bool m_reachedDefault = false;
+    bool m_keepDocument = false;
 };
 
 // The shape every game-data load function shares: announce, read with a fresh

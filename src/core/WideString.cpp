@@ -16,6 +16,21 @@ namespace {
 // the rest of a text goes to the decoder.
 size_t DecodeInto(const char* utf8, size_t count, wchar_t* out) {
     size_t i = 0;
+    // Long ASCII runs (cell dumps of a map are megabytes of hexadecimal digits) go
+    // sixteen bytes at a time, tested as two words and widened in a loop the compiler
+    // vectorises.
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    constexpr uint64_t kLow = 0x0101010101010101ull;
+    while (i + 16 <= count) {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        std::memcpy(&a, utf8 + i, 8);
+        std::memcpy(&b, utf8 + i + 8, 8);
+        // Neither a byte at or above 0x80 nor a NUL in either word.
+        if (((a | b) & kHigh) != 0 || (((a - kLow) & ~a) | ((b - kLow) & ~b)) & kHigh) break;
+        for (size_t k = 0; k < 16; ++k) out[i + k] = static_cast<wchar_t>(static_cast<unsigned char>(utf8[i + k]));
+        i += 16;
+    }
     for (; i < count; ++i) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b == 0 || b >= 0x80) break;

@@ -34,6 +34,8 @@ public:
 
     // The digits that form of AddCData writes: 2 x count characters.
     static std::string HexDigits(const unsigned char* bytes, size_t count);
+    // The same digits into a buffer of at least 2 x count characters.
+    static void WriteHexDigits(const unsigned char* bytes, size_t count, char* out);
 
 protected:
     XmlBuilder() = default;

@@ -1,6 +1,7 @@
 #include "game/MapHeaderReader.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "core/EnumNames.h"
 #include "core/EnumRead.h"
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr const char* kGroup = "mapheader_loading";
+
+// The sections the header comes from; nothing after the last of them is read.
+const wchar_t* const kSections[] = {L"Map.MapHeader", L"Map.MapProperties", L"Map.TextResources", L"Map.Players"};
+constexpr unsigned kAllSections = (1u << std::size(kSections)) - 1;
 
 }  // namespace
 
@@ -31,6 +36,13 @@ bool iMapHeaderReader::OnEnterElement(const iWideString& path, const Attributes&
     } else if (path == L"Map.Players.Player") {
         ReadPlayer(attributes);
     }
+    return true;
+}
+
+bool iMapHeaderReader::OnLeaveElement(const iWideString& path) {
+    for (size_t i = 0; i < std::size(kSections); ++i)
+        if (path == kSections[i]) m_sectionsDone |= 1u << i;
+    if (m_sectionsDone == kAllSections) stopDelivery();
     return true;
 }
 
@@ -93,6 +105,8 @@ bool iMapHeaderReader::OnTextBlock(const iWideString& path, const iWideString& t
 bool xmlMapReadHeader(iMapHeader& header) {
     LOG_INFO(kGroup, "Reading map header: %s", header.m_fileName);
     iMapHeaderReader reader(header);
+    // Loading a saved game reads its header, then the whole file.
+    reader.KeepDocumentForNextRun(true);
     const bool ok = reader.run(header.m_fileName);
     if (ok) {
         LOG_INFO(kGroup, "Reading map header done");

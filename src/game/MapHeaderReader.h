@@ -4,6 +4,8 @@
 // loading of a save read headers; the version check belongs to the full reader.
 #pragma once
 
+#include <string_view>
+
 #include "catalogue/XmlParser.h"
 #include "core/WideString.h"
 #include "core/XmlSavable.h"
@@ -15,7 +17,11 @@ public:
     explicit iMapHeaderReader(iMapHeader& header) : m_header(header) {}
 
     bool OnEnterElement(const iWideString& path, const Attributes& attributes) override;
+    bool OnLeaveElement(const iWideString& path) override;
     bool OnTextBlock(const iWideString& path, const iWideString& text) override;
+    // Nothing of the header is character data; the players' fog maps are passed over
+    // without being decoded.
+    bool OnCDataRun(const iWideString&, std::string_view) override { return true; }
 
 private:
     void ReadHeader(const Attributes& attributes);
@@ -27,9 +33,13 @@ private:
     // stay until the next such element replaces them.
     iWideString m_language;
     iWideString m_key;
+    // The sections read here that have ended; once all have, the rest of the file (the
+    // objects and the terrain) is not walked.
+    unsigned m_sectionsDone = 0;
 };
 
 // Reads the file the header names into the header, which the caller has built (empty)
 // and given its path. False when the file cannot be read or parsed; the header may then
-// be partly filled.
+// be partly filled. The whole file is parsed, and its parse is kept for a full read of
+// the same file that comes next (until the next file read, whichever it is).
 bool xmlMapReadHeader(iMapHeader& header);

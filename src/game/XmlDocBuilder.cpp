@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlmemory.h>
+#include <libxml/xmlsave.h>
 
 #include <climits>
 #include <string_view>
@@ -185,8 +186,18 @@ void XmlDocBuilder::AddCData(const unsigned char* bytes, uint32_t count) {
     }
     xmlNodePtr node = nullptr;
     if (ElementOpen()) {
-        const std::string digits = HexDigits(bytes, count);
-        node = xmlNewCDataBlock(m_doc, Xml(digits), static_cast<int>(digits.size()));
+        // The digits are written straight into the node's own text, which the library
+        // frees with the node: a map's dump is written once, not built and copied.
+        const size_t length = size_t{count} * 2;
+        auto* digits = static_cast<xmlChar*>(xmlMalloc(length + 1));
+        node = digits ? xmlNewCDataBlock(m_doc, nullptr, 0) : nullptr;
+        if (node) {
+            WriteHexDigits(bytes, count, reinterpret_cast<char*>(digits));
+            digits[length] = 0;
+            node->content = digits;
+        } else if (digits) {
+            xmlFree(digits);
+        }
     }
     if (!node || !xmlAddChild(m_current, node)) {
         if (node) xmlFreeNode(node);
@@ -200,12 +211,18 @@ bool XmlDocBuilder::Serialize(std::string& out) const {
     // Formatted output indents only with this switch on; it is the library's default,
     // but it is a global that nothing else may have turned off.
     xmlIndentTreeOutput = 1;
-    xmlChar* text = nullptr;
-    int size = 0;
     const char* encoding = m_doc->encoding ? reinterpret_cast<const char*>(m_doc->encoding) : "UTF-8";
-    xmlDocDumpFormatMemoryEnc(m_doc, &text, &size, encoding, 1);
-    if (text && size > 0) out.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
-    if (text) xmlFree(text);
+    // The library's output goes straight into the string, chunk by chunk, rather than
+    // into a buffer of its own that is then copied.
+    const auto write = [](void* context, const char* chunk, int length) -> int {
+        if (length < 0) return -1;
+        static_cast<std::string*>(context)->append(chunk, static_cast<size_t>(length));
+        return length;
+    };
+    xmlSaveCtxtPtr save = xmlSaveToIO(write, nullptr, &out, encoding, XML_SAVE_FORMAT);
+    if (!save) return false;
+    const bool written = xmlSaveDoc(save, m_doc) >= 0;
+    if (xmlSaveClose(save) < 0 || !written) out.clear();
     return !out.empty();
 }
 

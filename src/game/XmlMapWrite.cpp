@@ -252,15 +252,15 @@ void WriteObjectLists(XmlBuilder& b, const iGameWorld& world) {
 // first.
 void WriteTerrain(XmlBuilder& b, const iGameWorld& world) {
     b.StartElement(kMapDumpPrepared);
-    std::vector<unsigned char> bytes;
-    bytes.reserve(world.CellCount() * 4);
+    std::vector<unsigned char> bytes(world.CellCount() * 4);
+    unsigned char* out = bytes.data();
     for (int32_t y = 0; y < world.GetHeight(); ++y) {
-        for (int32_t x = 0; x < world.GetWidth(); ++x) {
+        for (int32_t x = 0; x < world.GetWidth(); ++x, out += 4) {
             const iCell& cell = world.GetAt(x, y);
-            bytes.push_back(static_cast<unsigned char>(cell.surf & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(cell.surf >> 8));
-            bytes.push_back(static_cast<unsigned char>(cell.avatar & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(cell.avatar >> 8));
+            out[0] = static_cast<unsigned char>(cell.surf & 0xFF);
+            out[1] = static_cast<unsigned char>(cell.surf >> 8);
+            out[2] = static_cast<unsigned char>(cell.avatar & 0xFF);
+            out[3] = static_cast<unsigned char>(cell.avatar >> 8);
         }
     }
     b.AddCData(bytes.data(), static_cast<uint32_t>(bytes.size()));

@@ -1,8 +1,12 @@
 #include "platform/SaxParser.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -21,25 +25,30 @@ struct SAXParser::Fault {
 
 namespace {
 
-// Finds the first element nested deeper than the limit (the root alone is one level).
-// pugixml walks its own tree without recursion, calling for_each once per node.
-class DepthCheck : public pugi::xml_tree_walker {
-public:
-    explicit DepthCheck(int limit) : m_limit(limit) {}
-    bool for_each(pugi::xml_node& node) override {
-        // The root's children are at depth 0, the second level.
-        if (depth() + 2 > m_limit && node.type() == pugi::node_element) {
-            m_found = node;
-            return false;
+// The first element nested deeper than the limit (the root alone is one level), or an
+// empty node. A plain loop over the tree, without recursion: it runs over every node
+// of every file before any event.
+pugi::xml_node TooDeep(const pugi::xml_node& root, int limit) {
+    pugi::xml_node n = root;
+    int depth = 1;
+    for (;;) {
+        if (pugi::xml_node child = n.first_child()) {
+            n = child;
+            ++depth;
+        } else {
+            for (;;) {
+                if (n == root) return pugi::xml_node();
+                if (pugi::xml_node next = n.next_sibling()) {
+                    n = next;
+                    break;
+                }
+                n = n.parent();
+                --depth;
+            }
         }
-        return true;
+        if (depth > limit && n.type() == pugi::node_element) return n;
     }
-    const pugi::xml_node& Found() const { return m_found; }
-
-private:
-    int m_limit;
-    pugi::xml_node m_found;
-};
+}
 
 void Walk(const pugi::xml_node& root, SAXDelegator& d) {
     std::vector<const char*> atts;
@@ -57,6 +66,7 @@ void Walk(const pugi::xml_node& root, SAXDelegator& d) {
                 atts.push_back(nullptr);
                 const char* name = n.name();
                 d.startElement(nullptr, name, atts.data());
+                if (d.deliveryStopped()) return;
                 if (pugi::xml_node child = n.first_child()) {
                     n = child;
                     entered = true;
@@ -78,6 +88,7 @@ void Walk(const pugi::xml_node& root, SAXDelegator& d) {
             default:
                 break;
         }
+        if (d.deliveryStopped()) return;
         if (entered) continue;
         // Up until a node with a further node beside it, ending the elements left.
         for (;;) {
@@ -88,6 +99,7 @@ void Walk(const pugi::xml_node& root, SAXDelegator& d) {
             }
             n = n.parent();
             d.endElement(nullptr, n.name());
+            if (d.deliveryStopped()) return;
         }
     }
 }
@@ -167,7 +179,68 @@ void LineAndColumn(const unsigned char* s, size_t size, pugi::xml_encoding encod
     }
 }
 
+// What tells a file apart from the same file changed or replaced since it was read.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp Of(const std::string& path) {
+        FileStamp f;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return f;
+        f.device = st.st_dev;
+        f.inode = st.st_ino;
+        f.size = st.st_size;
+        f.modified = st.st_mtim;
+        f.changed = st.st_ctim;
+        return f;
+    }
+    bool Known() const { return size >= 0; }
+    // File times come from a clock that ticks every few milliseconds, so a file written
+    // again within the tick of its last change keeps its times. A file last changed
+    // longer ago than any tick cannot: a later change gives it a later change time.
+    bool MayHideAChange() const {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec - changed.tv_sec < 2;
+    }
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// A parsed file with the bytes its tree points into, and, for a file changed so lately
+// that its stamp may not tell a further change, the file's bytes as they were before the
+// parse changed them.
+struct KeptDocument {
+    std::string path;
+    FileStamp stamp;
+    std::vector<char> original;
+    std::vector<char> bytes;
+    pugi::xml_document doc;
+};
+
+std::unique_ptr<KeptDocument>& KeptSlot() {
+    static std::unique_ptr<KeptDocument> kept;
+    return kept;
+}
+
+size_t g_keptDeliveries = 0;
+
 }  // namespace
+
+void SAXParser::DropKeptDocument() {
+    KeptSlot().reset();
+}
+
+size_t SAXParser::KeptDeliveries() {
+    return g_keptDeliveries;
+}
 
 bool SAXParser::init(const char* encoding) {
     return encoding && std::strcmp(encoding, "UTF-8") == 0;
@@ -179,7 +252,28 @@ bool SAXParser::parse(const std::string& path) {
         m_error = "no delegate to deliver to";
         return false;
     }
-    std::vector<char> bytes;
+    const bool absolute = !path.empty() && path.front() == '/';
+    const std::string full = absolute ? path : FileUtils::Instance().FindResourceFile(path);
+    // Whatever this parse reads, a kept document lasts no longer.
+    std::unique_ptr<KeptDocument> kept = std::move(KeptSlot());
+    const FileStamp before = full.empty() ? FileStamp() : FileStamp::Of(full);
+    const bool sameStamp = kept && before.Known() && kept->path == full && kept->stamp == before;
+    // A file whose stamp may not show a change (see KeptDocument) is read and its
+    // bytes compared.
+    if (sameStamp && !kept->original.empty()) {
+        std::vector<char> now;
+        if (!FileUtils::Instance().ReadWholeFile(path, now) || now != kept->original) kept.reset();
+    }
+    if (sameStamp && kept) {
+        ++g_keptDeliveries;
+        m_delegator->resumeDelivery();
+        Walk(kept->doc.document_element(), *m_delegator);
+        if (m_keep) KeptSlot() = std::move(kept);
+        return true;
+    }
+    kept.reset();
+    auto fresh = std::make_unique<KeptDocument>();
+    std::vector<char>& bytes = fresh->bytes;
     if (!FileUtils::Instance().ReadWholeFile(path, bytes)) {
         m_error = "the file cannot be read";
         return false;
@@ -188,8 +282,19 @@ bool SAXParser::parse(const std::string& path) {
         m_error = "the file is empty";
         return false;
     }
+    // A file that changed while it was read is not kept: its stamp may be the new one
+    // over the old bytes.
+    const bool keep = m_keep && before.Known() && FileStamp::Of(full) == before;
+    if (keep && before.MayHideAChange()) fresh->original = bytes;
     Fault fault;
-    if (Deliver(bytes.data(), bytes.size(), fault)) return true;
+    if (Deliver(fresh->doc, bytes.data(), bytes.size(), fault)) {
+        if (keep) {
+            fresh->path = full;
+            fresh->stamp = before;
+            KeptSlot() = std::move(fresh);
+        }
+        return true;
+    }
     // The parse changed the bytes; the file is read again for the fault's place.
     std::vector<char> original;
     if (fault.offset >= 0 && FileUtils::Instance().ReadWholeFile(path, original))
@@ -205,9 +310,11 @@ bool SAXParser::parse(const char* data, size_t size) {
         m_error = !m_delegator ? "no delegate to deliver to" : "the text is empty";
         return false;
     }
+    KeptSlot().reset();
     std::vector<char> copy(data, data + size);
     Fault fault;
-    if (Deliver(copy.data(), copy.size(), fault)) return true;
+    pugi::xml_document doc;
+    if (Deliver(doc, copy.data(), copy.size(), fault)) return true;
     Report(fault, data, size);
     return false;
 }
@@ -218,16 +325,17 @@ bool SAXParser::parseInPlace(char* data, size_t size) {
         m_error = !m_delegator ? "no delegate to deliver to" : "the text is empty";
         return false;
     }
+    KeptSlot().reset();
     Fault fault;
-    if (Deliver(data, size, fault)) return true;
+    pugi::xml_document doc;
+    if (Deliver(doc, data, size, fault)) return true;
     Report(fault, nullptr, 0);
     return false;
 }
 
-bool SAXParser::Deliver(char* data, size_t size, Fault& fault) {
+bool SAXParser::Deliver(pugi::xml_document& doc, char* data, size_t size, Fault& fault) {
     // The whole document is parsed, and its depth checked, before the first event, so
     // a file that is refused delivers nothing at all.
-    pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
     fault.encoding = result.encoding;
     if (!result) {
@@ -241,12 +349,12 @@ bool SAXParser::Deliver(char* data, size_t size, Fault& fault) {
         fault.what = "No document element found";
         return false;
     }
-    DepthCheck depth(kMaxDepth);
-    if (!pugi::xml_node(root).traverse(depth)) {
+    if (const pugi::xml_node deep = TooDeep(root, kMaxDepth)) {
         fault.what = "elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        fault.offset = depth.Found().offset_debug();
+        fault.offset = deep.offset_debug();
         return false;
     }
+    m_delegator->resumeDelivery();
     Walk(root, *m_delegator);
     return true;
 }

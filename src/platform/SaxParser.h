@@ -1,9 +1,17 @@
 // The engine's SAX front end over pugixml: the whole file is parsed first, then
 // the root element is walked depth-first, without recursion, and delivered as events.
+//
+// A file that is read twice back to back (a saved game's header, then the whole game)
+// need not be parsed twice: a parse asked to keep its document leaves it for the next
+// parse, which delivers it again when the file is unchanged.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+namespace pugi {
+class xml_document;
+}
 
 namespace platform {
 
@@ -15,6 +23,16 @@ public:
     virtual void endElement(void* ctx, const char* name) = 0;
     virtual void textHandler(void* ctx, const char* text, int len) = 0;
     virtual void cdataHandler(void* ctx, const char* text, int len) = 0;
+
+    // Asked from inside an event: no further event of this parse is delivered (the
+    // elements still open are not ended), and the parse still counts as a success.
+    void stopDelivery() { m_stopped = true; }
+    bool deliveryStopped() const { return m_stopped; }
+    // Called by the parser before the first event.
+    void resumeDelivery() { m_stopped = false; }
+
+private:
+    bool m_stopped = false;
 };
 
 class SAXParser {
@@ -31,6 +49,16 @@ public:
     // False, with no event delivered, when the file cannot be read, is empty or is
     // malformed, or when there is no delegator.
     bool parse(const std::string& path);
+    // With keep set, a successful parse of a file keeps its document (one for the
+    // whole program) until the next parse of a file, by any parser: when that names
+    // the same file, and the file's id, size and times and then its bytes are what they
+    // were, it delivers the kept document without parsing the file again. Either way
+    // the kept document is then gone, unless that parse keeps its own.
+    void setKeepDocument(bool keep) { m_keep = keep; }
+    // Frees a kept document (tests; a caller that read a header it will not load).
+    static void DropKeptDocument();
+    // Parses of the program so far that delivered a kept document.
+    static size_t KeptDeliveries();
     // Parses bytes that the caller hands over (copied).
     bool parse(const char* data, size_t size);
     // Parses a buffer the caller lends, changing its bytes.
@@ -43,13 +71,15 @@ public:
 
 private:
     struct Fault;
-    bool Deliver(char* data, size_t size, Fault& fault);
+    // Parses into the document, which the data must outlive, and delivers it.
+    bool Deliver(pugi::xml_document& doc, char* data, size_t size, Fault& fault);
     // Sets the error text; original holds the bytes as they were before parsing
     // (null when they are gone), for the line and column.
     void Report(const Fault& fault, const char* original, size_t size);
 
     SAXDelegator* m_delegator = nullptr;
     std::string m_error;
+    bool m_keep = false;
 };
 
 }  // namespace platform

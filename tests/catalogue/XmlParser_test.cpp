@@ -324,6 +324,66 @@ TEST(XmlReader, TextRunsCanBeTakenAsTheDocumentHoldsThem) {
     EXPECT_EQ(reader.events, (Events{"enter R", "enter R.C", "cdata R.C [<grid>]", "leave R.C", "leave R"}));
 }
 
+// Takes the blocks of the paths it is told to, now and then changing its mind between
+// runs, and hands every other block on to the framework's defaults, as a reader that
+// only knows some paths does.
+class ChoosyReader : public iXMLParser {
+public:
+    bool OnTextBlock(const iWideString& path, const iWideString& text) override {
+        return Take("text", path, text) || iXMLParser::OnTextBlock(path, text);
+    }
+    bool OnCDataBlock(const iWideString& path, const iWideString& text) override {
+        return Take("cdata", path, text) || iXMLParser::OnCDataBlock(path, text);
+    }
+    std::vector<std::wstring> wanted;
+    Events taken;
+    size_t offered = 0;
+
+private:
+    bool Take(const char* kind, const iWideString& path, const iWideString& text) {
+        ++offered;
+        for (const std::wstring& w : wanted) {
+            if (path.View() != w) continue;
+            taken.push_back(std::string(kind) + " " + path.toUTF().Std() + " [" + text.toUTF().Std() + "]");
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(XmlReader, BlocksAPathNeverTakesAreOfferedOnceARunAndTheOthersAlways) {
+    testing_support::TempDir dir;
+    const std::string file = dir.Write("blocks.xml",
+                                       "<M><Grid><![CDATA[00]]></Grid><Fog><![CDATA[01]]></Fog><T>a</T>"
+                                       "<Grid><![CDATA[02]]></Grid><Fog><![CDATA[03]]></Fog><T>b</T>"
+                                       "<Grid><![CDATA[04]]></Grid><T>c<![CDATA[05]]></T></M>");
+    struct Case {
+        std::vector<std::wstring> wanted;
+        Events taken;
+        size_t offered;  // blocks decoded and handed to the reader
+    };
+    const Case cases[] = {
+        // Nothing wanted: one block of each kind and path, then nothing more is decoded.
+        {{}, {}, 4},
+        {{L"M.Grid"}, {"cdata M.Grid [00]", "cdata M.Grid [02]", "cdata M.Grid [04]"}, 6},
+        // Text and character data of one path are apart: the CDATA of T still comes.
+        {{L"M.T", L"M.Fog"},
+         {"cdata M.Fog [01]", "text M.T [a]", "cdata M.Fog [03]", "text M.T [b]", "text M.T [c]", "cdata M.T [05]"},
+         7},
+    };
+    // One reader for every case: what a run learnt does not carry over to the next.
+    ChoosyReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        reader.wanted = c.wanted;
+        reader.taken.clear();
+        reader.offered = 0;
+        ASSERT_TRUE(reader.run(iWideString(file)));
+        EXPECT_EQ(reader.taken, c.taken);
+        EXPECT_EQ(reader.offered, c.offered);
+    }
+}
+
 TEST(XmlLoadFunction, AFileTooDeepOrCutShortSaysWhy) {
     testing_support::TempDir dir;
     std::string deep;

@@ -5,9 +5,14 @@
 #include <string>
 
 #include "core/Enums.h"
+#include "game/GameState.h"
+#include "game/MapReader.h"
 #include "platform/FileUtils.h"
+#include "platform/SaxParser.h"
 #include "support/LogCapture.h"
+#include "support/RecordingGame.h"
 #include "support/TempDir.h"
+#include "world/GameWorld.h"
 #include "world/MapEnum.h"
 #include "world/MapHeader.h"
 
@@ -180,6 +185,69 @@ TEST_F(MapHeaderReaderTest, AFileThatCannotBeReadLeavesTheHeaderAsBuilt) {
         EXPECT_EQ(logs.CountContaining("Failed reading map header"), 1u);
         EXPECT_EQ(logs.Find(logkit::LEVEL_ERROR, "mapheader_loading").size(), 2u) << logs.Dump();
     }
+}
+
+TEST_F(MapHeaderReaderTest, NothingAfterTheSectionsOfTheHeaderIsRead) {
+    const char* const kRed = R"(<Player Id="Red" TypeMask="HUMAN_ONLY"/>)";
+    const char* const kBlue = R"(<Player Id="Blue" TypeMask="HUMAN_ONLY"/>)";
+    const std::string texts = R"(<TextResources><Text Key="Map name"><Translation Lang="EN">Fords</Translation></Text>
+        </TextResources>)";
+    const std::string late = std::string("<Heroes/><Players>") + kBlue + "</Players>";
+    const std::string cases[][2] = {
+        {"the writer's order", R"(<MapHeader MapSize="1"/>)" + texts + R"(<MapProperties Author="A"/><Players>)" +
+                                   kRed + "</Players>" + late},
+        {"the players first", std::string("<Players>") + kRed + R"(</Players><Heroes/><MapHeader MapSize="1"/>)" +
+                                  R"(<MapProperties Author="A"/>)" + texts + late},
+        // Without texts the sections never all end: the whole file is read.
+        {"no texts",
+         R"(<MapHeader MapSize="1"/><MapProperties Author="A"/><Players>)" + std::string(kRed) + "</Players>" + late},
+    };
+    const size_t players[] = {1, 1, 2};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i][0]);
+        header = iMapHeader();
+        ASSERT_TRUE(Read(Map(cases[i][1])));
+        EXPECT_EQ(header.m_players.size(), players[i]);
+        EXPECT_EQ(header.m_mapSize, 1);
+        EXPECT_EQ(header.m_author, iWideString(L"A"));
+        if (i < 2) {
+            EXPECT_EQ(header.m_name.texts[L"EN"], iWideString(L"Fords"));
+        }
+    }
+}
+
+// Loading a save reads its header, then the whole file: the second read takes the
+// first one's parse while the file is as it was, and the file as it is otherwise.
+TEST_F(MapHeaderReaderTest, TheFullReadAfterTheHeaderSeesTheFileAsItIsThen) {
+    ResetGameState();
+    testing_support::RecordingGame game;
+    const std::string before = Map(R"(<MapHeader MapSize="0"/><MapProperties Author="Anna"/>)");
+    const std::string after = Map(R"(<MapHeader MapSize="1"/><MapProperties Author="Oleg"/>)");
+    ASSERT_EQ(before.size(), after.size());
+    struct Case {
+        const char* what;
+        const std::string* file;
+        size_t parsesSaved;
+        const wchar_t* author;
+        int width;
+    };
+    const Case cases[] = {
+        {"unchanged", &before, 1, L"Anna", 32},
+        {"rewritten", &after, 0, L"Oleg", 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.World().CleanupGameWorld();
+        header = iMapHeader();
+        ASSERT_TRUE(Read(before));
+        if (c.file != &before) dir.Write("map.hmx", *c.file);
+        const size_t saved = platform::SAXParser::KeptDeliveries();
+        ASSERT_TRUE(xmlMapRead(game.World(), header, false));
+        EXPECT_EQ(platform::SAXParser::KeptDeliveries() - saved, c.parsesSaved);
+        EXPECT_EQ(game.World().Author(), iWideString(c.author));
+        EXPECT_EQ(game.World().GetWidth(), c.width);
+    }
+    ResetGameState();
 }
 
 }  // namespace

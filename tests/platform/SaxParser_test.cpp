@@ -1,7 +1,12 @@
 // The SAX front end: the walk of the document without recursion, the depth it refuses,
-// and the reason (with line and column) that a file which cannot be delivered gives.
+// the reason (with line and column) that a file which cannot be delivered gives, a
+// delivery stopped early and a document kept for the next parse of its file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -172,6 +177,155 @@ TEST(SaxFrontEnd, AnErrorIsForgottenAfterASuccess) {
     EXPECT_FALSE(parser.errorText().empty());
     EXPECT_TRUE(parser.parse(good.data(), good.size()));
     EXPECT_EQ(parser.errorText(), "");
+}
+
+// Keeps each element's name and its first attribute's value, and where that value lay,
+// and stops at the element named stopAt.
+class Recorder : public platform::SAXDelegator {
+public:
+    void startElement(void*, const char* name, const char** atts) override {
+        std::string line = name;
+        if (atts && atts[0]) {
+            line += std::string("=") + atts[1];
+            values.push_back(atts[1]);
+        }
+        lines.push_back(line);
+        if (stopAt == name) stopDelivery();
+    }
+    void endElement(void*, const char* name) override { lines.push_back(std::string("/") + name); }
+    void textHandler(void*, const char* text, int len) override { lines.push_back("'" + std::string(text, len)); }
+    void cdataHandler(void*, const char*, int) override {}
+    std::vector<std::string> lines;
+    std::vector<const char*> values;
+    std::string stopAt;
+};
+
+std::vector<std::string> Parse(const std::string& path, Recorder& recorder, bool keep = false) {
+    recorder.lines.clear();
+    recorder.values.clear();
+    platform::SAXParser parser;
+    parser.setDelegator(&recorder);
+    parser.setKeepDocument(keep);
+    EXPECT_TRUE(parser.parse(path)) << parser.errorText();
+    return recorder.lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(SaxFrontEnd, ADelegateMayStopTheDeliveryAndTheNextParseDeliversAll) {
+    testing_support::TempDir dir;
+    const std::string file = dir.Write("stop.xml", "<M><A v=\"1\">t</A><B v=\"2\"><C/></B><D/></M>");
+    const Lines whole = {"M", "A=1", "'t", "/A", "B=2", "C", "/C", "/B", "D", "/D", "/M"};
+    struct Case {
+        const char* stopAt;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"B", {"M", "A=1", "'t", "/A", "B=2"}},  // nothing inside, after or closing it
+        {"C", {"M", "A=1", "'t", "/A", "B=2", "C"}},
+        {"M", {"M"}},
+        {"none", whole},
+    };
+    Recorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        recorder.stopAt = c.stopAt;
+        EXPECT_EQ(Parse(file, recorder), c.lines);
+        recorder.stopAt.clear();
+        EXPECT_EQ(Parse(file, recorder), whole) << "a stop lasts one parse";
+    }
+}
+
+class KeptDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SAXParser::DropKeptDocument(); }
+    void TearDown() override { platform::SAXParser::DropKeptDocument(); }
+    testing_support::TempDir dir;
+    Recorder recorder;
+};
+
+TEST_F(KeptDocumentTest, TheNextParseOfTheUnchangedFileDeliversTheKeptDocumentOnce) {
+    const std::string file = dir.Write("save1.hsx", "<Map><Players Current=\"Red\"/></Map>");
+    const Lines lines = {"Map", "Players=Red", "/Players", "/Map"};
+    const size_t before = platform::SAXParser::KeptDeliveries();
+    EXPECT_EQ(Parse(file, recorder, true), lines);
+    const char* first = recorder.values.at(0);
+    // The same bytes again: nothing was parsed anew.
+    EXPECT_EQ(Parse(file, recorder), lines);
+    EXPECT_EQ(recorder.values.at(0), first);
+    EXPECT_EQ(platform::SAXParser::KeptDeliveries(), before + 1);
+    // That parse kept nothing: the one after reads the file.
+    EXPECT_EQ(Parse(file, recorder), lines);
+    EXPECT_EQ(platform::SAXParser::KeptDeliveries(), before + 1);
+    // Kept again by a parse that delivered a kept document.
+    Parse(file, recorder, true);
+    Parse(file, recorder, true);
+    Parse(file, recorder);
+    EXPECT_EQ(platform::SAXParser::KeptDeliveries(), before + 3);
+}
+
+TEST_F(KeptDocumentTest, AChangedReplacedOrOtherFileIsReadAfresh) {
+    using Change = void (*)(const std::string& path, const testing_support::TempDir& dir);
+    struct Case {
+        const char* what;
+        Change change;
+        const char* parsed;  // the file the second parse reads: "" for the kept one's
+        Lines lines;
+    };
+    const Case cases[] = {
+        // Same size, and even the old modification time put back.
+        {"rewritten in place",
+         [](const std::string& path, const testing_support::TempDir&) {
+             struct stat st {};
+             ASSERT_EQ(::stat(path.c_str(), &st), 0);
+             std::FILE* f = std::fopen(path.c_str(), "r+b");
+             ASSERT_NE(f, nullptr);
+             std::fputs("<Map><Players Current=\"Tan\"/></Map>", f);
+             std::fclose(f);
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         },
+         "",
+         {"Map", "Players=Tan", "/Players", "/Map"}},
+        {"replaced by a rename",
+         [](const std::string& path, const testing_support::TempDir& d) {
+             const std::string other = d.Write("new.hsx", "<Map><Players Current=\"Blue\"/></Map>");
+             ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+         },
+         "",
+         {"Map", "Players=Blue", "/Players", "/Map"}},
+        {"another file",
+         [](const std::string&, const testing_support::TempDir& d) { d.Write("b.hsx", "<B/>"); },
+         "b.hsx",
+         {"B", "/B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.Write("save1.hsx", "<Map><Players Current=\"Red\"/></Map>");
+        Parse(file, recorder, true);
+        c.change(file, dir);
+        const size_t before = platform::SAXParser::KeptDeliveries();
+        EXPECT_EQ(Parse(*c.parsed ? (dir.Path() / c.parsed).string() : file, recorder), c.lines);
+        // Whatever the second parse read, the kept document is gone.
+        Parse(file, recorder);
+        EXPECT_EQ(platform::SAXParser::KeptDeliveries(), before);
+    }
+}
+
+TEST_F(KeptDocumentTest, ABrokenFileOrAParseOfBytesDropsTheKeptDocument) {
+    const std::string file = dir.Write("save1.hsx", "<Map><Players Current=\"Red\"/></Map>");
+    const size_t before = platform::SAXParser::KeptDeliveries();
+    platform::SAXParser parser;
+    parser.setDelegator(&recorder);
+    Parse(file, recorder, true);
+    const std::string bytes = "<Other/>";
+    EXPECT_TRUE(parser.parse(bytes.data(), bytes.size()));
+    Parse(file, recorder, true);
+    EXPECT_FALSE(parser.parse(dir.Write("broken.hsx", "<Map>")));
+    Parse(file, recorder, true);
+    EXPECT_FALSE(parser.parse((dir.Path() / "missing.hsx").string()));
+    Parse(file, recorder);
+    EXPECT_EQ(platform::SAXParser::KeptDeliveries(), before);
 }
 
 }  // namespace
