@@ -18,7 +18,6 @@ bool NameLess(const Attributes::value_type& entry, std::wstring_view name) {
     return entry.first.View() < name;
 }
 
-// The value of the first pair of the list whose name decodes to name, or null.
 // Whether a document name decodes to name. Names are ASCII nearly always: those are
 // compared here byte by byte; the first byte that is not goes to the decoder.
 bool NameIs(const char* utf8, std::wstring_view name) {
@@ -32,8 +31,21 @@ bool NameIs(const char* utf8, std::wstring_view name) {
     return platform::utf8::DecodesTo(utf8 + i, name.substr(i));
 }
 
+// The same for a name ending in a NUL, whose length is not known.
+bool NameIs(const char* utf8, const wchar_t* name) {
+    size_t i = 0;
+    for (;; ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 0x80) break;
+        if (static_cast<uint32_t>(name[i]) != b) return false;
+        if (b == 0) return true;
+    }
+    return platform::utf8::DecodesTo(utf8 + i, std::wstring_view(name + i));
+}
+
 // The value of the first pair of the list whose name decodes to name, or null.
-const char* FindInDocument(const char* const* pairs, std::wstring_view name) {
+template <class Name>
+const char* FindInDocument(const char* const* pairs, Name name) {
     for (const char* const* a = pairs; a[0] && a[1]; a += 2)
         if (NameIs(a[0], name)) return a[1];
     return nullptr;
@@ -95,6 +107,17 @@ iWideString Attributes::operator[](std::wstring_view name) const {
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, NameLess);
     if (at == m_entries.end() || at->first.View() != name) return iWideString();
     return Cut(at->second);
+}
+
+iWideString Attributes::operator[](const wchar_t* name) const {
+    if (!m_document) return (*this)[std::wstring_view(name)];
+    const char* value = FindInDocument(m_document, name);
+    return value ? Cut(iWideString(value)) : iWideString();
+}
+
+bool Attributes::Has(const wchar_t* name) const {
+    if (!m_document) return Has(std::wstring_view(name));
+    return FindInDocument(m_document, name) != nullptr;
 }
 
 bool Attributes::Has(std::wstring_view name) const {

@@ -40,12 +40,13 @@ public:
     // The value of the attribute, or the empty string when absent. Values come back
     // cut to the formatter's limit.
     iWideString operator[](std::wstring_view name) const;
-    iWideString operator[](const wchar_t* name) const { return (*this)[std::wstring_view(name)]; }
+    // Names are literals nearly always: these take no length of them first.
+    iWideString operator[](const wchar_t* name) const;
     iWideString operator[](const std::wstring& name) const { return (*this)[std::wstring_view(name)]; }
     iWideString operator[](const iWideString& name) const { return (*this)[name.View()]; }
 
     bool Has(std::wstring_view name) const;
-    bool Has(const wchar_t* name) const { return Has(std::wstring_view(name)); }
+    bool Has(const wchar_t* name) const;
     bool Has(const std::wstring& name) const { return Has(std::wstring_view(name)); }
     bool Has(const iWideString& name) const { return Has(name.View()); }
     size_t count(const iWideString& name) const { return Has(name.View()) ? 1 : 0; }

@@ -300,6 +300,39 @@ TEST(XmlReader, WhatAReaderKeepsStaysAsItWasHanded) {
     EXPECT_EQ(reader.kept[4][L"n"].ToStd(), L"2");
 }
 
+// Looks every name up by each form of the name a caller may hold, during the event
+// (the document's own view) and on a copy (owned entries).
+class LookupReader : public iXMLParser {
+public:
+    bool OnEnterElement(const iWideString&, const Attributes& attributes) override {
+        const Attributes copy = attributes;
+        for (const wchar_t* name : kNames) {
+            const std::wstring owned(name);
+            std::string line = iWideString(name).toUTF().Std() + ":";
+            for (const Attributes* a : {&attributes, &copy}) {
+                line += " " + (*a)[name].toUTF().Std() + (a->Has(name) ? "+" : "-");
+                if ((*a)[name] != (*a)[std::wstring_view(owned)] || (*a)[name] != (*a)[iWideString(name)] ||
+                    a->Has(name) != a->Has(owned))
+                    line += " (forms differ)";
+            }
+            lines.push_back(line);
+        }
+        return true;
+    }
+    static constexpr const wchar_t* kNames[] = {L"name",    L"nam", L"names",         L"\u00E9t\u00E9",
+                                                L"\u00E9t", L"",    L"\u00E9t\u00E9s"};
+    Events lines;
+};
+
+TEST(XmlReader, ANameIsFoundAlikeWhateverFormTheCallerHoldsItIn) {
+    testing_support::TempDir dir;
+    const std::string file = dir.Write("names.xml", "<R name=\"a\" \xC3\xA9t\xC3\xA9=\"b\" names=\"c\"/>");
+    LookupReader reader;
+    ASSERT_TRUE(reader.run(iWideString(file)));
+    EXPECT_EQ(reader.lines, (Events{"name: a+ a+", "nam: - -", "names: c+ c+", "\xC3\xA9t\xC3\xA9: b+ b+",
+                                    "\xC3\xA9t: - -", ": - -", "\xC3\xA9t\xC3\xA9s: - -"}));
+}
+
 // A reader that wants the bytes of a text as the document holds them.
 class RawTextReader : public TracingReader {
 public:
