@@ -68,6 +68,9 @@ void XmlDocBuilder::InitNew(const char* encoding) {
         LOG_ERROR(kGroup, "xmlNewDoc failed");
         return;
     }
+    // Element and attribute names are a few dozen, repeated over thousands of records:
+    // held once in the document's dictionary instead of copied into every node.
+    m_doc->dict = xmlDictCreate();
     m_doc->encoding = xmlStrdup(BAD_CAST(encoding ? encoding : "UTF-8"));
     m_doc->charset = XML_CHAR_ENCODING_UTF8;
     m_doc->standalone = 1;
