@@ -1,10 +1,14 @@
 // Runs the built executable for the app tests.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -36,6 +40,33 @@ inline std::string RunApp(const AppRun& run, int& status) {
 // Runs vendaria on a data folder with its writable folders under home.
 inline std::string RunApp(const std::string& home, const std::string& data, int& status) {
     return RunApp(AppRun{home, {"--data", data}}, status);
+}
+
+// One headless game run of vendaria on the bundled data.
+struct GameRun {
+    int status = -1;  // the exit status; -1 when it did not exit
+    std::string output;
+    std::vector<std::string> days;  // the summary lines
+};
+
+// Runs "vendaria --data <bundled> --headless <args>" with its writable folders under
+// home, the error output joined to the console output.
+inline GameRun PlayHeadless(const TempDir& home, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data", BundledPath(""), "--headless"});
+    AppRun run{home.Path().string(), args};
+    run.withStderr = true;
+    GameRun result;
+    int status = 0;
+    result.output = RunApp(run, status);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const std::string& line : Lines(result.output))
+        if (line.rfind("day ", 0) == 0) result.days.push_back(line);
+    return result;
+}
+
+// The path of a bundled map.
+inline std::string BundledMap(const std::string& file) {
+    return (std::filesystem::path(BundledPath("")) / "maps" / file).string();
 }
 
 }  // namespace testing_support

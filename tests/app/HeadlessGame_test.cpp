@@ -2,8 +2,6 @@
 // its logged error and a non-zero status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,36 +12,10 @@
 
 namespace {
 
-using testing_support::AppRun;
-using testing_support::BundledPath;
-using testing_support::Lines;
-using testing_support::RunApp;
+using testing_support::BundledMap;
+using testing_support::GameRun;
+using testing_support::PlayHeadless;
 using testing_support::TempDir;
-
-namespace fs = std::filesystem;
-
-struct GameRun {
-    int status = -1;
-    std::string output;
-    std::vector<std::string> days;  // the summary lines
-};
-
-GameRun Play(const TempDir& home, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data", BundledPath(""), "--headless"});
-    AppRun run{home.Path().string(), args};
-    run.withStderr = true;
-    GameRun result;
-    int status = 0;
-    result.output = RunApp(run, status);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (const std::string& line : Lines(result.output))
-        if (line.rfind("day ", 0) == 0) result.days.push_back(line);
-    return result;
-}
-
-std::string Map(const std::string& file) {
-    return (fs::path(BundledPath("")) / "maps" / file).string();
-}
 
 // ---- Arguments and failures -------------------------------------------------------------------
 
@@ -53,7 +25,7 @@ struct BadArguments {
 };
 
 TEST(HeadlessGame, BadArgumentsEndTheRunWithStatusTwoAndSayWhy) {
-    const std::string map = Map("rb.hmx");
+    const std::string map = BundledMap("rb.hmx");
     const std::vector<BadArguments> cases = {
         {{"--days", "3"}, "--days, --save, --seed and --report-memory need --map"},
         {{"--map"}, "--map needs a value"},
@@ -65,7 +37,7 @@ TEST(HeadlessGame, BadArgumentsEndTheRunWithStatusTwoAndSayWhy) {
     };
     TempDir home;
     for (const BadArguments& c : cases) {
-        const GameRun run = Play(home, c.args);
+        const GameRun run = PlayHeadless(home, c.args);
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find("vendaria: " + c.message + "\n"), std::string::npos) << run.output;
         EXPECT_TRUE(run.days.empty());
@@ -85,11 +57,11 @@ TEST(HeadlessGame, AFileThatCannotBePlayedOrSavedFailsWithItsLoggedError) {
         {{"--map", missing}, "failed reading map header at file: " + missing},
         {{"--map", missingSave}, "failed reading saved game header at file: " + missingSave},
         {{"--map", text}, text + " is neither a map (.hmx) nor a saved game (.hsx)"},
-        {{"--map", Map("twin_isles.hmx"), "--days", "0", "--save", (home.Path() / "no/such/dir/a.hsx").string()},
+        {{"--map", BundledMap("twin_isles.hmx"), "--days", "0", "--save", (home.Path() / "no/such/dir/a.hsx").string()},
          "failed saving game to file: " + (home.Path() / "no/such/dir/a.hsx").string()},
     };
     for (const Case& c : cases) {
-        const GameRun run = Play(home, c.args);
+        const GameRun run = PlayHeadless(home, c.args);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(": error: {vd} " + c.error + "\n"), std::string::npos) << run.output;
     }

@@ -4,8 +4,6 @@
 // after the first weeks.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <regex>
@@ -18,41 +16,16 @@
 
 namespace {
 
-using testing_support::AppRun;
-using testing_support::BundledPath;
+using testing_support::BundledMap;
+using testing_support::GameRun;
 using testing_support::Lines;
+using testing_support::PlayHeadless;
 using testing_support::ReadFile;
-using testing_support::RunApp;
 using testing_support::TempDir;
-
-namespace fs = std::filesystem;
 
 const std::regex kDayLine(
     R"(day (\d+) \(week (\d+)\): players \d+, heroes \d+, castles \d+; (Red|Green|Blue|Cyan|Magenta|Yellow): )"
     R"(gold -?\d+, ore -?\d+, wood -?\d+, mercury -?\d+, gems -?\d+, crystal -?\d+, sulfur -?\d+(; live (\d+), objects (\d+))?)");
-
-struct GameRun {
-    int status = -1;
-    std::string output;
-    std::vector<std::string> days;  // the summary lines
-};
-
-GameRun Play(const TempDir& home, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data", BundledPath(""), "--headless"});
-    AppRun run{home.Path().string(), args};
-    run.withStderr = true;
-    GameRun result;
-    int status = 0;
-    result.output = RunApp(run, status);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (const std::string& line : Lines(result.output))
-        if (line.rfind("day ", 0) == 0) result.days.push_back(line);
-    return result;
-}
-
-std::string Map(const std::string& file) {
-    return (fs::path(BundledPath("")) / "maps" / file).string();
-}
 
 // A saved game with its save time taken out: the one thing two saves of one game
 // may differ in.
@@ -76,7 +49,8 @@ class HeadlessBundledMap : public ::testing::TestWithParam<std::string> {};
 TEST_P(HeadlessBundledMap, PlaysAFewDaysAndItsSaveReadsBackAndWritesTheSame) {
     TempDir home;
     const std::string first = (home.Path() / "first.hsx").string();
-    const GameRun played = Play(home, {"--map", Map(GetParam()), "--days", "3", "--seed", "11", "--save", first});
+    const GameRun played =
+        PlayHeadless(home, {"--map", BundledMap(GetParam()), "--days", "3", "--seed", "11", "--save", first});
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_EQ(Problems(played.output), std::vector<std::string>{});
     ASSERT_EQ(played.days.size(), 4u) << played.output;
@@ -88,7 +62,7 @@ TEST_P(HeadlessBundledMap, PlaysAFewDaysAndItsSaveReadsBackAndWritesTheSame) {
     }
 
     const std::string second = (home.Path() / "second.hsx").string();
-    const GameRun resaved = Play(home, {"--map", first, "--days", "0", "--save", second});
+    const GameRun resaved = PlayHeadless(home, {"--map", first, "--days", "0", "--save", second});
     ASSERT_EQ(resaved.status, 0) << resaved.output;
     EXPECT_EQ(Problems(resaved.output), std::vector<std::string>{});
     EXPECT_EQ(resaved.days, std::vector<std::string>{played.days.back()});
@@ -102,8 +76,8 @@ TEST(HeadlessPlay, TheSameMapSeedAndDaysGiveTheSameGameAndAnotherSeedAnotherOne)
     TempDir home;
     const std::string a = (home.Path() / "a.hsx").string();
     const std::string b = (home.Path() / "b.hsx").string();
-    const GameRun one = Play(home, {"--map", Map("rb.hmx"), "--days", "8", "--seed", "5", "--save", a});
-    const GameRun two = Play(home, {"--map", Map("rb.hmx"), "--days", "8", "--seed", "5", "--save", b});
+    const GameRun one = PlayHeadless(home, {"--map", BundledMap("rb.hmx"), "--days", "8", "--seed", "5", "--save", a});
+    const GameRun two = PlayHeadless(home, {"--map", BundledMap("rb.hmx"), "--days", "8", "--seed", "5", "--save", b});
     ASSERT_EQ(one.status, 0) << one.output;
     ASSERT_EQ(two.status, 0) << two.output;
     EXPECT_EQ(one.days.size(), 9u);
@@ -111,7 +85,8 @@ TEST(HeadlessPlay, TheSameMapSeedAndDaysGiveTheSameGameAndAnotherSeedAnotherOne)
     EXPECT_TRUE(WithoutSaveTime(a) == WithoutSaveTime(b)) << "two runs of one game differ";
 
     const std::string c = (home.Path() / "c.hsx").string();
-    const GameRun three = Play(home, {"--map", Map("rb.hmx"), "--days", "8", "--seed", "6", "--save", c});
+    const GameRun three =
+        PlayHeadless(home, {"--map", BundledMap("rb.hmx"), "--days", "8", "--seed", "6", "--save", c});
     ASSERT_EQ(three.status, 0) << three.output;
     EXPECT_FALSE(WithoutSaveTime(a) == WithoutSaveTime(c)) << "the seed does not reach the game";
 }
@@ -121,7 +96,8 @@ TEST(HeadlessPlay, TwoHundredDaysOnTheLargestMapEndCleanlyWithTheHeapFlatAfterTh
     GTEST_SKIP() << "200 days take too long under the sanitizers; the plain builds run them";
 #endif
     TempDir home;
-    const GameRun run = Play(home, {"--map", Map("great_realm.hmx"), "--days", "200", "--report-memory"});
+    const GameRun run =
+        PlayHeadless(home, {"--map", BundledMap("great_realm.hmx"), "--days", "200", "--report-memory"});
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(run.days.size(), 201u) << run.output;
     std::vector<double> live, objects;

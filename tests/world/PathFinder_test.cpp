@@ -470,7 +470,7 @@ TEST_F(PathFinderTest, BeyondTheOpenListLimitKeysAreLostAndUpdatesMissed) {
         EXPECT_EQ(lines[first - 1].rfind("#### looking for node in heap with coords ", 0), 0u) << lines[first - 1];
         const std::string looked = lines[first - 1].substr(lines[first - 1].size() - 5, 4);
         for (size_t k = first; k < i; ++k) {
-            char slot[8];
+            char slot[24];
             std::snprintf(slot, sizeof slot, "%03zu", k - first + 1);
             EXPECT_EQ(lines[k].substr(6, lines[k].find(' ', 6) - 6), slot);
             EXPECT_EQ(lines[k].find(looked), std::string::npos) << lines[k];
