@@ -4,8 +4,6 @@
 // loading of a save read headers; the version check belongs to the full reader.
 #pragma once
 
-#include <string_view>
-
 #include "catalogue/XmlParser.h"
 #include "core/WideString.h"
 #include "core/XmlSavable.h"
@@ -14,14 +12,13 @@ class iMapHeader;
 
 class iMapHeaderReader : public iXMLParser {
 public:
-    explicit iMapHeaderReader(iMapHeader& header) : m_header(header) {}
+    // Nothing of the header is character data: the players' fog maps are passed over
+    // unread.
+    explicit iMapHeaderReader(iMapHeader& header) : m_header(header) { setTakesCData(false); }
 
     bool OnEnterElement(const iWideString& path, const Attributes& attributes) override;
     bool OnLeaveElement(const iWideString& path) override;
     bool OnTextBlock(const iWideString& path, const iWideString& text) override;
-    // Nothing of the header is character data; the players' fog maps are passed over
-    // without being decoded.
-    bool OnCDataRun(const iWideString&, std::string_view) override { return true; }
 
 private:
     void ReadHeader(const Attributes& attributes);

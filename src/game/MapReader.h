@@ -48,8 +48,7 @@ public:
     bool OnEnterElement(const iWideString& path, const Attributes& attributes) override;
     bool OnLeaveElement(const iWideString& path) override;
     bool OnTextBlock(const iWideString& path, const iWideString& text) override;
-    bool OnCDataBlock(const iWideString& path, const iWideString& text) override;
-    // The terrain dumps are decoded straight from the document's bytes.
+    // The terrain dumps and the fog maps are decoded straight from the document's bytes.
     bool OnCDataRun(const iWideString& path, std::string_view utf8) override;
 
     // The cell dump the writer produces: four bytes a cell, two hexadecimal digits a

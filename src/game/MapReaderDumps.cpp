@@ -1,8 +1,10 @@
 // The terrain dumps, the players' fog maps and the editor's avatar elements of the map
 // reader.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "catalogue/ItemMgr.h"
@@ -31,6 +33,37 @@ inline uint8_t HexByte(const char* at, size_t& bad) {
     const uint8_t high = Hex2Uint(at[0], bad);
     const uint8_t low = Hex2Uint(at[1], bad);
     return static_cast<uint8_t>((high << 4) | low);
+}
+
+// Two cells of the dump, sixteen upper-case digits, decoded in one 16-byte vector (a
+// large map's dump is half a megabyte of digits) into their four words. False when any
+// of the sixteen is no digit, or on a host whose byte order the lane trick below does
+// not fit; the caller then decodes the cells one digit at a time.
+inline bool HexTwoCells(const char* at, uint16_t (&words)[4]) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        using Pairs = uint16_t __attribute__((vector_size(16)));
+        using Packed = uint8_t __attribute__((vector_size(8)));
+        Bytes c;
+        std::memcpy(&c, at, sizeof c);
+        const Bytes digit = reinterpret_cast<Bytes>((c >= '0') & (c <= '9'));
+        const Bytes letter = reinterpret_cast<Bytes>((c >= 'A') & (c <= 'F'));
+        const Bytes either = digit | letter;
+        uint64_t valid[2];
+        std::memcpy(valid, &either, sizeof valid);
+        if ((valid[0] & valid[1]) != ~uint64_t{0}) return false;
+        // '0'..'9' are 0x30..0x39 and 'A'..'F' 0x41..0x46: the low four bits, plus
+        // nine for a letter.
+        const Bytes nibbles = (c & 0x0F) + (letter & 9);
+        // Each pair of digits is one 16-bit lane, the first digit in its low byte.
+        const Pairs pairs = reinterpret_cast<Pairs>(nibbles);
+        const Packed bytes = __builtin_convertvector(((pairs & 0xFF) << 4) | (pairs >> 8), Packed);
+        // Each word low byte first, as the host holds it.
+        std::memcpy(words, &bytes, sizeof words);
+        return true;
+    }
 }
 
 // The value of the hexadecimal digits at the start of two characters, up to the first
@@ -64,14 +97,7 @@ bool iMapReader::OnCDataRun(const iWideString& path, std::string_view utf8) {
     if (m_refused) return true;
     if (path == L"Map.MapDumpPrepared") return LoadMapPrepared(utf8);
     if (path == L"Map.MapDump") return LoadMap(utf8);
-    // The fog map goes through the player's reader, which takes wide text.
-    if (path == L"Map.Players.Player.FogMap") return iXMLParser::OnCDataRun(path, utf8);
-    return true;
-}
-
-bool iMapReader::OnCDataBlock(const iWideString& path, const iWideString& text) {
-    if (m_refused) return true;
-    if (path == L"Map.Players.Player.FogMap" && m_pPlayer) m_pPlayer->LoadFogMap(text);
+    if (path == L"Map.Players.Player.FogMap" && m_pPlayer) m_pPlayer->LoadFogMap(utf8);
     return true;
 }
 
@@ -94,16 +120,33 @@ bool iMapReader::LoadMapPrepared(std::string_view digits) {
     const char* at = digits.data();
     // Whole cells: the surface word, then the avatar word, each low byte first.
     const size_t whole = used / 4;
-    for (size_t k = 0; k < whole; ++k, at += 8) {
-        cell[k].surf = static_cast<uint16_t>(HexByte(at, bad) | (HexByte(at + 2, bad) << 8));
-        cell[k].avatar = static_cast<uint16_t>(HexByte(at + 4, bad) | (HexByte(at + 6, bad) << 8));
+    const auto oneAtATime = [&bad](const char* digitsOf, iCell& c) {
+        c.surf = static_cast<uint16_t>(HexByte(digitsOf, bad) | (HexByte(digitsOf + 2, bad) << 8));
+        c.avatar = static_cast<uint16_t>(HexByte(digitsOf + 4, bad) | (HexByte(digitsOf + 6, bad) << 8));
+    };
+    size_t k = 0;
+    for (; k + 2 <= whole; k += 2, at += 16) {
+        uint16_t words[4];
+        if (HexTwoCells(at, words)) {
+            cell[k].surf = words[0];
+            cell[k].avatar = words[1];
+            cell[k + 1].surf = words[2];
+            cell[k + 1].avatar = words[3];
+        } else {
+            oneAtATime(at, cell[k]);
+            oneAtATime(at + 8, cell[k + 1]);
+        }
+    }
+    if (k < whole) {
+        oneAtATime(at, cell[k]);
+        at += 8;
     }
     // A dump cut inside a cell changes the bytes it gives.
-    for (size_t k = whole * 4; k < used; ++k, at += 2) {
+    for (size_t b = whole * 4; b < used; ++b, at += 2) {
         const uint8_t byte = HexByte(at, bad);
-        iCell& target = cell[k / 4];
-        uint16_t& word = k % 4 < 2 ? target.surf : target.avatar;
-        word = k % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00u) | byte)
+        iCell& target = cell[b / 4];
+        uint16_t& word = b % 4 < 2 ? target.surf : target.avatar;
+        word = b % 2 == 0 ? static_cast<uint16_t>((word & 0xFF00u) | byte)
                           : static_cast<uint16_t>((word & 0x00FFu) | (byte << 8));
     }
     WarnBadDigits(bad, kWhat);

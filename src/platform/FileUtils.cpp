@@ -167,10 +167,11 @@ std::string FileUtils::FindResourceFile(const std::string& path) const {
     return std::string();
 }
 
-bool FileUtils::ReadWholeFile(const std::string& path, std::vector<char>& out) const {
+namespace {
+
+template <class Bytes>
+bool ReadFileInto(const std::string& full, Bytes& out) {
     out.clear();
-    const bool absolute = !path.empty() && path.front() == '/';
-    const std::string full = absolute ? path : FindResourceFile(path);
     if (full.empty()) return false;
     // One read of the size the file has and one more that finds its end. Opened
     // without blocking, so that a pipe by that name is refused like any other
@@ -194,6 +195,16 @@ bool FileUtils::ReadWholeFile(const std::string& path, std::vector<char>& out) c
     ::close(fd);
     out.resize(ok ? size : 0);
     return ok;
+}
+
+}  // namespace
+
+bool FileUtils::ReadWholeFile(const std::string& path, std::vector<char>& out) const {
+    return ReadFileInto(!path.empty() && path.front() == '/' ? path : FindResourceFile(path), out);
+}
+
+bool FileUtils::ReadWholeFile(const std::string& path, FileBytes& out) const {
+    return ReadFileInto(!path.empty() && path.front() == '/' ? path : FindResourceFile(path), out);
 }
 
 }  // namespace platform

@@ -2,10 +2,38 @@
 // the application's writable folders and whole-file reads.
 #pragma once
 
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+// An allocator whose construction without a value leaves the element as it is: a
+// buffer a read is about to fill is not zero-filled first (a large map is megabytes).
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A whole file's bytes.
+using FileBytes = std::vector<char, DefaultInitAllocator<char>>;
 
 class FileUtils {
 public:
@@ -40,6 +68,7 @@ public:
     // Reads the whole file; false when it cannot be read. An empty file reads as
     // true with no bytes.
     bool ReadWholeFile(const std::string& path, std::vector<char>& out) const;
+    bool ReadWholeFile(const std::string& path, FileBytes& out) const;
 
     // Writable folders, each ending in '/', made on first use: documents (saved
     // games), library (private store) and logs. On the desktop they lie under

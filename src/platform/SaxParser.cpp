@@ -81,6 +81,8 @@ void Walk(const pugi::xml_node& root, SAXDelegator& d) {
                 break;
             }
             case pugi::node_cdata: {
+                // Measuring a megabyte of cell dumps costs a reader that takes none.
+                if (!d.takesCData()) break;
                 const char* v = n.value();
                 d.cdataHandler(nullptr, v, static_cast<int>(std::strlen(v)));
                 break;
@@ -220,8 +222,8 @@ struct FileStamp {
 struct KeptDocument {
     std::string path;
     FileStamp stamp;
-    std::vector<char> original;
-    std::vector<char> bytes;
+    FileBytes original;
+    FileBytes bytes;
     pugi::xml_document doc;
 };
 
@@ -261,7 +263,7 @@ bool SAXParser::parse(const std::string& path) {
     // A file whose stamp may not show a change (see KeptDocument) is read and its
     // bytes compared.
     if (sameStamp && !kept->original.empty()) {
-        std::vector<char> now;
+        FileBytes now;
         if (!FileUtils::Instance().ReadWholeFile(path, now) || now != kept->original) kept.reset();
     }
     if (sameStamp && kept) {
@@ -273,7 +275,7 @@ bool SAXParser::parse(const std::string& path) {
     }
     kept.reset();
     auto fresh = std::make_unique<KeptDocument>();
-    std::vector<char>& bytes = fresh->bytes;
+    FileBytes& bytes = fresh->bytes;
     if (!FileUtils::Instance().ReadWholeFile(path, bytes)) {
         m_error = "the file cannot be read";
         return false;
@@ -296,7 +298,7 @@ bool SAXParser::parse(const std::string& path) {
         return true;
     }
     // The parse changed the bytes; the file is read again for the fault's place.
-    std::vector<char> original;
+    FileBytes original;
     if (fault.offset >= 0 && FileUtils::Instance().ReadWholeFile(path, original))
         Report(fault, original.data(), original.size());
     else

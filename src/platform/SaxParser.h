@@ -30,9 +30,13 @@ public:
     bool deliveryStopped() const { return m_stopped; }
     // Called by the parser before the first event.
     void resumeDelivery() { m_stopped = false; }
+    // A delegate that takes no character data sections is handed none.
+    void setTakesCData(bool takes) { m_takesCData = takes; }
+    bool takesCData() const { return m_takesCData; }
 
 private:
     bool m_stopped = false;
+    bool m_takesCData = true;
 };
 
 class SAXParser {

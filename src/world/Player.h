@@ -10,6 +10,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string_view>
 
 #include "core/Enums.h"
 #include "core/Geometry.h"
@@ -238,10 +239,11 @@ public:
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag);
     // The four attributes, then "Obelisks", "Keys", "FogMap" and "Minerals".
     void WriteToXML(XmlBuilder& builder) const;
-    // The "FogMap" character data: the second digit of each pair is one cell's fog value,
-    // copied into the cells in order. Digits past the grid are ignored, and a value that
-    // is no fog value leaves its cell undiscovered, each with a warning.
-    void LoadFogMap(const iWideString& digits);
+    // The "FogMap" character data as the file holds it (UTF-8): the second digit of each
+    // pair is one cell's fog value, copied into the cells in order. Digits past the grid
+    // are ignored, and a value that is no fog value leaves its cell undiscovered, each
+    // with a warning.
+    void LoadFogMap(std::string_view digits);
 
 private:
     std::list<std::unique_ptr<iOwnCnst>> m_cnsts;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/EnumNames.h"
 #include "core/EnumRead.h"
@@ -30,13 +31,6 @@ int NationOfStartCastle(const iMapHeader::iPlayerInfo* info) {
     }
     if (type == iMapHeader::iPlayerInfo::kNoCastle) return NATION_HIGHMEN;
     return type + 1;
-}
-
-int HexDigit(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -101,25 +95,28 @@ void iPlayer::LoadFromXML(const iWideString& path, const Attributes& attributes,
     }
 }
 
-void iPlayer::LoadFogMap(const iWideString& digits) {
-    const size_t pairs = static_cast<size_t>(digits.Length()) / 2;
+void iPlayer::LoadFogMap(std::string_view digits) {
+    const size_t pairs = digits.size() / 2;
     const size_t cells = m_fogMap.CellCount();
     if (pairs != cells)
         LOG_WARN(kLogGroup, "player %d: fog map of %u cells read into a grid of %u", static_cast<int>(m_playerId),
                  static_cast<unsigned>(pairs), static_cast<unsigned>(cells));
-    const std::wstring_view text = digits.View();
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(digits.data());
     unsigned char* out = m_fogMap.GetPtr();
-    size_t bad = 0;
     const size_t taken = std::min(pairs, cells);
+    // A large map's fog is hundreds of thousands of cells: one branch-free pass the
+    // compiler can vectorise, and the bad cells counted only when there are any.
+    unsigned char anyBad = 0;
     for (size_t k = 0; k < taken; ++k) {
-        const int value = HexDigit(text[2 * k + 1]);
-        if (value < iFogMap::FOG_UNDISCOVERED || value > iFogMap::FOG_VISIBLE) {
-            ++bad;
-            out[k] = iFogMap::FOG_UNDISCOVERED;
-        } else {
-            out[k] = static_cast<unsigned char>(value);
-        }
+        const unsigned char value = static_cast<unsigned char>(text[2 * k + 1] - '0');
+        const bool fog = value <= iFogMap::FOG_VISIBLE;
+        anyBad |= static_cast<unsigned char>(!fog);
+        out[k] = fog ? value : static_cast<unsigned char>(iFogMap::FOG_UNDISCOVERED);
     }
+    size_t bad = 0;
+    if (anyBad != 0)
+        for (size_t k = 0; k < taken; ++k)
+            if (static_cast<unsigned char>(text[2 * k + 1] - '0') > iFogMap::FOG_VISIBLE) ++bad;
     if (bad != 0)
         LOG_WARN(kLogGroup, "player %d: %u fog map cells hold no fog value, left undiscovered",
                  static_cast<int>(m_playerId), static_cast<unsigned>(bad));

@@ -2,6 +2,7 @@
 // dump and avatar elements, their lengths and coordinates checked against the grid.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -64,6 +65,56 @@ TEST_F(MapReaderDumpsTest, ThePreparedDumpFillsBothWordsOfEveryCellRowByRow) {
     EXPECT_EQ(Cell(31, 31).surf, 1023) << "the high byte follows the low one";
     EXPECT_EQ(Cell(31, 31).avatar, 0xA000 + 1023);
     EXPECT_EQ(logs.Problems(), 0u) << logs.Dump();
+}
+
+// Every digit at every place of a cell, and each character just outside the digits'
+// ranges at every place of a cell among good ones: the good cells around it read as
+// written and only the bad character is counted.
+TEST_F(MapReaderDumpsTest, EveryDigitAtEveryPlaceReadsAsItsValueAndABadOneSpoilsOnlyItsCell) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string dump;
+    for (unsigned k = 0; k < 32 * 32; ++k)
+        for (unsigned d = 0; d < 8; ++d) dump += kDigits[(k * 3 + d * 5) % 16];
+    const auto word = [&](const std::string& digits, size_t cell, size_t first) {
+        const auto byte = [&](size_t at) { return std::stoul(digits.substr(cell * 8 + at, 2), nullptr, 16); };
+        return static_cast<uint16_t>(byte(first) | (byte(first + 2) << 8));
+    };
+    {
+        LogCapture logs;
+        ASSERT_TRUE(Read(kSized + Cdata("MapDumpPrepared", dump)));
+        for (int k = 0; k < 32 * 32; ++k) {
+            ASSERT_EQ(Cell(k % 32, k / 32).surf, word(dump, k, 0)) << "cell " << k;
+            ASSERT_EQ(Cell(k % 32, k / 32).avatar, word(dump, k, 4)) << "cell " << k;
+        }
+        EXPECT_EQ(logs.Problems(), 0u) << logs.Dump();
+    }
+    for (const char bad : {'/', ':', '@', 'G', '`', 'a', 'f', '\x7F', '\xC3'}) {
+        for (size_t place = 0; place < 16; ++place) {
+            SCOPED_TRACE(testing::Message() << "character " << static_cast<int>(bad) << " at " << place);
+            // Cells 4 and 5 hold it; 3 and 6 are their good neighbours.
+            std::string spoilt = dump;
+            spoilt[4 * 8 + place] = bad;
+            World().CleanupGameWorld();
+            LogCapture logs;
+            ASSERT_TRUE(Read(kSized + Cdata("MapDumpPrepared", spoilt)));
+            for (const int k : {3, 6, 1023}) {
+                EXPECT_EQ(Cell(k % 32, k / 32).surf, word(dump, static_cast<size_t>(k), 0));
+                EXPECT_EQ(Cell(k % 32, k / 32).avatar, word(dump, static_cast<size_t>(k), 4));
+            }
+            const int spoiltCell = place < 8 ? 4 : 5;
+            const int goodCell = place < 8 ? 5 : 4;
+            EXPECT_EQ(Cell(goodCell, 0).surf, word(dump, static_cast<size_t>(goodCell), 0));
+            EXPECT_EQ(Cell(goodCell, 0).avatar, word(dump, static_cast<size_t>(goodCell), 4));
+            const bool inSurf = place % 8 < 4;
+            EXPECT_EQ(inSurf ? Cell(spoiltCell, 0).avatar : Cell(spoiltCell, 0).surf,
+                      word(dump, static_cast<size_t>(spoiltCell), inSurf ? 4 : 0))
+                << "the other word of the spoilt cell";
+            EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd",
+                                    "the terrain dump holds 1 characters that are no upper-case hexadecimal digits"))
+                << logs.Dump();
+            EXPECT_EQ(logs.Problems(), 1u) << logs.Dump();
+        }
+    }
 }
 
 TEST_F(MapReaderDumpsTest, APreparedDumpOfTheWrongLengthIsClampedToTheGrid) {

@@ -54,7 +54,7 @@ protected:
         for (size_t i = 1; i < written.size(); ++i) {
             const std::string rest = written[i].path.substr(7);  // after "Player."
             player->LoadFromXML(iWideString(rest.c_str()), written[i].attributes, false);
-            if (rest == "FogMap") player->LoadFogMap(iWideString(written[i].cdata.c_str()));
+            if (rest == "FogMap") player->LoadFogMap(written[i].cdata);
         }
         return player;
     }
@@ -274,7 +274,7 @@ TEST_F(PlayerRecordTest, TheFogMapTakesTheSecondDigitOfEachPair) {
         SCOPED_TRACE(c.name);
         std::fill(player->FogMap().GetPtr(), player->FogMap().GetPtr() + cells, iFogMap::FOG_DISCOVERED);
         LogCapture log;
-        player->LoadFogMap(iWideString(c.digits.c_str()));
+        player->LoadFogMap(c.digits);
         std::vector<std::string> warnings;
         for (const auto& r : log.Find(40, "vd")) warnings.push_back(r.message);
         EXPECT_EQ(warnings, c.warnings);
