@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/CDataSplit.h"
 #include "platform/FileUtils.h"
 #include "platform/Utf8.h"
 
@@ -50,7 +51,8 @@ pugi::xml_node TooDeep(const pugi::xml_node& root, int limit) {
     }
 }
 
-void Walk(const pugi::xml_node& root, SAXDelegator& d) {
+// split: the sections taken out of the parsed markup, or null.
+void Walk(const pugi::xml_node& root, SAXDelegator& d, const CDataSplit* split) {
     std::vector<const char*> atts;
     pugi::xml_node n = root;
     for (;;) {
@@ -84,7 +86,13 @@ void Walk(const pugi::xml_node& root, SAXDelegator& d) {
                 // Measuring a megabyte of cell dumps costs a reader that takes none.
                 if (!d.takesCData()) break;
                 const char* v = n.value();
-                d.cdataHandler(nullptr, v, static_cast<int>(std::strlen(v)));
+                const char* content = nullptr;
+                size_t length = 0;
+                if (split && split->Taken(v, content, length)) {
+                    d.cdataHandler(nullptr, content, static_cast<int>(length));
+                } else {
+                    d.cdataHandler(nullptr, v, static_cast<int>(std::strlen(v)));
+                }
                 break;
             }
             default:
@@ -224,6 +232,8 @@ struct KeptDocument {
     FileStamp stamp;
     FileBytes original;
     FileBytes bytes;
+    CDataSplit split;
+    bool splitUsed = false;
     pugi::xml_document doc;
 };
 
@@ -233,6 +243,7 @@ std::unique_ptr<KeptDocument>& KeptSlot() {
 }
 
 size_t g_keptDeliveries = 0;
+size_t g_splitParses = 0;
 
 }  // namespace
 
@@ -242,6 +253,10 @@ void SAXParser::DropKeptDocument() {
 
 size_t SAXParser::KeptDeliveries() {
     return g_keptDeliveries;
+}
+
+size_t SAXParser::SplitParses() {
+    return g_splitParses;
 }
 
 bool SAXParser::init(const char* encoding) {
@@ -269,7 +284,7 @@ bool SAXParser::parse(const std::string& path) {
     if (sameStamp && kept) {
         ++g_keptDeliveries;
         m_delegator->resumeDelivery();
-        Walk(kept->doc.document_element(), *m_delegator);
+        Walk(kept->doc.document_element(), *m_delegator, kept->splitUsed ? &kept->split : nullptr);
         if (m_keep) KeptSlot() = std::move(kept);
         return true;
     }
@@ -289,7 +304,7 @@ bool SAXParser::parse(const std::string& path) {
     const bool keep = m_keep && before.Known() && FileStamp::Of(full) == before;
     if (keep && before.MayHideAChange()) fresh->original = bytes;
     Fault fault;
-    if (Deliver(fresh->doc, bytes.data(), bytes.size(), fault)) {
+    if (Deliver(fresh->doc, fresh->split, fresh->splitUsed, bytes.data(), bytes.size(), fault)) {
         if (keep) {
             fresh->path = full;
             fresh->stamp = before;
@@ -316,7 +331,9 @@ bool SAXParser::parse(const char* data, size_t size) {
     std::vector<char> copy(data, data + size);
     Fault fault;
     pugi::xml_document doc;
-    if (Deliver(doc, copy.data(), copy.size(), fault)) return true;
+    CDataSplit split;
+    bool splitUsed = false;
+    if (Deliver(doc, split, splitUsed, copy.data(), copy.size(), fault)) return true;
     Report(fault, data, size);
     return false;
 }
@@ -330,15 +347,33 @@ bool SAXParser::parseInPlace(char* data, size_t size) {
     KeptSlot().reset();
     Fault fault;
     pugi::xml_document doc;
-    if (Deliver(doc, data, size, fault)) return true;
+    CDataSplit split;
+    bool splitUsed = false;
+    if (Deliver(doc, split, splitUsed, data, size, fault)) return true;
     Report(fault, nullptr, 0);
     return false;
 }
 
-bool SAXParser::Deliver(pugi::xml_document& doc, char* data, size_t size, Fault& fault) {
+bool SAXParser::Deliver(pugi::xml_document& doc, CDataSplit& split, bool& splitUsed, char* data, size_t size,
+                        Fault& fault) {
+    // The markup alone is parsed when the text has large character-data sections and
+    // the parse finds them where the split left them; else, and for the fault of a
+    // text that does not parse, the text as it stands.
+    splitUsed = false;
+    pugi::xml_parse_result result;
+    if (split.Split(data, size)) {
+        result = doc.load_buffer_inplace(split.Markup(), split.MarkupSize(), pugi::parse_default, pugi::encoding_auto);
+        splitUsed = result && split.Matches(doc);
+        if (splitUsed) {
+            split.Terminate(data, size);
+            ++g_splitParses;
+        } else {
+            doc.reset();
+        }
+    }
     // The whole document is parsed, and its depth checked, before the first event, so
     // a file that is refused delivers nothing at all.
-    const pugi::xml_parse_result result = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
+    if (!splitUsed) result = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
     fault.encoding = result.encoding;
     if (!result) {
         fault.what = result.description();
@@ -357,7 +392,7 @@ bool SAXParser::Deliver(pugi::xml_document& doc, char* data, size_t size, Fault&
         return false;
     }
     m_delegator->resumeDelivery();
-    Walk(root, *m_delegator);
+    Walk(root, *m_delegator, splitUsed ? &split : nullptr);
     return true;
 }
 

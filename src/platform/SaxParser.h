@@ -4,6 +4,10 @@
 // A file that is read twice back to back (a saved game's header, then the whole game)
 // need not be parsed twice: a parse asked to keep its document leaves it for the next
 // parse, which delivers it again when the file is unchanged.
+//
+// Large character-data sections (a map's cell dumps) are taken out of the text before
+// the parse and handed over from the file's bytes (see CDataSplit); the events are
+// those of the whole text.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +18,8 @@ class xml_document;
 }
 
 namespace platform {
+
+class CDataSplit;
 
 class SAXDelegator {
 public:
@@ -63,6 +69,9 @@ public:
     static void DropKeptDocument();
     // Parses of the program so far that delivered a kept document.
     static size_t KeptDeliveries();
+    // Parses of the program so far that parsed the markup with the large character-data
+    // sections taken out (see CDataSplit).
+    static size_t SplitParses();
     // Parses bytes that the caller hands over (copied).
     bool parse(const char* data, size_t size);
     // Parses a buffer the caller lends, changing its bytes.
@@ -75,8 +84,9 @@ public:
 
 private:
     struct Fault;
-    // Parses into the document, which the data must outlive, and delivers it.
-    bool Deliver(pugi::xml_document& doc, char* data, size_t size, Fault& fault);
+    // Parses into the document, which the data and the split must outlive, and
+    // delivers it; splitUsed tells whether the split's markup was what was parsed.
+    bool Deliver(pugi::xml_document& doc, CDataSplit& split, bool& splitUsed, char* data, size_t size, Fault& fault);
     // Sets the error text; original holds the bytes as they were before parsing
     // (null when they are gone), for the line and column.
     void Report(const Fault& fault, const char* original, size_t size);

@@ -1,0 +1,187 @@
+// Large character-data sections taken out before the parse: the events are those of the
+// whole text, whatever the text holds around and inside its sections, and a text the
+// split cannot vouch for is parsed as it stands.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/SaxParser.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Every event as a line; character data with its length, so that a cut or a missing
+// terminator shows.
+class Events : public platform::SAXDelegator {
+public:
+    void startElement(void*, const char* name, const char** atts) override {
+        std::string line = std::string("<") + name;
+        for (int i = 0; atts && atts[i]; i += 2) line += std::string(" ") + atts[i] + "=" + atts[i + 1];
+        lines.push_back(line);
+    }
+    void endElement(void*, const char* name) override { lines.push_back(std::string("/") + name); }
+    void textHandler(void*, const char* text, int len) override {
+        lines.push_back("text " + std::to_string(len) + ":" + std::string(text, static_cast<size_t>(len)));
+    }
+    void cdataHandler(void*, const char* text, int len) override {
+        lines.push_back("cdata " + std::to_string(len) + ":" + std::string(text, static_cast<size_t>(len)));
+    }
+    std::vector<std::string> lines;
+};
+
+// What the events of a text are: the document pugixml makes of the whole text, walked
+// from its root element.
+void Expect(const pugi::xml_node& n, std::vector<std::string>& lines) {
+    switch (n.type()) {
+        case pugi::node_element: {
+            std::string line = std::string("<") + n.name();
+            for (const pugi::xml_attribute& a : n.attributes()) line += std::string(" ") + a.name() + "=" + a.value();
+            lines.push_back(line);
+            for (const pugi::xml_node& child : n.children()) Expect(child, lines);
+            lines.push_back(std::string("/") + n.name());
+            break;
+        }
+        case pugi::node_pcdata:
+            lines.push_back("text " + std::to_string(std::string(n.value()).size()) + ":" + n.value());
+            break;
+        case pugi::node_cdata:
+            lines.push_back("cdata " + std::to_string(std::string(n.value()).size()) + ":" + n.value());
+            break;
+        default:
+            break;
+    }
+}
+
+struct Outcome {
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> lines;
+};
+
+// The whole text parsed by pugixml, and the error the front end makes of a failure.
+Outcome Whole(const std::string& xml) {
+    Outcome o;
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
+    o.ok = static_cast<bool>(result);
+    if (o.ok) {
+        Expect(doc.document_element(), o.lines);
+    } else {
+        // Every fault below lies on the text's only line.
+        o.error = std::string(result.description()) + " at line 1, column " + std::to_string(result.offset + 1);
+    }
+    return o;
+}
+
+Outcome Front(const std::string& xml) {
+    Outcome o;
+    Events events;
+    platform::SAXParser parser;
+    parser.setDelegator(&events);
+    o.ok = parser.parse(xml.data(), xml.size());
+    o.error = parser.errorText();
+    o.lines = events.lines;
+    return o;
+}
+
+// Digits a section of the size a map's dumps have would hold.
+std::string Digits(size_t count, char first = '0') {
+    std::string s;
+    for (size_t i = 0; i < count; ++i) s += static_cast<char>(first + static_cast<char>(i % 10));
+    return s;
+}
+
+std::string Section(const std::string& content) {
+    return "<![CDATA[" + content + "]]>";
+}
+
+TEST(CDataSplit, TheEventsAreThoseOfTheWholeTextAndTheSplitIsUsedOnlyWhereItCanBeVouchedFor) {
+    const std::string big = Digits(4000);
+    const std::string other = Digits(3000, '1');
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool split;
+    };
+    const Case cases[] = {
+        {"one large section", "<Map><A x=\"1\"/><D>" + Section(big) + "</D><E>text</E></Map>", true},
+        {"a declaration and a byte-order mark before it",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Map><D>" + Section(big) + "</D></Map>", true},
+        {"two sections with text between and a small one beside",
+         "<Map><D>a" + Section(big) + "b" + Section("small") + Section(other) + "c</D></Map>", true},
+        {"brackets inside that do not end it", "<Map><D>" + Section("]]" + big + "]>]] >]") + "</D></Map>", true},
+        {"an empty section and one at the very end of the root",
+         "<Map>" + Section("") + "<D/>" + Section(big) + "</Map>", true},
+        {"a section with a line end stays, the other is taken",
+         "<Map><D>" + Section(big + "\r\n" + big) + "</D><D>" + Section(other) + "</D></Map>", true},
+        {"a section inside a comment", "<Map><!-- " + Section(big) + " --><D>" + Section(other) + "</D></Map>", false},
+        {"a section in an attribute value", "<Map><A v=\"" + Section(big) + "\"/><D>" + Section(other) + "</D></Map>",
+         false},
+        {"a section inside a processing instruction",
+         "<Map><?pi " + Section(big) + " ?><D>" + Section(other) + "</D></Map>", false},
+        {"a text in another declared encoding",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Map n=\"\xE9\"><D>" + Section(big) + "</D></Map>", false},
+        {"a section after the root element, which is not delivered", "<Map><D/></Map>" + Section(big), true},
+        {"small sections only", "<Map><D>" + Section("0A0B") + "</D></Map>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome whole = Whole(c.xml);
+        const size_t splitBefore = platform::SAXParser::SplitParses();
+        const Outcome front = Front(c.xml);
+        EXPECT_EQ(platform::SAXParser::SplitParses() - splitBefore, c.split ? 1u : 0u);
+        ASSERT_EQ(front.ok, whole.ok) << front.error;
+        EXPECT_EQ(front.lines, whole.lines);
+    }
+}
+
+TEST(CDataSplit, AFaultAnywhereIsReportedWhereItLiesInTheWholeText) {
+    const std::string big = Digits(4000);
+    const std::string cases[] = {
+        "<Map><D>" + Section(big) + "</D><E x=\"1></Map>",                      // after the section
+        "<Map><D>" + Section(big) + "</D>",                                     // the root never ends
+        "<Map><D><![CDATA[" + big + "</D></Map>",                               // the section never ends
+        "<Map><D>" + Section(big + std::string(1, '\0') + big) + "</D></Map>",  // a null character inside
+        "<Map><D " + Section(big) + "</D></Map>",                               // a section where attributes go
+    };
+    for (const std::string& xml : cases) {
+        SCOPED_TRACE(xml.substr(0, 12) + "..." + xml.substr(xml.size() - 12));
+        const Outcome whole = Whole(xml);
+        ASSERT_FALSE(whole.ok);
+        const size_t splitBefore = platform::SAXParser::SplitParses();
+        const Outcome front = Front(xml);
+        EXPECT_FALSE(front.ok);
+        EXPECT_EQ(front.error, whole.error);
+        EXPECT_TRUE(front.lines.empty()) << "a refused text delivers nothing";
+        EXPECT_EQ(platform::SAXParser::SplitParses(), splitBefore);
+    }
+}
+
+// A file read twice (a save's header, then the game) delivers its sections from the kept
+// document the second time.
+TEST(CDataSplit, AKeptDocumentDeliversItsSectionsAgain) {
+    testing_support::TempDir dir;
+    const std::string xml = "<Map><D>" + Section(Digits(5000)) + "</D><F>" + Section(Digits(700, '2')) + "</F></Map>";
+    const std::string path = dir.Write("map.hmx", xml);
+    const Outcome whole = Whole(xml);
+    std::vector<std::string> runs[2];
+    const size_t keptBefore = platform::SAXParser::KeptDeliveries();
+    for (std::vector<std::string>& lines : runs) {
+        Events events;
+        platform::SAXParser parser;
+        parser.setDelegator(&events);
+        parser.setKeepDocument(true);
+        ASSERT_TRUE(parser.parse(path)) << parser.errorText();
+        lines = events.lines;
+    }
+    platform::SAXParser::DropKeptDocument();
+    EXPECT_EQ(platform::SAXParser::KeptDeliveries() - keptBefore, 1u);
+    EXPECT_EQ(runs[0], whole.lines);
+    EXPECT_EQ(runs[1], whole.lines);
+}
+
+}  // namespace
