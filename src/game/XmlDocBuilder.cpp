@@ -11,6 +11,7 @@
 
 #include "core/Log.h"
 #include "platform/AtomicFile.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -21,21 +22,26 @@ bool IsXmlChar(uint32_t c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// UTF-8 of the text. Characters XML cannot hold (controls, lone surrogates, U+FFFE,
-// U+FFFF, which a malformed byte in a map text decodes to) would make the whole file
-// unreadable, so each is written as '?' and the first one is named in a warning.
-std::string XmlUtf8(const iWideString& text) {
+// UTF-8 of the text, into out (whose storage is reused from one call to the next).
+// Characters XML cannot hold (controls, lone surrogates, U+FFFE, U+FFFF, which a
+// malformed byte in a map text decodes to) would make the whole file unreadable, so
+// each is written as '?' and the first one is named in a warning.
+const std::string& XmlUtf8(const iWideString& text, std::string& out) {
     const std::wstring_view view = text.View();
     size_t bad = 0;
     while (bad < view.size() && IsXmlChar(static_cast<uint32_t>(view[bad]))) ++bad;
-    if (bad == view.size()) return text.toUTF().Std();
+    if (bad == view.size()) {
+        platform::utf8::Encode(view, out);
+        return out;
+    }
     std::wstring clean(view);
     for (size_t i = bad; i < clean.size(); ++i)
         if (!IsXmlChar(static_cast<uint32_t>(clean[i]))) clean[i] = L'?';
     const iWideString written(clean);
     LOG_WARN(kGroup, "character U+%04X cannot stand in an XML file, written as '?' in: %s",
              static_cast<uint32_t>(view[bad]), written);
-    return written.toUTF().Std();
+    platform::utf8::Encode(written.View(), out);
+    return out;
 }
 
 const xmlChar* Xml(const std::string& utf8) {
@@ -79,6 +85,7 @@ void XmlDocBuilder::InitNew(const char* encoding) {
 void XmlDocBuilder::DropDoc() {
     m_current = nullptr;
     m_droppedDepth = 0;
+    m_cdataBytes = 0;
     if (m_doc) xmlFreeDoc(m_doc);
     m_doc = nullptr;
 }
@@ -95,7 +102,7 @@ void XmlDocBuilder::StartElement(const iWideString& name) {
     // A second root element, or a new root replacing the one written, would make the
     // file unreadable or lose what was written: refuse it with everything inside it.
     const char* refusal = nullptr;
-    const std::string utf8 = XmlUtf8(name);
+    const std::string& utf8 = XmlUtf8(name, m_utf8[0]);
     if (!m_doc)
         refusal = "there is no document";
     else if (!ElementOpen() && xmlDocGetRootElement(m_doc))
@@ -132,18 +139,18 @@ void XmlDocBuilder::EndElement() {
 
 void XmlDocBuilder::AddAttribute(const iWideString& name, const iWideString& value) {
     if (m_droppedDepth > 0) return;
-    const std::string utf8Name = XmlUtf8(name);
+    const std::string& utf8Name = XmlUtf8(name, m_utf8[0]);
     if (ElementOpen() && !IsXmlName(utf8Name)) {
         LOG_ERROR(kGroup, "attribute \"%s\" dropped: it is not an XML name", name);
         return;
     }
-    if (!ElementOpen() || !xmlSetProp(m_current, Xml(utf8Name), Xml(XmlUtf8(value))))
+    if (!ElementOpen() || !xmlSetProp(m_current, Xml(utf8Name), Xml(XmlUtf8(value, m_utf8[1]))))
         LOG_ERROR(kGroup, "xmlSetProp failed");
 }
 
 void XmlDocBuilder::AddText(const iWideString& text) {
     if (m_droppedDepth > 0) return;
-    xmlNodePtr node = ElementOpen() ? xmlNewDocText(m_doc, Xml(XmlUtf8(text))) : nullptr;
+    xmlNodePtr node = ElementOpen() ? xmlNewDocText(m_doc, Xml(XmlUtf8(text, m_utf8[0]))) : nullptr;
     // A text node may be merged into the text before it; the node is then freed by
     // the library and must not be touched.
     if (!node || !xmlAddChild(m_current, node)) {
@@ -154,7 +161,7 @@ void XmlDocBuilder::AddText(const iWideString& text) {
 
 void XmlDocBuilder::AddComment(const iWideString& text) {
     if (m_droppedDepth > 0) return;
-    xmlNodePtr node = ElementOpen() ? xmlNewDocComment(m_doc, Xml(XmlUtf8(text))) : nullptr;
+    xmlNodePtr node = ElementOpen() ? xmlNewDocComment(m_doc, Xml(XmlUtf8(text, m_utf8[0]))) : nullptr;
     if (!node || !xmlAddChild(m_current, node)) {
         if (node) xmlFreeNode(node);
         LOG_ERROR(kGroup, "xmlAddChild failed");
@@ -163,7 +170,7 @@ void XmlDocBuilder::AddComment(const iWideString& text) {
 
 void XmlDocBuilder::AddCData(const iWideString& text) {
     if (m_droppedDepth > 0) return;
-    const std::string utf8 = XmlUtf8(text);
+    const std::string& utf8 = XmlUtf8(text, m_utf8[0]);
     if (utf8.size() > static_cast<size_t>(INT_MAX)) {
         LOG_ERROR(kGroup, "character data of %s bytes is too long for one section, dropped",
                   std::to_string(utf8.size()));
@@ -173,7 +180,9 @@ void XmlDocBuilder::AddCData(const iWideString& text) {
     if (!node || !xmlAddChild(m_current, node)) {
         if (node) xmlFreeNode(node);
         LOG_ERROR(kGroup, "xmlAddChild failed");
+        return;
     }
+    m_cdataBytes += utf8.size();
 }
 
 void XmlDocBuilder::AddCData(const unsigned char* bytes, uint32_t count) {
@@ -198,6 +207,7 @@ void XmlDocBuilder::AddCData(const unsigned char* bytes, uint32_t count) {
             WriteHexDigits(bytes, count, reinterpret_cast<char*>(digits));
             digits[length] = 0;
             node->content = digits;
+            m_cdataBytes += length;
         } else if (digits) {
             xmlFree(digits);
         }
@@ -222,6 +232,7 @@ bool XmlDocBuilder::Serialize(std::string& out) const {
         static_cast<std::string*>(context)->append(chunk, static_cast<size_t>(length));
         return length;
     };
+    out.reserve(m_cdataBytes + m_cdataBytes / 8 + 64 * 1024);
     xmlSaveCtxtPtr save = xmlSaveToIO(write, nullptr, &out, encoding, XML_SAVE_FORMAT);
     if (!save) return false;
     const bool written = xmlSaveDoc(save, m_doc) >= 0;

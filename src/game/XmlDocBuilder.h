@@ -9,6 +9,7 @@
 // logged in "vd". A save never destroys the previous file: see Save.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -66,4 +67,9 @@ private:
     _xmlNode* m_current = nullptr;
     // Depth of the dropped element that everything written now belongs to (0: none).
     int m_droppedDepth = 0;
+    // Bytes of character data in the document: nearly all of a map's output, so the
+    // output is sized once instead of grown through copies.
+    size_t m_cdataBytes = 0;
+    // The UTF-8 of the name and the value at hand, their storage kept between calls.
+    std::string m_utf8[2];
 };
