@@ -3,10 +3,12 @@
 #   tools/dev.sh run    install what is missing, build, play a week of data/maps/rb.hmx headless
 #   tools/dev.sh test   install what is missing, check includes and format, build with
 #                       sanitizers and -Werror and run every test, then build with clang
-#   tools/dev.sh fuzz [seconds]
-#                       build the map and save reader's fuzz target with clang and run it
-#                       (default 300 s) from the bundled maps and the test documents;
-#                       its corpus grows in build/fuzz/corpus, findings go to
+#   tools/dev.sh fuzz [seconds] [target]
+#                       build a fuzz target with clang and run it (default 300 s) from
+#                       the bundled maps and the test documents: map_reader_fuzz (the
+#                       default, the map and save reader) or sax_split_fuzz (the XML
+#                       front end's character-data split against a whole parse); its
+#                       corpus grows in build/fuzz/corpus-<target>, findings go to
 #                       build/fuzz/findings
 # VD_JOBS sets the number of parallel build and test jobs (default: every core).
 set -eu
@@ -62,19 +64,28 @@ case "${1:-}" in
     fuzz)
         install_missing
         seconds=${2:-300}
+        target=${3:-map_reader_fuzz}
+        case "$target" in
+            map_reader_fuzz | sax_split_fuzz) ;;
+            *)
+                echo "unknown fuzz target: $target" >&2
+                exit 2
+                ;;
+        esac
         CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_FUZZ=ON \
             -DVD_BUILD_TESTS=OFF
-        cmake --build "$top/build/fuzz" -j"$jobs" --target map_reader_fuzz
-        mkdir -p "$top/build/fuzz/corpus" "$top/build/fuzz/findings"
+        cmake --build "$top/build/fuzz" -j"$jobs" --target "$target"
+        corpus="$top/build/fuzz/corpus-$target"
+        mkdir -p "$corpus" "$top/build/fuzz/findings"
         # The first folder is the corpus the run adds to; the others only seed it.
         seeds=""
         for d in "$top/data/maps" "$top/tests/data/map_format" "$top/tests/data/map_fuzz"; do
             [ -d "$d" ] && seeds="$seeds $d"
         done
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-            "$top/build/fuzz/fuzz/map_reader_fuzz" -max_total_time="$seconds" -timeout=30 \
+            "$top/build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=30 \
             -max_len="${VD_FUZZ_MAX_LEN:-200000}" -dict="$top/fuzz/map.dict" \
-            -artifact_prefix="$top/build/fuzz/findings/" "$top/build/fuzz/corpus" $seeds
+            -artifact_prefix="$top/build/fuzz/findings/$target-" "$corpus" $seeds
         ;;
     *)
         echo "usage: tools/dev.sh run|test|fuzz [seconds]" >&2
