@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/CDataSplit.h"
 #include "platform/SaxParser.h"
 
 namespace {
@@ -79,6 +80,12 @@ void Expect(const pugi::xml_node& root, std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Inputs are small: the split is reached from a few hundred bytes on.
+    platform::CDataSplit::SetLimits(256, 16);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

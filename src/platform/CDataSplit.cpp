@@ -1,8 +1,11 @@
 #include "platform/CDataSplit.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -16,15 +19,8 @@ constexpr size_t kCloseSize = 3;  // "]]>"
 
 // The first place of the needle in [from, end), or null.
 const char* Find(const char* from, const char* end, const char* needle, size_t size) {
-    while (from < end) {
-        const void* hit = std::memchr(from, needle[0], static_cast<size_t>(end - from));
-        if (!hit) return nullptr;
-        const char* at = static_cast<const char*>(hit);
-        if (static_cast<size_t>(end - at) < size) return nullptr;
-        if (std::memcmp(at, needle, size) == 0) return at;
-        from = at + 1;
-    }
-    return nullptr;
+    if (from >= end) return nullptr;
+    return static_cast<const char*>(memmem(from, static_cast<size_t>(end - from), needle, size));
 }
 
 // The first ']', carriage return or null character in [from, end), or end: the bytes
@@ -59,16 +55,25 @@ bool LooksUtf8(const char* text, size_t size) {
     return b0 != 0 && b1 != 0 && b0 != 0xFE && b0 != 0xFF;
 }
 
+size_t g_minText = CDataSplit::kMinText;
+size_t g_minTaken = CDataSplit::kMinTaken;
+
 }  // namespace
+
+void CDataSplit::SetLimits(size_t minText, size_t minTaken) {
+    g_minText = minText;
+    g_minTaken = minTaken;
+}
 
 bool CDataSplit::Split(const char* text, size_t size) {
     m_markup.clear();
     m_sections.clear();
-    if (!text || !LooksUtf8(text, size)) return false;
+    if (!text || size < g_minText || !LooksUtf8(text, size)) return false;
     const char* const end = text + size;
-    // The text before this is in the markup.
-    const char* copied = text;
-    bool anyTaken = false;
+    // The sections first, where they open in the text; the markup only once the taken
+    // ones are worth it.
+    std::vector<const char*> opens;
+    size_t takenBytes = 0;
     for (const char* open = Find(text, end, kOpen, kOpenSize); open; open = Find(open, end, kOpen, kOpenSize)) {
         const char* content = open + kOpenSize;
         // Line ends inside a section are normalised by the parser, and a null
@@ -83,23 +88,32 @@ bool CDataSplit::Split(const char* text, size_t size) {
         }
         // An unterminated section is the parser's to report.
         if (close == end) break;
-        const size_t length = static_cast<size_t>(close - content);
         Section section;
-        section.markupOffset = m_markup.size() + static_cast<size_t>(content - copied);
-        if (plain && length >= kMinTaken) {
-            m_markup.insert(m_markup.end(), copied, content);
-            copied = close;
+        section.length = static_cast<size_t>(close - content);
+        if (plain && section.length >= g_minTaken) {
             section.content = content;
-            section.length = length;
-            anyTaken = true;
+            takenBytes += section.length;
         }
         m_sections.push_back(section);
+        opens.push_back(open);
         open = close + kCloseSize;
     }
-    if (!anyTaken) {
-        m_markup.clear();
+    // Copying the markup costs about what parsing the sections would save unless they
+    // are most of the text.
+    if (takenBytes < size / 2) {
         m_sections.clear();
         return false;
+    }
+    m_markup.reserve(size - takenBytes);
+    // The text before this is in the markup.
+    const char* copied = text;
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        Section& section = m_sections[i];
+        const char* content = opens[i] + kOpenSize;
+        section.markupOffset = m_markup.size() + static_cast<size_t>(content - copied);
+        if (!section.content) continue;
+        m_markup.insert(m_markup.end(), copied, content);
+        copied = content + section.length;
     }
     m_markup.insert(m_markup.end(), copied, end);
     return true;

@@ -23,11 +23,18 @@ namespace platform {
 
 class CDataSplit {
 public:
-    // Sections shorter than this stay in the markup: taking them out saves nothing.
+    // Texts shorter than this are parsed as they stand, and sections shorter than
+    // this stay in the markup: looking for them would cost what taking them out saves.
+    static constexpr size_t kMinText = 128 * 1024;
     static constexpr size_t kMinTaken = 512;
+    // Tests and the fuzz target lower the limits to reach the split with small texts.
+    static void SetLimits(size_t minText, size_t minTaken);
+    static void ResetLimits() { SetLimits(kMinText, kMinTaken); }
 
     // Splits the UTF-8 text, which must outlive this; the text is not changed. False
-    // when it holds no section worth taking out or is in another encoding.
+    // for a short text, when the sections worth taking out are less than half the text
+    // (copying the rest would cost what their parse saves) or when the text is in
+    // another encoding.
     bool Split(const char* text, size_t size);
     // Once the markup's parse Matches: ends each taken section's content in the text
     // with a null character (where its "]]>" begins), as the parse would have.

@@ -9,10 +9,18 @@
 
 #include <pugixml.hpp>
 
+#include "platform/CDataSplit.h"
 #include "platform/SaxParser.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// Texts of two kilobytes and more reach the split, with sections of a thousand bytes.
+class CDataSplitTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::CDataSplit::SetLimits(2048, 1000); }
+    void TearDown() override { platform::CDataSplit::ResetLimits(); }
+};
 
 // Every event as a line; character data with its length, so that a cut or a missing
 // terminator shows.
@@ -99,7 +107,7 @@ std::string Section(const std::string& content) {
     return "<![CDATA[" + content + "]]>";
 }
 
-TEST(CDataSplit, TheEventsAreThoseOfTheWholeTextAndTheSplitIsUsedOnlyWhereItCanBeVouchedFor) {
+TEST_F(CDataSplitTest, TheEventsAreThoseOfTheWholeTextAndTheSplitIsUsedOnlyWhereItCanBeVouchedFor) {
     const std::string big = Digits(4000);
     const std::string other = Digits(3000, '1');
     struct Case {
@@ -117,7 +125,10 @@ TEST(CDataSplit, TheEventsAreThoseOfTheWholeTextAndTheSplitIsUsedOnlyWhereItCanB
         {"an empty section and one at the very end of the root",
          "<Map>" + Section("") + "<D/>" + Section(big) + "</Map>", true},
         {"a section with a line end stays, the other is taken",
-         "<Map><D>" + Section(big + "\r\n" + big) + "</D><D>" + Section(other) + "</D></Map>", true},
+         "<Map><D>" + Section(Digits(600) + "\r\n" + Digits(600)) + "</D><D>" + Section(other) + "</D></Map>", true},
+        {"large sections that are not most of the text",
+         "<Map>" + std::string(5000, ' ') + "<D a=\"" + std::string(4000, 'x') + "\">" + Section(other) + "</D></Map>",
+         false},
         {"a section inside a comment", "<Map><!-- " + Section(big) + " --><D>" + Section(other) + "</D></Map>", false},
         {"a section in an attribute value", "<Map><A v=\"" + Section(big) + "\"/><D>" + Section(other) + "</D></Map>",
          false},
@@ -126,7 +137,9 @@ TEST(CDataSplit, TheEventsAreThoseOfTheWholeTextAndTheSplitIsUsedOnlyWhereItCanB
         {"a text in another declared encoding",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Map n=\"\xE9\"><D>" + Section(big) + "</D></Map>", false},
         {"a section after the root element, which is not delivered", "<Map><D/></Map>" + Section(big), true},
-        {"small sections only", "<Map><D>" + Section("0A0B") + "</D></Map>", false},
+        {"sections too short to take out",
+         "<Map><D>" + Section(Digits(900)) + Section(Digits(900)) + Section(Digits(900)) + "</D></Map>", false},
+        {"a text too short to look at", "<Map><D>" + Section(Digits(1500)) + "</D></Map>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +152,7 @@ TEST(CDataSplit, TheEventsAreThoseOfTheWholeTextAndTheSplitIsUsedOnlyWhereItCanB
     }
 }
 
-TEST(CDataSplit, AFaultAnywhereIsReportedWhereItLiesInTheWholeText) {
+TEST_F(CDataSplitTest, AFaultAnywhereIsReportedWhereItLiesInTheWholeText) {
     const std::string big = Digits(4000);
     const std::string cases[] = {
         "<Map><D>" + Section(big) + "</D><E x=\"1></Map>",                      // after the section
@@ -163,7 +176,7 @@ TEST(CDataSplit, AFaultAnywhereIsReportedWhereItLiesInTheWholeText) {
 
 // A file read twice (a save's header, then the game) delivers its sections from the kept
 // document the second time.
-TEST(CDataSplit, AKeptDocumentDeliversItsSectionsAgain) {
+TEST_F(CDataSplitTest, AKeptDocumentDeliversItsSectionsAgain) {
     testing_support::TempDir dir;
     const std::string xml = "<Map><D>" + Section(Digits(5000)) + "</D><F>" + Section(Digits(700, '2')) + "</F></Map>";
     const std::string path = dir.Write("map.hmx", xml);
