@@ -77,4 +77,24 @@ void BM_UnlimitedTwoCellFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_UnlimitedTwoCellFlood);
 
+// A fresh flood of each stack of side A on the full field, the memo of the last flood
+// dropped each time: the cost of a stack's turn when the field changed since its last.
+void BM_FreshFloods(benchmark::State& state) {
+    FullField field;
+    PrepareBattlePassMaps(field.base, nullptr, field.armies[0], field.armies[1]);
+    const bool unlimited = state.range(0) != 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < field.armies[0].Count(); ++i) {
+            iBattleGroup* group = field.armies[0].At(i);
+            group->FloodMemo().valid = false;
+            iBattlePF(group).MakeDistMap(unlimited);
+            benchmark::DoNotOptimize(group->DistMap().GetPtr());
+        }
+    }
+    state.counters["floods_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * field.armies[0].Count()), benchmark::Counter::kIsRate);
+    ResetDescriptorTables();
+}
+BENCHMARK(BM_FreshFloods)->Arg(0)->Arg(1);
+
 }  // namespace

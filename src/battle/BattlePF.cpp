@@ -52,7 +52,20 @@ struct CellTable {
         int8_t tail;
     };
     Step2 step2[kCells][2][3];
+
+    // The same for the breadth-first floods, which index their tables without a test:
+    // off the field is kOff, one past the last cell, which they never open.
+    uint8_t nebOrOff[kCells][HEX_NEB_COUNT];
+    // A two-cell stack's step: the new head and the left one of the two cells it then
+    // covers, the index of the pair; both kOff when either cell is off the field.
+    struct PairStep {
+        uint8_t head;
+        uint8_t pair;
+    };
+    PairStep pairStep[kCells][2][3];
 };
+
+constexpr uint8_t kOff = uint8_t(kCells);
 
 const CellTable& Cells() {
     static const CellTable table = [] {
@@ -76,8 +89,12 @@ const CellTable& Cells() {
                     const int8_t head = t.neb[c][3u * f + i];
                     const int8_t tail = head < 0 ? int8_t(-1) : t.tail[head][f];
                     t.step2[c][f][i] = tail < 0 ? CellTable::Step2{-1, -1} : CellTable::Step2{head, tail};
+                    t.pairStep[c][f][i] = tail < 0 ? CellTable::PairStep{kOff, kOff}
+                                                   : CellTable::PairStep{uint8_t(head), uint8_t(std::min(head, tail))};
                 }
             }
+            for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k)
+                t.nebOrOff[c][k] = t.neb[c][k] < 0 ? kOff : uint8_t(t.neb[c][k]);
         }
         return t;
     }();
@@ -256,6 +273,111 @@ void FlierFloodUnlimited(iBattleGroup& group, int32_t start, uint8_t facing) {
         if (IsStandable(pass[mark.cell]) && IsStandable(pass[mark.tail])) pass[mark.head] |= BPASS_REACHABLE;
 }
 
+// The floods below replace PropagateDown and Flood2 from a stack's own cells wherever
+// every step costs one. The queue is then in distance order, so the first node queued
+// for a cell (a pair of cells for a two-cell stack) is the one that sets its entries and
+// the only one that spreads: any later node of it, or one of a cell the stack cannot
+// stand on, changes nothing. Queuing each the first time it is reached, without a
+// branch, keeps the order and so the step codes. The start is the exception: it is
+// queued once more from its neighbours, which only marks it reachable.
+struct BfsQueue {
+    uint8_t cell[kCells + 1];  // one spare for the write of a node that is not kept
+    uint8_t dist[kCells + 1];
+    uint8_t code[kCells + 1];
+};
+
+void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
+               bool unlimited) {
+    const CellTable& cells = Cells();
+    uint8_t open[kCells + 1];
+    for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(IsStandable(pass[c]) || !walks);
+    open[kOff] = 0;
+    open[start] = 0;
+    // The last distance a node may be queued at.
+    const uint32_t last = unlimited ? 0xFEu : std::min(speed, 0xFEu);
+    BfsQueue q;
+    q.cell[0] = uint8_t(start);
+    q.dist[0] = 0;
+    q.code[0] = facing;
+    size_t size = 1;
+    bool startAgain = false;
+    for (size_t idx = 0; idx < size; ++idx) {
+        const uint8_t c = q.cell[idx];
+        const uint8_t d = q.dist[idx];
+        const uint8_t code = q.code[idx];
+        dists[c].data[0] = dists[c].data[1] = {d, code};
+        if (d > 0 && IsStandable(pass[c])) pass[c] |= BPASS_REACHABLE;
+        if (d > 0 && walks && PassKind(pass[c]) == BPASS_MOAT) continue;
+        const uint32_t next = d + 1u;
+        if (next > last) continue;
+        startAgain |= d == 1;
+        const uint8_t first = code & 1;
+        for (const uint8_t face : {first, uint8_t(first ^ 1)}) {
+            for (uint32_t i = 0; i < 3; ++i) {
+                const uint8_t n = cells.nebOrOff[c][3u * face + i];
+                q.cell[size] = n;
+                q.dist[size] = uint8_t(next);
+                q.code[size] = MakeStepCode(face, i);
+                size += open[n];
+                open[n] = 0;
+            }
+        }
+    }
+    if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
+}
+
+void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
+               bool unlimited) {
+    const CellTable& cells = Cells();
+    // A pair by its left cell: open while it has not been queued and the stack may
+    // stand on both its cells.
+    uint8_t open[kCells + 1];
+    for (int32_t c = 0; c < kCells; ++c) {
+        const bool onField = c % BATTLE_FIELD_W != BATTLE_FIELD_W - 1;
+        open[c] = uint8_t(onField && (!walks || (IsStandable(pass[c]) && IsStandable(pass[c + 1]))));
+    }
+    open[kOff] = 0;
+    open[std::min(start, int32_t(cells.tail[start][facing]))] = 0;
+    BfsQueue q;
+    q.cell[0] = uint8_t(start);
+    q.dist[0] = 0;
+    q.code[0] = facing;
+    size_t size = 1;
+    for (size_t idx = 0; idx < size; ++idx) {
+        const uint8_t c = q.cell[idx];
+        const uint8_t d = q.dist[idx];
+        const uint8_t code = q.code[idx];
+        const uint8_t f = code & 1;
+        const auto tail = uint8_t(cells.tail[c][f]);
+        dists[c].data[f] = {d, code};
+        dists[tail].data[f ^ 1] = {d, code};
+        if (walks || (IsStandable(pass[c]) && IsStandable(pass[tail]))) {
+            pass[c] |= BPASS_REACHABLE;
+            pass[tail] |= BPASS_REACHABLE;
+        }
+        if (d > 0 && walks && PassKind(pass[c]) == BPASS_MOAT) continue;
+        const uint32_t next = d + 1u;
+        if (!unlimited && next > speed) continue;
+        const std::pair<uint8_t, uint8_t> ends[2] = {{c, f}, {tail, uint8_t(f ^ 1)}};
+        for (const auto& [head, face] : ends) {
+            for (uint32_t i = 0; i < 3; ++i) {
+                const CellTable::PairStep step = cells.pairStep[head][face][i];
+                q.cell[size] = step.head;
+                q.dist[size] = uint8_t(next);
+                q.code[size] = MakeStepCode(face, i);
+                size += open[step.pair];
+                open[step.pair] = 0;
+            }
+        }
+    }
+}
+
+bool HasMoat(const uint8_t* pass) {
+    for (int32_t c = 0; c < kCells; ++c)
+        if (PassKind(pass[c]) == BPASS_MOAT) return true;
+    return false;
+}
+
 }  // namespace
 
 bool iBattlePF::HasMaps() const {
@@ -293,14 +415,17 @@ void iBattlePF::MakeDistMap(bool unlimited) {
     memo.valid = false;
     std::copy(pass, pass + cells, memo.passIn.begin());
     m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
-    const auto x = int16_t(pos.x);
-    const auto y = int16_t(pos.y);
+    const int32_t start = pos.y * BATTLE_FIELD_W + pos.x;
+    const auto limit = uint32_t(speed);
     if (m_group->Size() == 2 && flies && unlimited)
-        FlierFloodUnlimited(*m_group, pos.y * BATTLE_FIELD_W + pos.x, facing);
+        FlierFloodUnlimited(*m_group, start, facing);
     else if (m_group->Size() == 2)
-        PropagateDown2(x, y, facing, 0, unlimited);
+        BfsFlood2(pass, dists, start, facing, limit, !flies, unlimited);
+    else if (!flies && unlimited && HasMoat(pass))
+        // Leaving a moat costs 20 steps here, so distances no longer grow by one a node.
+        PropagateDown(int16_t(pos.x), int16_t(pos.y), facing, 0, unlimited);
     else
-        PropagateDown(x, y, facing, 0, unlimited);
+        BfsFlood1(pass, dists, start, facing, limit, !flies, unlimited);
     std::copy(pass, pass + cells, memo.passOut.begin());
     std::copy(dists, dists + cells, memo.dists.begin());
     memo.unlimited = unlimited;

@@ -348,6 +348,78 @@ TEST_F(BattlePF, AFliersUnlimitedFloodLeavesWhatAFreshFloodLeavesOnEveryField) {
     }
 }
 
+// What a flood leaves: the pass map with its reachable bits and every distance entry.
+struct FloodResult {
+    std::vector<uint8_t> pass;
+    std::vector<uint16_t> dists;
+    bool operator==(const FloodResult&) const = default;
+};
+
+FloodResult Snapshot(const iBattleGroup& g) {
+    FloodResult r{{g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount()}, {}};
+    for (size_t c = 0; c < g.DistMap().CellCount(); ++c)
+        for (const auto& entry : g.DistMap().GetPtr()[c].data)
+            r.dists.push_back(uint16_t(entry.dist << 8 | entry.step));
+    return r;
+}
+
+// The turn's flood against the general one it stands in for, run from the same start
+// on the same pass map: every kind of cell, friends and enemies, stacks of one and two
+// cells, walkers and fliers, limited and unlimited, either facing.
+TEST_F(BattlePF, TheTurnsFloodLeavesWhatTheGeneralFloodLeavesOnRandomFields) {
+    FieldRand rand{20261229};
+    const char kinds[] = {'#', '~', 'g', 'C', 'F'};
+    for (int round = 0; round < 1600; ++round) {
+        const bool twoCell = round % 2 == 1;
+        const bool flies = (round / 2) % 2 == 1;
+        const bool unlimited = (round / 4) % 2 == 1;
+        // Sparse fields let the flood run far; crowded ones wall it in.
+        const uint32_t density = 5 + rand.Next(45);
+        Picture rows;
+        for (int y = 0; y < BATTLE_FIELD_H; ++y) {
+            std::string row;
+            for (int x = 0; x < BATTLE_FIELD_W; ++x)
+                row += rand.Next(100) < density ? kinds[rand.Next(std::size(kinds))] : '.';
+            rows.push_back(row);
+        }
+        const int y = int(rand.Next(BATTLE_FIELD_H));
+        const int x = 1 + int(rand.Next(BATTLE_FIELD_W - 2));
+        rows[size_t(y)][size_t(x)] = 'A';
+        const bool tailLeft = rand.Next(2) == 0;
+        if (twoCell) rows[size_t(y)][size_t(tailLeft ? x - 1 : x + 1)] = 'a';
+        std::vector<StackSetup> setups{
+            {.letter = 'A', .side = 0, .speed = 1 + int(rand.Next(12)), .flies = flies, .facing = int(rand.Next(2))}};
+        // Every 'C' is an enemy stack and every 'F' a friend, each of a letter of its own.
+        char letter = 'H';
+        for (std::string& row : rows)
+            for (char& c : row)
+                if ((c == 'C' || c == 'F') && letter <= 'Z') {
+                    setups.push_back({letter, c == 'C' ? size_t{1} : size_t{0}});
+                    c = letter++;
+                } else if (c == 'C' || c == 'F') {
+                    c = '.';
+                }
+        Scenario field(rows, setups);
+        ASSERT_EQ(field.Error(), "") << battle_text::Join(rows);
+        Flood(field, 'A', unlimited);
+        iBattleGroup& a = field.Group('A');
+        const FloodResult turn = Snapshot(a);
+
+        for (size_t c = 0; c < a.PassMap().CellCount(); ++c) a.PassMap().GetPtr()[c] &= 0x7F;
+        a.DistMap().FillMem(iBattleGroup::iDistCell{});
+        const auto px = int16_t(a.Pos().x);
+        const auto py = int16_t(a.Pos().y);
+        const auto facing = uint8_t(a.Facing() & 1);
+        if (twoCell)
+            iBattlePF(&a).PropagateDown2(px, py, facing, 0, unlimited);
+        else
+            iBattlePF(&a).PropagateDown(px, py, facing, 0, unlimited);
+        const FloodResult general = Snapshot(a);
+        ASSERT_EQ(turn.dists, general.dists) << "round " << round << "\n" << battle_text::Join(rows);
+        ASSERT_EQ(turn.pass, general.pass) << "round " << round << "\n" << battle_text::Join(rows);
+    }
+}
+
 }  // namespace
 
 namespace {
