@@ -1,6 +1,7 @@
 #include "battle/BattleFieldReach.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/BattleArmy.h"
 #include "battle/BattleGeometry.h"
@@ -33,13 +34,6 @@ bool AllOnField(const iBattleArmy& assaulter, const iBattleArmy& defender) {
     return true;
 }
 
-// What a group's pass map is made of: the base with the fort as the group's side sees
-// it, then its friends and its enemies.
-struct SideView {
-    uint8_t baseFort[kCells];  // the base with the fort applied
-    uint8_t marked[kCells];    // then every living friend, then every living enemy
-};
-
 // The living groups of an army on each cell, each group counted once per cell.
 void CountCells(uint8_t* counts, const iBattleArmy& army) {
     for (size_t i = 0; i < army.Count(); ++i) {
@@ -52,31 +46,40 @@ void CountCells(uint8_t* counts, const iBattleArmy& army) {
     }
 }
 
-// The pass maps of one army's groups, as UpdatePassMap makes them, from views made once
-// for the army: each group's map is its view but on its own cells, which the group
-// leaves to whatever else stands there.
+// The pass maps of one army's groups, as UpdatePassMap makes them, from a view made once
+// for each way the army's groups see the fort: the base with the fort, then every
+// living friend, then every living enemy. Each group's map is its view but on its own
+// cells, which the group leaves to whatever else stands there.
 void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleArmy& friends,
-                        const iBattleArmy& enemies) {
-    uint8_t friendCount[kCells] = {};
-    uint8_t enemyCount[kCells] = {};
-    CountCells(friendCount, friends);
-    CountCells(enemyCount, enemies);
+                        const uint8_t* friendCount, const uint8_t* enemyCount) {
+    struct SideView {
+        const uint8_t* baseFort;  // the base with the fort applied
+        uint8_t marked[kCells];
+    };
     SideView views[2];
     bool made[2] = {false, false};
+    // Kept for their storage; without a fort the base itself is the view's ground.
+    static thread_local iMapT<unsigned char> fortMaps[2];
     for (size_t i = 0; i < friends.Count(); ++i) {
         iBattleGroup& group = *friends.At(i);
         if (!group.IsAlive()) continue;
         const bool castleSide = IsCastleSide(group);
         SideView& view = views[castleSide];
         if (!made[castleSide]) {
-            static thread_local iMapT<unsigned char> map;  // kept for its storage
-            map.Init(base);
-            if (fort != nullptr) fort->ProcessPassMap(map, castleSide);
-            std::copy_n(map.GetPtr(), kCells, view.baseFort);
-            for (int32_t c = 0; c < kCells; ++c)
-                view.marked[c] = enemyCount[c]    ? uint8_t(BPASS_ENEMY)
-                                 : friendCount[c] ? uint8_t(BPASS_FRIEND)
-                                                  : view.baseFort[c];
+            view.baseFort = base.GetPtr();
+            if (fort != nullptr) {
+                iMapT<unsigned char>& map = fortMaps[castleSide];
+                map.Init(base);
+                fort->ProcessPassMap(map, castleSide);
+                view.baseFort = map.GetPtr();
+            }
+            // Plain selects, so that the loop runs on whole vectors of cells.
+            for (int32_t c = 0; c < kCells; ++c) {
+                uint8_t kind = view.baseFort[c];
+                kind = friendCount[c] != 0 ? uint8_t(BPASS_FRIEND) : kind;
+                kind = enemyCount[c] != 0 ? uint8_t(BPASS_ENEMY) : kind;
+                view.marked[c] = kind;
+            }
             made[castleSide] = true;
         }
         group.MeleeEntries().clear();
@@ -118,8 +121,11 @@ void PrepareBattlePassMaps(const iMapT<unsigned char>& base, const iPassMapLayer
                            iBattleArmy& defender) {
     // This runs at every turn: the groups share what their maps are made of.
     if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H && AllOnField(assaulter, defender)) {
-        UpdateArmyPassMaps(base, fort, assaulter, defender);
-        UpdateArmyPassMaps(base, fort, defender, assaulter);
+        uint8_t counts[2][kCells] = {};
+        CountCells(counts[0], assaulter);
+        CountCells(counts[1], defender);
+        UpdateArmyPassMaps(base, fort, assaulter, counts[0], counts[1]);
+        UpdateArmyPassMaps(base, fort, defender, counts[1], counts[0]);
         return;
     }
     for (size_t i = 0; i < assaulter.Count(); ++i)

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleCells.h"
 #include "battle/BattleGeometry.h"
 #include "battle/BattleGroup.h"
 #include "battle/BattleReach.h"
@@ -39,67 +40,8 @@ std::vector<Node>& Queue() {
     return queue;
 }
 
-// The field's cells by index, with their HEX_NEBS neighbours and the cells a two-cell
-// stack's tail takes by facing; -1 off the field.
-struct CellTable {
-    int8_t neb[kCells][HEX_NEB_COUNT];
-    int8_t tail[kCells][2];
-    // A two-cell stack's step from a head with a facing to the side's i-th neighbour,
-    // which keeps the facing: the new head and its tail, -1 for both when either is off
-    // the field.
-    struct Step2 {
-        int8_t head;
-        int8_t tail;
-    };
-    Step2 step2[kCells][2][3];
-
-    // The same for the breadth-first floods, which index their tables without a test:
-    // off the field is kOff, one past the last cell, which they never open.
-    uint8_t nebOrOff[kCells][HEX_NEB_COUNT];
-    // A two-cell stack's step: the new head and the left one of the two cells it then
-    // covers, the index of the pair; both kOff when either cell is off the field.
-    struct PairStep {
-        uint8_t head;
-        uint8_t pair;
-    };
-    PairStep pairStep[kCells][2][3];
-};
-
-constexpr uint8_t kOff = uint8_t(kCells);
-
-const CellTable& Cells() {
-    static const CellTable table = [] {
-        CellTable t{};
-        for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
-            for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) {
-                const int32_t c = y * BATTLE_FIELD_W + x;
-                for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
-                    const iPoint n = HexNeb({x, y}, k);
-                    t.neb[c][k] = int8_t(IsBattleCell(n) ? n.y * BATTLE_FIELD_W + n.x : -1);
-                }
-                for (uint8_t f = 0; f < 2; ++f) {
-                    const int32_t tx = x + TAIL_OFFSET[f];
-                    t.tail[c][f] = int8_t(IsBattleCell(tx, y) ? y * BATTLE_FIELD_W + tx : -1);
-                }
-            }
-        }
-        for (int32_t c = 0; c < kCells; ++c) {
-            for (uint8_t f = 0; f < 2; ++f) {
-                for (uint32_t i = 0; i < 3; ++i) {
-                    const int8_t head = t.neb[c][3u * f + i];
-                    const int8_t tail = head < 0 ? int8_t(-1) : t.tail[head][f];
-                    t.step2[c][f][i] = tail < 0 ? CellTable::Step2{-1, -1} : CellTable::Step2{head, tail};
-                    t.pairStep[c][f][i] = tail < 0 ? CellTable::PairStep{kOff, kOff}
-                                                   : CellTable::PairStep{uint8_t(head), uint8_t(std::min(head, tail))};
-                }
-            }
-            for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k)
-                t.nebOrOff[c][k] = t.neb[c][k] < 0 ? kOff : uint8_t(t.neb[c][k]);
-        }
-        return t;
-    }();
-    return table;
-}
+using Cells = iBattleCells;
+constexpr uint8_t kOff = Cells::OFF;
 
 // The smallest distance queued so far for each key of a flood (a cell, or a cell and a
 // facing). The queue is first in, first out, so a node queued earlier is processed
@@ -204,7 +146,7 @@ void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t di
     iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
     const auto speed = uint32_t(group.Speed());
     const bool walks = !GroupFlies(group);
-    const CellTable& cells = Cells();
+    const Cells& cells = Cells::Get();
 
     std::vector<Node>& queue = Queue();
     // A two-cell node stands for its head and its facing.
@@ -235,9 +177,9 @@ void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t di
             for (uint32_t i = 0; i < 3; ++i) {
                 // A node off the field, or one that improves neither of the two ends it
                 // would stand on, would change nothing. A step keeps the facing.
-                const CellTable::Step2 step = cells.step2[head][face][i];
+                const Cells::PairStep step = cells.pairStep[head][face][i];
                 const size_t key = size_t(step.head) * 2 + face;
-                if (step.head < 0 || queued.Has(key, next)) continue;
+                if (step.head == kOff || queued.Has(key, next)) continue;
                 if (next >= dists[step.head].data[face].dist && next >= dists[step.tail].data[1 - face].dist) continue;
                 queued.Take(key, next);
                 queue.push_back({step.head, next, MakeStepCode(face, i)});
@@ -288,7 +230,7 @@ struct BfsQueue {
 
 void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
-    const CellTable& cells = Cells();
+    const Cells& cells = Cells::Get();
     uint8_t open[kCells + 1];
     for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(IsStandable(pass[c]) || !walks);
     open[kOff] = 0;
@@ -314,7 +256,7 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         const uint8_t first = code & 1;
         for (const uint8_t face : {first, uint8_t(first ^ 1)}) {
             for (uint32_t i = 0; i < 3; ++i) {
-                const uint8_t n = cells.nebOrOff[c][3u * face + i];
+                const uint8_t n = cells.neb[c][3u * face + i];
                 q.cell[size] = n;
                 q.dist[size] = uint8_t(next);
                 q.code[size] = MakeStepCode(face, i);
@@ -328,7 +270,7 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
 
 void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
-    const CellTable& cells = Cells();
+    const Cells& cells = Cells::Get();
     // A pair by its left cell: open while it has not been queued and the stack may
     // stand on both its cells.
     uint8_t open[kCells + 1];
@@ -361,7 +303,7 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         const std::pair<uint8_t, uint8_t> ends[2] = {{c, f}, {tail, uint8_t(f ^ 1)}};
         for (const auto& [head, face] : ends) {
             for (uint32_t i = 0; i < 3; ++i) {
-                const CellTable::PairStep step = cells.pairStep[head][face][i];
+                const Cells::PairStep step = cells.pairStep[head][face][i];
                 q.cell[size] = step.head;
                 q.dist[size] = uint8_t(next);
                 q.code[size] = MakeStepCode(face, i);
@@ -445,7 +387,7 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
     iBattleGroup::iDistCell* dists = m_group->DistMap().GetPtr();
     const auto speed = uint32_t(m_group->Speed());
     const bool walks = !GroupFlies(*m_group);
-    const CellTable& cells = Cells();
+    const Cells& cells = Cells::Get();
 
     std::vector<Node>& queue = Queue();
     // The start is not remembered: a later node marks the start cell reachable.
@@ -479,7 +421,7 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
             if (!unlimited && next > speed) continue;
             for (uint32_t i = 0; i < 3; ++i) {
                 const int32_t neb = cells.neb[n.cell][3u * face + i];
-                if (neb < 0 || queued.Has(size_t(neb), next)) continue;
+                if (neb == kOff || queued.Has(size_t(neb), next)) continue;
                 // A node that improves neither facing of its cell changes nothing but the
                 // cell's reachable mark, which a node that came first has set already
                 // unless the cell is the start.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/BattleArmy.h"
+#include "battle/BattleCells.h"
 #include "battle/BattleGeometry.h"
 #include "battle/BattleMember.h"
 #include "core/CreatureDesc.h"
@@ -60,10 +61,107 @@ void UpdatePassMap(iBattleGroup& group, const iMapT<unsigned char>& base, const 
     }
 }
 
+namespace {
+
+bool FieldSized(const iBattleGroup& group) {
+    const auto sized = [](const auto& map) {
+        return map.GetWidth() == BATTLE_FIELD_W && map.GetHeight() == BATTLE_FIELD_H;
+    };
+    return sized(group.PassMap()) && sized(group.DistMap());
+}
+
+// AddTargetEntries on field-sized maps against an enemy whose cells are all on the
+// field, by cell index: it runs for every enemy at every turn.
+void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy) {
+    const iBattleCells& cells = iBattleCells::Get();
+    constexpr uint8_t off = iBattleCells::OFF;
+    const uint8_t* pass = group.PassMap().GetPtr();
+    const iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
+    const auto speed = uint32_t(group.Speed());
+    const bool twoCell = group.Size() == 2;
+    // The group may end its move on a cell it reached or stands on.
+    const uint8_t ownHead = iBattleCells::Index(group.Pos());
+    const uint8_t ownTail = iBattleCells::Index(group.TailPos());
+    const auto canMove = [&](uint8_t c) {
+        return c != off && ((pass[c] & BPASS_REACHABLE) != 0 || c == ownHead || c == ownTail);
+    };
+    const auto within = [&](uint8_t c, uint8_t face) {
+        const iDistEntry& e = dists[c].data[face];
+        return IsReached(e) && e.dist <= speed;
+    };
+
+    const bool enemyTwoCell = enemy.Size() == 2;
+    const bool enemyLeft = FacingOf(enemy) == 1;
+    const uint8_t head = iBattleCells::Index(enemy.Pos());
+    const uint8_t tail = iBattleCells::Index(enemy.TailPos());
+    const uint8_t targets[2] = {enemyLeft ? head : tail, enemyLeft ? tail : head};
+    uint8_t middles[2] = {off, off};
+    if (enemyTwoCell) {
+        const int16_t(*nebs)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][FacingOf(enemy)];
+        middles[0] = iBattleCells::Index({enemy.Pos().x + nebs[1][0], enemy.Pos().y + nebs[1][1]});
+        middles[1] = iBattleCells::Index({enemy.Pos().x + nebs[5][0], enemy.Pos().y + nebs[5][1]});
+    }
+
+    for (size_t t = 0; t < (enemyTwoCell ? 2u : 1u); ++t) {
+        const uint8_t target = enemyTwoCell ? targets[t] : head;
+        const uint8_t* nebs = cells.neb[target];
+        uint16_t pot = 0;
+        uint16_t mel = 0;
+
+        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+            const uint8_t neb = nebs[k];
+            const uint8_t face = k < 3 ? 1 : 0;
+            if (!canMove(neb)) continue;
+            if (twoCell && !canMove(cells.tail[neb][face])) continue;
+            const uint16_t bit = DirBit(HEX_NEB_DIR[k]);
+            pot |= bit;
+            const bool moat = PassKind(pass[neb]) == BPASS_MOAT;
+            if (within(neb, face) && (!moat || neb == ownHead)) mel |= bit;
+        }
+
+        if (twoCell) {
+            struct Straddle {
+                uint32_t facingRight, facingLeft;
+                int32_t dir;
+            };
+            for (const Straddle& s : {Straddle{0, 3, MDIR_ABOVE}, Straddle{2, 5, MDIR_BELOW}}) {
+                const uint8_t right = nebs[s.facingRight];
+                const uint8_t left = nebs[s.facingLeft];
+                if (!canMove(right) || !canMove(left)) continue;
+                pot |= DirBit(s.dir);
+                if (within(right, 0) && within(left, 1)) mel |= DirBit(s.dir);
+            }
+        }
+
+        if (enemyTwoCell) {
+            const bool left = t == 0;
+            const int32_t dirs[2] = {left ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID,
+                                     left ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID};
+            for (size_t m = 0; m < 2; ++m) {
+                if (!canMove(middles[m])) continue;
+                pot |= DirBit(dirs[m]);
+                if (within(middles[m], 0) || within(middles[m], 1)) mel |= DirBit(dirs[m]);
+            }
+        }
+
+        const iPoint cell{target % BATTLE_FIELD_W, target / BATTLE_FIELD_W};
+        if (mel != 0)
+            group.AddMeleeMask(cell, mel);
+        else if (pot != 0)
+            group.AddPotTargetMask(cell, pot);
+    }
+}
+
+}  // namespace
+
 void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy) {
     if (!IsBattleCell(enemy.Pos())) return;
     const iMapT<unsigned char>& pass = group.PassMap();
     if (!pass.IsValidPos(0, 0)) return;
+    if (FieldSized(group) && IsBattleCell(enemy.TailPos())) {
+        AddTargetEntriesOnField(group, enemy);
+        return;
+    }
     const int32_t speed = group.Speed();
     const bool twoCell = group.Size() == 2;
 

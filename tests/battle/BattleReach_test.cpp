@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BattleFieldText.h"
@@ -337,6 +339,135 @@ TEST_F(BattleReach, ShootEntriesNeedAPenaltyRule) {
     const auto warnings = log.Find(logkit::LEVEL_WARN, "battle_engine");
     ASSERT_EQ(warnings.size(), 1u) << log.Dump();
     EXPECT_EQ(warnings[0].message, "no shot penalty rule: group at 0,4 gets no shoot entries");
+}
+
+// The target entries worked out from coordinates, every cell through the group's own
+// bounds-checked lookups: the model the rule must match wherever the stacks stand.
+struct ModelEntries {
+    MeleeEntries melee, pot;
+};
+
+ModelEntries ModelTargetEntries(const iBattleGroup& group, const iBattleGroup& enemy) {
+    ModelEntries out;
+    const auto within = [&](const iPoint& c, uint8_t face) {
+        const iDistEntry e = DistEntry(group, c, face);
+        return IsReached(e) && int32_t{e.dist} <= group.Speed();
+    };
+    const bool enemyTwoCell = enemy.Size() == 2;
+    const bool enemyLeft = (enemy.Facing() & 1) == 1;
+    const iPoint targets[2] = {enemyLeft ? enemy.Pos() : enemy.TailPos(), enemyLeft ? enemy.TailPos() : enemy.Pos()};
+    for (size_t t = 0; t < (enemyTwoCell ? 2u : 1u); ++t) {
+        const iPoint target = targets[t];
+        uint16_t pot = 0, mel = 0;
+        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+            const iPoint n = HexNeb(target, k);
+            const uint8_t face = k < 3 ? 1 : 0;
+            if (!group.CanMove(n.x, n.y)) continue;
+            if (group.Size() == 2 && !group.CanMove(n.x + TAIL_OFFSET[face], n.y)) continue;
+            const auto bit = uint16_t(1u << HEX_NEB_DIR[k]);
+            pot |= bit;
+            const bool moat = PassKind(group.PassMap().GetAt(n.x, n.y)) == BPASS_MOAT;
+            if (within(n, face) && (!moat || n == group.Pos())) mel |= bit;
+        }
+        if (group.Size() == 2) {
+            const uint32_t sides[2][3] = {{0, 3, MDIR_ABOVE}, {2, 5, MDIR_BELOW}};
+            for (const auto& side : sides) {
+                const iPoint right = HexNeb(target, side[0]);
+                const iPoint left = HexNeb(target, side[1]);
+                if (!group.CanMove(right.x, right.y) || !group.CanMove(left.x, left.y)) continue;
+                pot |= uint16_t(1u << side[2]);
+                if (within(right, 0) && within(left, 1)) mel |= uint16_t(1u << side[2]);
+            }
+        }
+        if (enemyTwoCell) {
+            const int16_t(*d)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][enemy.Facing() & 1];
+            const iPoint p = enemy.Pos();
+            const std::pair<iPoint, int32_t> middles[2] = {
+                {{p.x + d[1][0], p.y + d[1][1]}, t == 0 ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID},
+                {{p.x + d[5][0], p.y + d[5][1]}, t == 0 ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID}};
+            for (const auto& [c, dir] : middles) {
+                if (!group.CanMove(c.x, c.y)) continue;
+                pot |= uint16_t(1u << dir);
+                if (within(c, 0) || within(c, 1)) mel |= uint16_t(1u << dir);
+            }
+        }
+        if (mel != 0)
+            out.melee.push_back({mel, target});
+        else if (pot != 0)
+            out.pot.push_back({pot, target});
+    }
+    return out;
+}
+
+// A small generator of its own, so the fields do not depend on the game's.
+struct FieldRand {
+    uint32_t state;
+    uint32_t Next(uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 16) & 0x7FFF) % n;
+    }
+};
+
+TEST_F(BattleReach, TargetEntriesMatchTheCoordinateModelOnRandomFields) {
+    FieldRand rand{20261230};
+    for (int round = 0; round < 1200; ++round) {
+        const bool twoCell = round % 2 == 1;
+        const bool flies = (round / 2) % 3 == 1;
+        const bool unlimited = (round / 6) % 2 == 1;
+        Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
+        const uint32_t density = 5 + rand.Next(30);
+        for (std::string& row : rows)
+            for (char& c : row) c = rand.Next(100) < density ? "#~g"[rand.Next(3)] : '.';
+        // The mover, then enemies and friends of one or two cells where they fit.
+        std::vector<StackSetup> setups;
+        const auto place = [&](char letter, bool pair) {
+            for (int tries = 0; tries < 20; ++tries) {
+                const int y = int(rand.Next(BATTLE_FIELD_H));
+                const int x = int(rand.Next(BATTLE_FIELD_W));
+                const int tx = x + (rand.Next(2) == 0 ? -1 : 1);
+                if (!std::isalpha(static_cast<unsigned char>(rows[size_t(y)][size_t(x)])) &&
+                    (!pair || (tx >= 0 && tx < BATTLE_FIELD_W &&
+                               !std::isalpha(static_cast<unsigned char>(rows[size_t(y)][size_t(tx)]))))) {
+                    rows[size_t(y)][size_t(x)] = letter;
+                    if (pair) rows[size_t(y)][size_t(tx)] = char(std::tolower(static_cast<unsigned char>(letter)));
+                    return true;
+                }
+            }
+            return false;
+        };
+        // 'g' is the gate, so no stack is lettered G.
+        ASSERT_TRUE(place('A', twoCell));
+        setups.push_back(
+            {.letter = 'A', .side = 0, .speed = 1 + int(rand.Next(10)), .flies = flies, .facing = int(rand.Next(2))});
+        const int others = 1 + int(rand.Next(8));
+        for (int i = 0; i < others; ++i) {
+            const char letter = char('H' + i);
+            const size_t side = rand.Next(3) == 0 ? 0 : 1;
+            if (place(letter, rand.Next(2) == 0))
+                setups.push_back({.letter = letter, .side = side, .facing = int(rand.Next(2))});
+        }
+        Scenario field(rows, setups);
+        ASSERT_EQ(field.Error(), "") << battle_text::Join(rows);
+        iBattleGroup& a = field.Group('A');
+        // A stack may strike from the moat cell it stands on.
+        if (rand.Next(3) == 0)
+            for (const iPoint& c : {a.Pos(), a.TailPos()}) field.Base().SetAt(c.x, c.y, BPASS_MOAT);
+        field.Flood('A', unlimited);
+        for (const StackSetup& setup : setups) {
+            if (setup.side == 0) continue;
+            const iBattleGroup& enemy = field.Group(setup.letter);
+            a.MeleeEntries().clear();
+            a.PotTargets().clear();
+            AddTargetEntries(a, enemy);
+            const ModelEntries want = ModelTargetEntries(a, enemy);
+            ASSERT_EQ(Describe(a.MeleeEntries()), Describe(want.melee))
+                << "round " << round << " enemy " << setup.letter << "\n"
+                << battle_text::Join(rows);
+            ASSERT_EQ(Describe(a.PotTargets()), Describe(want.pot))
+                << "round " << round << " enemy " << setup.letter << "\n"
+                << battle_text::Join(rows);
+        }
+    }
 }
 
 }  // namespace
