@@ -13,6 +13,8 @@ iBattleCells::iBattleCells() : neb{}, tail{}, pairStep{} {
             for (uint8_t f = 0; f < 2; ++f) tail[c][f] = Index({x + TAIL_OFFSET[f], y});
         }
     }
+    for (uint8_t& n : neb[OFF]) n = OFF;
+    for (uint8_t& t : tail[OFF]) t = OFF;
     for (int32_t c = 0; c < COUNT; ++c) {
         for (uint8_t f = 0; f < 2; ++f) {
             for (uint32_t i = 0; i < 3; ++i) {

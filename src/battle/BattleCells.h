@@ -31,10 +31,10 @@ public:
         return IsBattleCell(cell) ? uint8_t(cell.y * BATTLE_FIELD_W + cell.x) : OFF;
     }
 
-    // The HEX_NEBS neighbours.
-    uint8_t neb[COUNT][HEX_NEB_COUNT];
-    // The tail of a two-cell stack whose head stands here, by facing.
-    uint8_t tail[COUNT][2];
+    // The HEX_NEBS neighbours; OFF has only OFF around it.
+    uint8_t neb[COUNT + 1][HEX_NEB_COUNT];
+    // The tail of a two-cell stack whose head stands here, by facing; OFF for OFF.
+    uint8_t tail[COUNT + 1][2];
     // By head, facing and the i-th neighbour of the facing's side (HEX_NEBS 3 * facing + i).
     PairStep pairStep[COUNT][2][3];
 

@@ -15,8 +15,7 @@ const char* const kGroup = "battle_engine";
 
 void BuildReach(iBattleGroup& group, const iBattleArmy& enemies, bool unlimited, const ShotPenaltyFn& penalty) {
     iBattlePF(&group).MakeDistMap(unlimited);
-    for (size_t i = 0; i < enemies.Count(); ++i)
-        if (enemies.At(i)->IsAlive()) AddTargetEntries(group, *enemies.At(i));
+    AddTargetEntries(group, enemies);
     AddShootEntries(group, enemies, penalty);
 }
 

@@ -70,32 +70,50 @@ bool FieldSized(const iBattleGroup& group) {
     return sized(group.PassMap()) && sized(group.DistMap());
 }
 
-// AddTargetEntries on field-sized maps against an enemy whose cells are all on the
-// field, by cell index: it runs for every enemy at every turn.
-void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy) {
-    const iBattleCells& cells = iBattleCells::Get();
-    constexpr uint8_t off = iBattleCells::OFF;
+// What the target entries read of a group's last flood, one byte a cell and one spare
+// for OFF: the entries are made for every enemy at every turn.
+struct ReachBytes {
+    enum : uint8_t {
+        MOVE = 1,      // the group may end its move here
+        WITHIN = 2,    // reached within the speed facing right; 4 facing left
+        MOAT_FAR = 8,  // a moat cell the group does not stand on
+    };
+    uint8_t cell[iBattleCells::COUNT + 1];
+};
+
+void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
     const uint8_t* pass = group.PassMap().GetPtr();
     const iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
     const auto speed = uint32_t(group.Speed());
+    // Bitwise throughout, so that the loop runs on whole vectors of cells.
+    const auto within = [speed](const iDistEntry& e) {
+        return uint8_t((e.dist <= speed) & ((e.dist != 0xFF) | (e.step != 0xFF)));
+    };
+    for (int32_t c = 0; c < iBattleCells::COUNT; ++c) {
+        const uint8_t p = pass[c];
+        out.cell[c] = uint8_t((p >> 7) | (within(dists[c].data[0]) << 1) | (within(dists[c].data[1]) << 2) |
+                              (uint8_t(PassKind(p) == BPASS_MOAT) << 3));
+    }
+    out.cell[iBattleCells::OFF] = 0;
+    // A group may always stay, and strike from the moat cell it stands on.
+    for (const iPoint& own : {group.Pos(), group.TailPos()})
+        if (IsBattleCell(own)) out.cell[iBattleCells::Index(own)] |= ReachBytes::MOVE;
+    if (IsBattleCell(group.Pos())) out.cell[iBattleCells::Index(group.Pos())] &= uint8_t(~ReachBytes::MOAT_FAR);
+}
+
+// AddTargetEntries on field-sized maps against an enemy whose cells are all on the
+// field, by cell index and without a branch per neighbour.
+void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy, const ReachBytes& reach) {
+    const iBattleCells& cells = iBattleCells::Get();
+    const uint8_t* r = reach.cell;
     const bool twoCell = group.Size() == 2;
-    // The group may end its move on a cell it reached or stands on.
-    const uint8_t ownHead = iBattleCells::Index(group.Pos());
-    const uint8_t ownTail = iBattleCells::Index(group.TailPos());
-    const auto canMove = [&](uint8_t c) {
-        return c != off && ((pass[c] & BPASS_REACHABLE) != 0 || c == ownHead || c == ownTail);
-    };
-    const auto within = [&](uint8_t c, uint8_t face) {
-        const iDistEntry& e = dists[c].data[face];
-        return IsReached(e) && e.dist <= speed;
-    };
 
     const bool enemyTwoCell = enemy.Size() == 2;
     const bool enemyLeft = FacingOf(enemy) == 1;
     const uint8_t head = iBattleCells::Index(enemy.Pos());
     const uint8_t tail = iBattleCells::Index(enemy.TailPos());
     const uint8_t targets[2] = {enemyLeft ? head : tail, enemyLeft ? tail : head};
-    uint8_t middles[2] = {off, off};
+    uint8_t middles[2] = {iBattleCells::OFF, iBattleCells::OFF};
     if (enemyTwoCell) {
         const int16_t(*nebs)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][FacingOf(enemy)];
         middles[0] = iBattleCells::Index({enemy.Pos().x + nebs[1][0], enemy.Pos().y + nebs[1][1]});
@@ -105,31 +123,32 @@ void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy) {
     for (size_t t = 0; t < (enemyTwoCell ? 2u : 1u); ++t) {
         const uint8_t target = enemyTwoCell ? targets[t] : head;
         const uint8_t* nebs = cells.neb[target];
-        uint16_t pot = 0;
-        uint16_t mel = 0;
+        uint32_t pot = 0;
+        uint32_t mel = 0;
 
         for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
             const uint8_t neb = nebs[k];
-            const uint8_t face = k < 3 ? 1 : 0;
-            if (!canMove(neb)) continue;
-            if (twoCell && !canMove(cells.tail[neb][face])) continue;
-            const uint16_t bit = DirBit(HEX_NEB_DIR[k]);
-            pot |= bit;
-            const bool moat = PassKind(pass[neb]) == BPASS_MOAT;
-            if (within(neb, face) && (!moat || neb == ownHead)) mel |= bit;
+            // Striking from the right-hand side faces left.
+            const uint32_t face = k < 3 ? 1 : 0;
+            const uint32_t bits = r[neb];
+            uint32_t fits = bits & ReachBytes::MOVE;
+            if (twoCell) fits &= r[cells.tail[neb][face]];
+            // A walker stops on entering the moat, so striking from it counts this turn
+            // only for a group that already stands there.
+            const uint32_t strikes = fits & (bits >> (1 + face)) & ~(bits >> 3);
+            pot |= fits << HEX_NEB_DIR[k];
+            mel |= strikes << HEX_NEB_DIR[k];
         }
 
         if (twoCell) {
-            struct Straddle {
-                uint32_t facingRight, facingLeft;
-                int32_t dir;
-            };
-            for (const Straddle& s : {Straddle{0, 3, MDIR_ABOVE}, Straddle{2, 5, MDIR_BELOW}}) {
-                const uint8_t right = nebs[s.facingRight];
-                const uint8_t left = nebs[s.facingLeft];
-                if (!canMove(right) || !canMove(left)) continue;
-                pot |= DirBit(s.dir);
-                if (within(right, 0) && within(left, 1)) mel |= DirBit(s.dir);
+            // Lying over the two cells above or below: the heads beside them by facing.
+            const uint32_t straddles[2][3] = {{0, 3, MDIR_ABOVE}, {2, 5, MDIR_BELOW}};
+            for (const auto& s : straddles) {
+                const uint32_t right = r[nebs[s[0]]];
+                const uint32_t left = r[nebs[s[1]]];
+                const uint32_t fits = right & left & ReachBytes::MOVE;
+                pot |= fits << s[2];
+                mel |= (fits & (right >> 1) & (left >> 2)) << s[2];
             }
         }
 
@@ -138,18 +157,23 @@ void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy) {
             const int32_t dirs[2] = {left ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID,
                                      left ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID};
             for (size_t m = 0; m < 2; ++m) {
-                if (!canMove(middles[m])) continue;
-                pot |= DirBit(dirs[m]);
-                if (within(middles[m], 0) || within(middles[m], 1)) mel |= DirBit(dirs[m]);
+                const uint32_t bits = r[middles[m]];
+                const uint32_t fits = bits & ReachBytes::MOVE;
+                pot |= fits << dirs[m];
+                mel |= (fits & ((bits >> 1) | (bits >> 2))) << dirs[m];
             }
         }
 
         const iPoint cell{target % BATTLE_FIELD_W, target / BATTLE_FIELD_W};
         if (mel != 0)
-            group.AddMeleeMask(cell, mel);
+            group.AddMeleeMask(cell, uint16_t(mel));
         else if (pot != 0)
-            group.AddPotTargetMask(cell, pot);
+            group.AddPotTargetMask(cell, uint16_t(pot));
     }
+}
+
+bool OnField(const iBattleGroup& enemy) {
+    return IsBattleCell(enemy.Pos()) && IsBattleCell(enemy.TailPos());
 }
 
 }  // namespace
@@ -158,8 +182,10 @@ void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy) {
     if (!IsBattleCell(enemy.Pos())) return;
     const iMapT<unsigned char>& pass = group.PassMap();
     if (!pass.IsValidPos(0, 0)) return;
-    if (FieldSized(group) && IsBattleCell(enemy.TailPos())) {
-        AddTargetEntriesOnField(group, enemy);
+    if (FieldSized(group) && OnField(enemy)) {
+        ReachBytes reach;
+        MakeReachBytes(group, reach);
+        AddTargetEntriesOnField(group, enemy, reach);
         return;
     }
     const int32_t speed = group.Speed();
@@ -223,6 +249,21 @@ void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy) {
             group.AddMeleeMask(target, mel);
         else if (pot != 0)
             group.AddPotTargetMask(target, pot);
+    }
+}
+
+void AddTargetEntries(iBattleGroup& group, const iBattleArmy& enemies) {
+    // The flood is read once for all the enemies.
+    ReachBytes reach;
+    const bool sized = FieldSized(group);
+    if (sized) MakeReachBytes(group, reach);
+    for (size_t i = 0; i < enemies.Count(); ++i) {
+        const iBattleGroup& enemy = *enemies.At(i);
+        if (!enemy.IsAlive()) continue;
+        if (sized && OnField(enemy))
+            AddTargetEntriesOnField(group, enemy, reach);
+        else
+            AddTargetEntries(group, enemy);
     }
 }
 

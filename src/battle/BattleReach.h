@@ -46,6 +46,8 @@ void UpdatePassMap(iBattleGroup& group, const iMapT<unsigned char>& base, const 
 // one per enemy cell, the left cell of a two-cell enemy first. Reads the distance map
 // and reachable bits of the group's last flood.
 void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy);
+// The same against every living enemy of the army, in army order.
+void AddTargetEntries(iBattleGroup& group, const iBattleArmy& enemies);
 // A shooter with shots left and no enemy beside any of its cells gets one entry per
 // cell of every living enemy, in army order, head first.
 void AddShootEntries(iBattleGroup& group, const iBattleArmy& enemies, const ShotPenaltyFn& penalty);

@@ -444,7 +444,8 @@ TEST_F(BattleReach, TargetEntriesMatchTheCoordinateModelOnRandomFields) {
             const char letter = char('H' + i);
             const size_t side = rand.Next(3) == 0 ? 0 : 1;
             if (place(letter, rand.Next(2) == 0))
-                setups.push_back({.letter = letter, .side = side, .facing = int(rand.Next(2))});
+                setups.push_back(
+                    {.letter = letter, .side = side, .facing = int(rand.Next(2)), .alive = rand.Next(6) != 0});
         }
         Scenario field(rows, setups);
         ASSERT_EQ(field.Error(), "") << battle_text::Join(rows);
@@ -467,6 +468,20 @@ TEST_F(BattleReach, TargetEntriesMatchTheCoordinateModelOnRandomFields) {
                 << "round " << round << " enemy " << setup.letter << "\n"
                 << battle_text::Join(rows);
         }
+        // Against the whole army at once, as a turn makes them: every living enemy in
+        // army order.
+        ModelEntries all;
+        for (size_t i = 0; i < field.Defender().Count(); ++i) {
+            if (!field.Defender().At(i)->IsAlive()) continue;
+            const ModelEntries one = ModelTargetEntries(a, *field.Defender().At(i));
+            all.melee.insert(all.melee.end(), one.melee.begin(), one.melee.end());
+            all.pot.insert(all.pot.end(), one.pot.begin(), one.pot.end());
+        }
+        a.MeleeEntries().clear();
+        a.PotTargets().clear();
+        AddTargetEntries(a, field.Defender());
+        ASSERT_EQ(Describe(a.MeleeEntries()), Describe(all.melee)) << "round " << round;
+        ASSERT_EQ(Describe(a.PotTargets()), Describe(all.pot)) << "round " << round;
     }
 }
 
