@@ -222,11 +222,20 @@ void FlierFloodUnlimited(iBattleGroup& group, int32_t start, uint8_t facing) {
 // stand on, changes nothing. Queuing each the first time it is reached, without a
 // branch, keeps the order and so the step codes. The start is the exception: it is
 // queued once more from its neighbours, which only marks it reachable.
-struct BfsQueue {
-    uint8_t cell[kCells + 1];  // one spare for the write of a node that is not kept
-    uint8_t dist[kCells + 1];
-    uint8_t code[kCells + 1];
-};
+
+// A queued node: its cell (the head for a two-cell stack) in the low byte, its step
+// code in the high byte. The queue holds one distance after another, so the distance is
+// counted by where each distance's nodes end, not stored.
+using BfsNode = uint16_t;
+constexpr BfsNode MakeNode(uint8_t cell, uint8_t code) {
+    return BfsNode(cell | code << 8);
+}
+
+// Both facings' entries of a cell at once.
+void SetBoth(iBattleGroup::iDistCell& cell, uint8_t dist, uint8_t code) {
+    cell.data[0] = {dist, code};
+    cell.data[1] = {dist, code};
+}
 
 void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
@@ -237,29 +246,33 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     open[start] = 0;
     // The last distance a node may be queued at.
     const uint32_t last = unlimited ? 0xFEu : std::min(speed, 0xFEu);
-    BfsQueue q;
-    q.cell[0] = uint8_t(start);
-    q.dist[0] = 0;
-    q.code[0] = facing;
+    BfsNode queue[kCells + 1];  // one spare for the write of a node that is not kept
+    queue[0] = MakeNode(uint8_t(start), facing);
     size_t size = 1;
+    size_t distEnd = 1;  // where the nodes of distance d end
+    uint32_t d = 0;
     bool startAgain = false;
     for (size_t idx = 0; idx < size; ++idx) {
-        const uint8_t c = q.cell[idx];
-        const uint8_t d = q.dist[idx];
-        const uint8_t code = q.code[idx];
-        dists[c].data[0] = dists[c].data[1] = {d, code};
-        if (d > 0 && IsStandable(pass[c])) pass[c] |= BPASS_REACHABLE;
-        if (d > 0 && walks && PassKind(pass[c]) == BPASS_MOAT) continue;
-        const uint32_t next = d + 1u;
-        if (next > last) continue;
+        if (idx == distEnd) {
+            ++d;
+            distEnd = size;
+        }
+        const auto c = uint8_t(queue[idx]);
+        const auto code = uint8_t(queue[idx] >> 8);
+        SetBoth(dists[c], uint8_t(d), code);
+        // The start spreads whatever its cell, moat or not.
+        if (d > 0) {
+            const uint8_t kind = PassKind(pass[c]);
+            if (IsStandable(kind)) pass[c] |= BPASS_REACHABLE;
+            if (walks && kind == BPASS_MOAT) continue;
+        }
+        if (d + 1 > last) continue;
         startAgain |= d == 1;
         const uint8_t first = code & 1;
         for (const uint8_t face : {first, uint8_t(first ^ 1)}) {
             for (uint32_t i = 0; i < 3; ++i) {
                 const uint8_t n = cells.neb[c][3u * face + i];
-                q.cell[size] = n;
-                q.dist[size] = uint8_t(next);
-                q.code[size] = MakeStepCode(face, i);
+                queue[size] = MakeNode(n, MakeStepCode(face, i));
                 size += open[n];
                 open[n] = 0;
             }
@@ -280,33 +293,33 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     }
     open[kOff] = 0;
     open[std::min(start, int32_t(cells.tail[start][facing]))] = 0;
-    BfsQueue q;
-    q.cell[0] = uint8_t(start);
-    q.dist[0] = 0;
-    q.code[0] = facing;
+    BfsNode queue[kCells + 1];
+    queue[0] = MakeNode(uint8_t(start), facing);
     size_t size = 1;
+    size_t distEnd = 1;
+    uint32_t d = 0;
     for (size_t idx = 0; idx < size; ++idx) {
-        const uint8_t c = q.cell[idx];
-        const uint8_t d = q.dist[idx];
-        const uint8_t code = q.code[idx];
+        if (idx == distEnd) {
+            ++d;
+            distEnd = size;
+        }
+        const auto c = uint8_t(queue[idx]);
+        const auto code = uint8_t(queue[idx] >> 8);
         const uint8_t f = code & 1;
-        const auto tail = uint8_t(cells.tail[c][f]);
-        dists[c].data[f] = {d, code};
-        dists[tail].data[f ^ 1] = {d, code};
+        const uint8_t tail = cells.tail[c][f];
+        dists[c].data[f] = {uint8_t(d), code};
+        dists[tail].data[f ^ 1] = {uint8_t(d), code};
         if (walks || (IsStandable(pass[c]) && IsStandable(pass[tail]))) {
             pass[c] |= BPASS_REACHABLE;
             pass[tail] |= BPASS_REACHABLE;
         }
         if (d > 0 && walks && PassKind(pass[c]) == BPASS_MOAT) continue;
-        const uint32_t next = d + 1u;
-        if (!unlimited && next > speed) continue;
+        if (!unlimited && d + 1 > speed) continue;
         const std::pair<uint8_t, uint8_t> ends[2] = {{c, f}, {tail, uint8_t(f ^ 1)}};
         for (const auto& [head, face] : ends) {
             for (uint32_t i = 0; i < 3; ++i) {
                 const Cells::PairStep step = cells.pairStep[head][face][i];
-                q.cell[size] = step.head;
-                q.dist[size] = uint8_t(next);
-                q.code[size] = MakeStepCode(face, i);
+                queue[size] = MakeNode(step.head, MakeStepCode(face, i));
                 size += open[step.pair];
                 open[step.pair] = 0;
             }
