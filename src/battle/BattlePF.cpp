@@ -127,19 +127,8 @@ bool TwoCellChain(const iBattleGroup& group, const iPoint& dest, uint8_t facing,
     return false;
 }
 
-// A reached position of a two-cell flier: the head it marks when both cells it stands
-// on are standable.
-struct FlierMark {
-    int8_t head;
-    int8_t cell;
-    int8_t tail;
-};
-
-// The two-cell flood of PropagateDown2 on the group's field-sized maps. With record,
-// every position that improves an entry is written down with the two cells it stands
-// on, whether or not it marks its head.
-void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited,
-            std::vector<FlierMark>* record) {
+// The two-cell flood of PropagateDown2 on the group's field-sized maps.
+void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
     // A start whose cells are not both on the field is the only node, and dropped.
     if (!IsBattleCell(x, y) || !IsBattleCell(x + TAIL_OFFSET[code & 1], y)) return;
     uint8_t* pass = group.PassMap().GetPtr();
@@ -169,7 +158,6 @@ void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t di
             Entry& entry = dists[head].data[face];
             if (n.dist >= entry.dist) continue;
             entry = {uint8_t(n.dist), n.code};
-            if (record) record->push_back({int8_t(head), int8_t(n.cell), int8_t(tail)});
             if ((n.dist <= speed || unlimited) && (walks || bothStandable)) pass[head] |= BPASS_REACHABLE;
             if (kh == BPASS_MOAT && n.dist > 0 && walks) continue;
             const uint32_t next = n.dist + 1;
@@ -186,33 +174,6 @@ void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t di
             }
         }
     }
-}
-
-// A two-cell flier flies over everything, so its unlimited flood reaches the same
-// positions with the same steps wherever the other stacks and obstacles stand: only its
-// reachable marks depend on the field. Each start cell and facing is flooded once per
-// thread; later floods copy the distances and mark the heads of the recorded positions
-// that stand on two standable cells, as the flood itself would.
-struct FlierFlood {
-    iBattleGroup::iDistCell dists[kCells];
-    std::vector<FlierMark> marks;
-};
-
-void FlierFloodUnlimited(iBattleGroup& group, int32_t start, uint8_t facing) {
-    static thread_local std::unique_ptr<FlierFlood> floods[kCells][2];
-    std::unique_ptr<FlierFlood>& flood = floods[start][facing];
-    uint8_t* pass = group.PassMap().GetPtr();
-    iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
-    if (!flood) {
-        auto made = std::make_unique<FlierFlood>();
-        Flood2(group, int16_t(start % BATTLE_FIELD_W), int16_t(start / BATTLE_FIELD_W), facing, 0, true, &made->marks);
-        std::copy(dists, dists + kCells, made->dists);
-        flood = std::move(made);
-        return;
-    }
-    std::copy(flood->dists, flood->dists + kCells, dists);
-    for (const FlierMark& mark : flood->marks)
-        if (IsStandable(pass[mark.cell]) && IsStandable(pass[mark.tail])) pass[mark.head] |= BPASS_REACHABLE;
 }
 
 // The floods below replace PropagateDown and Flood2 from a stack's own cells wherever
@@ -327,6 +288,39 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     }
 }
 
+// A two-cell flier flies over everything, so its unlimited flood reaches every pair of
+// cells of a row, with the same steps wherever the other stacks and obstacles stand.
+// Only its reachable marks depend on the field: both cells of every pair it can stand
+// on. Each start cell and facing is flooded once per thread; later floods copy the
+// distances and mark the pairs.
+struct FlierFlood {
+    iBattleGroup::iDistCell dists[kCells];
+};
+
+void MarkStandablePairs(uint8_t* pass) {
+    for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
+        uint8_t* row = pass + y * BATTLE_FIELD_W;
+        uint8_t standable[BATTLE_FIELD_W + 2] = {};
+        for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) standable[x + 1] = IsStandable(row[x]);
+        for (int32_t x = 0; x < BATTLE_FIELD_W; ++x)
+            row[x] |= uint8_t(standable[x + 1] & (standable[x] | standable[x + 2])) << 7;
+    }
+}
+
+void FlierFloodUnlimited(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed) {
+    static thread_local std::unique_ptr<FlierFlood> floods[kCells][2];
+    std::unique_ptr<FlierFlood>& flood = floods[start][facing];
+    if (!flood) {
+        auto made = std::make_unique<FlierFlood>();
+        BfsFlood2(pass, dists, start, facing, speed, false, true);
+        std::copy(dists, dists + kCells, made->dists);
+        flood = std::move(made);
+        return;
+    }
+    std::copy(flood->dists, flood->dists + kCells, dists);
+    MarkStandablePairs(pass);
+}
+
 bool HasMoat(const uint8_t* pass) {
     for (int32_t c = 0; c < kCells; ++c)
         if (PassKind(pass[c]) == BPASS_MOAT) return true;
@@ -373,7 +367,7 @@ void iBattlePF::MakeDistMap(bool unlimited) {
     const int32_t start = pos.y * BATTLE_FIELD_W + pos.x;
     const auto limit = uint32_t(speed);
     if (m_group->Size() == 2 && flies && unlimited)
-        FlierFloodUnlimited(*m_group, start, facing);
+        FlierFloodUnlimited(pass, dists, start, facing, limit);
     else if (m_group->Size() == 2)
         BfsFlood2(pass, dists, start, facing, limit, !flies, unlimited);
     else if (!flies && unlimited && HasMoat(pass))
@@ -450,7 +444,7 @@ void iBattlePF::PropagateDown(int16_t x, int16_t y, uint8_t code, uint32_t dist,
 
 void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist, bool unlimited) {
     if (!HasMaps()) return;
-    Flood2(*m_group, x, y, code, dist, unlimited, nullptr);
+    Flood2(*m_group, x, y, code, dist, unlimited);
 }
 
 bool iBattlePF::MakePath(const iPoint& dest, uint8_t facing, iBattlePath& path) const {

@@ -299,11 +299,12 @@ TEST_F(BattlePF, ReachMatchesAnIndependentModelOnRandomFields) {
 
 // A two-cell flier's unlimited flood is remembered by its start and replayed on later
 // fields: on every field it must leave what a fresh flood leaves. The fliers start on a
-// few cells only, so that most floods replay one flooded on another field.
+// few cells only, so that most floods replay one flooded on another field, and on
+// every other cell with either facing once.
 TEST_F(BattlePF, AFliersUnlimitedFloodLeavesWhatAFreshFloodLeavesOnEveryField) {
     FieldRand rand{20261228};
     const iPoint starts[] = {{3, 2}, {6, 5}, {9, 8}};
-    for (int round = 0; round < 240; ++round) {
+    for (int round = 0; round < 240 + 2 * BATTLE_FIELD_W * BATTLE_FIELD_H; ++round) {
         Picture rows;
         for (int y = 0; y < BATTLE_FIELD_H; ++y) {
             std::string row;
@@ -313,9 +314,14 @@ TEST_F(BattlePF, AFliersUnlimitedFloodLeavesWhatAFreshFloodLeavesOnEveryField) {
             }
             rows.push_back(row);
         }
-        const iPoint start = starts[round % 3];
+        const int every = round - 240;
+        const bool tailLeft = every < 0 || every % 2 == 0;
+        const iPoint start =
+            every < 0 ? starts[round % 3] : iPoint{every / 2 % BATTLE_FIELD_W, every / 2 / BATTLE_FIELD_W};
+        const int tailX = start.x + (tailLeft ? -1 : 1);
+        if (tailX < 0 || tailX >= BATTLE_FIELD_W) continue;
         rows[size_t(start.y)][size_t(start.x)] = 'A';
-        rows[size_t(start.y)][size_t(start.x - 1)] = 'a';
+        rows[size_t(start.y)][size_t(tailX)] = 'a';
         std::vector<StackSetup> setups{{.letter = 'A', .side = 0, .speed = 1 + int(rand.Next(7)), .flies = true}};
         char letter = 'H';
         for (std::string& row : rows)
