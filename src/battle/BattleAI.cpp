@@ -1,6 +1,8 @@
 #include "battle/BattleAI.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "ai/AI_Player.h"
@@ -54,9 +56,36 @@ iCastle* FirstFreeCastle(const iPlayer& owner) {
     return nullptr;
 }
 
+// The living stack on each cell, found as the engine's FindGroup finds it (the
+// assaulter's first, in army order), for the many look-ups of one turn's choice: the
+// field does not change until the chosen command.
+class CellGroups {
+public:
+    explicit CellGroups(const iBattleEngine& engine) : m_engine(engine) {
+        for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
+            for (size_t i = 0; i < army->Count(); ++i) {
+                iBattleGroup* group = army->At(i);
+                if (!group->IsAlive()) continue;
+                for (const iPoint& cell : {group->Pos(), group->TailPos()}) {
+                    if (!IsBattleCell(cell)) continue;
+                    iBattleGroup*& slot = m_cells[cell.y * BATTLE_FIELD_W + cell.x];
+                    if (slot == nullptr) slot = group;
+                }
+            }
+        }
+    }
+    iBattleGroup* At(const iPoint& cell) const {
+        return IsBattleCell(cell) ? m_cells[cell.y * BATTLE_FIELD_W + cell.x] : m_engine.FindGroup(cell, false);
+    }
+
+private:
+    const iBattleEngine& m_engine;
+    iBattleGroup* m_cells[BATTLE_FIELD_W * BATTLE_FIELD_H] = {};
+};
+
 // The stack has no strike this turn: it waits for a better moment, or walks toward the
 // best position against a potential target, or defends when there is nothing to reach.
-void Approach(iBattleEngine& engine, iBattleGroup& group) {
+void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
     if (group.PotTargets().empty()) {
         if (engine.CanWait()) {
             LOG_DEBUG(kLogGroup, "Nothing to do. Wait.\r\n");
@@ -77,7 +106,7 @@ void Approach(iBattleEngine& engine, iBattleGroup& group) {
     iPoint bestPos = cInvalidPoint;
     uint8_t bestFacing = 0;
     for (const iBattleGroup::iMeleeEntry& entry : group.PotTargets()) {
-        const iBattleGroup* target = engine.FindGroup(entry.cell, false);
+        const iBattleGroup* target = groups.At(entry.cell);
         const int32_t value = CalcMeleeValue(&group, &entry, target, engine);
         for (int32_t d = 0; d < MDIR_COUNT; ++d) {
             if ((entry.mask & (1u << d)) == 0) continue;
@@ -103,11 +132,12 @@ void Approach(iBattleEngine& engine, iBattleGroup& group) {
 }
 
 void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
+    const CellGroups groups(engine);
     if (!group.ShootEntries().empty()) {
         const iBattleGroup::iShootEntry* best = nullptr;
         int32_t bestValue = 0;
         for (const iBattleGroup::iShootEntry& entry : group.ShootEntries()) {
-            const iBattleGroup* target = engine.FindGroup(entry.cell, false);
+            const iBattleGroup* target = groups.At(entry.cell);
             if (!target) continue;
             const int32_t value = CalcShootValue(&group, &entry, target);
             if (best && value <= bestValue) continue;
@@ -124,7 +154,7 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
         int32_t bestValue = 0;
         MELEE_DIR bestDir = MDIR_INVALID;
         for (const iBattleGroup::iMeleeEntry& entry : group.MeleeEntries()) {
-            const iBattleGroup* target = engine.FindGroup(entry.cell, false);
+            const iBattleGroup* target = groups.At(entry.cell);
             const int32_t value = CalcMeleeValue(&group, &entry, target, engine);
             MELEE_DIR dir = MDIR_INVALID;
             int32_t dirValue = kNoDirValue;
@@ -139,7 +169,7 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
             return;
         }
     }
-    Approach(engine, group);
+    Approach(engine, group, groups);
 }
 
 }  // namespace
@@ -246,8 +276,9 @@ void CalcBestMeleeDir(const iBattleGroup* attacker, const iBattleGroup* target, 
     value = kNoDirValue;
     if (!attacker || !entry) return;
     const iPoint struck = target ? target->Pos() : entry->cell;
-    for (int32_t d = 0; d < MDIR_COUNT; ++d) {
-        if ((entry->mask & (1u << d)) == 0) continue;
+    // The directions of the mask, lowest first.
+    for (uint32_t bits = entry->mask & ((1u << MDIR_COUNT) - 1); bits != 0; bits &= bits - 1) {
+        const auto d = static_cast<int32_t>(std::countr_zero(bits));
         iPoint pos;
         uint8_t facing = 0;
         attacker->GetMeleePosition(target, entry->cell, d, pos, facing);
