@@ -202,7 +202,7 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
                bool unlimited) {
     const Cells& cells = Cells::Get();
     uint8_t open[kCells + 1];
-    for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(IsStandable(pass[c]) || !walks);
+    for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(IsStandable(pass[c]) | !walks);
     open[kOff] = 0;
     open[start] = 0;
     // The last distance a node may be queued at.
@@ -242,16 +242,24 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
 }
 
+// 1 for the left cell of a pair of cells of one row.
+constexpr struct PairOnField {
+    uint8_t cell[kCells];
+    constexpr PairOnField() : cell{} {
+        for (int32_t c = 0; c < kCells; ++c) cell[c] = c % BATTLE_FIELD_W != BATTLE_FIELD_W - 1 ? 1 : 0;
+    }
+} kPairOnField;
+
 void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
     const Cells& cells = Cells::Get();
     // A pair by its left cell: open while it has not been queued and the stack may
     // stand on both its cells.
+    uint8_t standable[kCells + 1];
+    for (int32_t c = 0; c < kCells; ++c) standable[c] = uint8_t(IsStandable(pass[c]) | !walks);
+    standable[kCells] = 0;
     uint8_t open[kCells + 1];
-    for (int32_t c = 0; c < kCells; ++c) {
-        const bool onField = c % BATTLE_FIELD_W != BATTLE_FIELD_W - 1;
-        open[c] = uint8_t(onField && (!walks || (IsStandable(pass[c]) && IsStandable(pass[c + 1]))));
-    }
+    for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(kPairOnField.cell[c] & standable[c] & standable[c + 1]);
     open[kOff] = 0;
     open[std::min(start, int32_t(cells.tail[start][facing]))] = 0;
     BfsNode queue[kCells + 1];
