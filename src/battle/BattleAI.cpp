@@ -66,21 +66,33 @@ public:
             for (size_t i = 0; i < army->Count(); ++i) {
                 iBattleGroup* group = army->At(i);
                 if (!group->IsAlive()) continue;
+                if (m_count == kMaxGroups) {
+                    m_complete = false;
+                    return;
+                }
+                m_groups[m_count++] = group;
                 for (const iPoint& cell : {group->Pos(), group->TailPos()}) {
                     if (!IsBattleCell(cell)) continue;
-                    iBattleGroup*& slot = m_cells[cell.y * BATTLE_FIELD_W + cell.x];
-                    if (slot == nullptr) slot = group;
+                    uint8_t& slot = m_slots[cell.y * BATTLE_FIELD_W + cell.x];
+                    if (slot == 0) slot = uint8_t(m_count);
                 }
             }
         }
     }
     iBattleGroup* At(const iPoint& cell) const {
-        return IsBattleCell(cell) ? m_cells[cell.y * BATTLE_FIELD_W + cell.x] : m_engine.FindGroup(cell, false);
+        if (!m_complete || !IsBattleCell(cell)) return m_engine.FindGroup(cell, false);
+        const uint8_t slot = m_slots[cell.y * BATTLE_FIELD_W + cell.x];
+        return slot == 0 ? nullptr : m_groups[slot - 1];
     }
 
 private:
+    // Slots hold a group's place in the list plus one, 0 for none.
+    static constexpr size_t kMaxGroups = 255;
     const iBattleEngine& m_engine;
-    iBattleGroup* m_cells[BATTLE_FIELD_W * BATTLE_FIELD_H] = {};
+    bool m_complete = true;
+    size_t m_count = 0;
+    uint8_t m_slots[BATTLE_FIELD_W * BATTLE_FIELD_H] = {};
+    iBattleGroup* m_groups[kMaxGroups];
 };
 
 // The stack has no strike this turn: it waits for a better moment, or walks toward the
