@@ -9,6 +9,7 @@
 #include "battle/BattleGeometry.h"
 #include "battle/BattleGroup.h"
 #include "battle/BattlePF.h"
+#include "battle/BattleReach.h"
 #include "core/CreatureDesc.h"
 #include "core/Descriptors.h"
 #include "world/Army.h"
@@ -96,5 +97,24 @@ void BM_FreshFloods(benchmark::State& state) {
     ResetDescriptorTables();
 }
 BENCHMARK(BM_FreshFloods)->Arg(0)->Arg(1);
+
+// The melee and potential-target entries of each stack of side A against side B, from
+// floods made once: what a turn adds after its flood.
+void BM_TargetEntries(benchmark::State& state) {
+    FullField field;
+    PrepareBattlePassMaps(field.base, nullptr, field.armies[0], field.armies[1]);
+    for (size_t i = 0; i < field.armies[0].Count(); ++i) iBattlePF(field.armies[0].At(i)).MakeDistMap(true);
+    for (auto _ : state) {
+        for (size_t i = 0; i < field.armies[0].Count(); ++i) {
+            iBattleGroup* group = field.armies[0].At(i);
+            group->MeleeEntries().clear();
+            group->PotTargets().clear();
+            AddTargetEntries(*group, field.armies[1]);
+            benchmark::DoNotOptimize(group->PotTargets().data());
+        }
+    }
+    ResetDescriptorTables();
+}
+BENCHMARK(BM_TargetEntries);
 
 }  // namespace
