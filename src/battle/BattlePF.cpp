@@ -473,8 +473,10 @@ bool iBattlePF::MakePath1(const iPoint& dest, uint8_t facing, iBattlePath& path)
     Entry entry = DistEntry(group, cell, face);
     if (!IsReached(entry)) return false;
 
-    // Built back to front, as the walk is read from the destination.
-    iBattlePath back{{iBattlePathStep::END_MOVING}};
+    // Built back to front, as the walk is read from the destination, in storage kept
+    // for the next walk: every move of every stack makes one.
+    static thread_local iBattlePath back;
+    back.assign(1, {iBattlePathStep::END_MOVING});
     while (entry.dist != 0) {
         iPoint prev;
         if (!StepOrigin(cell, entry.step, prev)) {
@@ -514,9 +516,11 @@ bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattlePath& path)
                  dest.x, dest.y, face);
         return false;
     }
-    std::vector<ChainState> chain;
+    // Kept for their storage, as in MakePath1.
+    static thread_local std::vector<ChainState> chain;
+    static thread_local iBattlePath steps;
     if (!TwoCellChain(*m_group, dest, face, chain)) return false;
-    iBattlePath steps{{iBattlePathStep::BEGIN_MOVING}};
+    steps.assign(1, {iBattlePathStep::BEGIN_MOVING});
     // chain.back() is the start itself; each state before it says how it was entered.
     for (size_t i = chain.size() - 1; i-- > 0;) {
         if (chain[i].rotated)
@@ -537,12 +541,13 @@ bool iBattlePF::MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t fac
     }
     const uint8_t own = FacingOf(*m_group);
     const uint8_t orient = BattleCellsOrient(from, to, own);
-    iBattlePath steps{{iBattlePathStep::BEGIN_MOVING}};
-    if (own != orient) steps.push_back({iBattlePathStep::ROTATE});
-    steps.push_back({iBattlePathStep::MOVE, to});
-    if (orient != (facing != 0 ? 1 : 0)) steps.push_back({iBattlePathStep::ROTATE});
-    steps.push_back({iBattlePathStep::END_MOVING});
-    path.insert(path.begin(), steps.begin(), steps.end());
+    iBattlePathStep steps[5] = {{iBattlePathStep::BEGIN_MOVING}};
+    size_t count = 1;
+    if (own != orient) steps[count++] = {iBattlePathStep::ROTATE};
+    steps[count++] = {iBattlePathStep::MOVE, to};
+    if (orient != (facing != 0 ? 1 : 0)) steps[count++] = {iBattlePathStep::ROTATE};
+    steps[count++] = {iBattlePathStep::END_MOVING};
+    path.insert(path.begin(), steps, steps + count);
     return true;
 }
 
@@ -600,7 +605,7 @@ bool WalkBackOneCell(const iBattleGroup& group, iPoint& dest, uint8_t& facing) {
 
 // The last position of the two-cell chain to dest that the group reaches this turn.
 bool WalkBackTwoCell(const iBattleGroup& group, iPoint& dest, uint8_t& facing) {
-    std::vector<ChainState> chain;
+    static thread_local std::vector<ChainState> chain;  // kept for its storage
     if (!TwoCellChain(group, dest, facing, chain)) return false;
     for (const ChainState& state : chain) {
         if (int32_t{state.dist} <= group.Speed()) {
