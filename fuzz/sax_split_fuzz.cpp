@@ -13,66 +13,9 @@
 
 #include "platform/CDataSplit.h"
 #include "platform/SaxParser.h"
+#include "support/SaxEvents.h"
 
 namespace {
-
-class Events : public platform::SAXDelegator {
-public:
-    void startElement(void*, const char* name, const char** atts) override {
-        std::string line = std::string("<") + name;
-        for (int i = 0; atts && atts[i]; i += 2) line += std::string(" ") + atts[i] + "=" + atts[i + 1];
-        lines.push_back(line);
-    }
-    void endElement(void*, const char* name) override { lines.push_back(std::string("/") + name); }
-    void textHandler(void*, const char* text, int len) override {
-        lines.push_back("t" + std::string(text, static_cast<size_t>(len)));
-    }
-    void cdataHandler(void*, const char* text, int len) override {
-        lines.push_back("c" + std::string(text, static_cast<size_t>(len)));
-    }
-    std::vector<std::string> lines;
-};
-
-// The events of the whole text: its root element walked depth-first, without recursion.
-void Expect(const pugi::xml_node& root, std::vector<std::string>& lines) {
-    pugi::xml_node n = root;
-    for (;;) {
-        bool entered = false;
-        switch (n.type()) {
-            case pugi::node_element: {
-                std::string line = std::string("<") + n.name();
-                for (const pugi::xml_attribute& a : n.attributes())
-                    line += std::string(" ") + a.name() + "=" + a.value();
-                lines.push_back(line);
-                if (pugi::xml_node child = n.first_child()) {
-                    n = child;
-                    entered = true;
-                } else {
-                    lines.push_back(std::string("/") + n.name());
-                }
-                break;
-            }
-            case pugi::node_pcdata:
-                lines.push_back(std::string("t") + n.value());
-                break;
-            case pugi::node_cdata:
-                lines.push_back(std::string("c") + n.value());
-                break;
-            default:
-                break;
-        }
-        if (entered) continue;
-        for (;;) {
-            if (n == root) return;
-            if (pugi::xml_node next = n.next_sibling()) {
-                n = next;
-                break;
-            }
-            n = n.parent();
-            lines.push_back(std::string("/") + n.name());
-        }
-    }
-}
 
 [[noreturn]] void Differ(const char* what) {
     std::fprintf(stderr, "split and whole parse differ: %s\n", what);
@@ -90,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const char* text = reinterpret_cast<const char*>(data);
-    Events events;
+    testing_support::SaxEvents events;
     platform::SAXParser parser;
     parser.setDelegator(&events);
     const bool ok = parser.parse(text, size);
@@ -108,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (parser.errorText().find("nested deeper") == std::string::npos) Differ("the split text is refused");
         return 0;
     }
-    std::vector<std::string> expected;
-    Expect(doc.document_element(), expected);
-    if (events.lines != expected) Differ("the events");
+    if (events.lines != testing_support::DocumentEvents(doc.document_element())) Differ("the events");
     return 0;
 }

@@ -3,7 +3,6 @@
 // split cannot vouch for is parsed as it stands.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 
 #include "platform/CDataSplit.h"
 #include "platform/SaxParser.h"
+#include "support/SaxEvents.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,48 +21,6 @@ protected:
     void SetUp() override { platform::CDataSplit::SetLimits(2048, 1000); }
     void TearDown() override { platform::CDataSplit::ResetLimits(); }
 };
-
-// Every event as a line; character data with its length, so that a cut or a missing
-// terminator shows.
-class Events : public platform::SAXDelegator {
-public:
-    void startElement(void*, const char* name, const char** atts) override {
-        std::string line = std::string("<") + name;
-        for (int i = 0; atts && atts[i]; i += 2) line += std::string(" ") + atts[i] + "=" + atts[i + 1];
-        lines.push_back(line);
-    }
-    void endElement(void*, const char* name) override { lines.push_back(std::string("/") + name); }
-    void textHandler(void*, const char* text, int len) override {
-        lines.push_back("text " + std::to_string(len) + ":" + std::string(text, static_cast<size_t>(len)));
-    }
-    void cdataHandler(void*, const char* text, int len) override {
-        lines.push_back("cdata " + std::to_string(len) + ":" + std::string(text, static_cast<size_t>(len)));
-    }
-    std::vector<std::string> lines;
-};
-
-// What the events of a text are: the document pugixml makes of the whole text, walked
-// from its root element.
-void Expect(const pugi::xml_node& n, std::vector<std::string>& lines) {
-    switch (n.type()) {
-        case pugi::node_element: {
-            std::string line = std::string("<") + n.name();
-            for (const pugi::xml_attribute& a : n.attributes()) line += std::string(" ") + a.name() + "=" + a.value();
-            lines.push_back(line);
-            for (const pugi::xml_node& child : n.children()) Expect(child, lines);
-            lines.push_back(std::string("/") + n.name());
-            break;
-        }
-        case pugi::node_pcdata:
-            lines.push_back("text " + std::to_string(std::string(n.value()).size()) + ":" + n.value());
-            break;
-        case pugi::node_cdata:
-            lines.push_back("cdata " + std::to_string(std::string(n.value()).size()) + ":" + n.value());
-            break;
-        default:
-            break;
-    }
-}
 
 struct Outcome {
     bool ok = false;
@@ -77,7 +35,7 @@ Outcome Whole(const std::string& xml) {
     const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
     o.ok = static_cast<bool>(result);
     if (o.ok) {
-        Expect(doc.document_element(), o.lines);
+        o.lines = testing_support::DocumentEvents(doc.document_element());
     } else {
         // Every fault below lies on the text's only line.
         o.error = std::string(result.description()) + " at line 1, column " + std::to_string(result.offset + 1);
@@ -87,7 +45,7 @@ Outcome Whole(const std::string& xml) {
 
 Outcome Front(const std::string& xml) {
     Outcome o;
-    Events events;
+    testing_support::SaxEvents events;
     platform::SAXParser parser;
     parser.setDelegator(&events);
     o.ok = parser.parse(xml.data(), xml.size());
@@ -184,7 +142,7 @@ TEST_F(CDataSplitTest, AKeptDocumentDeliversItsSectionsAgain) {
     std::vector<std::string> runs[2];
     const size_t keptBefore = platform::SAXParser::KeptDeliveries();
     for (std::vector<std::string>& lines : runs) {
-        Events events;
+        testing_support::SaxEvents events;
         platform::SAXParser parser;
         parser.setDelegator(&events);
         parser.setKeepDocument(true);
