@@ -21,28 +21,20 @@ void BuildReach(iBattleGroup& group, const iBattleArmy& enemies, bool unlimited,
 
 constexpr int32_t kCells = BATTLE_FIELD_W * BATTLE_FIELD_H;
 
-// Every living group of both armies stands on the field, so that marking its cells
-// never warns.
-bool AllOnField(const iBattleArmy& assaulter, const iBattleArmy& defender) {
-    for (const iBattleArmy* army : {&assaulter, &defender}) {
-        for (size_t i = 0; i < army->Count(); ++i) {
-            const iBattleGroup& group = *army->At(i);
-            if (group.IsAlive() && (!IsBattleCell(group.Pos()) || !IsBattleCell(group.TailPos()))) return false;
-        }
-    }
-    return true;
-}
-
-// The living groups of an army on each cell, each group counted once per cell.
-void CountCells(uint8_t* counts, const iBattleArmy& army) {
+// The living groups of an army on each cell, each group counted once per cell. False,
+// with the count unfinished, when a living group does not stand on the field: marking
+// its cells must then warn, as UpdatePassMap does.
+bool CountCells(uint8_t* counts, const iBattleArmy& army) {
     for (size_t i = 0; i < army.Count(); ++i) {
         const iBattleGroup& group = *army.At(i);
         if (!group.IsAlive()) continue;
         const iPoint head = group.Pos();
         const iPoint tail = group.TailPos();
+        if (!IsBattleCell(head) || !IsBattleCell(tail)) return false;
         ++counts[head.y * BATTLE_FIELD_W + head.x];
         if (tail != head) ++counts[tail.y * BATTLE_FIELD_W + tail.x];
     }
+    return true;
 }
 
 // The pass maps of one army's groups, as UpdatePassMap makes them, from a view made once
@@ -119,10 +111,9 @@ void MakeBattlePassMap(iMapT<unsigned char>& out, const iMapT<unsigned char>& ba
 void PrepareBattlePassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleArmy& assaulter,
                            iBattleArmy& defender) {
     // This runs at every turn: the groups share what their maps are made of.
-    if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H && AllOnField(assaulter, defender)) {
-        uint8_t counts[2][kCells] = {};
-        CountCells(counts[0], assaulter);
-        CountCells(counts[1], defender);
+    uint8_t counts[2][kCells] = {};
+    if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H && CountCells(counts[0], assaulter) &&
+        CountCells(counts[1], defender)) {
         UpdateArmyPassMaps(base, fort, assaulter, counts[0], counts[1]);
         UpdateArmyPassMaps(base, fort, defender, counts[1], counts[0]);
         return;
