@@ -127,6 +127,11 @@ bool iHero::HalfStep(const DebugMgr& debug, bool& goesOn) {
             m_path.DumpPath();
             m_path.PopFirstStep();
             if (m_pShip) m_pShip->Leave(this, first.Pos());
+            // Landed: the player sees around the shore and the map shows the hero there.
+            if (!m_pShip && m_Pos == first.Pos()) {
+                owner->UpdateFogMap(false);
+                Game().OnHeroPosChanged(this, m_Pos);
+            }
             break;
         case PATH_ACT_BOARD: {
             m_path.PopFirstStep();

@@ -607,6 +607,35 @@ TEST_F(HeroWalkTest, ASailorLeavesTheShipByItsLeaveStep) {
     EXPECT_EQ(hero->Moves(), 500 - 40);
 }
 
+TEST_F(HeroWalkTest, LandingByTheLeaveStepShowsTheHeroAndTheShoreAroundIt) {
+    // Open water to column 2, then a long stretch of land out of the start's sight.
+    UseWorld(
+        WorldBuilder({"wwwggggggggggggggggg", "wwwggggggggggggggggg", "wwwggggggggggggggggg", "wwwggggggggggggggggg"}));
+    iShip* ship = Ship(iPoint(2, 1));
+    iHero* hero = PlacedHero(computer, iPoint(2, 1));
+    ASSERT_EQ(hero->Ship(), ship);
+    // The start's sight alone, with nothing newly seen pending.
+    World().InitPassMap();
+    computer->UpdateFogMap(false);
+    computer->UpdateVisItems();
+    computer->ResetVistItemChanges();
+    computer->SetPassMapDirty();
+    iPath path(iPoint(2, 1));
+    path.AppendStep({3, 1, 15, PATH_ACT_LEAVE_SHIP});
+    hero->SetPath(path);
+    hero->SetMoves(500);
+    game.ClearCalls();
+    EXPECT_FALSE(hero->Step());
+    ASSERT_EQ(hero->Pos(), iPoint(3, 1));
+    ASSERT_EQ(hero->Ship(), nullptr);
+    EXPECT_EQ(game.CallsOf("OnHeroPosChanged"), Lines{"OnHeroPosChanged " + Name(hero) + " (3,1)"});
+    // The fog is what the hero's new place shows: looking again changes nothing.
+    const iFogMap& fog = computer->FogMap();
+    const std::vector<unsigned char> after(fog.GetPtr(), fog.GetPtr() + fog.CellCount());
+    computer->UpdateFogMap(false);
+    EXPECT_EQ(std::vector<unsigned char>(fog.GetPtr(), fog.GetPtr() + fog.CellCount()), after);
+}
+
 TEST_F(HeroWalkTest, AStepOfNoKnownActionIsDroppedWithAWarning) {
     UseWorld(WorldBuilder::Uniform(8, 4, 'g'));
     iHero* hero = PlacedHero(computer, iPoint(1, 1));
