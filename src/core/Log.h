@@ -19,6 +19,8 @@ void Write(const char* file, int line, int level, const char* group, const char*
 
 template <class... A>
 void Log(const char* file, int line, int level, const char* group, const char* format, const A&... args) {
+    // Most calls are debug lines nobody takes: they cost one comparison.
+    if (!logkit::MayBeHeard(level)) return;
     const std::array<FormatArg, sizeof...(A)> packed{MakeFormatArg(args)...};
     Write(file, line, level, group, format, packed.data(), packed.size());
 }

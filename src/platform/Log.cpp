@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -103,9 +104,38 @@ struct HeardMemo {
 
 thread_local HeardMemo t_heard;
 
+// The highest level anyone takes while the wiring stays as it was, per thread: a
+// message above it is heard by nobody whatever its group, which settles nearly every
+// debug line of the game without looking at its group.
+struct Loudest {
+    unsigned generation = 0;  // none kept
+    int level = 0;
+};
+
+thread_local Loudest t_loudest;
+
+int AskLoudest() {
+    {
+        Observers& s = GetObservers();
+        std::lock_guard lock(s.mutex);
+        if (!s.list.empty()) return INT_MAX;
+    }
+    return detail::LoudestTargetLevel();
+}
+
 }  // namespace
 
+bool MayBeHeard(int level) {
+    const unsigned generation = detail::Generation();
+    if (t_loudest.generation != generation) {
+        t_loudest.level = AskLoudest();
+        t_loudest.generation = generation;
+    }
+    return level <= t_loudest.level;
+}
+
 bool IsHeard(int level, std::string_view group) {
+    if (!MayBeHeard(level)) return false;
     const unsigned generation = detail::Generation();
     if (group.size() > HeardMemo::kLongestGroup) return AskEveryone(level, group);
     HeardMemo::Slot& slot = t_heard.slots[HeardMemo::SlotOf(level, group)];

@@ -53,6 +53,9 @@ std::string FormatLine(const Record& record);
 // filter of the kit that passes it on to at least one target. Callers that log on
 // every step of a hot loop ask once before the loop and skip formatting otherwise.
 bool IsHeard(int level, std::string_view group);
+// False when no message of the level can reach anyone, whatever its group: one
+// comparison while the wiring is unchanged. True says only that IsHeard may be.
+bool MayBeHeard(int level);
 
 // Delivers a record to the observers, then to the kit.
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message);

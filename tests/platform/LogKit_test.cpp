@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,6 +175,65 @@ TEST_F(LogKitTest, IsHeardFollowsEveryChangeOfTheWiring) {
     // A new filter feeds every target.
     logkit::Create<logkit::Filter>("round", logkit::LEVEL_ALL);
     EXPECT_TRUE(heard(logkit::LEVEL_DEBUG, "round"));
+}
+
+TEST_F(LogKitTest, MayBeHeardIsFalseOnlyWhereNoGroupOfTheLevelIsHeard) {
+    // The quick level test must never hide a message that IsHeard lets through, and must
+    // settle a level nobody takes by itself.
+    const char* groups[] = {"vd", "ai_battle", "sound", "a group name longer than any kept answer"};
+    auto agrees = [&](const char* wiring) {
+        for (int level :
+             {logkit::LEVEL_CRITICAL, logkit::LEVEL_WARN, logkit::LEVEL_INFO, logkit::LEVEL_DEBUG, logkit::LEVEL_ALL}) {
+            bool any = false;
+            for (const char* group : groups) any = any || logkit::IsHeard(level, group);
+            if (any) {
+                EXPECT_TRUE(logkit::MayBeHeard(level)) << wiring << " level " << level;
+            }
+        }
+    };
+    struct Case {
+        const char* wiring;
+        bool debug, info, critical;
+    };
+    std::vector<Case> seen;
+    auto look = [&](const char* wiring) {
+        agrees(wiring);
+        seen.push_back({wiring, logkit::MayBeHeard(logkit::LEVEL_DEBUG), logkit::MayBeHeard(logkit::LEVEL_INFO),
+                        logkit::MayBeHeard(logkit::LEVEL_CRITICAL)});
+    };
+    look("no kit");
+    auto* target = logkit::Create<MemoryTarget>();
+    logkit::Filter& filter = logkit::GetDefaultFilter();
+    look("default filter with a target");
+    filter.SetLevel(logkit::LEVEL_INFO);
+    look("default filter at info");
+    auto* narrow = logkit::Create<logkit::Filter>("sound", logkit::LEVEL_DEBUG);
+    look("a narrow filter at debug");
+    narrow->UnpublishTo(*target);
+    look("the narrow filter without its target");
+    filter.UnpublishTo(*target);
+    look("no filter feeds a target");
+    {
+        testing_support::LogCapture capture;
+        look("an observer");
+    }
+    look("the observer gone");
+    const Case expected[] = {
+        {"no kit", false, false, false},
+        {"default filter with a target", true, true, true},
+        {"default filter at info", false, true, true},
+        {"a narrow filter at debug", true, true, true},
+        {"the narrow filter without its target", false, true, true},
+        {"no filter feeds a target", false, false, false},
+        {"an observer", true, true, true},
+        {"the observer gone", false, false, false},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].debug, expected[i].debug) << expected[i].wiring;
+        EXPECT_EQ(seen[i].info, expected[i].info) << expected[i].wiring;
+        EXPECT_EQ(seen[i].critical, expected[i].critical) << expected[i].wiring;
+    }
 }
 
 TEST(LogKitLifecycle, NothingReachesTargetsOutsideInitializeAndShutdown) {

@@ -1,6 +1,8 @@
 #include "platform/logkit/Kit.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <mutex>
 
 #include "platform/logkit/Filter.h"
@@ -115,6 +117,18 @@ bool AnyTargetFed(int level, std::string_view group) {
         if (f && !f->Subscribers().empty() && f->Passes(probe)) return true;
     }
     return false;
+}
+
+int LoudestTargetLevel() {
+    KitState& s = State();
+    std::lock_guard lock(s.mutex);
+    int loudest = INT_MIN;
+    if (!s.initialized) return loudest;
+    for (auto& node : s.nodes) {
+        const Filter* f = node->AsFilter();
+        if (f && !f->Subscribers().empty()) loudest = std::max(loudest, f->GetLevel());
+    }
+    return loudest;
 }
 
 void NoteChange() {

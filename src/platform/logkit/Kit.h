@@ -46,6 +46,9 @@ void Register(std::unique_ptr<Node> node);
 void Dispatch(const Record& record);
 // True when some filter passes a message of the level and group to a target.
 bool AnyTargetFed(int level, std::string_view group);
+// The highest level some filter with a target passes, for any group; INT_MIN when
+// none does (or before Initialize).
+int LoudestTargetLevel();
 // Counts every change of the wiring (nodes, filters' groups, levels and targets,
 // observers), so that answers derived from it can be kept until it changes.
 void NoteChange();
