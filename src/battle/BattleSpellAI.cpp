@@ -1,6 +1,7 @@
 #include "battle/BattleSpellAI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <iterator>
 #include <limits>
@@ -132,41 +133,72 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
     return *table;
 }
 
-// The values of the target lists met so far while one area spell is aimed: the same few
-// lists come back for many centres, and a value depends on nothing but its list.
-class ValueMemo {
-public:
-    // Set when the list was valued before.
-    bool Find(const std::vector<iBattleGroup*>& targets, int32_t& value) const {
-        for (size_t i = 0; i < m_count; ++i) {
-            const Item& item = m_items[i];
-            if (item.size == targets.size() && std::equal(targets.begin(), targets.end(), item.groups)) {
-                value = item.value;
-                return true;
-            }
-        }
-        return false;
-    }
-    // Lists too long, or met when the memo is full, are valued each time.
-    void Keep(const std::vector<iBattleGroup*>& targets, int32_t value) {
-        if (m_count == kItems || targets.size() > kGroups) return;
-        Item& item = m_items[m_count++];
-        item.size = targets.size();
-        std::copy(targets.begin(), targets.end(), item.groups);
-        item.value = value;
-    }
+// What one target adds to a value; a value is the sum over its targets, never below 0.
+// Every class valued per target has one, so an area's many covers add up the parts of
+// the few stacks on the field instead of valuing each cover's list anew.
+using SpellTermFunc = int64_t (*)(const iBattleGroup& group, const BattleStateDesc& desc);
 
-private:
-    static constexpr size_t kItems = 48;
-    static constexpr size_t kGroups = 8;
-    struct Item {
-        size_t size;
-        iBattleGroup* groups[kGroups];
-        int32_t value;
-    };
-    Item m_items[kItems];
-    size_t m_count = 0;
-};
+int64_t DamageTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
+    const auto* spell = dynamic_cast<const iSpell_Damage*>(desc.spell);
+    if (!spell) return 0;
+    const int32_t damage = spell->EstimateDamage(desc.hero, &group);
+    const int32_t v = CalcTargetDmgValue(&group, std::min(damage, group.HitPointsLeft()));
+    return SameSide(group, desc.member) ? -int64_t{10} * v : int64_t{v};
+}
+
+int64_t ResurrectTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
+    const auto* spell = dynamic_cast<const iSpell_Resurrect*>(desc.spell);
+    if (!spell || !group.CanResurrect()) return 0;
+    const int64_t estimate = std::max(0, spell->EstimateHitPoints(desc.hero));
+    return std::min(MissingHitPoints(group), estimate);
+}
+
+int64_t BlindTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
+    (void)desc;
+    return group.IsBlinded() ? 0 : group.HitPointsLeft() / 2;
+}
+
+int64_t DispelTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
+    (void)desc;
+    if (group.IsBlinded()) return group.HitPointsLeft();
+    return group.SpellsDispos() == 2 ? group.HitPointsLeft() / 3 : 0;
+}
+
+int64_t CureTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
+    const auto* spell = dynamic_cast<const iSpell_Cure*>(desc.spell);
+    if (!spell) return 0;
+    const int64_t healing = spell->EstimateHitPoints(desc.hero);
+    const int64_t wound = int64_t{group.FullHitPoints()} - group.TopHitPoints();
+    return 2 * std::min(healing, wound) + (group.IsBlinded() ? group.HitPointsLeft() : 0);
+}
+
+// Null for a class whose value is not a sum over its targets (a summon) or that has none.
+SpellTermFunc GetSpellTermFunc(const iCombatSpell* spell) {
+    switch (spell ? spell->Class() : SPC_COUNT) {
+        case SPC_DAMAGE:
+            return DamageTerm;
+        case SPC_RESURRECT:
+            return ResurrectTerm;
+        case SPC_BLIND:
+            return BlindTerm;
+        case SPC_DISPEL:
+            return DispelTerm;
+        case SPC_CURE:
+            return CureTerm;
+        default:
+            return nullptr;
+    }
+}
+
+int32_t SumOfTerms(int64_t sum) {
+    return sum < 0 ? 0 : Saturate(sum);
+}
+
+int32_t SumTerms(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc, SpellTermFunc term) {
+    int64_t sum = 0;
+    for (const iBattleGroup* group : targets) sum += term(*group, desc);
+    return SumOfTerms(sum);
+}
 
 // The centre whose covered living groups are worth most. The groups are found through
 // the pass map of the stack whose turn it is, which marks every other living stack, and
@@ -190,20 +222,15 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
                     onCell[cell.y * BATTLE_FIELD_W + cell.x] = group;
         }
     }
+    // The groups a cover may take, each asked once whether the spell may be cast on it;
+    // a cell names its group by its place here plus one. No more groups than cells.
     struct Castable {
-        const iBattleGroup* group;
+        iBattleGroup* group;
         bool yes;
     };
-    Castable castable[2 * iArmy::SLOTS + 8];
+    Castable castable[kCells];
     size_t castableCount = 0;
-    auto canCast = [&](iBattleGroup* group) {
-        for (size_t i = 0; i < castableCount; ++i)
-            if (castable[i].group == group) return castable[i].yes;
-        const bool yes = desc.spell->CanCast(&caster, group);
-        if (castableCount < std::size(castable)) castable[castableCount++] = {group, yes};
-        return yes;
-    };
-    iBattleGroup* hits[kCells] = {};
+    uint8_t hits[kCells] = {};
     for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
         for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) {
             iBattleGroup* group = onCell[y * BATTLE_FIELD_W + x];
@@ -211,34 +238,55 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
             // The stack's own pass map leaves its own cells free, yet the spell hits it.
             const uint8_t kind = PassKind(passMap.GetAt(x, y));
             if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell({x, y})) continue;
-            if (canCast(group)) hits[y * BATTLE_FIELD_W + x] = group;
+            size_t at = 0;
+            while (at < castableCount && castable[at].group != group) ++at;
+            if (at == castableCount) castable[castableCount++] = {group, desc.spell->CanCast(&caster, group)};
+            if (castable[at].yes) hits[y * BATTLE_FIELD_W + x] = static_cast<uint8_t>(at + 1);
         }
     }
+
+    // Each castable group's part, once; a cover is the set of its groups' bits.
+    constexpr size_t kMaskGroups = 64;
+    const SpellTermFunc term = castableCount <= kMaskGroups ? GetSpellTermFunc(desc.spell) : nullptr;
+    int64_t parts[kMaskGroups] = {};
+    if (term)
+        for (size_t i = 0; i < castableCount; ++i)
+            if (castable[i].yes) parts[i] = term(*castable[i].group, desc);
 
     iPoint taken = cInvalidPoint;
     int32_t takenValue = 0;
     const CoverTable& table = Covers(engine, *desc.spell, level);
     std::vector<iBattleGroup*>& targets = Scratch(0);
-    ValueMemo memo;
     for (int32_t y = 0; y < kCentreRows; ++y) {
         for (int32_t x = 0; x < kCentreColumns; ++x) {
-            const iPoint centre{x, y};
             const size_t at = size_t(y) * kCentreColumns + size_t(x);
-            targets.clear();
-            for (size_t c = 0; c < table.count[at]; ++c) {
-                iBattleGroup* group = hits[table.cells[at][c]];
-                if (!group) continue;
-                if (std::find(targets.begin(), targets.end(), group) != targets.end()) continue;
-                targets.push_back(group);
-            }
             int32_t v = 0;
-            if (!memo.Find(targets, v)) {
+            if (term) {
+                uint64_t covered = 0;
+                for (size_t c = 0; c < table.count[at]; ++c) {
+                    const uint8_t hit = hits[table.cells[at][c]];
+                    if (hit) covered |= uint64_t{1} << (hit - 1);
+                }
+                // Worth nothing, and only a value above 0 is taken.
+                if (covered == 0) continue;
+                int64_t sum = 0;
+                for (; covered; covered &= covered - 1) sum += parts[std::countr_zero(covered)];
+                v = SumOfTerms(sum);
+            } else {
+                // A field of more stacks than the table holds, or a class not valued per
+                // target: each cover's list is valued whole.
+                targets.clear();
+                for (size_t c = 0; c < table.count[at]; ++c) {
+                    const uint8_t hit = hits[table.cells[at][c]];
+                    if (!hit) continue;
+                    iBattleGroup* group = castable[hit - 1].group;
+                    if (std::find(targets.begin(), targets.end(), group) == targets.end()) targets.push_back(group);
+                }
                 v = value(targets, desc);
-                memo.Keep(targets, v);
             }
             const bool first = taken == cInvalidPoint;
             if ((first && v != 0) || (!first && v > takenValue)) {
-                taken = centre;
+                taken = {x, y};
                 takenValue = v;
             }
         }
@@ -281,28 +329,11 @@ int32_t CalcTargetDmgValue(const iBattleGroup* group, int32_t value) {
 }
 
 int32_t ProcessSpellValue_Damage(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
-    const auto* spell = dynamic_cast<const iSpell_Damage*>(desc.spell);
-    if (!spell || targets.empty()) return 0;
-    int64_t sum = 0;
-    for (const iBattleGroup* group : targets) {
-        const int32_t damage = spell->EstimateDamage(desc.hero, group);
-        const int32_t v = CalcTargetDmgValue(group, std::min(damage, group->HitPointsLeft()));
-        if (SameSide(*group, desc.member))
-            sum -= int64_t{10} * v;
-        else
-            sum += v;
-    }
-    return sum < 0 ? 0 : Saturate(sum);
+    return SumTerms(targets, desc, DamageTerm);
 }
 
 int32_t ProcessSpellValue_Resurrect(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
-    const auto* spell = dynamic_cast<const iSpell_Resurrect*>(desc.spell);
-    if (!spell) return 0;
-    const int64_t estimate = std::max(0, spell->EstimateHitPoints(desc.hero));
-    int64_t sum = 0;
-    for (const iBattleGroup* group : targets)
-        if (group->CanResurrect()) sum += std::min(MissingHitPoints(*group), estimate);
-    return Saturate(sum);
+    return SumTerms(targets, desc, ResurrectTerm);
 }
 
 int32_t ProcessSpellValue_Summon(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
@@ -317,36 +348,15 @@ int32_t ProcessSpellValue_Summon(const std::vector<iBattleGroup*>& targets, cons
 }
 
 int32_t ProcessSpellValue_Blind(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
-    (void)desc;
-    int64_t sum = 0;
-    for (const iBattleGroup* group : targets)
-        if (!group->IsBlinded()) sum += group->HitPointsLeft() / 2;
-    return Saturate(sum);
+    return SumTerms(targets, desc, BlindTerm);
 }
 
 int32_t ProcessSpellValue_Dispel(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
-    (void)desc;
-    int64_t sum = 0;
-    for (const iBattleGroup* group : targets) {
-        if (group->IsBlinded())
-            sum += group->HitPointsLeft();
-        else if (group->SpellsDispos() == 2)
-            sum += group->HitPointsLeft() / 3;
-    }
-    return Saturate(sum);
+    return SumTerms(targets, desc, DispelTerm);
 }
 
 int32_t ProcessSpellValue_Cure(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
-    const auto* spell = dynamic_cast<const iSpell_Cure*>(desc.spell);
-    if (!spell) return 0;
-    const int64_t healing = spell->EstimateHitPoints(desc.hero);
-    int64_t sum = 0;
-    for (const iBattleGroup* group : targets) {
-        const int64_t wound = int64_t{group->FullHitPoints()} - group->TopHitPoints();
-        sum += 2 * std::min(healing, wound);
-        if (group->IsBlinded()) sum += group->HitPointsLeft();
-    }
-    return Saturate(sum);
+    return SumTerms(targets, desc, CureTerm);
 }
 
 bool ProcessSpellCastAI(iBattleEngine& engine) {

@@ -87,6 +87,7 @@ void iTurnSeq::DropCurUnit() {
 }
 
 void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, const iCastleFort* fort) {
+    m_stale = true;
     for (int32_t r = 0; r < ROUNDS; ++r) {
         m_ordered[r][0].RemoveAll();
         m_ordered[r][1].RemoveAll();
@@ -148,7 +149,39 @@ void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vec
     }
 }
 
+template <class F>
+bool iTurnSeq::Look(F&& see) const {
+    auto look = [&see](const iBattleGroup* group, int32_t round) {
+        // Whether a group waited is read only of a group that could not act at the last
+        // rebuild and can now, which the change of its first bit shows.
+        return see(Seen{group, group->Speed(), group->Pos().y, CanActIn(group, round)});
+    };
+    const int32_t kept = KeptRounds();
+    for (int32_t r = 0; r < kept; ++r) {
+        for (const Ordered& ordered : m_ordered[r])
+            for (size_t i = 0; i < ordered.Size(); ++i)
+                if (!look(ordered.Value(i), r)) return false;
+        for (const iBattleGroup* group : m_unable[r])
+            if (!look(group, r)) return false;
+    }
+    for (const Ordered& waiting : m_waiting)
+        for (size_t i = 0; i < waiting.Size(); ++i)
+            if (!look(waiting.Value(i), 0)) return false;
+    return true;
+}
+
+bool iTurnSeq::AsBuilt() const {
+    size_t at = 0;
+    const bool same = Look([&](const Seen& now) { return at < m_built.size() && m_built[at++] == now; });
+    return same && at == m_built.size();
+}
+
 void iTurnSeq::UpdateSequence(uint32_t flags) {
+    if (!m_stale && flags == m_builtFlags && KeptRounds() == m_builtKept && AsBuilt()) return;
+    RebuildSequence(flags);
+}
+
+void iTurnSeq::RebuildSequence(uint32_t flags) {
     Cleanup();
     const int32_t kept = KeptRounds();
     if (flags & 1u) {
@@ -208,12 +241,20 @@ void iTurnSeq::UpdateSequence(uint32_t flags) {
                 if (owner && owner->GetSide() == iBattleMember::ASSAULTER) {
                     Slot slot;
                     slot.unit = m_catapult.get();
-                    sequence.insert(sequence.begin() + static_cast<std::ptrdiff_t>(i), std::move(slot));
+                    sequence.insert(sequence.begin() + static_cast<std::ptrdiff_t>(i), slot);
                     break;
                 }
             }
         }
     }
+    m_stale = false;
+    m_builtFlags = flags;
+    m_builtKept = kept;
+    m_built.clear();
+    Look([this](const Seen& now) {
+        m_built.push_back(now);
+        return true;
+    });
 }
 
 bool iTurnSeq::StepSequence() {
@@ -222,11 +263,12 @@ bool iTurnSeq::StepSequence() {
     if (debug) LOG_DEBUG(kLogGroup, "TurnSequence::StepSequence {\r\n");
     DropCurUnit();
     std::vector<Slot>& current = m_sequence[0];
+    m_stale = true;
     if (current.empty()) {
         if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (false)\r\n");
         return false;
     }
-    m_curUnit = std::move(current.front());
+    m_curUnit = current.front();
     current.erase(current.begin());
     iBattleUnit* unit = m_curUnit.unit;
     const iBattleMember* owner = unit->Owner();
@@ -283,6 +325,7 @@ iBattleUnit* iTurnSeq::Wait() {
     }
     iBattleGroup* group = unitGroup->GetCreatGroup();
     m_waiting[SideOf(group)].Insert(group, WaitKey(group));
+    m_stale = true;
     UpdateSequence(0);
     StepSequence();
     return m_curUnit.unit;
@@ -298,6 +341,7 @@ void iTurnSeq::AddNewGroup(iBattleGroup* group) {
     if (!group) return;
     const int32_t kept = KeptRounds();
     for (int32_t r = 0; r < kept; ++r) m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+    m_stale = true;
     UpdateSequence(0);
 }
 
@@ -317,6 +361,7 @@ iBattleUnit* iTurnSeq::GetBattleUnitByIdx(int32_t n, bool& later) const {
 }
 
 void iTurnSeq::Cleanup() {
+    m_stale = true;
     for (std::vector<Slot>& sequence : m_sequence) sequence.clear();
 }
 

@@ -50,8 +50,12 @@ public:
     // A summoned group joins the order of all five rounds.
     void AddNewGroup(iBattleGroup* group);
     // Rebuilds the order: bit 0 re-sorts by the present speeds and rows, bit 1 takes
-    // back the groups that can act again.
+    // back the groups that can act again. A rebuild with the flags of the last one, when
+    // neither the order's own lists nor any of their groups' speeds, rows, waiting or
+    // ability to act have changed since, would make the same order: it is skipped.
     void UpdateSequence(uint32_t flags);
+    // The same rebuild, made whatever has changed.
+    void RebuildSequence(uint32_t flags);
     // Takes the first unit of this round as the current one; false when none is left.
     bool StepSequence();
     // The n-th unit of the turn strip: 0 the current unit, then this round's, then the
@@ -66,12 +70,20 @@ public:
     iBattleUnit* SequenceAt(int32_t round, size_t idx) const;
 
 private:
-    // A unit of the order: owned, except the one catapult of a siege.
+    // A unit of the order; m_units (or m_catapult) owns it.
     struct Slot {
-        std::unique_ptr<iBattleUnit> owned;
         iBattleUnit* unit = nullptr;
     };
     using Ordered = iSortArray<iBattleGroup*>;
+    // What a rebuild read of one group of the lists, in the lists' order.
+    struct Seen {
+        const iBattleGroup* group;
+        int32_t speed;
+        int32_t row;
+        bool canAct;  // in the list's round
+
+        bool operator==(const Seen&) const = default;
+    };
 
     static int32_t SortKey(const iBattleGroup* group);
     static int32_t WaitKey(const iBattleGroup* group);
@@ -90,6 +102,12 @@ private:
     void Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
                bool slower);
     void DropCurUnit();
+    // Hands every group of the lists a rebuild reads, as it stands now, to see; stops
+    // at the first for which see answers false.
+    template <class F>
+    bool Look(F&& see) const;
+    // Whether the groups stand as the last rebuild left them.
+    bool AsBuilt() const;
 
     iBattleWrapper* m_wrapper;  // not owned
     Slot m_curUnit;
@@ -110,4 +128,11 @@ private:
     // Scratch for the rebuilds, kept for its capacity.
     Ordered m_scratch;
     std::vector<iBattleGroup*> m_stay;
+    // What the last rebuild left, to tell whether another would change anything: the
+    // order changes at a turn or when a stack moves, dies or is slowed, while it is asked
+    // for at every act.
+    bool m_stale = true;  // the lists or the side that acted last have changed since
+    uint32_t m_builtFlags = 0;
+    int32_t m_builtKept = 0;
+    std::vector<Seen> m_built;
 };

@@ -3,6 +3,7 @@
 // drawn field, and when the AI does not consider a spell at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -444,6 +445,117 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
         EXPECT_TRUE(ProcessSpellCastAI(Engine()));
         EXPECT_EQ(ActsText(), c.expected);
     }
+}
+
+// The aim an area spell is given, found the long way: every centre's covers asked of
+// the engine, each cover's castable living groups valued as a list.
+iPoint AreaAimTheLongWay(iBattleEngine& engine, const iCombatSpell& spell, MAGIC_SCHOOL_LEVEL level,
+                         const BattleStateDesc& desc, const iBattleGroup& current) {
+    const ProcessSpellValueFunc value = GetProcessSpellValueFunc(&spell);
+    const iBattleUnit_Hero caster(desc.member);
+    iPoint taken = cInvalidPoint;
+    int32_t takenValue = 0;
+    std::vector<iPoint> covers;
+    for (int32_t y = 0; y < BATTLE_FIELD_H + 2; ++y) {
+        for (int32_t x = 0; x < BATTLE_FIELD_W + 2; ++x) {
+            covers.clear();
+            engine.GetSpellCovers(&spell, level, {x, y}, covers);
+            std::vector<iBattleGroup*> targets;
+            for (const iPoint& cell : covers) {
+                if (!IsBattleCell(cell)) continue;
+                iBattleGroup* group = engine.FindGroup(cell, false);
+                if (!group) continue;
+                const uint8_t kind = PassKind(current.PassMap().GetAt(cell.x, cell.y));
+                if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell(cell)) continue;
+                if (!spell.CanCast(&caster, group)) continue;
+                if (std::find(targets.begin(), targets.end(), group) == targets.end()) targets.push_back(group);
+            }
+            const int32_t v = value(targets, desc);
+            if ((taken == cInvalidPoint && v != 0) || (taken != cInvalidPoint && v > takenValue)) {
+                taken = {x, y};
+                takenValue = v;
+            }
+        }
+    }
+    return taken;
+}
+
+TEST_F(BattleSpellChoice, AnAreaSpellIsAimedWhereValuingEveryCoverWouldAimIt) {
+    // Damage (own stacks counting against), blinding and curing over the three area
+    // shapes, on drawn fields of stacks strewn at random, some of them wounded.
+    SetSpell(MSP_BLIND, {.cls = SPC_BLIND, .cost = 5, .dispos = SPD_NEGATIVE, .target = 0x7E, .mode = STM_BLAST_SET});
+    SetSpell(
+        MSP_CURE,
+        {.cls = SPC_CURE, .cost = 5, .dispos = SPD_POSITIVE, .target = 0x7D, .mode = STM_RING_SET, .p1 = {5, 5, 5, 5}});
+    RebuildSpells();
+    uint32_t draw = 2024;
+    auto next = [&draw](uint32_t below) {
+        draw = draw * 1103515245u + 12345u;
+        return (draw >> 16) % below;
+    };
+    const CREATURE_TYPE kinds[] = {CREAT_PEASANT, CREAT_ARCHER, CREAT_ORC};
+    int cast = 0;
+    for (int field = 0; field < 40; ++field) {
+        for (const MAGIC_SPELL id : {MSP_FIREBALL, MSP_BLIND, MSP_CURE}) {
+            SCOPED_TRACE(testing::Message() << "field " << field << ", spell " << id);
+            std::vector<Stack> a = {{CREAT_PIKEMAN, 1 + static_cast<int>(next(9))}};
+            std::vector<Stack> b;
+            const uint32_t own = 1 + next(4);
+            const uint32_t enemies = 1 + next(4);
+            for (uint32_t i = 0; i < own; ++i) a.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
+            for (uint32_t i = 0; i < enemies; ++i) b.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
+            Picture picture(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
+            auto put = [&](char letter) {
+                for (;;) {
+                    char& cell = picture[next(BATTLE_FIELD_H)][next(BATTLE_FIELD_W)];
+                    if (cell != '.') continue;
+                    cell = letter;
+                    return;
+                }
+            };
+            for (size_t i = 0; i < a.size(); ++i) put(static_cast<char>('A' + i));
+            for (size_t i = 0; i < b.size(); ++i) put(static_cast<char>('P' + i));
+            named.SpellBook().Reset();
+            named.SpellBook().Add(static_cast<uint16_t>(id));
+            named.SetManaPts(100);
+            ASSERT_TRUE(Begin(a, b, picture));
+            ASSERT_EQ(Current(), &A(0));
+            for (iBattleArmy* army : {&Engine().AssaulterArmy(), &Engine().DefenderArmy()}) {
+                for (size_t i = 0; i < army->Count(); ++i) {
+                    if (next(2) == 0) continue;
+                    int32_t damage = static_cast<int32_t>(next(12));
+                    army->At(i)->ReceiveDamage(damage);
+                }
+            }
+            Engine().PrepareDistMap();
+            const auto* spell = DynamicCast<iCombatSpell>(ItemMgr().SpellMgr().Spell(id));
+            ASSERT_NE(spell, nullptr);
+            const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(id, &named);
+            BattleStateDesc desc;
+            desc.hero = &named;
+            desc.spell = spell;
+            desc.member = &sideA;
+            desc.ownPower = Engine().AssaulterArmy().ArmyPower();
+            desc.enemyPower = Engine().DefenderArmy().ArmyPower();
+            const iPoint expected = AreaAimTheLongWay(Engine(), *spell, level, desc, A(0));
+
+            SeededRandom seeded(1);
+            const bool didCast = ProcessSpellCastAI(Engine());
+            const auto* act =
+                Engine().GetActs().IsEmpty() ? nullptr : DynamicCast<iBattleAct_CastSpell>(Engine().GetActs().Front());
+            if (expected == cInvalidPoint) {
+                EXPECT_FALSE(didCast);
+                EXPECT_EQ(act, nullptr);
+                continue;
+            }
+            ++cast;
+            ASSERT_TRUE(didCast);
+            ASSERT_NE(act, nullptr);
+            EXPECT_EQ(act->cell, expected) << act->cell.x << "," << act->cell.y;
+        }
+    }
+    // Most fields leave each spell something worth casting on.
+    EXPECT_GT(cast, 60);
 }
 
 TEST_F(BattleSpellChoice, SpellsTheAICannotUseAreLoggedAndNothingIsCast) {

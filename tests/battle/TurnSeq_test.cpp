@@ -172,6 +172,86 @@ TEST_F(TurnSeqTest, ResortFollowsSpeedChanges) {
     EXPECT_EQ(Round(seq, 1), (std::vector<iBattleGroup*>{a.At(1), d.At(0), a.At(0)}));
 }
 
+TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
+    // Two orders of the same stacks take the same turns and changes; one is updated,
+    // which skips a rebuild while nothing it reads has changed, the other rebuilt every
+    // time. Every change an update could miss comes up many times, with and without a
+    // turn strip of later rounds.
+    const iCombatSpell* blind = DynamicCast<iCombatSpell>(ItemMgr().SpellMgr().Spell(MSP_BLIND));
+    ASSERT_NE(blind, nullptr);
+    // Most stacks are as fast as some other of their side: their rows order them.
+    Field(a, sideA, {{CREAT_PEASANT, 1}, {CREAT_PIKEMAN, 3}, {CREAT_PEASANT, 5}, {CREAT_ARCHER, 7}});
+    Field(d, sideB, {{CREAT_ARCHER, 0}, {CREAT_PEASANT, 2}, {CREAT_MONK, 4}, {CREAT_ARCHER, 6}});
+    std::vector<iBattleGroup*> all;
+    for (iBattleArmy* army : {&a, &d})
+        for (size_t i = 0; i < army->Count(); ++i) all.push_back(army->At(i));
+    for (const bool laterRounds : {false, true}) {
+        SCOPED_TRACE(laterRounds ? "five rounds kept" : "the current round kept");
+        driver.laterRounds = laterRounds;
+        iTurnSeq updated{&driver};
+        iTurnSeq rebuilt{&driver};
+        updated.NewRoundSequence(a, d, nullptr);
+        rebuilt.NewRoundSequence(a, d, nullptr);
+        uint32_t draw = 12345;
+        auto next = [&draw](uint32_t below) {
+            draw = draw * 1103515245u + 12345u;
+            return (draw >> 16) % below;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            SCOPED_TRACE(step);
+            iBattleGroup* group = all[next(static_cast<uint32_t>(all.size()))];
+            switch (next(10)) {
+                case 0:
+                    group->FurtSkills()[FSK_SPEED] = static_cast<int32_t>(next(3)) - 1;
+                    break;
+                case 1:
+                    group->Place({group->Pos().x, static_cast<int32_t>(next(BATTLE_FIELD_H))});
+                    break;
+                case 2:
+                    if (group->IsAlive())
+                        group->DestroyGroup();
+                    else
+                        group->Resurrect(5);
+                    break;
+                case 3:
+                    if (group->CanAct(0))
+                        group->AddSpell(blind, static_cast<int32_t>(next(3)), 0);
+                    else
+                        group->RemoveSpell(MSP_BLIND);
+                    break;
+                case 4:
+                    if (auto* unit = DynamicCast<iBattleUnit_CreatGroup>(updated.CurUnit())) {
+                        unit->GetCreatGroup()->Wait();
+                        updated.Wait();
+                        rebuilt.Wait();
+                    }
+                    break;
+                case 5: {
+                    const bool more = updated.NextGroup() != nullptr;
+                    EXPECT_EQ(rebuilt.NextGroup() != nullptr, more);
+                    if (!more) {
+                        for (iBattleGroup* g : all) g->NewRound();
+                        updated.NewRoundSequence(a, d, nullptr);
+                        rebuilt.NewRoundSequence(a, d, nullptr);
+                    }
+                    break;
+                }
+                case 6:  // waiting, unknown to the order
+                    group->Wait();
+                    break;
+                default:  // nothing changes
+                    break;
+            }
+            for (iBattleGroup* g : all) g->SetMoraleRoll(iBattleGroup::MLM_NONE);
+            const uint32_t flags = next(4);
+            updated.UpdateSequence(flags);
+            rebuilt.RebuildSequence(flags);
+            ASSERT_EQ(GroupOf(updated.CurUnit()), GroupOf(rebuilt.CurUnit()));
+            for (int r = 0; r < iTurnSeq::ROUNDS; ++r) ASSERT_EQ(Round(updated, r), Round(rebuilt, r)) << "round " << r;
+        }
+    }
+}
+
 TEST_F(TurnSeqTest, GoodMoraleActsTwiceWithoutAStripEntry) {
     Field(a, sideA, {{CREAT_PEASANT, 2}});
     Field(d, sideB, {{CREAT_ARCHER, 3}});

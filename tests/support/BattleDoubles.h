@@ -47,6 +47,7 @@ public:
     }
     bool idle() const override { return idleAnswer; }
     bool isCurUnitAI() const override { return aiAnswer; }
+    bool ShowsLaterRounds() const override { return laterRounds; }
     void OnStartActList() override { ++actListSteps; }
     void OnEndActList() override { events.push_back("OnEndActList"); }
 
@@ -93,6 +94,7 @@ public:
     bool cleanUpOnEnd = false;
     bool idleAnswer = true;
     bool aiAnswer = true;
+    bool laterRounds = true;  // a turn strip of five rounds, as a screen shows
     int actListSteps = 0;
     // Plays the unit the engine announces, as the AI or the player would.
     std::function<void()> onGroupChanged;
