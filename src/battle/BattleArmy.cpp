@@ -78,3 +78,9 @@ size_t iBattleArmy::AliveCount() const {
         if (group->IsAlive()) ++alive;
     return alive;
 }
+
+bool iBattleArmy::AnyAlive() const {
+    for (const auto& group : m_groups)
+        if (group->IsAlive()) return true;
+    return false;
+}

@@ -45,6 +45,8 @@ public:
     iBattleGroup* At(size_t idx) const { return m_groups[idx].get(); }
     // Groups that are not dead.
     size_t AliveCount() const;
+    // Some group is not dead: the end of the battle is checked after every act.
+    bool AnyAlive() const;
 
 private:
     iBattleMember* m_member = nullptr;  // not owned

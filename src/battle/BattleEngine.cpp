@@ -368,8 +368,8 @@ bool iBattleEngine::CanWait() const {
 // ---- The end ---------------------------------------------------------------------------
 
 int32_t iBattleEngine::CheckBattleState() const {
-    if (m_defenderArmy.AliveCount() == 0) return ASSAULTER_WON;
-    if (m_assaulterArmy.AliveCount() == 0) return DEFENDER_WON;
+    if (!m_defenderArmy.AnyAlive()) return ASSAULTER_WON;
+    if (!m_assaulterArmy.AnyAlive()) return DEFENDER_WON;
     return GOING_ON;
 }
 

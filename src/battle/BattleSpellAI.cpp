@@ -141,7 +141,7 @@ using SpellTermFunc = int64_t (*)(const iBattleGroup& group, const BattleStateDe
 int64_t DamageTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
     const auto* spell = dynamic_cast<const iSpell_Damage*>(desc.spell);
     if (!spell) return 0;
-    const int32_t damage = spell->EstimateDamage(desc.hero, &group);
+    const int32_t damage = desc.magic ? spell->Damage(*desc.magic, &group) : spell->EstimateDamage(desc.hero, &group);
     const int32_t v = CalcTargetDmgValue(&group, std::min(damage, group.HitPointsLeft()));
     return SameSide(group, desc.member) ? -int64_t{10} * v : int64_t{v};
 }
@@ -149,7 +149,8 @@ int64_t DamageTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
 int64_t ResurrectTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
     const auto* spell = dynamic_cast<const iSpell_Resurrect*>(desc.spell);
     if (!spell || !group.CanResurrect()) return 0;
-    const int64_t estimate = std::max(0, spell->EstimateHitPoints(desc.hero));
+    const int64_t estimate =
+        std::max(0, desc.magic ? spell->HitPoints(*desc.magic) : spell->EstimateHitPoints(desc.hero));
     return std::min(MissingHitPoints(group), estimate);
 }
 
@@ -167,7 +168,7 @@ int64_t DispelTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
 int64_t CureTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
     const auto* spell = dynamic_cast<const iSpell_Cure*>(desc.spell);
     if (!spell) return 0;
-    const int64_t healing = spell->EstimateHitPoints(desc.hero);
+    const int64_t healing = desc.magic ? spell->HitPoints(*desc.magic) : spell->EstimateHitPoints(desc.hero);
     const int64_t wound = int64_t{group.FullHitPoints()} - group.TopHitPoints();
     return 2 * std::min(healing, wound) + (group.IsBlinded() ? group.HitPointsLeft() : 0);
 }
@@ -399,7 +400,10 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
             if (debug) LOG_DEBUG(kLogGroup, "This spell isn't supported by AI!\r\n");
             continue;
         }
+        // Every target's estimate would ask the hero for the same skills and artifacts.
+        const iCasterMagic magic = CasterMagicOf(hero, spell->Id());
         desc.spell = spell;
+        desc.magic = &magic;
         switch (spell->TargetMode(level)) {
             case STM_SUMMON:
                 best.Offer(value({}, desc), spell, cInvalidPoint, nullptr);

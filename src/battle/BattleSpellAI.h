@@ -16,12 +16,17 @@ class iCombatSpell;
 class iHero;
 
 // What a value function may weigh besides the targets.
+struct iCasterMagic;
+
 struct BattleStateDesc {
     iHero* hero = nullptr;                // the casting side's hero
     const iCombatSpell* spell = nullptr;  // the spell being valued
-    iBattleMember* member = nullptr;      // the casting side
-    int32_t enemyPower = 0;               // ArmyPower of the other side
-    int32_t ownPower = 0;                 // ArmyPower of the casting side
+    // The hero's casting of that spell (CasterMagicOf), when the caller has it: the
+    // estimates of each target read it instead of asking the hero again.
+    const iCasterMagic* magic = nullptr;
+    iBattleMember* member = nullptr;  // the casting side
+    int32_t enemyPower = 0;           // ArmyPower of the other side
+    int32_t ownPower = 0;             // ArmyPower of the casting side
 };
 
 // The worth of casting the spell of the context on the targets; never below 0.

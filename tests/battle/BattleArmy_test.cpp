@@ -70,7 +70,16 @@ TEST_F(BattleArmyTest, CostAndPowerCountOnlyTheLiving) {
     EXPECT_EQ(battleArmy.Cost(), 100);
     EXPECT_EQ(battleArmy.ArmyPower(), 200);
     EXPECT_EQ(battleArmy.AliveCount(), 1u);
+    EXPECT_TRUE(battleArmy.AnyAlive());
     EXPECT_EQ(battleArmy.Count(), 2u);
+    // The living one last in the list still counts; with it gone, none is left.
+    battleArmy.At(1)->Resurrect(30);
+    battleArmy.At(0)->DestroyGroup();
+    EXPECT_TRUE(battleArmy.AnyAlive());
+    battleArmy.At(1)->DestroyGroup();
+    EXPECT_FALSE(battleArmy.AnyAlive());
+    EXPECT_EQ(battleArmy.AliveCount(), 0u);
+    EXPECT_FALSE(iBattleArmy(&driver).AnyAlive());
 }
 
 TEST_F(BattleArmyTest, SummonedGroupsArePlacedAndNeverWrittenBack) {
