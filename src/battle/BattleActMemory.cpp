@@ -36,6 +36,48 @@ FreeLists& Lists() {
     return *lists;
 }
 
+// Each thread's own lists, taken from and given to without a lock; the shared lists
+// only stock them. Plain data, so that it stays usable after the thread's destructors
+// ran (acts dropped by static destructors): from then on the shared lists serve.
+struct LocalLists {
+    FreeBlock* heads[kClasses];
+    bool watched;  // the thread's end hands the lists back
+    bool closed;   // the lists were handed back
+};
+
+thread_local LocalLists t_local;
+
+// Hands a thread's blocks to the shared lists when the thread ends.
+struct LocalWatch {
+    bool armed = false;
+    ~LocalWatch() {
+        FreeLists& lists = Lists();
+        std::lock_guard lock(lists.mutex);
+        for (size_t cls = 0; cls < kClasses; ++cls) {
+            while (FreeBlock* block = t_local.heads[cls]) {
+                t_local.heads[cls] = block->next;
+                block->next = lists.heads[cls];
+                lists.heads[cls] = block;
+            }
+        }
+        t_local.closed = true;
+    }
+};
+
+thread_local LocalWatch t_watch;
+
+// The thread's lists, or null once they were handed back.
+LocalLists* Local() {
+    LocalLists& local = t_local;
+    if (local.closed) return nullptr;
+    if (!local.watched) {
+        local.watched = true;
+        // The first use of the watch registers its destructor for this thread.
+        t_watch.armed = true;
+    }
+    return &local;
+}
+
 // The size class of a block size; sizes 1 to MAX_BLOCK.
 size_t ClassOf(size_t size) {
     return (size - 1) / kGrain;
@@ -43,10 +85,20 @@ size_t ClassOf(size_t size) {
 
 }  // namespace
 
+bool iBattleActMemory::Pooled() {
+    return kPooled;
+}
+
 void* iBattleActMemory::Take(size_t size) {
     if (size == 0) size = 1;
     if (!kPooled || size > MAX_BLOCK) return ::operator new(size);
     const size_t cls = ClassOf(size);
+    if (LocalLists* local = Local()) {
+        if (FreeBlock* block = local->heads[cls]) {
+            local->heads[cls] = block->next;
+            return block;
+        }
+    }
     FreeLists& lists = Lists();
     {
         std::lock_guard lock(lists.mutex);
@@ -66,9 +118,14 @@ void iBattleActMemory::Give(void* block, size_t size) noexcept {
         return;
     }
     const size_t cls = ClassOf(size);
+    auto* free = static_cast<FreeBlock*>(block);
+    if (LocalLists* local = Local()) {
+        free->next = local->heads[cls];
+        local->heads[cls] = free;
+        return;
+    }
     FreeLists& lists = Lists();
     std::lock_guard lock(lists.mutex);
-    auto* free = static_cast<FreeBlock*>(block);
     free->next = lists.heads[cls];
     lists.heads[cls] = free;
 }

@@ -1,9 +1,12 @@
 // The memory of battle acts and of their short lists of targets. A battle makes and
 // drops acts at every step; their blocks go back to free lists by size and are handed
 // out again, so that a running battle does not ask the heap for memory at each act.
-// Blocks larger than MAX_BLOCK bytes come from the heap as usual. The free lists are
-// shared by every thread, under a lock, and are never given back: they only ever hold
-// as many blocks as the most acts alive at once.
+// Blocks larger than MAX_BLOCK bytes come from the heap as usual. Each thread keeps
+// free lists of its own, used without a lock; a block may be given back on another
+// thread than the one it was taken on. A thread's lists go to lists shared by every
+// thread (under a lock) when it ends, and the shared ones serve a thread whose own are
+// empty. No list is ever given back to the heap: together they only ever hold as many
+// blocks as the most acts alive at once.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,9 @@ public:
     static void* Take(size_t size);
     // A block Take gave for the same size.
     static void Give(void* block, size_t size) noexcept;
+    // Whether blocks are kept for reuse: not under the address sanitizer, which must
+    // see every block come from the heap and go back to it.
+    static bool Pooled();
 };
 
 // A standard allocator over the act memory, for the containers inside acts.

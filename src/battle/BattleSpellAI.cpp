@@ -93,14 +93,18 @@ void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const B
     best.Offer(takenValue, desc.spell, taken->Pos(), taken);
 }
 
-// The on-field cells an area spell covers around each centre, as cell indices. They
-// depend on the area's shape alone, so each shape's table is filled once, from the
-// engine's covers.
+// The on-field cells an area spell covers around each centre, as cell indices, and the
+// other way round the centres whose covers take each cell. They depend on the area's
+// shape alone, so each shape's table is filled once, from the engine's covers.
 struct CoverTable {
     static constexpr size_t kCentres = size_t(kCentreColumns) * kCentreRows;
+    static constexpr size_t kCells = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
     static constexpr size_t kMaxCells = 24;
+    static_assert(kCentres <= 0x100, "a centre's index fits a byte");
     uint8_t count[kCentres];
     uint8_t cells[kCentres][kMaxCells];
+    uint8_t centreCount[kCells];
+    uint8_t centres[kCells][kCentres];
 };
 
 const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell, MAGIC_SCHOOL_LEVEL level) {
@@ -128,6 +132,16 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
                 }
                 table->cells[at][count++] = uint8_t(cell.y * BATTLE_FIELD_W + cell.x);
             }
+        }
+    }
+    std::fill(std::begin(table->centreCount), std::end(table->centreCount), uint8_t{0});
+    for (size_t at = 0; at < CoverTable::kCentres; ++at) {
+        for (size_t c = 0; c < table->count[at]; ++c) {
+            const uint8_t cell = table->cells[at][c];
+            uint8_t& count = table->centreCount[cell];
+            // A cover that names a cell twice takes it once.
+            if (count != 0 && table->centres[cell][count - 1] == at) continue;
+            table->centres[cell][count++] = uint8_t(at);
         }
     }
     return *table;
@@ -257,17 +271,23 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
     iPoint taken = cInvalidPoint;
     int32_t takenValue = 0;
     const CoverTable& table = Covers(engine, *desc.spell, level);
+    // The set of groups of each centre's cover, marked from the few cells they stand on.
+    uint64_t groupsOf[CoverTable::kCentres];
+    if (term) {
+        std::fill(std::begin(groupsOf), std::end(groupsOf), uint64_t{0});
+        for (size_t cell = 0; cell < CoverTable::kCells; ++cell) {
+            if (!hits[cell]) continue;
+            const uint64_t bit = uint64_t{1} << (hits[cell] - 1);
+            for (size_t k = 0; k < table.centreCount[cell]; ++k) groupsOf[table.centres[cell][k]] |= bit;
+        }
+    }
     std::vector<iBattleGroup*>& targets = Scratch(0);
     for (int32_t y = 0; y < kCentreRows; ++y) {
         for (int32_t x = 0; x < kCentreColumns; ++x) {
             const size_t at = size_t(y) * kCentreColumns + size_t(x);
             int32_t v = 0;
             if (term) {
-                uint64_t covered = 0;
-                for (size_t c = 0; c < table.count[at]; ++c) {
-                    const uint8_t hit = hits[table.cells[at][c]];
-                    if (hit) covered |= uint64_t{1} << (hit - 1);
-                }
+                uint64_t covered = groupsOf[at];
                 // Worth nothing, and only a value above 0 is taken.
                 if (covered == 0) continue;
                 int64_t sum = 0;
