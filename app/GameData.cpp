@@ -24,52 +24,66 @@
 #include "catalogue/SpellsReader.h"
 #include "catalogue/SpritesReader.h"
 #include "catalogue/VisitablesReader.h"
-#include "catalogue/XmlParser.h"
 #include "core/Log.h"
-#include "platform/FileUtils.h"
-
-const std::vector<GameDataFile>& GameDataFiles() {
-    // The spells file is read at launch; the rest before the first game.
-    static const std::vector<GameDataFile> files = {
-        {"spells", xmlSpellsLoadFromFile, SpellsSummary},
-        {"castle_constructions", xmlCastleCnstsLoadFromFile, CastleCnstsSummary},
-        {"castle_constructions_sprites", xmlCastleCnstsSpritesLoadFromFile, CastleCnstsSpritesSummary},
-        {"creatures", xmlCreaturesLoadFromFile, CreaturesSummary},
-        {"hero_skills", xmlHeroSkillsLoadFromFile, HeroSkillsSummary},
-        {"initial_resources", xmlInitResLoadFromFile, InitResSummary},
-        {"move_cost", xmlMoveCostLoadFromFile, MoveCostSummary},
-        {"secskills", xmlSecSkillsLoadFromFile, SecSkillsSummary},
-        {"spriteset", xmlSpritesLoadFromFile, SpritesSummary},
-        {"avatars", xmlAvatarsLoadFromFile, AvatarsSummary},
-        {"artifacts", xmlArtifactsLoadFromFile, ArtifactsSummary},
-        {"castles", xmlCastlesLoadFromFile, CastlesSummary},
-        {"combat_obstacles", xmlCombatObstaclesLoadFromFile, CombatObstaclesSummary},
-        {"decorations", xmlDecorationsLoadFromFile, DecorationsSummary},
-        {"heroes", xmlHeroesLoadFromFile, HeroesSummary},
-        {"ownerables", xmlOwnerablesLoadFromFile, OwnerablesSummary},
-        {"path_elements", xmlPathElementsLoadFromFile, PathElementsSummary},
-        {"ships", xmlShipsLoadFromFile, ShipsSummary},
-        {"visitables", xmlVisitablesLoadFromFile, VisitablesSummary},
-        {"soundmap", xmlSndMapLoadFromFile, SndMapSummary},
-        {"mapitems", xmlMapItemsLoadFromFile, MapItemsSummary},
-    };
-    return files;
-}
+#include "game/GameDataFiles.h"
 
 namespace {
 
-// Counts the elements of a file that no reader takes yet, so that a broken file
-// still shows.
-class ElementCounter : public iXMLParser {
-public:
-    bool OnEnterElement(const iWideString&, const Attributes&) override {
-        ++count;
-        return true;
-    }
-    int count = 0;
+// The report's line on what a file's tables hold, by the file's reader.
+struct ReaderSummary {
+    XmlLoadFunction load;
+    iWideString (*summary)();
 };
 
+constexpr ReaderSummary kSummaries[] = {
+    {xmlSpellsLoadFromFile, SpellsSummary},
+    {xmlCastleCnstsLoadFromFile, CastleCnstsSummary},
+    {xmlCastleCnstsSpritesLoadFromFile, CastleCnstsSpritesSummary},
+    {xmlCreaturesLoadFromFile, CreaturesSummary},
+    {xmlHeroSkillsLoadFromFile, HeroSkillsSummary},
+    {xmlInitResLoadFromFile, InitResSummary},
+    {xmlMoveCostLoadFromFile, MoveCostSummary},
+    {xmlSecSkillsLoadFromFile, SecSkillsSummary},
+    {xmlSpritesLoadFromFile, SpritesSummary},
+    {xmlAvatarsLoadFromFile, AvatarsSummary},
+    {xmlArtifactsLoadFromFile, ArtifactsSummary},
+    {xmlCastlesLoadFromFile, CastlesSummary},
+    {xmlCombatObstaclesLoadFromFile, CombatObstaclesSummary},
+    {xmlDecorationsLoadFromFile, DecorationsSummary},
+    {xmlHeroesLoadFromFile, HeroesSummary},
+    {xmlOwnerablesLoadFromFile, OwnerablesSummary},
+    {xmlPathElementsLoadFromFile, PathElementsSummary},
+    {xmlShipsLoadFromFile, ShipsSummary},
+    {xmlVisitablesLoadFromFile, VisitablesSummary},
+    {xmlSndMapLoadFromFile, SndMapSummary},
+    {xmlMapItemsLoadFromFile, MapItemsSummary},
+};
+
+GameDataFile Described(const GameDataReader& reader) {
+    GameDataFile file;
+    file.path = reader.path;
+    // "xml/creatures.xml" gives "creatures".
+    std::string name = iWideString(reader.path).toUTF().Std();
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    file.name = name;
+    file.load = reader.load;
+    for (const ReaderSummary& s : kSummaries)
+        if (s.load == reader.load) file.summary = s.summary;
+    return file;
+}
+
 }  // namespace
+
+const std::vector<GameDataFile>& GameDataFiles() {
+    // The spells file is read at launch; the rest before the first game.
+    static const std::vector<GameDataFile> files = [] {
+        std::vector<GameDataFile> list{Described(LaunchGameData())};
+        for (const GameDataReader& reader : GameDataOfAGame()) list.push_back(Described(reader));
+        return list;
+    }();
+    return files;
+}
 
 GameDataLoad LoadGameData(size_t firstFile, GameDataLoad before) {
     // The game object's initialisation makes the ultimate artifact before the first
@@ -78,26 +92,13 @@ GameDataLoad LoadGameData(size_t firstFile, GameDataLoad before) {
     GameDataLoad result = before;
     for (size_t i = firstFile; i < GameDataFiles().size(); ++i) {
         const GameDataFile& file = GameDataFiles()[i];
-        const iWideString path = iFormat("xml/%s.xml", file.name);
-        if (file.load) {
-            LoadTask_XML task(path, file.load);
-            task.execute();
-            if (task.Succeeded())
-                ++result.loaded;
-            else
-                ++result.failed;
-            if (file.summary) LOG_INFO("vd", "%s", file.summary());
-            continue;
-        }
-        const std::string full = platform::FileUtils::Instance().FullPathForFilename(path.toUTF().Std());
-        if (!platform::FileUtils::Instance().IsFileExist(full)) continue;
-        ElementCounter counter;
-        if (counter.run(path)) {
-            LOG_INFO("vd", "%s: well-formed, %d elements, no reader yet", path, counter.count);
-        } else {
-            LOG_ERROR("vd", "%s: cannot be parsed", path);
+        LoadTask_XML task(iWideString(file.path), file.load);
+        task.execute();
+        if (task.Succeeded())
+            ++result.loaded;
+        else
             ++result.failed;
-        }
+        if (file.summary) LOG_INFO("vd", "%s", file.summary());
     }
     LOG_INFO("vd", "Game data: %d files loaded, %d failed", result.loaded, result.failed);
     return result;

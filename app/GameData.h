@@ -1,13 +1,15 @@
 // The game-data files the headless start reads, in the order the game reads them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/LoadTask.h"
 
 struct GameDataFile {
-    const char* name;      // "creatures" for "xml/creatures.xml"
-    XmlLoadFunction load;  // null while no reader exists for the file
+    const wchar_t* path = nullptr;  // "xml/creatures.xml"
+    std::string name;               // "creatures"
+    XmlLoadFunction load = nullptr;
     // One line on what the file's tables hold after loading, for the report; may be null.
     iWideString (*summary)() = nullptr;
 };
@@ -20,7 +22,6 @@ struct GameDataLoad {
 };
 
 // Reads the game-data files from the first one given on, in the game's order, through
-// their loading tasks and logs one line per file on what its tables hold; a file
-// without a reader yet is only parsed. The closing line counts the files given as
-// loaded before too.
+// their loading tasks and logs one line per file on what its tables hold. The closing
+// line counts the files given as loaded before too.
 GameDataLoad LoadGameData(size_t firstFile = 0, GameDataLoad before = {});

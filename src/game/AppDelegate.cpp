@@ -1,11 +1,11 @@
 #include "game/AppDelegate.h"
 
-#include "catalogue/SpellsReader.h"
 #include "core/DebugMgr.h"
 #include "core/Log.h"
 #include "core/LogMgr.h"
 #include "core/Settings.h"
 #include "game/Game.h"
+#include "game/GameDataFiles.h"
 #include "game/GameLoadTasks.h"
 #include "game/GameScreens.h"
 #include "game/LoadTaskExecutor.h"
@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<LoadTask>> AppDelegate::PreloadTasks() {
     tasks.push_back(std::make_unique<LoadTask_Font>(L"fonts/font-14", 1, 0));
     const bool largeScreen = gDeviceMgr.InterfaceIdiom() == DeviceMgr::kIdiomLargeScreen;
     tasks.push_back(std::make_unique<LoadTask_Texture>(largeScreen ? L"sprites/ipad" : L"sprites/iphone", true, false));
-    tasks.push_back(std::make_unique<LoadTask_XML>(L"xml/spells.xml", xmlSpellsLoadFromFile));
+    tasks.push_back(std::make_unique<LoadTask_XML>(LaunchGameData().path, LaunchGameData().load));
     return tasks;
 }
 

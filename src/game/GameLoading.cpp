@@ -5,29 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/ArtifactsReader.h"
-#include "catalogue/AvatarsReader.h"
-#include "catalogue/CastleCnstsReader.h"
-#include "catalogue/CastleCnstsSpritesReader.h"
-#include "catalogue/CastlesReader.h"
-#include "catalogue/CombatObstaclesReader.h"
-#include "catalogue/CreaturesReader.h"
-#include "catalogue/DecorationsReader.h"
-#include "catalogue/HeroSkillsReader.h"
-#include "catalogue/HeroesReader.h"
-#include "catalogue/InitResReader.h"
-#include "catalogue/MapItemsReader.h"
-#include "catalogue/MoveCostReader.h"
-#include "catalogue/OwnerablesReader.h"
-#include "catalogue/PathElementsReader.h"
-#include "catalogue/SecSkillsReader.h"
-#include "catalogue/ShipsReader.h"
-#include "catalogue/SndMapReader.h"
-#include "catalogue/SpritesReader.h"
-#include "catalogue/VisitablesReader.h"
 #include "core/Log.h"
 #include "game/DialogManager.h"
 #include "game/Game.h"
+#include "game/GameDataFiles.h"
 #include "game/GameLoadTasks.h"
 #include "game/LoadingDialog.h"
 #include "game/MapHeaderReader.h"
@@ -40,40 +21,6 @@
 #include "world/GameWorld.h"
 #include "world/MapEnum.h"
 #include "world/MapHeader.h"
-
-namespace {
-
-struct GameDataFile {
-    const wchar_t* path;
-    XmlLoadFunction load;
-};
-
-// The game-data files every game needs beyond the spells the start-up read, in the
-// order they depend on each other.
-constexpr GameDataFile kGameDataFiles[] = {
-    {L"xml/castle_constructions.xml", xmlCastleCnstsLoadFromFile},
-    {L"xml/castle_constructions_sprites.xml", xmlCastleCnstsSpritesLoadFromFile},
-    {L"xml/creatures.xml", xmlCreaturesLoadFromFile},
-    {L"xml/hero_skills.xml", xmlHeroSkillsLoadFromFile},
-    {L"xml/initial_resources.xml", xmlInitResLoadFromFile},
-    {L"xml/move_cost.xml", xmlMoveCostLoadFromFile},
-    {L"xml/secskills.xml", xmlSecSkillsLoadFromFile},
-    {L"xml/spriteset.xml", xmlSpritesLoadFromFile},
-    {L"xml/avatars.xml", xmlAvatarsLoadFromFile},
-    {L"xml/artifacts.xml", xmlArtifactsLoadFromFile},
-    {L"xml/castles.xml", xmlCastlesLoadFromFile},
-    {L"xml/combat_obstacles.xml", xmlCombatObstaclesLoadFromFile},
-    {L"xml/decorations.xml", xmlDecorationsLoadFromFile},
-    {L"xml/heroes.xml", xmlHeroesLoadFromFile},
-    {L"xml/ownerables.xml", xmlOwnerablesLoadFromFile},
-    {L"xml/path_elements.xml", xmlPathElementsLoadFromFile},
-    {L"xml/ships.xml", xmlShipsLoadFromFile},
-    {L"xml/visitables.xml", xmlVisitablesLoadFromFile},
-    {L"xml/soundmap.xml", xmlSndMapLoadFromFile},
-    {L"xml/mapitems.xml", xmlMapItemsLoadFromFile},
-};
-
-}  // namespace
 
 // ---- Loading.
 
@@ -89,7 +36,7 @@ void iGame::finishLoading(LoadTaskExecutor* executor) {
     for (const std::string& atlas : MapAtlasNames(gDeviceMgr))
         executor->addTask(new LoadTask_Texture(iWideString(atlas), false, false));
     executor->addTask(new LoadTask_PrewarmShaders);
-    for (const GameDataFile& file : kGameDataFiles) executor->addTask(new LoadTask_XML(file.path, file.load));
+    for (const GameDataReader& file : GameDataOfAGame()) executor->addTask(new LoadTask_XML(file.path, file.load));
     executor->addTask(new LoadTask_InitRender);
     executor->addTask(new LoadTask_IntegrityCheck);
     m_bOncePerRunQueued = true;

@@ -155,8 +155,11 @@ TEST_P(BundledGameData, EveryFileLoadsWithoutAProblem) {
     EXPECT_EQ(result.failed, 0);
     EXPECT_EQ(result.loaded, 21);
     EXPECT_EQ(Problems(log), std::vector<std::string>{});
+    // The game's own list, the launch's file first, each with its line for the report.
+    ASSERT_EQ(GameDataFiles().size(), 21u);
+    EXPECT_EQ(GameDataFiles().front().name, "spells");
     for (const GameDataFile& file : GameDataFiles()) {
-        if (!file.load) continue;
+        EXPECT_NE(file.summary, nullptr) << file.name;
         EXPECT_EQ(log.CountContaining(std::string("Loading xml file: xml/") + file.name + ".xml"), 1u) << file.name;
     }
 
