@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include <pugixml.hpp>
 
@@ -70,9 +69,7 @@ bool CDataSplit::Split(const char* text, size_t size) {
     m_sections.clear();
     if (!text || size < g_minText || !LooksUtf8(text, size)) return false;
     const char* const end = text + size;
-    // The sections first, where they open in the text; the markup only once the taken
-    // ones are worth it.
-    std::vector<const char*> opens;
+    // The sections first; the markup only once the taken ones are worth it.
     size_t takenBytes = 0;
     for (const char* open = Find(text, end, kOpen, kOpenSize); open; open = Find(open, end, kOpen, kOpenSize)) {
         const char* content = open + kOpenSize;
@@ -89,13 +86,11 @@ bool CDataSplit::Split(const char* text, size_t size) {
         // An unterminated section is the parser's to report.
         if (close == end) break;
         Section section;
+        section.content = content;
         section.length = static_cast<size_t>(close - content);
-        if (plain && section.length >= g_minTaken) {
-            section.content = content;
-            takenBytes += section.length;
-        }
+        section.taken = plain && section.length >= g_minTaken;
+        if (section.taken) takenBytes += section.length;
         m_sections.push_back(section);
-        opens.push_back(open);
         open = close + kCloseSize;
     }
     // Copying the markup costs about what parsing the sections would save unless they
@@ -107,13 +102,11 @@ bool CDataSplit::Split(const char* text, size_t size) {
     m_markup.reserve(size - takenBytes);
     // The text before this is in the markup.
     const char* copied = text;
-    for (size_t i = 0; i < m_sections.size(); ++i) {
-        Section& section = m_sections[i];
-        const char* content = opens[i] + kOpenSize;
-        section.markupOffset = m_markup.size() + static_cast<size_t>(content - copied);
-        if (!section.content) continue;
-        m_markup.insert(m_markup.end(), copied, content);
-        copied = content + section.length;
+    for (Section& section : m_sections) {
+        section.markupOffset = m_markup.size() + static_cast<size_t>(section.content - copied);
+        if (!section.taken) continue;
+        m_markup.insert(m_markup.end(), copied, section.content);
+        copied = section.content + section.length;
     }
     m_markup.insert(m_markup.end(), copied, end);
     return true;
@@ -147,7 +140,7 @@ bool CDataSplit::Matches(const pugi::xml_document& doc) const {
 void CDataSplit::Terminate(char* text, size_t size) const {
     const auto first = reinterpret_cast<uintptr_t>(text);
     for (const Section& section : m_sections) {
-        if (!section.content) continue;
+        if (!section.taken) continue;
         const uintptr_t at = reinterpret_cast<uintptr_t>(section.content) + section.length;
         if (at >= first && at < first + size) text[at - first] = '\0';
     }
@@ -160,7 +153,7 @@ bool CDataSplit::Taken(const char* value, const char*& content, size_t& length) 
     const size_t offset = at - base;
     const auto hit = std::lower_bound(m_sections.begin(), m_sections.end(), offset,
                                       [](const Section& s, size_t o) { return s.markupOffset < o; });
-    if (hit == m_sections.end() || hit->markupOffset != offset || !hit->content) return false;
+    if (hit == m_sections.end() || hit->markupOffset != offset || !hit->taken) return false;
     content = hit->content;
     length = hit->length;
     return true;

@@ -56,9 +56,11 @@ private:
     struct Section {
         // Where the content begins in the markup.
         size_t markupOffset = 0;
-        // The content in the text, for a section taken out; null for one left in.
+        // The content in the text.
         const char* content = nullptr;
         size_t length = 0;
+        // Out of the markup, or left in for the parser.
+        bool taken = false;
     };
 
     FileBytes m_markup;
