@@ -24,16 +24,8 @@ namespace {
 
 using testing_support::WorldBuilder;
 
-class HeroPathTest : public testing_support::HeroTestBed {
+class HeroPathTest : public testing_support::HeroMapTestBed {
 protected:
-    void SetUp() override {
-        HeroTestBed::SetUp();
-        for (int s = 0; s < SURF_COUNT; ++s) SURF_MOVE_COST[s] = 10;
-        SURF_MOVE_COST[SURF_WATER] = 15;
-        // An anchor cell a hero can stand on, for constructions and castles.
-        anchor = testing_support::AddTestAvatar(L"anchor", {{0, 0, 10}});
-    }
-    iGameWorld& World() { return game.World(); }
     iMapGuard* Guard(const iPoint& pos) {
         return World().AddMapGuard(std::make_unique<iMapGuard>(pos, iCreatGroup(CREAT_PEASANT, 10)));
     }
@@ -47,24 +39,6 @@ protected:
         if (type == MAPITEM_KEYGUARD) return World().AddMapItem(std::make_unique<iMapItem_KeyGuard>(pos, uint8_t{0}));
         return World().AddMapItem(std::make_unique<iMapItem_Chest>(pos, 800));
     }
-    iCastle* Castle(const iPoint& pos, PLAYER_ID owner) {
-        iCastleT* proto =
-            testing_support::AddTestCastleProto((L"castle" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
-        auto castle = std::make_unique<iCastle>(proto, pos, L"CASTLE_NAME_01", iWideString(), false);
-        castle->SetOwner(owner);
-        return World().AddCastle(std::move(castle), false);
-    }
-    iOwnCnst* Ownerable(const iPoint& pos) {
-        iOwnCnstT* proto =
-            testing_support::AddTestOwnProto((L"own" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
-        return World().AddOwnCnst(proto->CreateObject(pos), false);
-    }
-    iVisCnst* Visitable(const iPoint& pos) {
-        iVisCnstT* proto =
-            testing_support::AddTestVisProto((L"vis" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
-        return World().AddVisCnst(proto->CreateObject(pos));
-    }
-    iShip* Ship(const iPoint& pos) { return World().AddShip(std::make_unique<iShip>(pos, SHIP_SINGLE)); }
     // Both players see everything; the pass maps follow.
     void SeeAll() {
         World().InitPassMap();
@@ -84,9 +58,6 @@ protected:
         for (const auto& step : path.Steps()) cells.push_back(step.Pos());
         return cells;
     }
-
-    uint16_t anchor = 0;
-    int protos = 0;
 };
 
 TEST_F(HeroPathTest, EachKindOfObjectMakesItsTarget) {

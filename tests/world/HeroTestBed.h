@@ -1,10 +1,12 @@
 // A small world for hero tests: a recording game object, a human and a computer
 // player, and heroes of their own prototypes put into play for one of them. Every
-// descriptor table starts empty; each test fills what it reads.
+// descriptor table starts empty; each test fills what it reads. HeroMapTestBed adds
+// move costs and the map objects heroes walk to.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +14,18 @@
 #include "catalogue/HeroProtos.h"
 #include "catalogue/ItemMgr.h"
 #include "core/Enums.h"
+#include "core/MapDesc.h"
 #include "game/GameState.h"
+#include "objects/Castle.h"
+#include "objects/OwnCnst.h"
+#include "objects/Ship.h"
+#include "objects/VisCnst.h"
 #include "support/RecordingGame.h"
 #include "support/SeededRandom.h"
 #include "support/WorldBuilder.h"
 #include "support/WorldFixtures.h"
+#include "world/GameMap.h"
+#include "world/GameWorld.h"
 #include "world/Hero.h"
 #include "world/Player.h"
 
@@ -81,6 +90,38 @@ protected:
     iPlayer* computer = nullptr;
     std::vector<std::unique_ptr<iHero>> loose;
     int placed = 0;
+};
+
+// The test bed for heroes moving over the map: every surface costs 10 to cross (water
+// 15), and castles, constructions and ships are put on the map by their position, each
+// construction of a prototype of its own whose anchor cell a hero can stand on.
+class HeroMapTestBed : public HeroTestBed {
+protected:
+    void SetUp() override {
+        HeroTestBed::SetUp();
+        for (int s = 0; s < SURF_COUNT; ++s) SURF_MOVE_COST[s] = 10;
+        SURF_MOVE_COST[SURF_WATER] = 15;
+        anchor = AddTestAvatar(L"anchor", {{0, 0, 10}});
+    }
+    iGameWorld& World() { return game.World(); }
+    iCastle* Castle(const iPoint& pos, PLAYER_ID owner) {
+        iCastleT* proto = AddTestCastleProto((L"castle" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
+        auto castle = std::make_unique<iCastle>(proto, pos, L"CASTLE_NAME_01", iWideString(), false);
+        castle->SetOwner(owner);
+        return World().AddCastle(std::move(castle), false);
+    }
+    iOwnCnst* Ownerable(const iPoint& pos) {
+        iOwnCnstT* proto = AddTestOwnProto((L"own" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
+        return World().AddOwnCnst(proto->CreateObject(pos), false);
+    }
+    iVisCnst* Visitable(const iPoint& pos) {
+        iVisCnstT* proto = AddTestVisProto((L"vis" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
+        return World().AddVisCnst(proto->CreateObject(pos));
+    }
+    iShip* Ship(const iPoint& pos) { return World().AddShip(std::make_unique<iShip>(pos, SHIP_SINGLE)); }
+
+    uint16_t anchor = 0;
+    int protos = 0;
 };
 
 }  // namespace testing_support

@@ -31,28 +31,8 @@ using testing_support::LogCapture;
 using testing_support::WorldBuilder;
 using Lines = std::vector<std::string>;
 
-class HeroWalkTest : public testing_support::HeroTestBed {
+class HeroWalkTest : public testing_support::HeroMapTestBed {
 protected:
-    void SetUp() override {
-        HeroTestBed::SetUp();
-        for (int s = 0; s < SURF_COUNT; ++s) SURF_MOVE_COST[s] = 10;
-        SURF_MOVE_COST[SURF_WATER] = 15;
-        anchor = testing_support::AddTestAvatar(L"anchor", {{0, 0, 10}});
-    }
-    iGameWorld& World() { return game.World(); }
-    iCastle* Castle(const iPoint& pos, PLAYER_ID owner) {
-        iCastleT* proto =
-            testing_support::AddTestCastleProto((L"castle" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
-        auto castle = std::make_unique<iCastle>(proto, pos, L"CASTLE_NAME_01", iWideString(), false);
-        castle->SetOwner(owner);
-        return World().AddCastle(std::move(castle), false);
-    }
-    iOwnCnst* Ownerable(const iPoint& pos) {
-        iOwnCnstT* proto =
-            testing_support::AddTestOwnProto((L"own" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
-        return World().AddOwnCnst(proto->CreateObject(pos), false);
-    }
-    iShip* Ship(const iPoint& pos) { return World().AddShip(std::make_unique<iShip>(pos, SHIP_SINGLE)); }
     // Both players see everything, with no change of sight pending.
     void SeeAll() {
         World().InitPassMap();
@@ -87,9 +67,6 @@ protected:
         return calls;
     }
     static std::string Name(const iHero* hero) { return testing_support::RecordingGame::Name(hero); }
-
-    uint16_t anchor = 0;
-    int protos = 0;
 };
 
 TEST_F(HeroWalkTest, AnAnimatedStepIsAnnouncedThenArrivedAtAndPaidFor) {
