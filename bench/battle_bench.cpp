@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "battle/AutoBattle.h"
@@ -166,7 +167,15 @@ void BM_AutomaticBattles(benchmark::State& state) {
     ItemMgr().SpellMgr().Cleanup();
     ResetDescriptorTables();
 }
-BENCHMARK(BM_AutomaticBattles)->Unit(benchmark::kMicrosecond);
+// VD_BENCH_BATTLES=N fights exactly seeds 1 to N, once: a fixed workload for counting
+// instructions (under callgrind, say), where the timed runs' battle counts vary.
+const auto* const kRegistered = [] {
+    auto* bench = benchmark::RegisterBenchmark("BM_AutomaticBattles", BM_AutomaticBattles);
+    bench->Unit(benchmark::kMicrosecond);
+    if (const char* battles = std::getenv("VD_BENCH_BATTLES"); battles && std::atoi(battles) > 0)
+        bench->Iterations(std::atoi(battles));
+    return bench;
+}();
 
 }  // namespace
 
