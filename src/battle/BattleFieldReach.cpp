@@ -54,7 +54,8 @@ void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* f
     for (size_t i = 0; i < friends.Count(); ++i) {
         iBattleGroup& group = *friends.At(i);
         if (!group.IsAlive()) continue;
-        const bool castleSide = IsCastleSide(group);
+        // Only the fort tells the castle's stacks from the others.
+        const bool castleSide = fort != nullptr && IsCastleSide(group);
         SideView& view = views[castleSide];
         if (!made[castleSide]) {
             view.baseFort = base.GetPtr();

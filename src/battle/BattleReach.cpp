@@ -1,6 +1,7 @@
 #include "battle/BattleReach.h"
 
 #include <utility>
+#include <vector>
 
 #include "battle/BattleArmy.h"
 #include "battle/BattleCells.h"
@@ -85,14 +86,25 @@ void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
     const uint8_t* pass = group.PassMap().GetPtr();
     const iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
     const auto speed = uint32_t(group.Speed());
-    // Bitwise throughout, so that the loop runs on whole vectors of cells.
-    const auto within = [speed](const iDistEntry& e) {
-        return uint8_t((e.dist <= speed) & ((e.dist != 0xFF) | (e.step != 0xFF)));
-    };
-    for (int32_t c = 0; c < iBattleCells::COUNT; ++c) {
-        const uint8_t p = pass[c];
-        out.cell[c] = uint8_t((p >> 7) | (within(dists[c].data[0]) << 1) | (within(dists[c].data[1]) << 2) |
-                              (uint8_t(PassKind(p) == BPASS_MOAT) << 3));
+    if (speed < 0xFF) {
+        // An unreached entry's distance, 0xFF, lies past any such speed. Plain byte
+        // compares, so that the loop runs on whole vectors of cells.
+        const auto s = uint8_t(speed);
+        for (int32_t c = 0; c < iBattleCells::COUNT; ++c) {
+            const uint8_t p = pass[c];
+            out.cell[c] = uint8_t((p >> 7) | (uint8_t(dists[c].data[0].dist <= s) << 1) |
+                                  (uint8_t(dists[c].data[1].dist <= s) << 2) |
+                                  (uint8_t((p & BPASS_KIND_MASK) == BPASS_MOAT) << 3));
+        }
+    } else {
+        const auto within = [speed](const iDistEntry& e) {
+            return uint8_t((e.dist <= speed) & ((e.dist != 0xFF) | (e.step != 0xFF)));
+        };
+        for (int32_t c = 0; c < iBattleCells::COUNT; ++c) {
+            const uint8_t p = pass[c];
+            out.cell[c] = uint8_t((p >> 7) | (within(dists[c].data[0]) << 1) | (within(dists[c].data[1]) << 2) |
+                                  (uint8_t(PassKind(p) == BPASS_MOAT) << 3));
+        }
     }
     out.cell[iBattleCells::OFF] = 0;
     // A group may always stay, and strike from the moat cell it stands on.
@@ -176,6 +188,12 @@ bool OnField(const iBattleGroup& enemy) {
     return IsBattleCell(enemy.Pos()) && IsBattleCell(enemy.TailPos());
 }
 
+template <typename T>
+void ReserveEntries(std::vector<T>& entries, const iBattleArmy& enemies) {
+    const size_t most = enemies.Count() * 2;
+    if (entries.capacity() < most) entries.reserve(most);
+}
+
 }  // namespace
 
 void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy) {
@@ -253,6 +271,9 @@ void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy) {
 }
 
 void AddTargetEntries(iBattleGroup& group, const iBattleArmy& enemies) {
+    // One entry at most per enemy cell: room for all once, not grown step by step.
+    ReserveEntries(group.MeleeEntries(), enemies);
+    ReserveEntries(group.PotTargets(), enemies);
     // The flood is read once for all the enemies.
     ReachBytes reach;
     const bool sized = FieldSized(group);
@@ -281,6 +302,7 @@ void AddShootEntries(iBattleGroup& group, const iBattleArmy& enemies, const Shot
             if (pass.IsValidPos(neb.x, neb.y) && PassKind(pass.GetAt(neb.x, neb.y)) == BPASS_ENEMY) return;
         }
     }
+    ReserveEntries(group.ShootEntries(), enemies);
     for (size_t i = 0; i < enemies.Count(); ++i) {
         const iBattleGroup& enemy = *enemies.At(i);
         if (!enemy.IsAlive()) continue;

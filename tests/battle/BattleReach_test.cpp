@@ -454,6 +454,8 @@ TEST_F(BattleReach, TargetEntriesMatchTheCoordinateModelOnRandomFields) {
         if (rand.Next(3) == 0)
             for (const iPoint& c : {a.Pos(), a.TailPos()}) field.Base().SetAt(c.x, c.y, BPASS_MOAT);
         field.Flood('A', unlimited);
+        // A speed past any distance a flood stores: only the entries it reached count.
+        if (round % 5 == 4) a.FurtSkills()[FSK_SPEED] += 300;
         for (const StackSetup& setup : setups) {
             if (setup.side == 0) continue;
             const iBattleGroup& enemy = field.Group(setup.letter);
