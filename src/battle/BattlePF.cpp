@@ -192,6 +192,43 @@ constexpr BfsNode MakeNode(uint8_t cell, uint8_t code) {
     return BfsNode(cell | code << 8);
 }
 
+// What a node queues, in the order it queues it, made once from the cell tables: a
+// node's six steps cost a load each instead of working out a neighbour and a code.
+struct FloodSteps {
+    // A pair of cells a two-cell stack steps onto: the node, and the pair by its left cell.
+    struct PairNode {
+        BfsNode node;
+        uint8_t pair;
+    };
+    // One cell: by the cell and the side of the step that led there, its own side first.
+    BfsNode one[kCells][2][HEX_NEB_COUNT];
+    // Two cells: by head and facing, the head's three steps, then the tail's turned round.
+    PairNode two[kCells][2][HEX_NEB_COUNT];
+
+    FloodSteps() : one{}, two{} {
+        const Cells& cells = Cells::Get();
+        for (int32_t c = 0; c < kCells; ++c) {
+            for (uint8_t f = 0; f < 2; ++f) {
+                for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+                    const uint8_t face = uint8_t(k < 3 ? f : f ^ 1);
+                    const uint32_t i = k % 3;
+                    const uint8_t code = MakeStepCode(face, i);
+                    one[c][f][k] = MakeNode(cells.neb[c][3u * face + i], code);
+                    const uint8_t head = k < 3 ? uint8_t(c) : cells.tail[c][f];
+                    const Cells::PairStep step =
+                        head == kOff ? Cells::PairStep{kOff, kOff, kOff} : cells.pairStep[head][face][i];
+                    two[c][f][k] = {MakeNode(step.head, code), step.pair};
+                }
+            }
+        }
+    }
+};
+
+const FloodSteps& Steps() {
+    static const FloodSteps steps;
+    return steps;
+}
+
 // Both facings' entries of a cell at once.
 void SetBoth(iBattleGroup::iDistCell& cell, uint8_t dist, uint8_t code) {
     cell.data[0] = {dist, code};
@@ -200,7 +237,7 @@ void SetBoth(iBattleGroup::iDistCell& cell, uint8_t dist, uint8_t code) {
 
 void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
-    const Cells& cells = Cells::Get();
+    const FloodSteps& steps = Steps();
     uint8_t open[kCells + 1];
     for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(IsStandable(pass[c]) | !walks);
     open[kOff] = 0;
@@ -229,14 +266,13 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         }
         if (d + 1 > last) continue;
         startAgain |= d == 1;
-        const uint8_t first = code & 1;
-        for (const uint8_t face : {first, uint8_t(first ^ 1)}) {
-            for (uint32_t i = 0; i < 3; ++i) {
-                const uint8_t n = cells.neb[c][3u * face + i];
-                queue[size] = MakeNode(n, MakeStepCode(face, i));
-                size += open[n];
-                open[n] = 0;
-            }
+        const BfsNode* next = steps.one[c][code & 1];
+        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+            const BfsNode node = next[k];
+            const auto n = uint8_t(node);
+            queue[size] = node;
+            size += open[n];
+            open[n] = 0;
         }
     }
     if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
@@ -253,6 +289,7 @@ constexpr struct PairOnField {
 void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
     const Cells& cells = Cells::Get();
+    const FloodSteps& steps = Steps();
     // A pair by its left cell: open while it has not been queued and the stack may
     // stand on both its cells.
     uint8_t standable[kCells + 1];
@@ -284,14 +321,12 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         }
         if (d > 0 && walks && PassKind(pass[c]) == BPASS_MOAT) continue;
         if (!unlimited && d + 1 > speed) continue;
-        const std::pair<uint8_t, uint8_t> ends[2] = {{c, f}, {tail, uint8_t(f ^ 1)}};
-        for (const auto& [head, face] : ends) {
-            for (uint32_t i = 0; i < 3; ++i) {
-                const Cells::PairStep step = cells.pairStep[head][face][i];
-                queue[size] = MakeNode(step.head, MakeStepCode(face, i));
-                size += open[step.pair];
-                open[step.pair] = 0;
-            }
+        const FloodSteps::PairNode* next = steps.two[c][f];
+        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+            const FloodSteps::PairNode step = next[k];
+            queue[size] = step.node;
+            size += open[step.pair];
+            open[step.pair] = 0;
         }
     }
 }
