@@ -113,18 +113,43 @@ void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
     if (IsBattleCell(group.Pos())) out.cell[iBattleCells::Index(group.Pos())] &= uint8_t(~ReachBytes::MOAT_FAR);
 }
 
+// What a neighbour of a target cell adds to the target's masks, by its HEX_NEBS index
+// and its reach byte: the potential-target bit of its melee direction in the low half,
+// the melee bit in the high half. Made once: the entries are made at every turn.
+struct NebMasks {
+    uint32_t bits[HEX_NEB_COUNT][16];
+
+    NebMasks() : bits{} {
+        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+            // Striking from the right-hand side faces left.
+            const uint32_t face = k < 3 ? 1 : 0;
+            for (uint32_t b = 0; b < 16; ++b) {
+                const uint32_t fits = b & ReachBytes::MOVE;
+                // A walker stops on entering the moat, so striking from it counts this
+                // turn only for a group that already stands there.
+                const uint32_t strikes = fits & (b >> (1 + face)) & ~(b >> 3);
+                bits[k][b] = (fits | strikes << 16) << HEX_NEB_DIR[k];
+            }
+        }
+    }
+};
+
+const NebMasks& GetNebMasks() {
+    static const NebMasks masks;
+    return masks;
+}
+
 // AddTargetEntries on field-sized maps against an enemy whose cells are all on the
 // field, by cell index and without a branch per neighbour.
 void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy, const ReachBytes& reach) {
     const iBattleCells& cells = iBattleCells::Get();
+    const NebMasks& masks = GetNebMasks();
     const uint8_t* r = reach.cell;
     const bool twoCell = group.Size() == 2;
 
     const bool enemyTwoCell = enemy.Size() == 2;
     const bool enemyLeft = FacingOf(enemy) == 1;
-    const uint8_t head = iBattleCells::Index(enemy.Pos());
-    const uint8_t tail = iBattleCells::Index(enemy.TailPos());
-    const uint8_t targets[2] = {enemyLeft ? head : tail, enemyLeft ? tail : head};
+    const iPoint targets[2] = {enemyLeft ? enemy.Pos() : enemy.TailPos(), enemyLeft ? enemy.TailPos() : enemy.Pos()};
     uint8_t middles[2] = {iBattleCells::OFF, iBattleCells::OFF};
     if (enemyTwoCell) {
         const int16_t(*nebs)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][FacingOf(enemy)];
@@ -133,35 +158,28 @@ void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy, con
     }
 
     for (size_t t = 0; t < (enemyTwoCell ? 2u : 1u); ++t) {
-        const uint8_t target = enemyTwoCell ? targets[t] : head;
-        const uint8_t* nebs = cells.neb[target];
-        uint32_t pot = 0;
-        uint32_t mel = 0;
-
-        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
-            const uint8_t neb = nebs[k];
-            // Striking from the right-hand side faces left.
-            const uint32_t face = k < 3 ? 1 : 0;
-            const uint32_t bits = r[neb];
-            uint32_t fits = bits & ReachBytes::MOVE;
-            if (twoCell) fits &= r[cells.tail[neb][face]];
-            // A walker stops on entering the moat, so striking from it counts this turn
-            // only for a group that already stands there.
-            const uint32_t strikes = fits & (bits >> (1 + face)) & ~(bits >> 3);
-            pot |= fits << HEX_NEB_DIR[k];
-            mel |= strikes << HEX_NEB_DIR[k];
-        }
+        const iPoint cell = enemyTwoCell ? targets[t] : enemy.Pos();
+        const uint8_t* nebs = cells.neb[iBattleCells::Index(cell)];
+        // Potential-target bits low, melee bits high, as in NebMasks.
+        uint32_t both = 0;
 
         if (twoCell) {
+            for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+                const uint8_t neb = nebs[k];
+                // The body must fit too: its tail cell's MOVE bit joins the head's.
+                const uint32_t tail = r[cells.tail[neb][k < 3 ? 1 : 0]];
+                both |= masks.bits[k][r[neb] & (tail | ~uint32_t{ReachBytes::MOVE})];
+            }
             // Lying over the two cells above or below: the heads beside them by facing.
             const uint32_t straddles[2][3] = {{0, 3, MDIR_ABOVE}, {2, 5, MDIR_BELOW}};
             for (const auto& s : straddles) {
                 const uint32_t right = r[nebs[s[0]]];
                 const uint32_t left = r[nebs[s[1]]];
                 const uint32_t fits = right & left & ReachBytes::MOVE;
-                pot |= fits << s[2];
-                mel |= (fits & (right >> 1) & (left >> 2)) << s[2];
+                both |= (fits | (fits & (right >> 1) & (left >> 2)) << 16) << s[2];
             }
+        } else {
+            for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) both |= masks.bits[k][r[nebs[k]]];
         }
 
         if (enemyTwoCell) {
@@ -171,12 +189,12 @@ void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy, con
             for (size_t m = 0; m < 2; ++m) {
                 const uint32_t bits = r[middles[m]];
                 const uint32_t fits = bits & ReachBytes::MOVE;
-                pot |= fits << dirs[m];
-                mel |= (fits & ((bits >> 1) | (bits >> 2))) << dirs[m];
+                both |= (fits | (fits & ((bits >> 1) | (bits >> 2))) << 16) << dirs[m];
             }
         }
 
-        const iPoint cell{target % BATTLE_FIELD_W, target / BATTLE_FIELD_W};
+        const uint32_t mel = both >> 16;
+        const uint32_t pot = both & 0xFFFF;
         if (mel != 0)
             group.AddMeleeMask(cell, uint16_t(mel));
         else if (pot != 0)
