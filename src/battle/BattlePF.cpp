@@ -340,13 +340,24 @@ struct FlierFlood {
     iBattleGroup::iDistCell dists[kCells];
 };
 
+// 1 for a cell with a cell of its row on its left.
+constexpr struct LeftOnField {
+    uint8_t cell[kCells];
+    constexpr LeftOnField() : cell{} {
+        for (int32_t c = 0; c < kCells; ++c) cell[c] = c % BATTLE_FIELD_W != 0 ? 1 : 0;
+    }
+} kLeftOnField;
+
+// Over the whole field at once, with the rows' ends masked, so that the loops run on
+// whole vectors of cells.
 void MarkStandablePairs(uint8_t* pass) {
-    for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
-        uint8_t* row = pass + y * BATTLE_FIELD_W;
-        uint8_t standable[BATTLE_FIELD_W + 2] = {};
-        for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) standable[x + 1] = IsStandable(row[x]);
-        for (int32_t x = 0; x < BATTLE_FIELD_W; ++x)
-            row[x] |= uint8_t(standable[x + 1] & (standable[x] | standable[x + 2])) << 7;
+    static_assert(BPASS_MOAT == 1 && BPASS_FREE == 2 && BPASS_GATE == 3, "the standable kinds are 1 to 3");
+    uint8_t standable[kCells + 2] = {};  // one spare on either side
+    for (int32_t c = 0; c < kCells; ++c) standable[c + 1] = uint8_t(uint8_t(PassKind(pass[c]) - 1) < 3);
+    for (int32_t c = 0; c < kCells; ++c) {
+        const uint8_t left = standable[c] & kLeftOnField.cell[c];
+        const uint8_t right = standable[c + 2] & kPairOnField.cell[c];
+        pass[c] |= uint8_t((standable[c + 1] & (left | right)) << 7);
     }
 }
 
@@ -365,9 +376,10 @@ void FlierFloodUnlimited(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t 
 }
 
 bool HasMoat(const uint8_t* pass) {
-    for (int32_t c = 0; c < kCells; ++c)
-        if (PassKind(pass[c]) == BPASS_MOAT) return true;
-    return false;
+    // Without an early way out, so that the loop runs on whole vectors of cells.
+    uint8_t moat = 0;
+    for (int32_t c = 0; c < kCells; ++c) moat |= uint8_t(PassKind(pass[c]) == BPASS_MOAT);
+    return moat != 0;
 }
 
 }  // namespace
