@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "battle/BattleArmy.h"
 #include "battle/BattleGeometry.h"
@@ -21,18 +22,33 @@ void BuildReach(iBattleGroup& group, const iBattleArmy& enemies, bool unlimited,
 
 constexpr int32_t kCells = BATTLE_FIELD_W * BATTLE_FIELD_H;
 
-// The living groups of an army on each cell, each group counted once per cell. False,
-// with the count unfinished, when a living group does not stand on the field: marking
-// its cells must then warn, as UpdatePassMap does.
-bool CountCells(uint8_t* counts, const iBattleArmy& army) {
+// A living group and its cells by index.
+struct Living {
+    iBattleGroup* group;
+    uint8_t head;
+    uint8_t tail;
+};
+// Armies hold their slots and the stacks summoned into them; more is left to the slow path.
+constexpr size_t kMaxLiving = 32;
+
+// The living groups of an army, listed and counted on each cell, each group once per
+// cell. False, with the list unfinished, when the army holds more groups than the list,
+// or when a living group does not stand on the field: marking its cells must then
+// warn, as UpdatePassMap does.
+bool ListLiving(const iBattleArmy& army, uint8_t* counts, Living* living, size_t& count) {
+    if (army.Count() > kMaxLiving) return false;
+    count = 0;
     for (size_t i = 0; i < army.Count(); ++i) {
-        const iBattleGroup& group = *army.At(i);
+        iBattleGroup& group = *army.At(i);
         if (!group.IsAlive()) continue;
         const iPoint head = group.Pos();
         const iPoint tail = group.TailPos();
         if (!IsBattleCell(head) || !IsBattleCell(tail)) return false;
-        ++counts[head.y * BATTLE_FIELD_W + head.x];
-        if (tail != head) ++counts[tail.y * BATTLE_FIELD_W + tail.x];
+        const auto h = uint8_t(head.y * BATTLE_FIELD_W + head.x);
+        const auto t = uint8_t(tail.y * BATTLE_FIELD_W + tail.x);
+        ++counts[h];
+        if (t != h) ++counts[t];
+        living[count++] = {&group, h, t};
     }
     return true;
 }
@@ -41,7 +57,7 @@ bool CountCells(uint8_t* counts, const iBattleArmy& army) {
 // for each way the army's groups see the fort: the base with the fort, then every
 // living friend, then every living enemy. Each group's map is its view but on its own
 // cells, which the group leaves to whatever else stands there.
-void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleArmy& friends,
+void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, const Living* living, size_t count,
                         const uint8_t* friendCount, const uint8_t* enemyCount) {
     struct SideView {
         const uint8_t* baseFort;  // the base with the fort applied
@@ -51,9 +67,8 @@ void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* f
     bool made[2] = {false, false};
     // Kept for their storage; without a fort the base itself is the view's ground.
     static thread_local iMapT<unsigned char> fortMaps[2];
-    for (size_t i = 0; i < friends.Count(); ++i) {
-        iBattleGroup& group = *friends.At(i);
-        if (!group.IsAlive()) continue;
+    for (size_t i = 0; i < count; ++i) {
+        iBattleGroup& group = *living[i].group;
         // Only the fort tells the castle's stacks from the others.
         const bool castleSide = fort != nullptr && IsCastleSide(group);
         SideView& view = views[castleSide];
@@ -81,14 +96,12 @@ void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* f
         if (pass.GetWidth() != BATTLE_FIELD_W || pass.GetHeight() != BATTLE_FIELD_H)
             pass.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
         uint8_t* cells = pass.GetPtr();
-        std::copy_n(view.marked, kCells, cells);
+        std::memcpy(cells, view.marked, sizeof view.marked);
         // The group counts once on each of its own cells.
-        for (const iPoint& cell : {group.Pos(), group.TailPos()}) {
-            const int32_t c = cell.y * BATTLE_FIELD_W + cell.x;
+        for (const uint8_t c : {living[i].head, living[i].tail})
             cells[c] = enemyCount[c]        ? uint8_t(BPASS_ENEMY)
                        : friendCount[c] > 1 ? uint8_t(BPASS_FRIEND)
                                             : view.baseFort[c];
-        }
     }
 }
 
@@ -113,10 +126,12 @@ void PrepareBattlePassMaps(const iMapT<unsigned char>& base, const iPassMapLayer
                            iBattleArmy& defender) {
     // This runs at every turn: the groups share what their maps are made of.
     uint8_t counts[2][kCells] = {};
-    if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H && CountCells(counts[0], assaulter) &&
-        CountCells(counts[1], defender)) {
-        UpdateArmyPassMaps(base, fort, assaulter, counts[0], counts[1]);
-        UpdateArmyPassMaps(base, fort, defender, counts[1], counts[0]);
+    Living living[2][kMaxLiving];
+    size_t count[2] = {0, 0};
+    if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H &&
+        ListLiving(assaulter, counts[0], living[0], count[0]) && ListLiving(defender, counts[1], living[1], count[1])) {
+        UpdateArmyPassMaps(base, fort, living[0], count[0], counts[0], counts[1]);
+        UpdateArmyPassMaps(base, fort, living[1], count[1], counts[1], counts[0]);
         return;
     }
     for (size_t i = 0; i < assaulter.Count(); ++i)
