@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BattleFieldText.h"
+#include "battle/BattleArmy.h"
 #include "battle/BattleFieldReach.h"
+#include "battle/BattleGroup.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -89,6 +92,38 @@ TEST_F(BattleFieldReach, InteractiveAiSeesWhatEveryStackCouldStrike) {
     ASSERT_EQ(field.Group('C').MeleeEntries().size(), 1u);
     EXPECT_EQ(field.Group('C').MeleeEntries()[0].cell, iPoint(3, 4));
     EXPECT_TRUE(field.Group('C').PotTargets().empty()) << "C's own map is limited";
+}
+
+// An army of more groups than the turn's list holds (dead ones count) takes the general
+// path: every living stack must get the map it gets on the list's path.
+TEST_F(BattleFieldReach, ALargeArmyGetsTheSameMapsAsASmallOne) {
+    const Picture picture = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . B b . # . . . . C .",
+                             ". . . . . . . . . . .",  " . A . . . . . . . D .", ". . . . # # . . . . .",
+                             " . . . . . . . . E e .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    const std::vector<StackSetup> stacks = {{'A', 0, 2}, {'B', 0, 2}, {'C', 1, 2}, {'D', 1, 2}, {'E', 1, 2}};
+    Scenario small(picture, stacks);
+    Scenario large(picture, stacks);
+    ASSERT_EQ(small.Error(), "");
+    ASSERT_EQ(large.Error(), "");
+    for (size_t side = 0; side < 2; ++side) {
+        for (int i = 0; i < 40; ++i) {
+            auto group =
+                std::make_unique<iBattleGroup>(iCreatGroup(CREATURE_TYPE(1), 10), int32_t(large.Army(side).Count()),
+                                               &large.Member(side), &large.Driver(), 0);
+            group->Place({4, 2});  // under a rock: only a living stack there would show
+            group->DestroyGroup();
+            large.Army(side).AddGroup(std::move(group));
+        }
+    }
+    PrepareBattlePassMaps(small.Base(), nullptr, small.Assaulter(), small.Defender());
+    PrepareBattlePassMaps(large.Base(), nullptr, large.Assaulter(), large.Defender());
+    for (const char letter : std::string("ABCDE")) {
+        const iMapT<unsigned char>& want = small.Group(letter).PassMap();
+        const iMapT<unsigned char>& got = large.Group(letter).PassMap();
+        EXPECT_EQ(std::vector<uint8_t>(got.GetPtr(), got.GetPtr() + got.CellCount()),
+                  std::vector<uint8_t>(want.GetPtr(), want.GetPtr() + want.CellCount()))
+            << letter;
+    }
 }
 
 TEST_F(BattleFieldReach, AGroupOfNeitherArmyRebuildsNothing) {
