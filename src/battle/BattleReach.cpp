@@ -139,67 +139,71 @@ const NebMasks& GetNebMasks() {
     return masks;
 }
 
-// AddTargetEntries on field-sized maps against an enemy whose cells are all on the
-// field, by cell index and without a branch per neighbour.
-void AddTargetEntriesOnField(iBattleGroup& group, const iBattleGroup& enemy, const ReachBytes& reach) {
+// AddTargetEntries on field-sized maps against each enemy forEach hands to its callback,
+// every one with all its cells on the field, by cell index and without a branch per
+// neighbour. The tables are looked up once for all the enemies.
+template <typename ForEachEnemy>
+void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEachEnemy&& forEach) {
     const iBattleCells& cells = iBattleCells::Get();
     const NebMasks& masks = GetNebMasks();
     const uint8_t* r = reach.cell;
     const bool twoCell = group.Size() == 2;
-
-    const bool enemyTwoCell = enemy.Size() == 2;
-    const bool enemyLeft = FacingOf(enemy) == 1;
-    const iPoint targets[2] = {enemyLeft ? enemy.Pos() : enemy.TailPos(), enemyLeft ? enemy.TailPos() : enemy.Pos()};
-    uint8_t middles[2] = {iBattleCells::OFF, iBattleCells::OFF};
-    if (enemyTwoCell) {
-        const int16_t(*nebs)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][FacingOf(enemy)];
-        middles[0] = iBattleCells::Index({enemy.Pos().x + nebs[1][0], enemy.Pos().y + nebs[1][1]});
-        middles[1] = iBattleCells::Index({enemy.Pos().x + nebs[5][0], enemy.Pos().y + nebs[5][1]});
-    }
-
-    for (size_t t = 0; t < (enemyTwoCell ? 2u : 1u); ++t) {
-        const iPoint cell = enemyTwoCell ? targets[t] : enemy.Pos();
-        const uint8_t* nebs = cells.neb[iBattleCells::Index(cell)];
-        // Potential-target bits low, melee bits high, as in NebMasks.
-        uint32_t both = 0;
-
-        if (twoCell) {
-            for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
-                const uint8_t neb = nebs[k];
-                // The body must fit too: its tail cell's MOVE bit joins the head's.
-                const uint32_t tail = r[cells.tail[neb][k < 3 ? 1 : 0]];
-                both |= masks.bits[k][r[neb] & (tail | ~uint32_t{ReachBytes::MOVE})];
-            }
-            // Lying over the two cells above or below: the heads beside them by facing.
-            const uint32_t straddles[2][3] = {{0, 3, MDIR_ABOVE}, {2, 5, MDIR_BELOW}};
-            for (const auto& s : straddles) {
-                const uint32_t right = r[nebs[s[0]]];
-                const uint32_t left = r[nebs[s[1]]];
-                const uint32_t fits = right & left & ReachBytes::MOVE;
-                both |= (fits | (fits & (right >> 1) & (left >> 2)) << 16) << s[2];
-            }
-        } else {
-            for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) both |= masks.bits[k][r[nebs[k]]];
-        }
-
+    forEach([&](const iBattleGroup& enemy) {
+        const bool enemyTwoCell = enemy.Size() == 2;
+        const bool enemyLeft = FacingOf(enemy) == 1;
+        const iPoint targets[2] = {enemyLeft ? enemy.Pos() : enemy.TailPos(),
+                                   enemyLeft ? enemy.TailPos() : enemy.Pos()};
+        uint8_t middles[2] = {iBattleCells::OFF, iBattleCells::OFF};
         if (enemyTwoCell) {
-            const bool left = t == 0;
-            const int32_t dirs[2] = {left ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID,
-                                     left ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID};
-            for (size_t m = 0; m < 2; ++m) {
-                const uint32_t bits = r[middles[m]];
-                const uint32_t fits = bits & ReachBytes::MOVE;
-                both |= (fits | (fits & ((bits >> 1) | (bits >> 2))) << 16) << dirs[m];
-            }
+            const int16_t(*nebs)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][FacingOf(enemy)];
+            middles[0] = iBattleCells::Index({enemy.Pos().x + nebs[1][0], enemy.Pos().y + nebs[1][1]});
+            middles[1] = iBattleCells::Index({enemy.Pos().x + nebs[5][0], enemy.Pos().y + nebs[5][1]});
         }
 
-        const uint32_t mel = both >> 16;
-        const uint32_t pot = both & 0xFFFF;
-        if (mel != 0)
-            group.AddMeleeMask(cell, uint16_t(mel));
-        else if (pot != 0)
-            group.AddPotTargetMask(cell, uint16_t(pot));
-    }
+        for (size_t t = 0; t < (enemyTwoCell ? 2u : 1u); ++t) {
+            const iPoint cell = enemyTwoCell ? targets[t] : enemy.Pos();
+            const uint8_t* nebs = cells.neb[iBattleCells::Index(cell)];
+            // Potential-target bits low, melee bits high, as in NebMasks.
+            uint32_t both = 0;
+
+            if (twoCell) {
+                for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
+                    const uint8_t neb = nebs[k];
+                    // The body must fit too: its tail cell's MOVE bit joins the head's.
+                    const uint32_t tail = r[cells.tail[neb][k < 3 ? 1 : 0]];
+                    both |= masks.bits[k][r[neb] & (tail | ~uint32_t{ReachBytes::MOVE})];
+                }
+                // Lying over the two cells above or below: the heads beside them by facing.
+                const uint32_t straddles[2][3] = {{0, 3, MDIR_ABOVE}, {2, 5, MDIR_BELOW}};
+                for (const auto& s : straddles) {
+                    const uint32_t right = r[nebs[s[0]]];
+                    const uint32_t left = r[nebs[s[1]]];
+                    const uint32_t fits = right & left & ReachBytes::MOVE;
+                    both |= (fits | (fits & (right >> 1) & (left >> 2)) << 16) << s[2];
+                }
+            } else {
+                for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) both |= masks.bits[k][r[nebs[k]]];
+            }
+
+            if (enemyTwoCell) {
+                const bool left = t == 0;
+                const int32_t dirs[2] = {left ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID,
+                                         left ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID};
+                for (size_t m = 0; m < 2; ++m) {
+                    const uint32_t bits = r[middles[m]];
+                    const uint32_t fits = bits & ReachBytes::MOVE;
+                    both |= (fits | (fits & ((bits >> 1) | (bits >> 2))) << 16) << dirs[m];
+                }
+            }
+
+            const uint32_t mel = both >> 16;
+            const uint32_t pot = both & 0xFFFF;
+            if (mel != 0)
+                group.AddMeleeMask(cell, uint16_t(mel));
+            else if (pot != 0)
+                group.AddPotTargetMask(cell, uint16_t(pot));
+        }
+    });
 }
 
 bool OnField(const iBattleGroup& enemy) {
@@ -221,7 +225,7 @@ void AddTargetEntries(iBattleGroup& group, const iBattleGroup& enemy) {
     if (FieldSized(group) && OnField(enemy)) {
         ReachBytes reach;
         MakeReachBytes(group, reach);
-        AddTargetEntriesOnField(group, enemy, reach);
+        AddTargetEntriesOnField(group, reach, [&enemy](auto&& add) { add(enemy); });
         return;
     }
     const int32_t speed = group.Speed();
@@ -296,11 +300,21 @@ void AddTargetEntries(iBattleGroup& group, const iBattleArmy& enemies) {
     ReachBytes reach;
     const bool sized = FieldSized(group);
     if (sized) MakeReachBytes(group, reach);
+    bool allOnField = sized;
+    for (size_t i = 0; i < enemies.Count() && allOnField; ++i)
+        allOnField = !enemies.At(i)->IsAlive() || OnField(*enemies.At(i));
+    if (allOnField) {
+        AddTargetEntriesOnField(group, reach, [&enemies](auto&& add) {
+            for (size_t i = 0; i < enemies.Count(); ++i)
+                if (enemies.At(i)->IsAlive()) add(*enemies.At(i));
+        });
+        return;
+    }
     for (size_t i = 0; i < enemies.Count(); ++i) {
         const iBattleGroup& enemy = *enemies.At(i);
         if (!enemy.IsAlive()) continue;
         if (sized && OnField(enemy))
-            AddTargetEntriesOnField(group, enemy, reach);
+            AddTargetEntriesOnField(group, reach, [&enemy](auto&& add) { add(enemy); });
         else
             AddTargetEntries(group, enemy);
     }
