@@ -534,7 +534,9 @@ bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBa
         return true;
     }
 
-    std::vector<iBattleGroup*> candidates;
+    // Kept for its capacity; read only before the act runs.
+    static thread_local std::vector<iBattleGroup*> candidates;
+    candidates.clear();
     CollectSpellCandidates(*spell, *caster, level, cell, group, m_assaulterArmy, m_defenderArmy, candidates);
     if (candidates.empty()) return false;
     if (hero) hero->SpellBook().AddFavorite(static_cast<uint16_t>(spell->Id()));

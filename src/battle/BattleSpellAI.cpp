@@ -18,6 +18,7 @@
 #include "battle/Spells.h"
 #include "core/CreatureDesc.h"
 #include "core/Log.h"
+#include "core/SpellDesc.h"
 #include "platform/Log.h"
 #include "world/Army.h"
 #include "world/Hero.h"
@@ -67,30 +68,6 @@ std::vector<iBattleGroup*>& Scratch(size_t which) {
     static thread_local std::vector<iBattleGroup*> lists[2];
     lists[which].clear();
     return lists[which];
-}
-
-// The one group of the spell's valid targets worth most, and its value; none when
-// every target is worth 0.
-void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
-    std::vector<iBattleGroup*>& candidates = Scratch(0);
-    engine.SelectSpellTargets(desc.spell, candidates);
-    std::vector<iBattleGroup*>& one = Scratch(1);
-    one.resize(1);
-    iBattleGroup* taken = nullptr;
-    int32_t takenValue = 0;
-    for (iBattleGroup* group : candidates) {
-        one[0] = group;
-        const int32_t v = value(one, desc);
-        if (v == 0) continue;
-        if (taken && v <= takenValue) continue;
-        taken = group;
-        takenValue = v;
-    }
-    if (!taken) {
-        LOG_DEBUG(kLogGroup, "No taget!\r\n");
-        return;
-    }
-    best.Offer(takenValue, desc.spell, taken->Pos(), taken);
 }
 
 // The on-field cells an area spell covers around each centre, as cell indices, and the
@@ -149,39 +126,67 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
 
 // What one target adds to a value; a value is the sum over its targets, never below 0.
 // Every class valued per target has one, so an area's many covers add up the parts of
-// the few stacks on the field instead of valuing each cover's list anew.
-using SpellTermFunc = int64_t (*)(const iBattleGroup& group, const BattleStateDesc& desc);
+// the few stacks on the field instead of valuing each cover's list anew. The spell is
+// taken as its kind once per list, not once per target.
+struct Terms {
+    explicit Terms(const BattleStateDesc& d) : desc(d) {
+        // Only the kind the class's term reads.
+        switch (d.spell ? d.spell->Class() : SPC_COUNT) {
+            case SPC_DAMAGE:
+                damage = dynamic_cast<const iSpell_Damage*>(d.spell);
+                break;
+            case SPC_RESURRECT:
+                resurrect = dynamic_cast<const iSpell_Resurrect*>(d.spell);
+                break;
+            case SPC_CURE:
+                cure = dynamic_cast<const iSpell_Cure*>(d.spell);
+                break;
+            default:
+                break;
+        }
+    }
 
-int64_t DamageTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
-    const auto* spell = dynamic_cast<const iSpell_Damage*>(desc.spell);
+    const BattleStateDesc& desc;
+    const iSpell_Damage* damage = nullptr;
+    const iSpell_Resurrect* resurrect = nullptr;
+    const iSpell_Cure* cure = nullptr;
+};
+
+using SpellTermFunc = int64_t (*)(const iBattleGroup& group, const Terms& terms);
+
+int64_t DamageTerm(const iBattleGroup& group, const Terms& terms) {
+    const iSpell_Damage* spell = terms.damage;
     if (!spell) return 0;
+    const BattleStateDesc& desc = terms.desc;
     const int32_t damage = desc.magic ? spell->Damage(*desc.magic, &group) : spell->EstimateDamage(desc.hero, &group);
     const int32_t v = CalcTargetDmgValue(&group, std::min(damage, group.HitPointsLeft()));
     return SameSide(group, desc.member) ? -int64_t{10} * v : int64_t{v};
 }
 
-int64_t ResurrectTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
-    const auto* spell = dynamic_cast<const iSpell_Resurrect*>(desc.spell);
+int64_t ResurrectTerm(const iBattleGroup& group, const Terms& terms) {
+    const iSpell_Resurrect* spell = terms.resurrect;
     if (!spell || !group.CanResurrect()) return 0;
+    const BattleStateDesc& desc = terms.desc;
     const int64_t estimate =
         std::max(0, desc.magic ? spell->HitPoints(*desc.magic) : spell->EstimateHitPoints(desc.hero));
     return std::min(MissingHitPoints(group), estimate);
 }
 
-int64_t BlindTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
-    (void)desc;
+int64_t BlindTerm(const iBattleGroup& group, const Terms& terms) {
+    (void)terms;
     return group.IsBlinded() ? 0 : group.HitPointsLeft() / 2;
 }
 
-int64_t DispelTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
-    (void)desc;
+int64_t DispelTerm(const iBattleGroup& group, const Terms& terms) {
+    (void)terms;
     if (group.IsBlinded()) return group.HitPointsLeft();
     return group.SpellsDispos() == 2 ? group.HitPointsLeft() / 3 : 0;
 }
 
-int64_t CureTerm(const iBattleGroup& group, const BattleStateDesc& desc) {
-    const auto* spell = dynamic_cast<const iSpell_Cure*>(desc.spell);
+int64_t CureTerm(const iBattleGroup& group, const Terms& terms) {
+    const iSpell_Cure* spell = terms.cure;
     if (!spell) return 0;
+    const BattleStateDesc& desc = terms.desc;
     const int64_t healing = desc.magic ? spell->HitPoints(*desc.magic) : spell->EstimateHitPoints(desc.hero);
     const int64_t wound = int64_t{group.FullHitPoints()} - group.TopHitPoints();
     return 2 * std::min(healing, wound) + (group.IsBlinded() ? group.HitPointsLeft() : 0);
@@ -210,9 +215,42 @@ int32_t SumOfTerms(int64_t sum) {
 }
 
 int32_t SumTerms(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc, SpellTermFunc term) {
+    const Terms terms(desc);
     int64_t sum = 0;
-    for (const iBattleGroup* group : targets) sum += term(*group, desc);
+    for (const iBattleGroup* group : targets) sum += term(*group, terms);
     return SumOfTerms(sum);
+}
+
+// The one group of the spell's valid targets worth most, and its value; none when
+// every target is worth 0.
+void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
+    std::vector<iBattleGroup*>& candidates = Scratch(0);
+    engine.SelectSpellTargets(desc.spell, candidates);
+    // A list of one valued per target is that target's term.
+    const SpellTermFunc term = GetSpellTermFunc(desc.spell);
+    const Terms terms(desc);
+    std::vector<iBattleGroup*>& one = Scratch(1);
+    if (!term) one.resize(1);
+    iBattleGroup* taken = nullptr;
+    int32_t takenValue = 0;
+    for (iBattleGroup* group : candidates) {
+        int32_t v = 0;
+        if (term) {
+            v = SumOfTerms(term(*group, terms));
+        } else {
+            one[0] = group;
+            v = value(one, desc);
+        }
+        if (v == 0) continue;
+        if (taken && v <= takenValue) continue;
+        taken = group;
+        takenValue = v;
+    }
+    if (!taken) {
+        LOG_DEBUG(kLogGroup, "No taget!\r\n");
+        return;
+    }
+    best.Offer(takenValue, desc.spell, taken->Pos(), taken);
 }
 
 // The centre whose covered living groups are worth most. The groups are found through
@@ -220,43 +258,56 @@ int32_t SumTerms(const std::vector<iBattleGroup*>& targets, const BattleStateDes
 // on that stack's own cells.
 void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SCHOOL_LEVEL level,
                     ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
-    const iBattleUnit_Hero caster(desc.member);
     const iMapT<uint8_t>& passMap = current.PassMap();
+    const iBattleMember* side = desc.member;
+    // CanCast's filter at the level of the hero the side casts with.
+    const iBattleUnit_Hero caster(desc.member);
+    const MAGIC_SCHOOL_LEVEL casterLevel = iBaseSpell::GetSchoolLevel(desc.spell->Id(), caster.GetHero());
 
-    // The group a cover of each cell takes, null for none: the living stack there (side
-    // A's first) when the pass map shows one or it is the current stack's own cell, and
-    // the spell may be cast on it. Every centre's covers read this one table.
-    constexpr int32_t kCells = BATTLE_FIELD_W * BATTLE_FIELD_H;
-    iBattleGroup* onCell[kCells] = {};
-    for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
-        for (size_t i = 0; i < army->Count(); ++i) {
-            iBattleGroup* group = army->At(i);
-            if (!group->IsAlive()) continue;
-            for (const iPoint& cell : {group->Pos(), group->TailPos()})
-                if (IsBattleCell(cell) && !onCell[cell.y * BATTLE_FIELD_W + cell.x])
-                    onCell[cell.y * BATTLE_FIELD_W + cell.x] = group;
-        }
-    }
-    // The groups a cover may take, each asked once whether the spell may be cast on it;
-    // a cell names its group by its place here plus one. No more groups than cells.
+    // A cover takes on a cell the first living stack there (side A's first) when the
+    // pass map shows one or it is the current stack's own cell, and the spell may be
+    // cast on it. The stacks are walked in that order, each claiming its free cells.
+    constexpr size_t kCells = CoverTable::kCells;
+    uint64_t claimed[(kCells + 63) / 64] = {};
+    // The groups a cover may take, each asked once whether the spell may be cast on it,
+    // and the cells they are taken on with their place among them. No more than cells.
     struct Castable {
         iBattleGroup* group;
         bool yes;
     };
+    struct Hit {
+        uint8_t cell;
+        uint8_t at;
+    };
     Castable castable[kCells];
     size_t castableCount = 0;
-    uint8_t hits[kCells] = {};
-    for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
-        for (int32_t x = 0; x < BATTLE_FIELD_W; ++x) {
-            iBattleGroup* group = onCell[y * BATTLE_FIELD_W + x];
-            if (!group || !passMap.IsValidPos(x, y)) continue;
-            // The stack's own pass map leaves its own cells free, yet the spell hits it.
-            const uint8_t kind = PassKind(passMap.GetAt(x, y));
-            if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell({x, y})) continue;
-            size_t at = 0;
-            while (at < castableCount && castable[at].group != group) ++at;
-            if (at == castableCount) castable[castableCount++] = {group, desc.spell->CanCast(&caster, group)};
-            if (castable[at].yes) hits[y * BATTLE_FIELD_W + x] = static_cast<uint8_t>(at + 1);
+    Hit hitCells[kCells];
+    size_t hitCount = 0;
+    for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
+        for (size_t i = 0; i < army->Count(); ++i) {
+            iBattleGroup* group = army->At(i);
+            if (!group->IsAlive()) continue;
+            const iPoint cells[2] = {group->Pos(), group->TailPos()};
+            const size_t cellCount = cells[1] == cells[0] ? 1 : 2;
+            size_t at = kCells;  // its place once asked
+            for (size_t n = 0; n < cellCount; ++n) {
+                const iPoint& cell = cells[n];
+                if (!IsBattleCell(cell)) continue;
+                const size_t idx = size_t(cell.y) * BATTLE_FIELD_W + size_t(cell.x);
+                uint64_t& word = claimed[idx / 64];
+                const uint64_t bit = uint64_t{1} << (idx % 64);
+                if (word & bit) continue;
+                word |= bit;
+                if (!passMap.IsValidPos(cell.x, cell.y)) continue;
+                // The stack's own pass map leaves its own cells free, yet the spell hits it.
+                const uint8_t kind = PassKind(passMap.GetAt(cell.x, cell.y));
+                if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell(cell)) continue;
+                if (at == kCells) {
+                    at = castableCount++;
+                    castable[at] = {group, side && desc.spell->CanCastFor(*side, casterLevel, group)};
+                }
+                if (castable[at].yes) hitCells[hitCount++] = {uint8_t(idx), uint8_t(at)};
+            }
         }
     }
 
@@ -264,22 +315,29 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
     constexpr size_t kMaskGroups = 64;
     const SpellTermFunc term = castableCount <= kMaskGroups ? GetSpellTermFunc(desc.spell) : nullptr;
     int64_t parts[kMaskGroups] = {};
-    if (term)
+    if (term) {
+        const Terms terms(desc);
         for (size_t i = 0; i < castableCount; ++i)
-            if (castable[i].yes) parts[i] = term(*castable[i].group, desc);
+            if (castable[i].yes) parts[i] = term(*castable[i].group, terms);
+    }
 
     iPoint taken = cInvalidPoint;
     int32_t takenValue = 0;
     const CoverTable& table = Covers(engine, *desc.spell, level);
     // The set of groups of each centre's cover, marked from the few cells they stand on.
     uint64_t groupsOf[CoverTable::kCentres];
+    uint8_t hits[kCells];
     if (term) {
         std::fill(std::begin(groupsOf), std::end(groupsOf), uint64_t{0});
-        for (size_t cell = 0; cell < CoverTable::kCells; ++cell) {
-            if (!hits[cell]) continue;
-            const uint64_t bit = uint64_t{1} << (hits[cell] - 1);
+        for (size_t h = 0; h < hitCount; ++h) {
+            const uint8_t cell = hitCells[h].cell;
+            const uint64_t bit = uint64_t{1} << hitCells[h].at;
             for (size_t k = 0; k < table.centreCount[cell]; ++k) groupsOf[table.centres[cell][k]] |= bit;
         }
+    } else {
+        // Each cell names its group by its place plus one, 0 for none.
+        std::fill(std::begin(hits), std::end(hits), uint8_t{0});
+        for (size_t h = 0; h < hitCount; ++h) hits[hitCells[h].cell] = static_cast<uint8_t>(hitCells[h].at + 1);
     }
     std::vector<iBattleGroup*>& targets = Scratch(0);
     for (int32_t y = 0; y < kCentreRows; ++y) {
@@ -398,20 +456,32 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
     BattleStateDesc desc;
     desc.hero = hero;
     desc.member = member;
-    const iBattleMember::Side side = member->GetSide();
-    desc.ownPower = engine.ArmyOf(side).ArmyPower();
-    desc.enemyPower =
-        engine.ArmyOf(side == iBattleMember::ASSAULTER ? iBattleMember::DEFENDER : iBattleMember::ASSAULTER)
-            .ArmyPower();
+    // Only a summon weighs the armies.
+    bool powersTaken = false;
 
+    // The hero's casting depends on the spell's school alone: each school's is taken
+    // once a turn, for the cost and for every target's estimate.
+    iCasterMagic schools[MSCH_COUNT];
+    bool schoolTaken[MSCH_COUNT] = {};
     Choice best;
     const iSpellBook& book = hero->SpellBook();
     for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
         const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
         if (!spell) continue;
         if (debug) LOG_DEBUG(kLogGroup, "Processing %s: ", spell->Name());
-        const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(spell->Id(), hero);
-        if (hero->ManaPts() < iBaseSpell::GetSpellCost(spell->Id(), hero)) {
+        const MAGIC_SPELL id = spell->Id();
+        const int32_t school = id >= 0 && id < MSP_COUNT ? SPELL_DESCRIPTORS[id].school : -1;
+        iCasterMagic unschooled;
+        iCasterMagic* magic = &unschooled;
+        if (school >= 0 && school < MSCH_COUNT) {
+            magic = &schools[school];
+            if (!schoolTaken[school]) *magic = CasterMagicOf(hero, id);
+            schoolTaken[school] = true;
+        } else {
+            unschooled = CasterMagicOf(hero, id);
+        }
+        const MAGIC_SCHOOL_LEVEL level = magic->level;
+        if (hero->ManaPts() < iBaseSpell::GetSpellCostAt(id, level)) {
             if (debug) LOG_DEBUG(kLogGroup, "Not enough mana points!\r\n");
             continue;
         }
@@ -420,10 +490,16 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
             if (debug) LOG_DEBUG(kLogGroup, "This spell isn't supported by AI!\r\n");
             continue;
         }
-        // Every target's estimate would ask the hero for the same skills and artifacts.
-        const iCasterMagic magic = CasterMagicOf(hero, spell->Id());
+        if (value == ProcessSpellValue_Summon && !powersTaken) {
+            const iBattleMember::Side side = member->GetSide();
+            desc.ownPower = engine.ArmyOf(side).ArmyPower();
+            desc.enemyPower =
+                engine.ArmyOf(side == iBattleMember::ASSAULTER ? iBattleMember::DEFENDER : iBattleMember::ASSAULTER)
+                    .ArmyPower();
+            powersTaken = true;
+        }
         desc.spell = spell;
-        desc.magic = &magic;
+        desc.magic = magic;
         switch (spell->TargetMode(level)) {
             case STM_SUMMON:
                 best.Offer(value({}, desc), spell, cInvalidPoint, nullptr);

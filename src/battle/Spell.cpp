@@ -74,9 +74,14 @@ MAGIC_SCHOOL_LEVEL iBaseSpell::GetSchoolLevel(MAGIC_SPELL spell, const iHero* he
 
 uint8_t iBaseSpell::GetSpellCost(MAGIC_SPELL spell, const iHero* hero) {
     if (!ValidSpell(spell)) return 0;
+    return GetSpellCostAt(spell, GetSchoolLevel(spell, hero));
+}
+
+uint8_t iBaseSpell::GetSpellCostAt(MAGIC_SPELL spell, MAGIC_SCHOOL_LEVEL level) {
+    if (!ValidSpell(spell)) return 0;
     const SPELL_DESCRIPTOR& desc = SPELL_DESCRIPTORS[spell];
     int32_t cost = std::clamp<int32_t>(desc.cost, 0, 0xFF);
-    if (GetSchoolLevel(spell, hero) >= MSL_BASIC) {
+    if (level >= MSL_BASIC) {
         // The 1-based level; a cheap spell of a high level costs nothing rather than 255.
         const int32_t cut = std::clamp<int32_t>(desc.level, -1, 0xFF) + 1;
         cost = std::max(0, cost - cut);
@@ -109,8 +114,14 @@ SPELL_TARGET_MODE iCombatSpell::TargetMode(MAGIC_SCHOOL_LEVEL level) const {
 
 bool iCombatSpell::CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const {
     if (!caster || !caster->Owner() || !group || !group->Member()) return false;
-    const bool friendly = caster->Owner()->GetSide() == group->Member()->GetSide();
-    return CanBeCastOn(group, CasterLevel(caster), friendly);
+    return CanCastFor(*caster->Owner(), CasterLevel(caster), group);
+}
+
+bool iCombatSpell::CanCastFor(const iBattleMember& casterSide, MAGIC_SCHOOL_LEVEL level,
+                              const iBattleGroup* group) const {
+    if (!group || !group->Member()) return false;
+    const bool friendly = casterSide.GetSide() == group->Member()->GetSide();
+    return CanBeCastOn(group, level, friendly) && AdmitsTarget(*group);
 }
 
 bool iCombatSpell::CanBeCastOn(const iBattleGroup* group, MAGIC_SCHOOL_LEVEL level, bool friendly) const {

@@ -13,6 +13,7 @@
 #include "core/WideString.h"
 
 class iBattleGroup;
+class iBattleMember;
 class iBattleUnit_Hero;
 class iHero;
 struct SPELL_DESCRIPTOR;
@@ -41,6 +42,8 @@ public:
     // from the BASIC school level on, never below 0. A spell outside the table logs a
     // warning and costs 0.
     static uint8_t GetSpellCost(MAGIC_SPELL spell, const iHero* hero);
+    // The same cost for a caster whose school level the caller has (GetSchoolLevel).
+    static uint8_t GetSpellCostAt(MAGIC_SPELL spell, MAGIC_SCHOOL_LEVEL level);
 
 protected:
     // Null, with a warning, for an id outside the table.
@@ -86,8 +89,13 @@ public:
     ~iCombatSpell() override;
 
     // The target filter at the caster hero's school level, the group being friendly
-    // when its side is the caster's. False without a caster, its side or the group.
-    virtual bool CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const;
+    // when its side is the caster's, then the kind's own checks (AdmitsTarget). False
+    // without a caster, its side or the group.
+    bool CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const;
+    // CanCast for a caster side whose school level the caller took once
+    // (GetSchoolLevel of the side's casting hero): callers that ask of many groups in
+    // a row need not ask the hero again for each. False without the group or its side.
+    bool CanCastFor(const iBattleMember& casterSide, MAGIC_SCHOOL_LEVEL level, const iBattleGroup* group) const;
     // The target filter of the spell's descriptor at a school level: the dead, school
     // immunity, antimagic, side and creature kind. friendly: the group is on the
     // caster's side. A level outside the table fails.
@@ -117,6 +125,11 @@ public:
 protected:
     // The caster's school level in the spell's school (NONE without a hero).
     MAGIC_SCHOOL_LEVEL CasterLevel(const iBattleUnit_Hero* caster) const;
+    // What a kind asks of a target beyond the descriptor's filter; the group has a side.
+    virtual bool AdmitsTarget(const iBattleGroup& group) const {
+        (void)group;
+        return true;
+    }
 };
 
 // What a spell's magnitude reads of its caster hero.

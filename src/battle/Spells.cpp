@@ -157,8 +157,8 @@ int32_t iSpell_Resurrect::EstimateHitPoints(iHero* hero) const {
     return HitPoints(CasterMagicOf(hero, m_spell));
 }
 
-bool iSpell_Resurrect::CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const {
-    return iCombatSpell::CanCast(caster, group) && group->CanResurrect();
+bool iSpell_Resurrect::AdmitsTarget(const iBattleGroup& group) const {
+    return group.CanResurrect();
 }
 
 bool iSpell_Resurrect::Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const {
@@ -243,10 +243,9 @@ void iSpell_Blind::OnRemove(iBattleGroup* group, int32_t value) const {
 
 // ---- Earthquake
 
-bool iSpell_Earthquake::CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const {
-    if (!iCombatSpell::CanCast(caster, group)) return false;
-    if (group->Member()->GetSide() != iBattleMember::DEFENDER) return false;
-    const iBattleSpellHost* host = group->Wrapper() ? group->Wrapper()->SpellHost() : nullptr;
+bool iSpell_Earthquake::AdmitsTarget(const iBattleGroup& group) const {
+    if (group.Member()->GetSide() != iBattleMember::DEFENDER) return false;
+    const iBattleSpellHost* host = group.Wrapper() ? group.Wrapper()->SpellHost() : nullptr;
     const iCastleFort* fort = host ? host->CastleFort() : nullptr;
     return fort && fort->HasWalls();
 }
@@ -258,8 +257,8 @@ bool iSpell_Earthquake::Cast(const iBattleUnit_Hero* caster, iBattleGroup* group
 
 // ---- Dispel
 
-bool iSpell_Dispel::CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const {
-    return iCombatSpell::CanCast(caster, group) && !group->Spells().empty();
+bool iSpell_Dispel::AdmitsTarget(const iBattleGroup& group) const {
+    return !group.Spells().empty();
 }
 
 bool iSpell_Dispel::Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const {
@@ -278,9 +277,8 @@ int32_t iSpell_Cure::EstimateHitPoints(iHero* hero) const {
     return HitPoints(CasterMagicOf(hero, m_spell));
 }
 
-bool iSpell_Cure::CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const {
-    if (!iCombatSpell::CanCast(caster, group)) return false;
-    return group->TopHitPoints() < group->FullHitPoints() || !group->Spells().empty();
+bool iSpell_Cure::AdmitsTarget(const iBattleGroup& group) const {
+    return group.TopHitPoints() < group.FullHitPoints() || !group.Spells().empty();
 }
 
 bool iSpell_Cure::Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const {

@@ -56,7 +56,6 @@ class iSpell_Resurrect : public iCombatSpell {
 public:
     using iCombatSpell::iCombatSpell;
 
-    bool CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const override;
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     iWideString ActionText(iHero* hero) const override {
         (void)hero;
@@ -66,6 +65,9 @@ public:
 
     int32_t HitPoints(const iCasterMagic& caster) const;
     int32_t EstimateHitPoints(iHero* hero) const;
+
+protected:
+    bool AdmitsTarget(const iBattleGroup& group) const override;
 };
 
 // SPELL_CLASS SUMMON: a new stack of the NONE entry's creature for the caster's side,
@@ -108,8 +110,10 @@ class iSpell_Earthquake : public iCombatSpell {
 public:
     using iCombatSpell::iCombatSpell;
 
-    bool CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const override;
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
+
+protected:
+    bool AdmitsTarget(const iBattleGroup& group) const override;
 };
 
 // SPELL_CLASS DISPEL: ends every spell on the group.
@@ -117,8 +121,10 @@ class iSpell_Dispel : public iCombatSpell {
 public:
     using iCombatSpell::iCombatSpell;
 
-    bool CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const override;
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
+
+protected:
+    bool AdmitsTarget(const iBattleGroup& group) const override;
 };
 
 // SPELL_CLASS CURE: ends the harmful spells and heals the wounded creature.
@@ -126,11 +132,13 @@ class iSpell_Cure : public iCombatSpell {
 public:
     using iCombatSpell::iCombatSpell;
 
-    bool CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* group) const override;
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
 
     int32_t HitPoints(const iCasterMagic& caster) const;
     int32_t EstimateHitPoints(iHero* hero) const;
+
+protected:
+    bool AdmitsTarget(const iBattleGroup& group) const override;
 };
 
 // SPELL_CLASS TOWNPORTAL: takes the hero to a castle of its owner chosen on the map

@@ -78,6 +78,9 @@ TEST_F(SpellCostTest, CostDropsByTheOneBasedLevelFromBasicAndNeverWraps) {
         SetSpell(MSP_FIREBALL, {.school = MSCH_FIRE, .level = c.level, .cost = c.cost});
         if (c.skill) SetSkill(heroA, FSK_MAG_FIRE, *c.skill);
         EXPECT_EQ(iBaseSpell::GetSpellCost(MSP_FIREBALL, c.skill ? &heroA : nullptr), c.expected);
+        // The cost at a level the caller took of the hero is the same.
+        const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(MSP_FIREBALL, c.skill ? &heroA : nullptr);
+        EXPECT_EQ(iBaseSpell::GetSpellCostAt(MSP_FIREBALL, level), c.expected);
     }
 }
 

@@ -132,7 +132,12 @@ TEST_F(SpellFilterTest, CanCastTakesTheSideAndTheLevelFromTheCaster) {
         SetSkill(heroA, FSK_MAG_FIRE, c.level);
         EXPECT_EQ(spell.CanCast(&casterA, own.get()), c.own);
         EXPECT_EQ(spell.CanCast(&casterA, enemy.get()), c.enemy);
+        // The side's level taken once answers the same.
+        const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(MSP_FIREBALL, &heroA);
+        EXPECT_EQ(spell.CanCastFor(sideA, level, own.get()), c.own);
+        EXPECT_EQ(spell.CanCastFor(sideA, level, enemy.get()), c.enemy);
     }
+    EXPECT_FALSE(spell.CanCastFor(sideA, MSL_NONE, nullptr));
     // A side without a hero casts unskilled.
     sideA.SetCaster(nullptr);
     EXPECT_FALSE(spell.CanCast(&casterA, own.get()));
@@ -204,7 +209,10 @@ TEST_F(SpellFilterTest, EachKindAddsItsOwnCondition) {
         host.fort = nullptr;
         auto group = Make(CREAT_GOBLIN, 4, c.onDefender ? &sideB : &sideA);
         c.prepare(*group);
-        EXPECT_EQ(c.make()->CanCast(&casterA, group.get()), c.expected);
+        const std::unique_ptr<iCombatSpell> spell = c.make();
+        EXPECT_EQ(spell->CanCast(&casterA, group.get()), c.expected);
+        // The kind's condition holds as well for a caster whose level was taken once.
+        EXPECT_EQ(spell->CanCastFor(sideA, iBaseSpell::GetSchoolLevel(MSP_FIREBALL, &heroA), group.get()), c.expected);
     }
     // Without a running battle an earthquake has nothing to shake.
     driver.host = nullptr;
