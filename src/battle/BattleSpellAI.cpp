@@ -80,8 +80,11 @@ struct CoverTable {
     static_assert(kCentres <= 0x100, "a centre's index fits a byte");
     uint8_t count[kCentres];
     uint8_t cells[kCentres][kMaxCells];
+    static constexpr size_t kCentreWords = (kCentres + 63) / 64;
     uint8_t centreCount[kCells];
     uint8_t centres[kCells][kCentres];
+    // The same centres of each cell as a set.
+    uint64_t centreSet[kCells][kCentreWords];
 };
 
 const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell, MAGIC_SCHOOL_LEVEL level) {
@@ -121,6 +124,12 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
             table->centres[cell][count++] = uint8_t(at);
         }
     }
+    for (size_t cell = 0; cell < CoverTable::kCells; ++cell) {
+        uint64_t* set = table->centreSet[cell];
+        std::fill(set, set + CoverTable::kCentreWords, uint64_t{0});
+        for (size_t k = 0; k < table->centreCount[cell]; ++k)
+            set[table->centres[cell][k] / 64] |= uint64_t{1} << (table->centres[cell][k] % 64);
+    }
     return *table;
 }
 
@@ -134,6 +143,7 @@ struct Terms {
         switch (d.spell ? d.spell->Class() : SPC_COUNT) {
             case SPC_DAMAGE:
                 damage = dynamic_cast<const iSpell_Damage*>(d.spell);
+                if (damage && d.magic) casterDamage = damage->CasterDamage(*d.magic);
                 break;
             case SPC_RESURRECT:
                 resurrect = dynamic_cast<const iSpell_Resurrect*>(d.spell);
@@ -148,6 +158,7 @@ struct Terms {
 
     const BattleStateDesc& desc;
     const iSpell_Damage* damage = nullptr;
+    int64_t casterDamage = 0;  // with the context's casting
     const iSpell_Resurrect* resurrect = nullptr;
     const iSpell_Cure* cure = nullptr;
 };
@@ -158,7 +169,8 @@ int64_t DamageTerm(const iBattleGroup& group, const Terms& terms) {
     const iSpell_Damage* spell = terms.damage;
     if (!spell) return 0;
     const BattleStateDesc& desc = terms.desc;
-    const int32_t damage = desc.magic ? spell->Damage(*desc.magic, &group) : spell->EstimateDamage(desc.hero, &group);
+    const int32_t damage =
+        desc.magic ? spell->DamageTo(terms.casterDamage, &group) : spell->EstimateDamage(desc.hero, &group);
     const int32_t v = CalcTargetDmgValue(&group, std::min(damage, group.HitPointsLeft()));
     return SameSide(group, desc.member) ? -int64_t{10} * v : int64_t{v};
 }
@@ -262,7 +274,8 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
     const iBattleMember* side = desc.member;
     // CanCast's filter at the level of the hero the side casts with.
     const iBattleUnit_Hero caster(desc.member);
-    const MAGIC_SCHOOL_LEVEL casterLevel = iBaseSpell::GetSchoolLevel(desc.spell->Id(), caster.GetHero());
+    const iSpellTargetFilter filter =
+        desc.spell->TargetFilter(iBaseSpell::GetSchoolLevel(desc.spell->Id(), caster.GetHero()));
 
     // A cover takes on a cell the first living stack there (side A's first) when the
     // pass map shows one or it is the current stack's own cell, and the spell may be
@@ -304,7 +317,7 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
                 if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell(cell)) continue;
                 if (at == kCells) {
                     at = castableCount++;
-                    castable[at] = {group, side && desc.spell->CanCastFor(*side, casterLevel, group)};
+                    castable[at] = {group, side && desc.spell->CanCastFor(*side, filter, group)};
                 }
                 if (castable[at].yes) hitCells[hitCount++] = {uint8_t(idx), uint8_t(at)};
             }
@@ -324,36 +337,52 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
     iPoint taken = cInvalidPoint;
     int32_t takenValue = 0;
     const CoverTable& table = Covers(engine, *desc.spell, level);
-    // The set of groups of each centre's cover, marked from the few cells they stand on.
+    // The set of groups of each centre's cover, marked from the few cells they stand on,
+    // and the set of centres whose cover takes any: the others are worth nothing, and
+    // only a value above 0 is taken.
     uint64_t groupsOf[CoverTable::kCentres];
+    uint64_t touched[CoverTable::kCentreWords] = {};
     uint8_t hits[kCells];
     if (term) {
-        std::fill(std::begin(groupsOf), std::end(groupsOf), uint64_t{0});
+        for (size_t h = 0; h < hitCount; ++h) {
+            const uint8_t cell = hitCells[h].cell;
+            for (size_t w = 0; w < CoverTable::kCentreWords; ++w) touched[w] |= table.centreSet[cell][w];
+        }
+        for (size_t w = 0; w < CoverTable::kCentreWords; ++w)
+            for (uint64_t set = touched[w]; set; set &= set - 1) groupsOf[w * 64 + size_t(std::countr_zero(set))] = 0;
         for (size_t h = 0; h < hitCount; ++h) {
             const uint8_t cell = hitCells[h].cell;
             const uint64_t bit = uint64_t{1} << hitCells[h].at;
             for (size_t k = 0; k < table.centreCount[cell]; ++k) groupsOf[table.centres[cell][k]] |= bit;
         }
+        // The centres in order, as the long way visits them.
+        size_t takenAt = CoverTable::kCentres;
+        for (size_t w = 0; w < CoverTable::kCentreWords; ++w) {
+            for (uint64_t set = touched[w]; set; set &= set - 1) {
+                const size_t at = w * 64 + size_t(std::countr_zero(set));
+                int64_t sum = 0;
+                for (uint64_t covered = groupsOf[at]; covered; covered &= covered - 1)
+                    sum += parts[std::countr_zero(covered)];
+                const int32_t v = SumOfTerms(sum);
+                const bool first = takenAt == CoverTable::kCentres;
+                if ((first && v != 0) || (!first && v > takenValue)) {
+                    takenAt = at;
+                    takenValue = v;
+                }
+            }
+        }
+        if (takenAt != CoverTable::kCentres)
+            taken = {int32_t(takenAt % size_t(kCentreColumns)), int32_t(takenAt / size_t(kCentreColumns))};
     } else {
-        // Each cell names its group by its place plus one, 0 for none.
+        // A field of more stacks than the table holds, or a class not valued per target:
+        // each cover's list is valued whole. Each cell names its group by its place plus
+        // one, 0 for none.
         std::fill(std::begin(hits), std::end(hits), uint8_t{0});
         for (size_t h = 0; h < hitCount; ++h) hits[hitCells[h].cell] = static_cast<uint8_t>(hitCells[h].at + 1);
-    }
-    std::vector<iBattleGroup*>& targets = Scratch(0);
-    for (int32_t y = 0; y < kCentreRows; ++y) {
-        for (int32_t x = 0; x < kCentreColumns; ++x) {
-            const size_t at = size_t(y) * kCentreColumns + size_t(x);
-            int32_t v = 0;
-            if (term) {
-                uint64_t covered = groupsOf[at];
-                // Worth nothing, and only a value above 0 is taken.
-                if (covered == 0) continue;
-                int64_t sum = 0;
-                for (; covered; covered &= covered - 1) sum += parts[std::countr_zero(covered)];
-                v = SumOfTerms(sum);
-            } else {
-                // A field of more stacks than the table holds, or a class not valued per
-                // target: each cover's list is valued whole.
+        std::vector<iBattleGroup*>& targets = Scratch(0);
+        for (int32_t y = 0; y < kCentreRows; ++y) {
+            for (int32_t x = 0; x < kCentreColumns; ++x) {
+                const size_t at = size_t(y) * kCentreColumns + size_t(x);
                 targets.clear();
                 for (size_t c = 0; c < table.count[at]; ++c) {
                     const uint8_t hit = hits[table.cells[at][c]];
@@ -361,12 +390,12 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
                     iBattleGroup* group = castable[hit - 1].group;
                     if (std::find(targets.begin(), targets.end(), group) == targets.end()) targets.push_back(group);
                 }
-                v = value(targets, desc);
-            }
-            const bool first = taken == cInvalidPoint;
-            if ((first && v != 0) || (!first && v > takenValue)) {
-                taken = {x, y};
-                takenValue = v;
+                const int32_t v = value(targets, desc);
+                const bool first = taken == cInvalidPoint;
+                if ((first && v != 0) || (!first && v > takenValue)) {
+                    taken = {x, y};
+                    takenValue = v;
+                }
             }
         }
     }

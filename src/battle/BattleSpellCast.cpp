@@ -87,13 +87,12 @@ void SelectSpellTargets(const iCombatSpell& spell, const iBattleUnit_Hero& caste
                         const iBattleArmy& defender, std::vector<iBattleGroup*>& out) {
     const iBattleMember* side = caster.Owner();
     if (!side) return;
-    const MAGIC_SCHOOL_LEVEL level = iBaseSpell::GetSchoolLevel(spell.Id(), caster.GetHero());
-    const bool toDead = spell.AffectsToDead();
+    const iSpellTargetFilter filter = spell.TargetFilter(iBaseSpell::GetSchoolLevel(spell.Id(), caster.GetHero()));
     for (const iBattleArmy* army : {&assaulter, &defender}) {
         for (size_t i = 0; i < army->Count(); ++i) {
             iBattleGroup* group = army->At(i);
-            if (!spell.CanCastFor(*side, level, group)) continue;
-            if (toDead && !group->IsAlive() && DeadGroupCovered(*group, assaulter, defender)) continue;
+            if (!spell.CanCastFor(*side, filter, group)) continue;
+            if (filter.toDead && !group->IsAlive() && DeadGroupCovered(*group, assaulter, defender)) continue;
             out.push_back(group);
         }
     }
@@ -126,14 +125,15 @@ void CollectSpellCandidates(const iCombatSpell& spell, const iBattleUnit_Hero& c
             const iBattleMember* side = caster.Owner();
             if (!side) break;
             // The filter's level is the hero's own, whatever level the area was taken at.
-            const MAGIC_SCHOOL_LEVEL casterLevel = iBaseSpell::GetSchoolLevel(spell.Id(), caster.GetHero());
+            const iSpellTargetFilter filter =
+                spell.TargetFilter(iBaseSpell::GetSchoolLevel(spell.Id(), caster.GetHero()));
             static thread_local std::vector<iPoint> covers;
             covers.clear();
             GetSpellCovers(spell, level, cell, covers);
             const size_t first = out.size();
             for (const iPoint& c : covers) {
                 iBattleGroup* found = FindLivingGroup(assaulter, defender, c);
-                if (!found || !spell.CanCastFor(*side, casterLevel, found)) continue;
+                if (!found || !spell.CanCastFor(*side, filter, found)) continue;
                 if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), found) != out.end())
                     continue;
                 out.push_back(found);

@@ -119,25 +119,43 @@ bool iCombatSpell::CanCast(const iBattleUnit_Hero* caster, const iBattleGroup* g
 
 bool iCombatSpell::CanCastFor(const iBattleMember& casterSide, MAGIC_SCHOOL_LEVEL level,
                               const iBattleGroup* group) const {
+    return CanCastFor(casterSide, TargetFilter(level), group);
+}
+
+bool iCombatSpell::CanCastFor(const iBattleMember& casterSide, const iSpellTargetFilter& filter,
+                              const iBattleGroup* group) const {
     if (!group || !group->Member()) return false;
     const bool friendly = casterSide.GetSide() == group->Member()->GetSide();
-    return CanBeCastOn(group, level, friendly) && AdmitsTarget(*group);
+    return filter.Admits(*group, friendly) && AdmitsTarget(*group);
 }
 
 bool iCombatSpell::CanBeCastOn(const iBattleGroup* group, MAGIC_SCHOOL_LEVEL level, bool friendly) const {
-    if (!group || level < MSL_NONE || level >= MSL_COUNT || m_spell < 0 || m_spell >= MSP_COUNT) return false;
+    return group && TargetFilter(level).Admits(*group, friendly);
+}
+
+iSpellTargetFilter iCombatSpell::TargetFilter(MAGIC_SCHOOL_LEVEL level) const {
+    iSpellTargetFilter filter;
+    if (level < MSL_NONE || level >= MSL_COUNT || m_spell < 0 || m_spell >= MSP_COUNT) return filter;
     const SPELL_DESCRIPTOR& desc = SPELL_DESCRIPTORS[m_spell];
-    const uint32_t target = desc.levels[level].targetType;
-    if (!AffectsToDead() && !group->IsAlive()) return false;
-    const uint32_t perks = group->Perks();
-    if (desc.school >= 0 && desc.school < MSCH_COUNT && (perks & (CPERK_AIRMAGICIMM << desc.school)) != 0) return false;
-    if (desc.level >= 0 && desc.level < 32 && (static_cast<uint32_t>(group->AntimagicMask()) >> desc.level) & 1u)
-        return false;
+    filter.valid = true;
+    filter.toDead = AffectsToDead();
+    filter.target = desc.levels[level].targetType;
+    if (desc.school >= 0 && desc.school < MSCH_COUNT) filter.immunity = CPERK_AIRMAGICIMM << desc.school;
+    if (desc.level >= 0 && desc.level < 32) filter.antimagic = 1u << desc.level;
+    return filter;
+}
+
+bool iSpellTargetFilter::Admits(const iBattleGroup& group, bool friendly) const {
+    if (!valid) return false;
+    if (!toDead && !group.IsAlive()) return false;
+    const uint32_t perks = group.Perks();
+    if ((perks & immunity) != 0) return false;
+    if ((static_cast<uint32_t>(group.AntimagicMask()) & antimagic) != 0) return false;
     if (!(target & (friendly ? STT_FRIENDLY : STT_ENEMY))) return false;
     if ((perks & CPERK_UNDEAD) && !(target & STT_UNDEAD)) return false;
     if ((perks & CPERK_LIFELESS) && !(target & STT_LIFELESS)) return false;
     if (!(perks & (CPERK_UNDEAD | CPERK_LIFELESS)) && !(target & STT_NORMAL)) return false;
-    const bool shooter = group->Desc().shots != 0;
+    const bool shooter = group.Desc().shots != 0;
     if (!shooter && !(target & STT_TROOPS)) return false;
     if (shooter && !(target & STT_SHOOTERS)) return false;
     return true;

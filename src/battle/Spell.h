@@ -18,6 +18,7 @@ class iBattleUnit_Hero;
 class iHero;
 struct SPELL_DESCRIPTOR;
 struct SPELL_LEVEL_DESC;
+struct iSpellTargetFilter;
 
 class iBaseSpell : public TypeAware {
 public:
@@ -96,6 +97,10 @@ public:
     // (GetSchoolLevel of the side's casting hero): callers that ask of many groups in
     // a row need not ask the hero again for each. False without the group or its side.
     bool CanCastFor(const iBattleMember& casterSide, MAGIC_SCHOOL_LEVEL level, const iBattleGroup* group) const;
+    // The same with the level's filter taken once too (TargetFilter of that level).
+    bool CanCastFor(const iBattleMember& casterSide, const iSpellTargetFilter& filter, const iBattleGroup* group) const;
+    // The descriptor's target filter at a school level, for CanCastFor.
+    iSpellTargetFilter TargetFilter(MAGIC_SCHOOL_LEVEL level) const;
     // The target filter of the spell's descriptor at a school level: the dead, school
     // immunity, antimagic, side and creature kind. friendly: the group is on the
     // caster's side. A level outside the table fails.
@@ -130,6 +135,19 @@ protected:
         (void)group;
         return true;
     }
+};
+
+// The target filter of a spell's descriptor at one school level, what CanBeCastOn
+// reads of the tables, taken once for a caller that asks of many groups.
+struct iSpellTargetFilter {
+    bool valid = false;      // the spell and the level lie inside the tables
+    bool toDead = false;     // the spell's AffectsToDead
+    uint32_t target = 0;     // the level's STT_ bits
+    uint32_t immunity = 0;   // the perk that shields from the spell's school; 0 for none
+    uint32_t antimagic = 0;  // the bit of the spell's level in an antimagic mask; 0 for none
+
+    // CanBeCastOn of the spell at the level.
+    bool Admits(const iBattleGroup& group, bool friendly) const;
 };
 
 // What a spell's magnitude reads of its caster hero.

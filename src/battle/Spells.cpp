@@ -73,11 +73,20 @@ bool IsHarmful(const iBattleGroup::iSpellEntry& entry) {
 // ---- Damage
 
 int32_t iSpell_Damage::Damage(const iCasterMagic& caster, const iBattleGroup* target) const {
+    return DamageTo(CasterDamage(caster), target);
+}
+
+int64_t iSpell_Damage::CasterDamage(const iCasterMagic& caster) const {
     int64_t d = int64_t{caster.power} * Param1(caster.level);
     d = d + d * caster.sorcery / 100;
     if (caster.raisesDamage) d = d + (d >> 1);
     const int64_t bonus = int64_t{caster.spellDamage} + (caster.sphere ? 50 : 0);
     d = d + d * bonus / 100;
+    return d;
+}
+
+int32_t iSpell_Damage::DamageTo(int64_t casterDamage, const iBattleGroup* target) const {
+    int64_t d = casterDamage;
     if (target) {
         const SPELL_DESCRIPTOR* desc = Descriptor();
         const int32_t school = desc ? desc->school : -1;

@@ -27,6 +27,10 @@ public:
     // The damage to the target; without a target, before its resistance and perks.
     // Never below 0.
     int32_t Damage(const iCasterMagic& caster, const iBattleGroup* target) const;
+    // Damage in two steps, for a caller that weighs one cast on many targets: the
+    // caster's amount before any target, then what a target takes of it.
+    int64_t CasterDamage(const iCasterMagic& caster) const;
+    int32_t DamageTo(int64_t casterDamage, const iBattleGroup* target) const;
     int32_t EstimateDamage(iHero* hero, const iBattleGroup* target) const;
     int32_t SpellBookDamage(iHero* hero) const { return EstimateDamage(hero, nullptr); }
 };
