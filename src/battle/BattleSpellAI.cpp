@@ -324,10 +324,9 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
         }
     }
 
-    // Each castable group's part, once; a cover is the set of its groups' bits.
-    constexpr size_t kMaskGroups = 64;
-    const SpellTermFunc term = castableCount <= kMaskGroups ? GetSpellTermFunc(desc.spell) : nullptr;
-    int64_t parts[kMaskGroups] = {};
+    // Each castable group's part, once.
+    const SpellTermFunc term = GetSpellTermFunc(desc.spell);
+    int64_t parts[kCells];  // read only for the castable
     if (term) {
         const Terms terms(desc);
         for (size_t i = 0; i < castableCount; ++i)
@@ -337,10 +336,10 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
     iPoint taken = cInvalidPoint;
     int32_t takenValue = 0;
     const CoverTable& table = Covers(engine, *desc.spell, level);
-    // The set of groups of each centre's cover, marked from the few cells they stand on,
-    // and the set of centres whose cover takes any: the others are worth nothing, and
-    // only a value above 0 is taken.
-    uint64_t groupsOf[CoverTable::kCentres];
+    // Each centre's value, added up from the few cells the stacks stand on: a stack
+    // counts once in a cover that takes both its cells. Only the centres whose covers
+    // take any stack are visited; the others are worth nothing, and only a value above 0
+    // is taken.
     uint64_t touched[CoverTable::kCentreWords] = {};
     uint8_t hits[kCells];
     if (term) {
@@ -348,22 +347,27 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
             const uint8_t cell = hitCells[h].cell;
             for (size_t w = 0; w < CoverTable::kCentreWords; ++w) touched[w] |= table.centreSet[cell][w];
         }
+        int64_t sums[CoverTable::kCentres];
         for (size_t w = 0; w < CoverTable::kCentreWords; ++w)
-            for (uint64_t set = touched[w]; set; set &= set - 1) groupsOf[w * 64 + size_t(std::countr_zero(set))] = 0;
+            for (uint64_t set = touched[w]; set; set &= set - 1) sums[w * 64 + size_t(std::countr_zero(set))] = 0;
         for (size_t h = 0; h < hitCount; ++h) {
             const uint8_t cell = hitCells[h].cell;
-            const uint64_t bit = uint64_t{1} << hitCells[h].at;
-            for (size_t k = 0; k < table.centreCount[cell]; ++k) groupsOf[table.centres[cell][k]] |= bit;
+            const int64_t part = parts[hitCells[h].at];
+            // A group's cells follow each other: its first cell's centres have it already.
+            const uint64_t* before =
+                h > 0 && hitCells[h - 1].at == hitCells[h].at ? table.centreSet[hitCells[h - 1].cell] : nullptr;
+            for (size_t k = 0; k < table.centreCount[cell]; ++k) {
+                const uint8_t centre = table.centres[cell][k];
+                if (before && (before[centre / 64] >> (centre % 64)) & 1u) continue;
+                sums[centre] += part;
+            }
         }
         // The centres in order, as the long way visits them.
         size_t takenAt = CoverTable::kCentres;
         for (size_t w = 0; w < CoverTable::kCentreWords; ++w) {
             for (uint64_t set = touched[w]; set; set &= set - 1) {
                 const size_t at = w * 64 + size_t(std::countr_zero(set));
-                int64_t sum = 0;
-                for (uint64_t covered = groupsOf[at]; covered; covered &= covered - 1)
-                    sum += parts[std::countr_zero(covered)];
-                const int32_t v = SumOfTerms(sum);
+                const int32_t v = SumOfTerms(sums[at]);
                 const bool first = takenAt == CoverTable::kCentres;
                 if ((first && v != 0) || (!first && v > takenValue)) {
                     takenAt = at;
@@ -374,8 +378,7 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
         if (takenAt != CoverTable::kCentres)
             taken = {int32_t(takenAt % size_t(kCentreColumns)), int32_t(takenAt / size_t(kCentreColumns))};
     } else {
-        // A field of more stacks than the table holds, or a class not valued per target:
-        // each cover's list is valued whole. Each cell names its group by its place plus
+        // A class not valued per target: each cover's list is valued whole. Each cell names its group by its place plus
         // one, 0 for none.
         std::fill(std::begin(hits), std::end(hits), uint8_t{0});
         for (size_t h = 0; h < hitCount; ++h) hits[hitCells[h].cell] = static_cast<uint8_t>(hitCells[h].at + 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -556,6 +557,71 @@ TEST_F(BattleSpellChoice, AnAreaSpellIsAimedWhereValuingEveryCoverWouldAimIt) {
     }
     // Most fields leave each spell something worth casting on.
     EXPECT_GT(cast, 60);
+}
+
+TEST_F(BattleSpellChoice, AnAreaTakesATwoCellStackOnceWhereValuingEveryCoverWould) {
+    // Cavalry stands on two cells: a cover that takes both counts it once, and a cover
+    // that takes only its tail takes it all the same.
+    SetCreature(CREAT_CAVALRY, {.speed = 3, .size = 2, .hp = 20});
+    SetSpell(MSP_BLIND, {.cls = SPC_BLIND, .cost = 5, .dispos = SPD_NEGATIVE, .target = 0x7E, .mode = STM_BLAST_SET});
+    RebuildSpells();
+    uint32_t draw = 77;
+    auto next = [&draw](uint32_t below) {
+        draw = draw * 1103515245u + 12345u;
+        return (draw >> 16) % below;
+    };
+    const CREATURE_TYPE kinds[] = {CREAT_CAVALRY, CREAT_PEASANT, CREAT_CAVALRY};
+    int cast = 0;
+    for (int field = 0; field < 40; ++field) {
+        for (const MAGIC_SPELL id : {MSP_FIREBALL, MSP_BLIND}) {
+            SCOPED_TRACE(testing::Message() << "field " << field << ", spell " << id);
+            std::vector<Stack> a = {{CREAT_PIKEMAN, 1 + static_cast<int>(next(9))}};
+            std::vector<Stack> b;
+            const uint32_t own = next(3);
+            const uint32_t enemies = 1 + next(4);
+            for (uint32_t i = 0; i < own; ++i) a.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
+            for (uint32_t i = 0; i < enemies; ++i) b.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
+            Picture picture(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
+            auto put = [&](char letter, bool twoCells) {
+                for (;;) {
+                    const size_t y = next(BATTLE_FIELD_H);
+                    const size_t x = 1 + next(BATTLE_FIELD_W - 2);
+                    const size_t tail = next(2) == 0 ? x - 1 : x + 1;
+                    if (picture[y][x] != '.' || (twoCells && picture[y][tail] != '.')) continue;
+                    picture[y][x] = letter;
+                    if (twoCells)
+                        picture[y][tail] = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+                    return;
+                }
+            };
+            for (size_t i = 0; i < a.size(); ++i) put(static_cast<char>('A' + i), a[i].type == CREAT_CAVALRY);
+            for (size_t i = 0; i < b.size(); ++i) put(static_cast<char>('P' + i), b[i].type == CREAT_CAVALRY);
+            named.SpellBook().Reset();
+            named.SpellBook().Add(static_cast<uint16_t>(id));
+            named.SetManaPts(100);
+            ASSERT_TRUE(Begin(a, b, picture));
+            ASSERT_EQ(Current(), &A(0));
+            const auto* spell = DynamicCast<iCombatSpell>(ItemMgr().SpellMgr().Spell(id));
+            ASSERT_NE(spell, nullptr);
+            BattleStateDesc desc;
+            desc.hero = &named;
+            desc.spell = spell;
+            desc.member = &sideA;
+            const iPoint expected =
+                AreaAimTheLongWay(Engine(), *spell, iBaseSpell::GetSchoolLevel(id, &named), desc, A(0));
+
+            SeededRandom seeded(1);
+            const bool didCast = ProcessSpellCastAI(Engine());
+            const auto* act =
+                Engine().GetActs().IsEmpty() ? nullptr : DynamicCast<iBattleAct_CastSpell>(Engine().GetActs().Front());
+            ASSERT_EQ(didCast, expected != cInvalidPoint);
+            if (!didCast) continue;
+            ++cast;
+            ASSERT_NE(act, nullptr);
+            EXPECT_EQ(act->cell, expected) << act->cell.x << "," << act->cell.y;
+        }
+    }
+    EXPECT_GT(cast, 40);
 }
 
 TEST_F(BattleSpellChoice, SpellsTheAICannotUseAreLoggedAndNothingIsCast) {
