@@ -303,6 +303,7 @@ int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
         m_count = 0;
         m_topHitPoints = 0;
         m_state = ST_DEAD;
+        Touch();
     }
     FuryCheck();
     if (texts) {
@@ -323,6 +324,7 @@ int32_t iBattleGroup::Half(int32_t& lost) {
         lost = m_topHitPoints;
         m_topHitPoints = 0;
         m_state = ST_DEAD;
+        Touch();
     } else {
         lost = ClampToInt(int64_t{killed} * FullHitPoints());
     }
@@ -379,6 +381,7 @@ int32_t iBattleGroup::Resurrect(int32_t hitPoints) {
     if (m_state == ST_DEAD) {
         m_state = ST_IDLE;
         m_facing = m_member ? m_member->GetSide() : 0;
+        Touch();
     }
     return brought;
 }
@@ -392,6 +395,7 @@ void iBattleGroup::DestroyGroup() {
     m_count = 0;
     m_topHitPoints = 0;
     m_state = ST_DEAD;
+    Touch();
 }
 
 void iBattleGroup::FuryCheck() {
@@ -403,6 +407,7 @@ void iBattleGroup::FuryCheck() {
     if (AddSpellToList(this, bloodlust, 999, modifier)) {
         const int32_t skill = desc.levels[MSL_NONE].param1;
         if (skill >= 0 && skill < FSK_COUNT) m_furtSkills[skill] += modifier;
+        Touch();
     }
 }
 
@@ -450,10 +455,12 @@ void iBattleGroup::NewRound() {
         if (m_lingerSource) m_lingerSource->AddDamageDealt(dealt);
         --m_lingerRounds;
     }
+    Touch();
 }
 
 void iBattleGroup::AddSpell(const iCombatSpell* spell, int32_t duration, int32_t param) {
     m_spells.push_back({spell, duration, param});
+    Touch();
 }
 
 void iBattleGroup::RemoveSpellAt(uint32_t index) {
@@ -462,6 +469,7 @@ void iBattleGroup::RemoveSpellAt(uint32_t index) {
     if (entry.spell) entry.spell->OnRemove(this, entry.param);
     // OnRemove may itself change the list; find the entry again before erasing it.
     if (index < m_spells.size() && m_spells[index].spell == entry.spell) m_spells.erase(m_spells.begin() + index);
+    Touch();
 }
 
 void iBattleGroup::RemoveSpell(MAGIC_SPELL spell) {
@@ -510,6 +518,7 @@ void iBattleGroup::Place(const iPoint& cell) {
     }
     if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s moves to %d,%d\n", CreatureName(1), cell.x, cell.y);
     m_pos = cell;
+    Touch();
     if (m_wrapper) m_wrapper->OnBattleGroupAdded(this);
 }
 
@@ -568,6 +577,7 @@ void iBattleGroup::ApplyBonusList(const std::vector<iCreatBonus>& bonuses) {
                 break;
             case CREAT_SPEED:
                 m_furtSkills[FSK_SPEED] += bonus.m_amount;
+                Touch();
                 break;
             default:
                 break;

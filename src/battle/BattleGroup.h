@@ -91,10 +91,16 @@ public:
     iBattleGroup& operator=(const iBattleGroup&) = delete;
     ~iBattleGroup();
 
-    void SetState(STATE state) { m_state = state; }
+    void SetState(STATE state) {
+        if ((state == ST_DEAD) != (m_state == ST_DEAD)) Touch();
+        m_state = state;
+    }
     // roundsAhead: 0 for this round, n for the n-th round from now.
     bool CanAct(int32_t roundsAhead) const;
-    void Wait() { m_waited = true; }
+    void Wait() {
+        m_waited = true;
+        Touch();
+    }
     void Defend();
 
     MORLUCK_MOD CalcLuck() const;
@@ -169,7 +175,11 @@ public:
     // The group's creature name in a name form.
     iWideString CreatureName(int32_t form) const;
 
-    iFurtSkills& FurtSkills() { return m_furtSkills; }
+    // Any change of the skills goes through here, speed included.
+    iFurtSkills& FurtSkills() {
+        Touch();
+        return m_furtSkills;
+    }
     const iFurtSkills& FurtSkills() const { return m_furtSkills; }
     int32_t LingerDamage() const { return m_lingerDamage; }
     int32_t LingerRounds() const { return m_lingerRounds; }
@@ -178,9 +188,15 @@ public:
     int32_t AntimagicMask() const { return m_antimagicMask; }
     void SetAntimagicMask(int32_t mask) { m_antimagicMask = mask; }
     const std::vector<iSpellEntry>& Spells() const { return m_spells; }
-    std::vector<iSpellEntry>& Spells() { return m_spells; }
+    std::vector<iSpellEntry>& Spells() {
+        Touch();
+        return m_spells;
+    }
     bool IsBlinded() const { return m_blinded; }
-    void SetBlinded(bool blinded) { m_blinded = blinded; }
+    void SetBlinded(bool blinded) {
+        m_blinded = blinded;
+        Touch();
+    }
     int32_t BlindRetaliation() const { return m_blindRetaliation; }
     void SetBlindRetaliation(int32_t strength) { m_blindRetaliation = strength; }
     iBattleMember* Member() const { return m_member; }
@@ -225,7 +241,14 @@ public:
     std::vector<iShootEntry>& ShootEntries() { return m_shootEntries; }
     const std::vector<iShootEntry>& ShootEntries() const { return m_shootEntries; }
 
+    // Grows whenever what orders the group's turns may have changed: its speed, row,
+    // life, spells, blindness or waiting (any hand-out of its skills or spells for
+    // writing counts). The turn order is asked for at every act and rebuilt only
+    // when a serial moved.
+    uint32_t OrderSerial() const { return m_orderSerial; }
+
 private:
+    void Touch() { ++m_orderSerial; }
     // Luck and morale: 5 % a point up to 15 %; one draw whatever the value.
     static MORLUCK_MOD RollMorLuck(int32_t value);
     void FuryCheck();
@@ -267,4 +290,5 @@ private:
     std::vector<iMeleeEntry> m_meleeEntries;
     std::vector<iMeleeEntry> m_potTargets;
     std::vector<iShootEntry> m_shootEntries;
+    uint32_t m_orderSerial = 0;
 };

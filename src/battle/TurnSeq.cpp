@@ -20,6 +20,10 @@ iTurnSeq::iTurnSeq(iBattleWrapper* driver) : m_wrapper(driver) {}
 
 iTurnSeq::~iTurnSeq() = default;
 
+const iBattleGroup* iTurnSeq::GroupOf(GroupUnit unit) {
+    return unit->GetCreatGroup();
+}
+
 int32_t iTurnSeq::SortKey(const iBattleGroup* group) {
     return 20 * group->Speed() - group->Pos().y;
 }
@@ -40,24 +44,24 @@ int32_t iTurnSeq::KeptRounds() const {
     return m_wrapper && !m_wrapper->ShowsLaterRounds() ? 1 : ROUNDS;
 }
 
-iTurnSeq::Slot iTurnSeq::MakeGroupSlot(iBattleGroup* group) {
-    Slot slot;
-    // The rebuilds ask for the groups in much the order of the last one: the search
+iTurnSeq::GroupUnit iTurnSeq::UnitOf(iBattleGroup* group) {
+    // A new round asks for the groups in army order, as the units were made: the search
     // starts after the group found last.
     const size_t count = m_groupUnits.size();
     size_t at = m_lastFound;
     for (size_t n = 0; n < count; ++n) {
         if (++at >= count) at = 0;
-        if (m_groupUnits[at].first == group) {
+        if (m_groupUnits[at]->GetCreatGroup() == group) {
             m_lastFound = at;
-            slot.unit = m_groupUnits[at].second;
-            return slot;
+            return m_groupUnits[at];
         }
     }
-    m_units.push_back(std::make_unique<iBattleUnit_CreatGroup>(group));
-    slot.unit = m_units.back().get();
-    m_groupUnits.emplace_back(group, slot.unit);
-    return slot;
+    auto unit = std::make_unique<iBattleUnit_CreatGroup>(group);
+    GroupUnit made = unit.get();
+    m_units.push_back(std::move(unit));
+    m_groupUnits.push_back(made);
+    m_lastFound = m_groupUnits.size() - 1;
+    return made;
 }
 
 iTurnSeq::Slot iTurnSeq::MakeTurretSlot(iCastleFort::ElementType tower) {
@@ -98,10 +102,11 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
         for (iBattleArmy* army : {&assaulter, &defender}) {
             for (size_t i = 0; i < army->Count(); ++i) {
                 iBattleGroup* group = army->At(i);
+                GroupUnit unit = UnitOf(group);
                 if (CanActIn(group, r))
-                    m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+                    m_ordered[r][SideOf(group)].Insert(unit, SortKey(group));
                 else
-                    m_unable[r].push_back(group);
+                    m_unable[r].push_back(unit);
             }
         }
     }
@@ -126,12 +131,14 @@ void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vec
     size_t left[2] = {assaulter.Size(), defender.Size()};
     auto take = [&](int32_t side) {
         --left[side];
-        out.push_back(MakeGroupSlot(sides[side]->Value(left[side])));
+        Slot slot;
+        slot.unit = sides[side]->Value(left[side]);
+        out.push_back(slot);
     };
     while (left[0] != 0 && left[1] != 0) {
         const int32_t other = 1 - priority;
-        const int32_t own = sides[priority]->Value(left[priority] - 1)->Speed();
-        const int32_t theirs = sides[other]->Value(left[other] - 1)->Speed();
+        const int32_t own = GroupOf(sides[priority]->Value(left[priority] - 1))->Speed();
+        const int32_t theirs = GroupOf(sides[other]->Value(left[other] - 1))->Speed();
         if (slower ? theirs < own : theirs > own) {
             take(other);
         } else {
@@ -160,13 +167,13 @@ bool iTurnSeq::Look(F&& see) const {
     for (int32_t r = 0; r < kept; ++r) {
         for (const Ordered& ordered : m_ordered[r])
             for (size_t i = 0; i < ordered.Size(); ++i)
-                if (!look(ordered.Value(i), r)) return false;
-        for (const iBattleGroup* group : m_unable[r])
-            if (!look(group, r)) return false;
+                if (!look(GroupOf(ordered.Value(i)), r)) return false;
+        for (GroupUnit unit : m_unable[r])
+            if (!look(GroupOf(unit), r)) return false;
     }
     for (const Ordered& waiting : m_waiting)
         for (size_t i = 0; i < waiting.Size(); ++i)
-            if (!look(waiting.Value(i), 0)) return false;
+            if (!look(GroupOf(waiting.Value(i)), 0)) return false;
     return true;
 }
 
@@ -176,8 +183,27 @@ bool iTurnSeq::AsBuilt() const {
     return same && at == m_built.size();
 }
 
+bool iTurnSeq::Untouched() const {
+    for (size_t i = 0; i < m_built.size(); ++i)
+        if (m_built[i].group->OrderSerial() != m_builtSerials[i]) return false;
+    return true;
+}
+
+void iTurnSeq::TakeSerials() {
+    m_builtSerials.resize(m_built.size());
+    for (size_t i = 0; i < m_built.size(); ++i) m_builtSerials[i] = m_built[i].group->OrderSerial();
+}
+
 void iTurnSeq::UpdateSequence(uint32_t flags) {
-    if (!m_stale && flags == m_builtFlags && KeptRounds() == m_builtKept && AsBuilt()) return;
+    if (!m_stale && flags == m_builtFlags && KeptRounds() == m_builtKept) {
+        if (Untouched()) return;
+        // A serial also moves for a change that leaves the order as it is (a skill
+        // other than speed, a spell that blinds nobody).
+        if (AsBuilt()) {
+            TakeSerials();
+            return;
+        }
+    }
     RebuildSequence(flags);
 }
 
@@ -190,11 +216,12 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
                 std::swap(m_scratch, ordered);
                 ordered.RemoveAll();
                 for (size_t i = 0; i < m_scratch.Size(); ++i) {
-                    iBattleGroup* group = m_scratch.Value(i);
+                    GroupUnit unit = m_scratch.Value(i);
+                    const iBattleGroup* group = GroupOf(unit);
                     if (CanActIn(group, r))
-                        ordered.Insert(group, SortKey(group));
+                        ordered.Insert(unit, SortKey(group));
                     else
-                        m_unable[r].push_back(group);
+                        m_unable[r].push_back(unit);
                 }
             }
         }
@@ -202,25 +229,27 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
             std::swap(m_scratch, waiting);
             waiting.RemoveAll();
             for (size_t i = 0; i < m_scratch.Size(); ++i) {
-                iBattleGroup* group = m_scratch.Value(i);
+                GroupUnit unit = m_scratch.Value(i);
+                const iBattleGroup* group = GroupOf(unit);
                 if (CanActIn(group, 0))
-                    waiting.Insert(group, WaitKey(group));
+                    waiting.Insert(unit, WaitKey(group));
                 else
-                    m_unable[0].push_back(group);
+                    m_unable[0].push_back(unit);
             }
         }
     }
     if (flags & 2u) {
         for (int32_t r = 0; r < kept; ++r) {
-            std::vector<iBattleGroup*>& stay = m_stay;
+            std::vector<GroupUnit>& stay = m_stay;
             stay.clear();
-            for (iBattleGroup* group : m_unable[r]) {
+            for (GroupUnit unit : m_unable[r]) {
+                const iBattleGroup* group = GroupOf(unit);
                 if (!CanActIn(group, r)) {
-                    stay.push_back(group);
+                    stay.push_back(unit);
                 } else if (r == 0 && group->Waited()) {
-                    m_waiting[SideOf(group)].Insert(group, WaitKey(group));
+                    m_waiting[SideOf(group)].Insert(unit, WaitKey(group));
                 } else {
-                    m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+                    m_ordered[r][SideOf(group)].Insert(unit, SortKey(group));
                 }
             }
             std::swap(m_unable[r], stay);
@@ -255,6 +284,7 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
         m_built.push_back(now);
         return true;
     });
+    TakeSerials();
 }
 
 bool iTurnSeq::StepSequence() {
@@ -280,12 +310,12 @@ bool iTurnSeq::StepSequence() {
     }
 
     if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(unit)) {
-        iBattleGroup* group = unitGroup->GetCreatGroup();
+        const iBattleGroup* group = unitGroup->GetCreatGroup();
         const int32_t side = SideOf(group);
         if (!group->Waited())
-            m_ordered[0][side].RemoveValue(group);
+            m_ordered[0][side].RemoveValue(unitGroup);
         else
-            m_waiting[side].RemoveValue(group);
+            m_waiting[side].RemoveValue(unitGroup);
     } else if (DynamicCast<iBattleUnit_Catapult>(unit)) {
         m_catapultPending = false;
     } else if (auto* turret = DynamicCast<iBattleUnit_Turret>(unit)) {
@@ -323,8 +353,8 @@ iBattleUnit* iTurnSeq::Wait() {
         LOG_WARN(kLogGroup, "only a creature group can wait");
         return CurUnit();
     }
-    iBattleGroup* group = unitGroup->GetCreatGroup();
-    m_waiting[SideOf(group)].Insert(group, WaitKey(group));
+    const iBattleGroup* group = unitGroup->GetCreatGroup();
+    m_waiting[SideOf(group)].Insert(unitGroup, WaitKey(group));
     m_stale = true;
     UpdateSequence(0);
     StepSequence();
@@ -340,7 +370,8 @@ iBattleUnit* iTurnSeq::Defend() {
 void iTurnSeq::AddNewGroup(iBattleGroup* group) {
     if (!group) return;
     const int32_t kept = KeptRounds();
-    for (int32_t r = 0; r < kept; ++r) m_ordered[r][SideOf(group)].Insert(group, SortKey(group));
+    GroupUnit unit = UnitOf(group);
+    for (int32_t r = 0; r < kept; ++r) m_ordered[r][SideOf(group)].Insert(unit, SortKey(group));
     m_stale = true;
     UpdateSequence(0);
 }

@@ -21,6 +21,7 @@ class iBattleGroup;
 class iBattleMember;
 class iBattleUnit;
 class iBattleUnit_Catapult;
+class iBattleUnit_CreatGroup;
 class iBattleUnit_Hero;
 class iBattleWrapper;
 
@@ -52,7 +53,8 @@ public:
     // Rebuilds the order: bit 0 re-sorts by the present speeds and rows, bit 1 takes
     // back the groups that can act again. A rebuild with the flags of the last one, when
     // neither the order's own lists nor any of their groups' speeds, rows, waiting or
-    // ability to act have changed since, would make the same order: it is skipped.
+    // ability to act have changed since, would make the same order: it is skipped. The
+    // groups' order serials tell at once that none of them changed.
     void UpdateSequence(uint32_t flags);
     // The same rebuild, made whatever has changed.
     void RebuildSequence(uint32_t flags);
@@ -74,7 +76,10 @@ private:
     struct Slot {
         iBattleUnit* unit = nullptr;
     };
-    using Ordered = iSortArray<iBattleGroup*>;
+    // The lists hold the groups' units, made when a group first enters them and kept
+    // for the battle, so that a rebuild finds a group's unit without a search.
+    using GroupUnit = iBattleUnit_CreatGroup*;
+    using Ordered = iSortArray<GroupUnit>;
     // What a rebuild read of one group of the lists, in the lists' order.
     struct Seen {
         const iBattleGroup* group;
@@ -85,6 +90,7 @@ private:
         bool operator==(const Seen&) const = default;
     };
 
+    static const iBattleGroup* GroupOf(GroupUnit unit);
     static int32_t SortKey(const iBattleGroup* group);
     static int32_t WaitKey(const iBattleGroup* group);
     static int32_t SideOf(const iBattleGroup* group);
@@ -93,9 +99,9 @@ private:
     // current one alone, since the order is rebuilt at every act.
     int32_t KeptRounds() const;
 
-    // The slot of the group's unit, made on the group's first turn and kept for the
-    // battle: the order is rebuilt at every act, which must not cost an allocation.
-    Slot MakeGroupSlot(iBattleGroup* group);
+    // The group's unit, made the first time the group is asked for and kept for the
+    // battle.
+    GroupUnit UnitOf(iBattleGroup* group);
     Slot MakeTurretSlot(iCastleFort::ElementType tower);
     // Merges the two sides' arrays into the round's sequence; priority is the side
     // that wins ties and comes back changed. slower: the waiting merge.
@@ -108,12 +114,15 @@ private:
     bool Look(F&& see) const;
     // Whether the groups stand as the last rebuild left them.
     bool AsBuilt() const;
+    // Whether no group of the lists has changed its order serial since they were taken.
+    bool Untouched() const;
+    void TakeSerials();
 
     iBattleWrapper* m_wrapper;  // not owned
     Slot m_curUnit;
     std::unique_ptr<iBattleUnit_Hero> m_spellCaster;
     std::array<std::vector<Slot>, ROUNDS> m_sequence;
-    std::array<std::vector<iBattleGroup*>, ROUNDS> m_unable;
+    std::array<std::vector<GroupUnit>, ROUNDS> m_unable;
     std::array<std::array<Ordered, 2>, ROUNDS> m_ordered;
     std::array<Ordered, 2> m_waiting;
     int32_t m_lastSide = 1;
@@ -123,11 +132,11 @@ private:
     iBattleMember* m_defenderSide = nullptr;  // owner of the towers
     // Every unit the slots point to; a group's or a tower's one unit for the battle.
     std::vector<std::unique_ptr<iBattleUnit>> m_units;
-    std::vector<std::pair<const iBattleGroup*, iBattleUnit*>> m_groupUnits;
-    size_t m_lastFound = 0;  // where MakeGroupSlot last found a group's unit
+    std::vector<GroupUnit> m_groupUnits;
+    size_t m_lastFound = 0;  // where UnitOf last found a group's unit
     // Scratch for the rebuilds, kept for its capacity.
     Ordered m_scratch;
-    std::vector<iBattleGroup*> m_stay;
+    std::vector<GroupUnit> m_stay;
     // What the last rebuild left, to tell whether another would change anything: the
     // order changes at a turn or when a stack moves, dies or is slowed, while it is asked
     // for at every act.
@@ -135,4 +144,5 @@ private:
     uint32_t m_builtFlags = 0;
     int32_t m_builtKept = 0;
     std::vector<Seen> m_built;
+    std::vector<uint32_t> m_builtSerials;  // of m_built's groups
 };

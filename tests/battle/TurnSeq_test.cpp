@@ -11,6 +11,7 @@
 #include "battle/BattleUnit.h"
 #include "battle/CastleFort.h"
 #include "battle/TurnSeq.h"
+#include "catalogue/ArtifactMgr.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -200,7 +201,7 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
         for (int step = 0; step < 3000; ++step) {
             SCOPED_TRACE(step);
             iBattleGroup* group = all[next(static_cast<uint32_t>(all.size()))];
-            switch (next(10)) {
+            switch (next(15)) {
                 case 0:
                     group->FurtSkills()[FSK_SPEED] = static_cast<int32_t>(next(3)) - 1;
                     break;
@@ -238,6 +239,26 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
                 }
                 case 6:  // waiting, unknown to the order
                     group->Wait();
+                    break;
+                case 7:  // the screen's state, which may tell death
+                    group->SetState(group->IsAlive() ? iBattleGroup::ST_DEAD : iBattleGroup::ST_IDLE);
+                    break;
+                case 8:
+                    if (group->IsAlive()) {
+                        int32_t lost = 0;
+                        group->Half(lost);
+                    }
+                    break;
+                case 9:
+                    group->SetBlinded(!group->IsBlinded());
+                    break;
+                case 10:  // a spell renewed in place
+                    for (iBattleGroup::iSpellEntry& entry : group->Spells())
+                        entry.duration = static_cast<int32_t>(next(3));
+                    break;
+                case 11:
+                    group->ApplyBonusList(
+                        {{.m_creatType = -1, .m_kind = CREAT_SPEED, .m_amount = 1 - static_cast<int32_t>(next(3))}});
                     break;
                 default:  // nothing changes
                     break;
