@@ -1,9 +1,12 @@
 #include "battle/BattlePF.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -200,12 +203,17 @@ struct FloodSteps {
         BfsNode node;
         uint8_t pair;
     };
-    // One cell: by the cell and the side of the step that led there, its own side first.
-    BfsNode one[kCells][2][HEX_NEB_COUNT];
-    // Two cells: by head and facing, the head's three steps, then the tail's turned round.
-    PairNode two[kCells][2][HEX_NEB_COUNT];
+    // The rows below are picked by a node's cell and the side of the step that led there,
+    // its low nine bits.
+    static constexpr BfsNode ROW = 0x1FF;
+    // One cell: its own side first.
+    BfsNode one[ROW + 1][HEX_NEB_COUNT];
+    // Two cells: the head's three steps, then the tail's turned round.
+    PairNode two[ROW + 1][HEX_NEB_COUNT];
+    // Two cells: the tail.
+    uint8_t tail[ROW + 1];
 
-    FloodSteps() : one{}, two{} {
+    FloodSteps() : one{}, two{}, tail{} {
         const Cells& cells = Cells::Get();
         for (int32_t c = 0; c < kCells; ++c) {
             for (uint8_t f = 0; f < 2; ++f) {
@@ -213,12 +221,13 @@ struct FloodSteps {
                     const uint8_t face = uint8_t(k < 3 ? f : f ^ 1);
                     const uint32_t i = k % 3;
                     const uint8_t code = MakeStepCode(face, i);
-                    one[c][f][k] = MakeNode(cells.neb[c][3u * face + i], code);
+                    one[c | f << 8][k] = MakeNode(cells.neb[c][3u * face + i], code);
                     const uint8_t head = k < 3 ? uint8_t(c) : cells.tail[c][f];
                     const Cells::PairStep step =
                         head == kOff ? Cells::PairStep{kOff, kOff, kOff} : cells.pairStep[head][face][i];
-                    two[c][f][k] = {MakeNode(step.head, code), step.pair};
+                    two[c | f << 8][k] = {MakeNode(step.head, code), step.pair};
                 }
+                tail[c | f << 8] = cells.tail[c][f];
             }
         }
     }
@@ -229,10 +238,14 @@ const FloodSteps& Steps() {
     return steps;
 }
 
-// Both facings' entries of a cell at once.
-void SetBoth(iBattleGroup::iDistCell& cell, uint8_t dist, uint8_t code) {
-    cell.data[0] = {dist, code};
-    cell.data[1] = {dist, code};
+// Both facings' entries of a cell at once: the distance and the step code of the node
+// (its high byte), in one store.
+void SetBoth(iBattleGroup::iDistCell& cell, uint8_t dist, BfsNode node) {
+    static_assert(std::endian::native == std::endian::little && sizeof(iBattleGroup::iDistCell) == 4 &&
+                  offsetof(iBattleGroup::iDistCell::Entry, step) == 1);
+    const uint32_t entry = dist | (node & 0xFF00u);
+    const uint32_t both = entry | entry << 16;
+    std::memcpy(static_cast<void*>(&cell), &both, sizeof both);
 }
 
 void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
@@ -255,9 +268,9 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
             ++d;
             distEnd = size;
         }
-        const auto c = uint8_t(queue[idx]);
-        const auto code = uint8_t(queue[idx] >> 8);
-        SetBoth(dists[c], uint8_t(d), code);
+        const BfsNode node = queue[idx];
+        const auto c = uint8_t(node);
+        SetBoth(dists[c], uint8_t(d), node);
         // The start spreads whatever its cell, moat or not.
         if (d > 0) {
             const uint8_t kind = PassKind(pass[c]);
@@ -266,11 +279,11 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         }
         if (d + 1 > last) continue;
         startAgain |= d == 1;
-        const BfsNode* next = steps.one[c][code & 1];
+        const BfsNode* next = steps.one[node & FloodSteps::ROW];
         for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
-            const BfsNode node = next[k];
-            const auto n = uint8_t(node);
-            queue[size] = node;
+            const BfsNode step = next[k];
+            const auto n = uint8_t(step);
+            queue[size] = step;
             size += open[n];
             open[n] = 0;
         }
@@ -309,10 +322,11 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
             ++d;
             distEnd = size;
         }
-        const auto c = uint8_t(queue[idx]);
-        const auto code = uint8_t(queue[idx] >> 8);
+        const BfsNode node = queue[idx];
+        const auto c = uint8_t(node);
+        const auto code = uint8_t(node >> 8);
         const uint8_t f = code & 1;
-        const uint8_t tail = cells.tail[c][f];
+        const uint8_t tail = steps.tail[node & FloodSteps::ROW];
         dists[c].data[f] = {uint8_t(d), code};
         dists[tail].data[f ^ 1] = {uint8_t(d), code};
         if (walks || (IsStandable(pass[c]) && IsStandable(pass[tail]))) {
@@ -321,7 +335,7 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         }
         if (d > 0 && walks && PassKind(pass[c]) == BPASS_MOAT) continue;
         if (!unlimited && d + 1 > speed) continue;
-        const FloodSteps::PairNode* next = steps.two[c][f];
+        const FloodSteps::PairNode* next = steps.two[node & FloodSteps::ROW];
         for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
             const FloodSteps::PairNode step = next[k];
             queue[size] = step.node;
