@@ -252,9 +252,18 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
                bool unlimited) {
     const FloodSteps& steps = Steps();
     uint8_t open[kCells + 1];
-    for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(IsStandable(pass[c]) | !walks);
+    // What a node does on its cell: bit 7 the reachable mark it sets, bit 0 whether it
+    // stops there. The start sets none (it is marked only when queued again) and spreads
+    // whatever its cell, moat or not; it is never queued again.
+    uint8_t onCell[kCells];
+    for (int32_t c = 0; c < kCells; ++c) {
+        const uint8_t standable = IsStandable(pass[c]);
+        open[c] = uint8_t(standable | !walks);
+        onCell[c] = uint8_t(standable << 7 | (walks & (PassKind(pass[c]) == BPASS_MOAT)));
+    }
     open[kOff] = 0;
     open[start] = 0;
+    onCell[start] = 0;
     // The last distance a node may be queued at.
     const uint32_t last = unlimited ? 0xFEu : std::min(speed, 0xFEu);
     BfsNode queue[kCells + 1];  // one spare for the write of a node that is not kept
@@ -271,13 +280,8 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         const BfsNode node = queue[idx];
         const auto c = uint8_t(node);
         SetBoth(dists[c], uint8_t(d), node);
-        // The start spreads whatever its cell, moat or not.
-        if (d > 0) {
-            const uint8_t kind = PassKind(pass[c]);
-            if (IsStandable(kind)) pass[c] |= BPASS_REACHABLE;
-            if (walks && kind == BPASS_MOAT) continue;
-        }
-        if (d + 1 > last) continue;
+        pass[c] |= onCell[c] & BPASS_REACHABLE;
+        if ((onCell[c] & 1) != 0 || d + 1 > last) continue;
         startAgain |= d == 1;
         const BfsNode* next = steps.one[node & FloodSteps::ROW];
         for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
@@ -312,6 +316,12 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(kPairOnField.cell[c] & standable[c] & standable[c + 1]);
     open[kOff] = 0;
     open[std::min(start, int32_t(cells.tail[start][facing]))] = 0;
+    // What a node does on a cell: bit 7, on both its cells, the reachable mark it sets
+    // (a walker's on whatever it stands, a flier's where it may stand); bit 0, on its
+    // head, whether a walker stops there.
+    uint8_t onCell[kCells];
+    for (int32_t c = 0; c < kCells; ++c)
+        onCell[c] = uint8_t((walks | IsStandable(pass[c])) << 7 | (walks & (PassKind(pass[c]) == BPASS_MOAT)));
     BfsNode queue[kCells + 1];
     queue[0] = MakeNode(uint8_t(start), facing);
     size_t size = 1;
@@ -329,11 +339,11 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         const uint8_t tail = steps.tail[node & FloodSteps::ROW];
         dists[c].data[f] = {uint8_t(d), code};
         dists[tail].data[f ^ 1] = {uint8_t(d), code};
-        if (walks || (IsStandable(pass[c]) && IsStandable(pass[tail]))) {
-            pass[c] |= BPASS_REACHABLE;
-            pass[tail] |= BPASS_REACHABLE;
-        }
-        if (d > 0 && walks && PassKind(pass[c]) == BPASS_MOAT) continue;
+        const uint8_t mark = onCell[c] & onCell[tail] & BPASS_REACHABLE;
+        pass[c] |= mark;
+        pass[tail] |= mark;
+        // The start spreads whatever its cells.
+        if ((onCell[c] & 1) != 0 && d > 0) continue;
         if (!unlimited && d + 1 > speed) continue;
         const FloodSteps::PairNode* next = steps.two[node & FloodSteps::ROW];
         for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
