@@ -270,10 +270,11 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     queue[0] = MakeNode(uint8_t(start), facing);
     size_t size = 1;
     size_t distEnd = 1;  // where the nodes of distance d end
+    size_t oneStepEnd = 1;
     uint32_t d = 0;
-    bool startAgain = false;
     for (size_t idx = 0; idx < size; ++idx) {
         if (idx == distEnd) {
+            if (d == 0) oneStepEnd = size;
             ++d;
             distEnd = size;
         }
@@ -282,7 +283,6 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         SetBoth(dists[c], uint8_t(d), node);
         pass[c] |= onCell[c] & BPASS_REACHABLE;
         if ((onCell[c] & 1) != 0 || d + 1 > last) continue;
-        startAgain |= d == 1;
         const BfsNode* next = steps.one[node & FloodSteps::ROW];
         for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
             const BfsNode step = next[k];
@@ -292,6 +292,10 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
             open[n] = 0;
         }
     }
+    // A node one step out that spreads queues the start again, which marks it.
+    bool startAgain = false;
+    if (last >= 2)
+        for (size_t idx = 1; idx < oneStepEnd; ++idx) startAgain |= (onCell[uint8_t(queue[idx])] & 1) == 0;
     if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
 }
 
