@@ -208,13 +208,22 @@ struct FloodSteps {
     static constexpr BfsNode ROW = 0x1FF;
     // One cell: its own side first.
     BfsNode one[ROW + 1][HEX_NEB_COUNT];
+    // One cell entered by a step, by the cell and the step code (a node's low eleven
+    // bits): only the neighbours of `one` that are neither the cell the step came from
+    // nor beside it, then OFF. That cell queued every neighbour of its own before this
+    // node was taken, so the others are never open any more.
+    static constexpr BfsNode STEP_ROW = 0x7FF;
+    static constexpr size_t AWAY = 3;
+    BfsNode away[STEP_ROW + 1][AWAY];
     // Two cells: the head's three steps, then the tail's turned round.
     PairNode two[ROW + 1][HEX_NEB_COUNT];
     // Two cells: the tail.
     uint8_t tail[ROW + 1];
 
-    FloodSteps() : one{}, two{}, tail{} {
+    FloodSteps() : one{}, away{}, two{}, tail{} {
         const Cells& cells = Cells::Get();
+        for (auto& row : away)
+            for (BfsNode& node : row) node = MakeNode(kOff, 0);
         for (int32_t c = 0; c < kCells; ++c) {
             for (uint8_t f = 0; f < 2; ++f) {
                 for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
@@ -228,6 +237,18 @@ struct FloodSteps {
                     two[c | f << 8][k] = {MakeNode(step.head, code), step.pair};
                 }
                 tail[c | f << 8] = cells.tail[c][f];
+            }
+            for (uint8_t code = 0; code < STEP_CODE_LIMIT; ++code) {
+                iPoint from;
+                if (!StepOrigin({c % BATTLE_FIELD_W, c / BATTLE_FIELD_W}, code, from) || !IsBattleCell(from)) continue;
+                const uint8_t origin = Cells::Index(from);
+                size_t kept = 0;
+                for (const BfsNode node : one[c | (code & 1) << 8]) {
+                    const auto n = uint8_t(node);
+                    bool beside = n == kOff || n == origin;
+                    for (const uint8_t m : cells.neb[origin]) beside |= m == n;
+                    if (!beside && kept < AWAY) away[c | code << 8][kept++] = node;
+                }
             }
         }
     }
@@ -246,6 +267,18 @@ void SetBoth(iBattleGroup::iDistCell& cell, uint8_t dist, BfsNode node) {
     const uint32_t entry = dist | (node & 0xFF00u);
     const uint32_t both = entry | entry << 16;
     std::memcpy(static_cast<void*>(&cell), &both, sizeof both);
+}
+
+// Queues the open cells of a row of steps, in the row's order.
+inline size_t QueueSteps(const BfsNode* row, size_t count, BfsNode* queue, size_t size, uint8_t* open) {
+    for (size_t k = 0; k < count; ++k) {
+        const BfsNode step = row[k];
+        const auto n = uint8_t(step);
+        queue[size] = step;
+        size += open[n];
+        open[n] = 0;
+    }
+    return size;
 }
 
 void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
@@ -269,12 +302,14 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     BfsNode queue[kCells + 1];  // one spare for the write of a node that is not kept
     queue[0] = MakeNode(uint8_t(start), facing);
     size_t size = 1;
-    size_t distEnd = 1;  // where the nodes of distance d end
-    size_t oneStepEnd = 1;
-    uint32_t d = 0;
-    for (size_t idx = 0; idx < size; ++idx) {
+    // The start, with no step behind it, tries all its neighbours.
+    SetBoth(dists[start], 0, queue[0]);
+    if (last >= 1) size = QueueSteps(steps.one[queue[0] & FloodSteps::ROW], HEX_NEB_COUNT, queue, size, open);
+    const size_t oneStepEnd = size;
+    size_t distEnd = size;  // where the nodes of distance d end
+    uint32_t d = 1;
+    for (size_t idx = 1; idx < size; ++idx) {
         if (idx == distEnd) {
-            if (d == 0) oneStepEnd = size;
             ++d;
             distEnd = size;
         }
@@ -283,14 +318,7 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         SetBoth(dists[c], uint8_t(d), node);
         pass[c] |= onCell[c] & BPASS_REACHABLE;
         if ((onCell[c] & 1) != 0 || d + 1 > last) continue;
-        const BfsNode* next = steps.one[node & FloodSteps::ROW];
-        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
-            const BfsNode step = next[k];
-            const auto n = uint8_t(step);
-            queue[size] = step;
-            size += open[n];
-            open[n] = 0;
-        }
+        size = QueueSteps(steps.away[node & FloodSteps::STEP_ROW], FloodSteps::AWAY, queue, size, open);
     }
     // A node one step out that spreads queues the start again, which marks it.
     bool startAgain = false;
