@@ -217,13 +217,18 @@ struct FloodSteps {
     BfsNode away[STEP_ROW + 1][AWAY];
     // Two cells: the head's three steps, then the tail's turned round.
     PairNode two[ROW + 1][HEX_NEB_COUNT];
+    // Two cells entered by a step, as `away`: only the steps of `two` to pairs that are
+    // neither the pair the step came from nor one step from it, then OFF.
+    PairNode twoAway[STEP_ROW + 1][AWAY];
     // Two cells: the tail.
     uint8_t tail[ROW + 1];
 
-    FloodSteps() : one{}, away{}, two{}, tail{} {
+    FloodSteps() : one{}, away{}, two{}, twoAway{}, tail{} {
         const Cells& cells = Cells::Get();
         for (auto& row : away)
             for (BfsNode& node : row) node = MakeNode(kOff, 0);
+        for (auto& row : twoAway)
+            for (PairNode& node : row) node = {MakeNode(kOff, 0), kOff};
         for (int32_t c = 0; c < kCells; ++c) {
             for (uint8_t f = 0; f < 2; ++f) {
                 for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
@@ -249,6 +254,25 @@ struct FloodSteps {
                     for (const uint8_t m : cells.neb[origin]) beside |= m == n;
                     if (!beside && kept < AWAY) away[c | code << 8][kept++] = node;
                 }
+            }
+        }
+        // The pair rows need every pair's `two` rows first.
+        for (int32_t c = 0; c < kCells; ++c) {
+            for (uint8_t code = 0; code < STEP_CODE_LIMIT; ++code) {
+                const uint8_t f = code & 1;
+                iPoint from;
+                if (!StepOrigin({c % BATTLE_FIELD_W, c / BATTLE_FIELD_W}, code, from) || !IsBattleCell(from)) continue;
+                const uint8_t origin = Cells::Index(from);
+                const uint8_t originTail = cells.tail[origin][f];
+                if (originTail == kOff || cells.tail[c][f] == kOff) continue;
+                const auto near = [&](uint8_t pair) {
+                    bool found = pair == kOff || pair == std::min(origin, originTail);
+                    for (const PairNode& step : two[origin | f << 8]) found |= step.pair == pair;
+                    return found;
+                };
+                size_t kept = 0;
+                for (const PairNode& step : two[c | f << 8])
+                    if (!near(step.pair) && kept < AWAY) twoAway[c | code << 8][kept++] = step;
             }
         }
     }
@@ -277,6 +301,17 @@ inline size_t QueueSteps(const BfsNode* row, size_t count, BfsNode* queue, size_
         queue[size] = step;
         size += open[n];
         open[n] = 0;
+    }
+    return size;
+}
+
+// Queues the open pairs of a row of two-cell steps, in the row's order.
+inline size_t QueuePairs(const FloodSteps::PairNode* row, size_t count, BfsNode* queue, size_t size, uint8_t* open) {
+    for (size_t k = 0; k < count; ++k) {
+        const FloodSteps::PairNode step = row[k];
+        queue[size] = step.node;
+        size += open[step.pair];
+        open[step.pair] = 0;
     }
     return size;
 }
@@ -356,15 +391,8 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         onCell[c] = uint8_t((walks | IsStandable(pass[c])) << 7 | (walks & (PassKind(pass[c]) == BPASS_MOAT)));
     BfsNode queue[kCells + 1];
     queue[0] = MakeNode(uint8_t(start), facing);
-    size_t size = 1;
-    size_t distEnd = 1;
-    uint32_t d = 0;
-    for (size_t idx = 0; idx < size; ++idx) {
-        if (idx == distEnd) {
-            ++d;
-            distEnd = size;
-        }
-        const BfsNode node = queue[idx];
+    // A node's entries on both its cells, and their reachable marks.
+    const auto settle = [&](BfsNode node, uint32_t d) {
         const auto c = uint8_t(node);
         const auto code = uint8_t(node >> 8);
         const uint8_t f = code & 1;
@@ -374,16 +402,23 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         const uint8_t mark = onCell[c] & onCell[tail] & BPASS_REACHABLE;
         pass[c] |= mark;
         pass[tail] |= mark;
-        // The start spreads whatever its cells.
-        if ((onCell[c] & 1) != 0 && d > 0) continue;
-        if (!unlimited && d + 1 > speed) continue;
-        const FloodSteps::PairNode* next = steps.two[node & FloodSteps::ROW];
-        for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
-            const FloodSteps::PairNode step = next[k];
-            queue[size] = step.node;
-            size += open[step.pair];
-            open[step.pair] = 0;
+    };
+    // The start, with no step behind it, spreads whatever its cells and tries every step.
+    settle(queue[0], 0);
+    size_t size = 1;
+    if (unlimited || speed >= 1)
+        size = QueuePairs(steps.two[queue[0] & FloodSteps::ROW], HEX_NEB_COUNT, queue, size, open);
+    size_t distEnd = size;
+    uint32_t d = 1;
+    for (size_t idx = 1; idx < size; ++idx) {
+        if (idx == distEnd) {
+            ++d;
+            distEnd = size;
         }
+        const BfsNode node = queue[idx];
+        settle(node, d);
+        if ((onCell[uint8_t(node)] & 1) != 0 || (!unlimited && d + 1 > speed)) continue;
+        size = QueuePairs(steps.twoAway[node & FloodSteps::STEP_ROW], FloodSteps::AWAY, queue, size, open);
     }
 }
 
