@@ -36,20 +36,23 @@ constexpr size_t kMaxLiving = 32;
 // or when a living group does not stand on the field: marking its cells must then
 // warn, as UpdatePassMap does.
 bool ListLiving(const iBattleArmy& army, uint8_t* counts, Living* living, size_t& count) {
-    if (army.Count() > kMaxLiving) return false;
-    count = 0;
-    for (size_t i = 0; i < army.Count(); ++i) {
-        iBattleGroup& group = *army.At(i);
-        if (!group.IsAlive()) continue;
-        const iPoint head = group.Pos();
-        const iPoint tail = group.TailPos();
+    const size_t groups = army.Count();
+    if (groups > kMaxLiving) return false;
+    // Counted in locals: the byte stores of the counts could alias anything else.
+    size_t listed = 0;
+    for (size_t i = 0; i < groups; ++i) {
+        iBattleGroup* group = army.At(i);
+        if (!group->IsAlive()) continue;
+        const iPoint head = group->Pos();
+        const iPoint tail = group->TailPos();
         if (!IsBattleCell(head) || !IsBattleCell(tail)) return false;
         const auto h = uint8_t(head.y * BATTLE_FIELD_W + head.x);
         const auto t = uint8_t(tail.y * BATTLE_FIELD_W + tail.x);
+        living[listed++] = {group, h, t};
         ++counts[h];
-        if (t != h) ++counts[t];
-        living[count++] = {&group, h, t};
+        counts[t] = uint8_t(counts[t] + (t != h));
     }
+    count = listed;
     return true;
 }
 
