@@ -118,8 +118,33 @@ void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
 // the melee bit in the high half. Made once: the entries are made at every turn.
 struct NebMasks {
     uint32_t bits[HEX_NEB_COUNT][16];
+    // The cells above and below both cells of a two-cell enemy, by whether the target is
+    // its left cell, above or below, and the cell's reach byte: either facing strikes.
+    uint32_t middles[2][2][16];
+    // A two-cell group lying over the two cells above (0) or below (1) the target, by the
+    // reach bytes of its head facing right and facing left.
+    uint32_t straddles[2][16][16];
 
-    NebMasks() : bits{} {
+    NebMasks() : bits{}, middles{}, straddles{} {
+        for (uint32_t s = 0; s < 2; ++s) {
+            const int32_t dir = s == 0 ? MDIR_ABOVE : MDIR_BELOW;
+            for (uint32_t right = 0; right < 16; ++right) {
+                for (uint32_t left = 0; left < 16; ++left) {
+                    const uint32_t fits = right & left & ReachBytes::MOVE;
+                    straddles[s][right][left] = (fits | (fits & (right >> 1) & (left >> 2)) << 16) << dir;
+                }
+            }
+        }
+        for (uint32_t left = 0; left < 2; ++left) {
+            const int32_t dirs[2] = {left ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID,
+                                     left ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID};
+            for (uint32_t m = 0; m < 2; ++m) {
+                for (uint32_t b = 0; b < 16; ++b) {
+                    const uint32_t fits = b & ReachBytes::MOVE;
+                    middles[left][m][b] = (fits | (fits & ((b >> 1) | (b >> 2))) << 16) << dirs[m];
+                }
+            }
+        }
         for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
             // Striking from the right-hand side faces left.
             const uint32_t face = k < 3 ? 1 : 0;
@@ -174,26 +199,14 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
                     both |= masks.bits[k][r[neb] & (tail | ~uint32_t{ReachBytes::MOVE})];
                 }
                 // Lying over the two cells above or below: the heads beside them by facing.
-                const uint32_t straddles[2][3] = {{0, 3, MDIR_ABOVE}, {2, 5, MDIR_BELOW}};
-                for (const auto& s : straddles) {
-                    const uint32_t right = r[nebs[s[0]]];
-                    const uint32_t left = r[nebs[s[1]]];
-                    const uint32_t fits = right & left & ReachBytes::MOVE;
-                    both |= (fits | (fits & (right >> 1) & (left >> 2)) << 16) << s[2];
-                }
+                both |= masks.straddles[0][r[nebs[0]]][r[nebs[3]]] | masks.straddles[1][r[nebs[2]]][r[nebs[5]]];
             } else {
                 for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) both |= masks.bits[k][r[nebs[k]]];
             }
 
             if (enemyTwoCell) {
-                const bool left = t == 0;
-                const int32_t dirs[2] = {left ? MDIR_UPRIGHT_MID : MDIR_UPLEFT_MID,
-                                         left ? MDIR_DOWNRIGHT_MID : MDIR_DOWNLEFT_MID};
-                for (size_t m = 0; m < 2; ++m) {
-                    const uint32_t bits = r[middles[m]];
-                    const uint32_t fits = bits & ReachBytes::MOVE;
-                    both |= (fits | (fits & ((bits >> 1) | (bits >> 2))) << 16) << dirs[m];
-                }
+                const uint32_t(*mid)[16] = masks.middles[t == 0 ? 1 : 0];
+                both |= mid[0][r[middles[0]]] | mid[1][r[middles[1]]];
             }
 
             const uint32_t mel = both >> 16;
