@@ -26,6 +26,9 @@ namespace {
 constexpr const char* kLogGroup = "ai_battle";
 
 constexpr int32_t kNoDirValue = -65536;
+// What a two-cell strike's second cell adds when an enemy stands there, or takes when a
+// friend does.
+constexpr int32_t kThroughEnemyValue = 1000;
 
 // The column from which a stack of each row stands close enough to the walls for the
 // towers to prefer it; the rows of the fort's layout, two more than the field's.
@@ -63,7 +66,8 @@ class CellGroups {
 public:
     explicit CellGroups(const iBattleEngine& engine) : m_engine(engine) {
         for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
-            for (size_t i = 0; i < army->Count(); ++i) {
+            const size_t count = army->Count();
+            for (size_t i = 0; i < count; ++i) {
                 iBattleGroup* group = army->At(i);
                 if (!group->IsAlive()) continue;
                 if (m_count == kMaxGroups) {
@@ -71,11 +75,8 @@ public:
                     return;
                 }
                 m_groups[m_count++] = group;
-                for (const iPoint& cell : {group->Pos(), group->TailPos()}) {
-                    if (!IsBattleCell(cell)) continue;
-                    uint8_t& slot = m_slots[cell.y * BATTLE_FIELD_W + cell.x];
-                    if (slot == 0) slot = uint8_t(m_count);
-                }
+                Claim(group->Pos());
+                if (group->Size() == 2) Claim(group->TailPos());
             }
         }
     }
@@ -86,6 +87,13 @@ public:
     }
 
 private:
+    // The first group listed on a cell keeps it.
+    void Claim(const iPoint& cell) {
+        if (!IsBattleCell(cell)) return;
+        uint8_t& slot = m_slots[cell.y * BATTLE_FIELD_W + cell.x];
+        if (slot == 0) slot = uint8_t(m_count);
+    }
+
     // Slots hold a group's place in the list plus one, 0 for none.
     static constexpr size_t kMaxGroups = 255;
     const iBattleEngine& m_engine;
@@ -94,6 +102,42 @@ private:
     uint8_t m_slots[BATTLE_FIELD_W * BATTLE_FIELD_H] = {};
     iBattleGroup* m_groups[kMaxGroups];
 };
+
+// CalcBestMeleeDir with the living stack on a cell found by find.
+template <class Find>
+void BestMeleeDir(const iBattleGroup* attacker, const iBattleGroup* target, const iBattleGroup::iMeleeEntry* entry,
+                  const Find& find, MELEE_DIR& dir, int32_t& value, bool allowFriendlyThrough) {
+    dir = MDIR_INVALID;
+    value = kNoDirValue;
+    if (!attacker || !entry) return;
+    const iPoint struck = target ? target->Pos() : entry->cell;
+    const bool throughHex = attacker->HasPerk(CPERK_TWOHEXATTACK);
+    // The directions of the mask, lowest first.
+    for (uint32_t bits = entry->mask & ((1u << MDIR_COUNT) - 1); bits != 0; bits &= bits - 1) {
+        const auto d = static_cast<int32_t>(std::countr_zero(bits));
+        iPoint pos;
+        uint8_t facing = 0;
+        attacker->GetMeleePosition(target, entry->cell, d, pos, facing);
+        const int32_t dist = DistEntry(*attacker, pos, facing).dist;
+        int32_t v = -dist;
+        bool hitsFriend = false;
+        if (throughHex) {
+            const iBattleGroup* behind = find(GetThroughHex(struck, static_cast<uint16_t>(d)));
+            if (behind && behind != attacker) {
+                if (SideOf(*behind) == SideOf(*attacker)) {
+                    v = -kThroughEnemyValue - dist;
+                    hitsFriend = true;
+                } else if (!target || SideOf(*behind) == SideOf(*target)) {
+                    v = kThroughEnemyValue - dist;
+                }
+            }
+        }
+        if (hitsFriend && !allowFriendlyThrough) continue;
+        if (dir != MDIR_INVALID && v <= value) continue;
+        dir = static_cast<MELEE_DIR>(d);
+        value = v;
+    }
+}
 
 // The stack has no strike this turn: it waits for a better moment, or walks toward the
 // best position against a potential target, or defends when there is nothing to reach.
@@ -165,12 +209,17 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
         const iBattleGroup::iMeleeEntry* best = nullptr;
         int32_t bestValue = 0;
         MELEE_DIR bestDir = MDIR_INVALID;
+        // No direction is worth more than this: an entry that cannot beat the best even
+        // so is not weighed further.
+        const int32_t topDirValue = group.HasPerk(CPERK_TWOHEXATTACK) ? kThroughEnemyValue : 0;
+        const auto find = [&groups](const iPoint& cell) { return groups.At(cell); };
         for (const iBattleGroup::iMeleeEntry& entry : group.MeleeEntries()) {
             const iBattleGroup* target = groups.At(entry.cell);
             const int32_t value = CalcMeleeValue(&group, &entry, target, engine);
+            if (best && value + topDirValue <= bestValue) continue;
             MELEE_DIR dir = MDIR_INVALID;
             int32_t dirValue = kNoDirValue;
-            CalcBestMeleeDir(&group, target, &entry, engine, dir, dirValue, false);
+            BestMeleeDir(&group, target, &entry, find, dir, dirValue, false);
             if (best && value + dirValue <= bestValue) continue;
             best = &entry;
             bestValue = value + dirValue;
@@ -284,35 +333,9 @@ int32_t CalcMeleeValue(const iBattleGroup* attacker, const iBattleGroup::iMeleeE
 
 void CalcBestMeleeDir(const iBattleGroup* attacker, const iBattleGroup* target, const iBattleGroup::iMeleeEntry* entry,
                       const iBattleEngine& engine, MELEE_DIR& dir, int32_t& value, bool allowFriendlyThrough) {
-    dir = MDIR_INVALID;
-    value = kNoDirValue;
-    if (!attacker || !entry) return;
-    const iPoint struck = target ? target->Pos() : entry->cell;
-    // The directions of the mask, lowest first.
-    for (uint32_t bits = entry->mask & ((1u << MDIR_COUNT) - 1); bits != 0; bits &= bits - 1) {
-        const auto d = static_cast<int32_t>(std::countr_zero(bits));
-        iPoint pos;
-        uint8_t facing = 0;
-        attacker->GetMeleePosition(target, entry->cell, d, pos, facing);
-        const int32_t dist = DistEntry(*attacker, pos, facing).dist;
-        int32_t v = -dist;
-        bool hitsFriend = false;
-        if (attacker->HasPerk(CPERK_TWOHEXATTACK)) {
-            const iBattleGroup* behind = engine.FindGroup(GetThroughHex(struck, static_cast<uint16_t>(d)), false);
-            if (behind && behind != attacker) {
-                if (SideOf(*behind) == SideOf(*attacker)) {
-                    v = -1000 - dist;
-                    hitsFriend = true;
-                } else if (!target || SideOf(*behind) == SideOf(*target)) {
-                    v = 1000 - dist;
-                }
-            }
-        }
-        if (hitsFriend && !allowFriendlyThrough) continue;
-        if (dir != MDIR_INVALID && v <= value) continue;
-        dir = static_cast<MELEE_DIR>(d);
-        value = v;
-    }
+    BestMeleeDir(
+        attacker, target, entry, [&engine](const iPoint& cell) { return engine.FindGroup(cell, false); }, dir, value,
+        allowFriendlyThrough);
 }
 
 iBattleGroup* SelectTurretTarget(iBattleEngine& engine) {

@@ -48,10 +48,6 @@ const iCombatSpell* CombatSpell(MAGIC_SPELL spell) {
     return DynamicCast<iCombatSpell>(ItemMgr().SpellMgr().Spell(spell));
 }
 
-iPoint Offset(const iPoint& cell, const int16_t (&delta)[2]) {
-    return {cell.x + delta[0], cell.y + delta[1]};
-}
-
 int32_t ClampToInt(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -103,12 +99,12 @@ iWideString iBattleGroup::CreatureName(int32_t form) const {
     return gTextMgr.GetCreatureName(m_type, form);
 }
 
-bool iBattleGroup::CanAct(int32_t roundsAhead) const {
+bool iBattleGroup::BlindedFor(int32_t roundsAhead) const {
     for (const iSpellEntry& entry : m_spells) {
         if (entry.spell && entry.spell->Id() == MSP_BLIND && (entry.duration == -1 || entry.duration > roundsAhead))
-            return false;
+            return true;
     }
-    return roundsAhead != 0 || !m_blinded;
+    return false;
 }
 
 void iBattleGroup::Defend() {
@@ -526,44 +522,6 @@ void iBattleGroup::Rotate() {
     if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s rotates\n", CreatureName(1));
     if (m_size == 2) m_pos.x += TAIL_OFFSET[m_facing & 1];
     m_facing = 1 - (m_facing & 1);
-}
-
-void iBattleGroup::GetMeleePosition(const iBattleGroup* target, const iPoint& cell, int32_t dir, iPoint& position,
-                                    uint8_t& facing) const {
-    (void)target;
-    const int32_t parity = cell.y & 1;
-    const int32_t current = m_facing & 1;
-    switch (dir) {
-        case 0:
-        case 2:
-        case 4:
-        case 6:
-        case 8:
-        case 10:
-            position = Offset(cell, HEX_MELEE_NEBS1[parity][dir / 2]);
-            facing = (dir == 2 || dir == 4 || dir == 6) ? 1 : 0;
-            return;
-        case 1:
-        case 7:
-            position = Offset(cell, HEX_NEBS[parity][3 * current + (dir == 1 ? 0 : 2)]);
-            facing = static_cast<uint8_t>(current);
-            return;
-        case 3:
-        case 5:
-        case 9:
-        case 11: {
-            const int32_t k = dir == 3 ? 0 : dir == 5 ? 2 : dir == 9 ? 5 : 3;
-            position = Offset(cell, HEX_NEBS[parity][k]);
-            const iPoint tail{position.x + TAIL_OFFSET[current], position.y};
-            const bool tailFree = m_passMap.IsValidPos(tail.x, tail.y) && (m_passMap.GetAt(tail.x, tail.y) & 0x7F) == 2;
-            facing = static_cast<uint8_t>(tailFree ? current : 1 - current);
-            return;
-        }
-        default:
-            position = cInvalidPoint;
-            facing = static_cast<uint8_t>(current);
-            return;
-    }
 }
 
 void iBattleGroup::ApplyBonusList(const std::vector<iCreatBonus>& bonuses) {

@@ -95,8 +95,12 @@ public:
         if ((state == ST_DEAD) != (m_state == ST_DEAD)) Touch();
         m_state = state;
     }
-    // roundsAhead: 0 for this round, n for the n-th round from now.
-    bool CanAct(int32_t roundsAhead) const;
+    // roundsAhead: 0 for this round, n for the n-th round from now. The turn order asks
+    // it of every stack for several rounds at each step: most stacks carry no spell.
+    bool CanAct(int32_t roundsAhead) const {
+        if (!m_spells.empty() && BlindedFor(roundsAhead)) return false;
+        return roundsAhead != 0 || !m_blinded;
+    }
     void Wait() {
         m_waited = true;
         Touch();
@@ -140,8 +144,47 @@ public:
     // The cell must lie on the field, and so must a two-cell group's tail.
     void Place(const iPoint& cell);
     void Rotate();
+    // Where and facing which way the group stands to strike the cell from MELEE_DIR dir.
+    // Inline: the AI asks it for every direction of every entry it weighs.
     void GetMeleePosition(const iBattleGroup* target, const iPoint& cell, int32_t dir, iPoint& position,
-                          uint8_t& facing) const;
+                          uint8_t& facing) const {
+        (void)target;
+        const int32_t parity = cell.y & 1;
+        const int32_t current = m_facing & 1;
+        const int16_t* d;
+        switch (dir) {
+            case 0:
+            case 2:
+            case 4:
+            case 6:
+            case 8:
+            case 10:
+                d = HEX_MELEE_NEBS1[parity][dir / 2];
+                facing = (dir == 2 || dir == 4 || dir == 6) ? 1 : 0;
+                break;
+            case 1:
+            case 7:
+                d = HEX_NEBS[parity][3 * current + (dir == 1 ? 0 : 2)];
+                facing = static_cast<uint8_t>(current);
+                break;
+            case 3:
+            case 5:
+            case 9:
+            case 11: {
+                d = HEX_NEBS[parity][dir == 3 ? 0 : dir == 5 ? 2 : dir == 9 ? 5 : 3];
+                const iPoint tail{cell.x + d[0] + TAIL_OFFSET[current], cell.y + d[1]};
+                const bool tailFree =
+                    m_passMap.IsValidPos(tail.x, tail.y) && (m_passMap.GetAt(tail.x, tail.y) & 0x7F) == 2;
+                facing = static_cast<uint8_t>(tailFree ? current : 1 - current);
+                break;
+            }
+            default:
+                position = cInvalidPoint;
+                facing = static_cast<uint8_t>(current);
+                return;
+        }
+        position = {cell.x + d[0], cell.y + d[1]};
+    }
     void ApplyBonusList(const std::vector<iCreatBonus>& bonuses);
     void Synchronize(iArmyOwner* owner);
 
@@ -249,6 +292,8 @@ public:
 
 private:
     void Touch() { ++m_orderSerial; }
+    // A blinding spell on the group still lasts in the round so many rounds ahead.
+    bool BlindedFor(int32_t roundsAhead) const;
     // Luck and morale: 5 % a point up to 15 %; one draw whatever the value.
     static MORLUCK_MOD RollMorLuck(int32_t value);
     void FuryCheck();
