@@ -75,3 +75,14 @@ size_t iBattleActList::CountRotates(const iBattleGroup* group) const {
         if (const auto* rotate = DynamicCast<iBattleAct_Rotate>(it->get()); rotate && rotate->group == group) ++count;
     return count;
 }
+
+std::pair<size_t, size_t> iBattleActList::CountRotates(const iBattleGroup* first, const iBattleGroup* second) const {
+    std::pair<size_t, size_t> counts{0, 0};
+    for (auto it = begin(); it != end(); ++it) {
+        const auto* rotate = DynamicCast<iBattleAct_Rotate>(it->get());
+        if (rotate == nullptr) continue;
+        if (rotate->group == first) ++counts.first;
+        if (rotate->group == second) ++counts.second;
+    }
+    return counts;
+}

@@ -41,6 +41,7 @@ FreeLists& Lists() {
 // ran (acts dropped by static destructors): from then on the shared lists serve.
 struct LocalLists {
     FreeBlock* heads[kClasses];
+    bool open;     // watched and not closed: the lists serve without further checks
     bool watched;  // the thread's end hands the lists back
     bool closed;   // the lists were handed back
 };
@@ -61,6 +62,7 @@ struct LocalWatch {
             }
         }
         t_local.closed = true;
+        t_local.open = false;
     }
 };
 
@@ -74,6 +76,7 @@ LocalLists* Local() {
         local.watched = true;
         // The first use of the watch registers its destructor for this thread.
         t_watch.armed = true;
+        local.open = true;
     }
     return &local;
 }
@@ -83,6 +86,17 @@ size_t ClassOf(size_t size) {
     return (size - 1) / kGrain;
 }
 
+// A pooled size whose block the thread's own lists hold: the case of nearly every act.
+// Sizes 1 to MAX_BLOCK: 0 wraps round and takes the long way.
+bool Quick(size_t size) {
+    return kPooled && size - 1 < iBattleActMemory::MAX_BLOCK && t_local.open;
+}
+
+// The thread's own list of the size; Quick(size) must hold.
+FreeBlock*& QuickHead(size_t size) {
+    return t_local.heads[ClassOf(size)];
+}
+
 }  // namespace
 
 bool iBattleActMemory::Pooled() {
@@ -90,6 +104,28 @@ bool iBattleActMemory::Pooled() {
 }
 
 void* iBattleActMemory::Take(size_t size) {
+    if (Quick(size)) {
+        FreeBlock*& head = QuickHead(size);
+        if (FreeBlock* block = head) {
+            head = block->next;
+            return block;
+        }
+    }
+    return TakeSlow(size);
+}
+
+void iBattleActMemory::Give(void* block, size_t size) noexcept {
+    if (block && Quick(size)) {
+        FreeBlock*& head = QuickHead(size);
+        auto* free = static_cast<FreeBlock*>(block);
+        free->next = head;
+        head = free;
+        return;
+    }
+    GiveSlow(block, size);
+}
+
+void* iBattleActMemory::TakeSlow(size_t size) {
     if (size == 0) size = 1;
     if (!kPooled || size > MAX_BLOCK) return ::operator new(size);
     const size_t cls = ClassOf(size);
@@ -110,7 +146,7 @@ void* iBattleActMemory::Take(size_t size) {
     return ::operator new((cls + 1) * kGrain);
 }
 
-void iBattleActMemory::Give(void* block, size_t size) noexcept {
+void iBattleActMemory::GiveSlow(void* block, size_t size) noexcept {
     if (!block) return;
     if (size == 0) size = 1;
     if (!kPooled || size > MAX_BLOCK) {

@@ -23,6 +23,12 @@ public:
     // Whether blocks are kept for reuse: not under the address sanitizer, which must
     // see every block come from the heap and go back to it.
     static bool Pooled();
+
+private:
+    // Take and Give when the thread's own lists cannot serve at once; kept out of the
+    // quick path, which then needs no registers saved.
+    [[gnu::noinline]] static void* TakeSlow(size_t size);
+    [[gnu::noinline]] static void GiveSlow(void* block, size_t size) noexcept;
 };
 
 // A standard allocator over the act memory, for the containers inside acts.

@@ -79,17 +79,17 @@ void iBattleCommands::AppendSteps(iBattleGroup& group, const iBattlePath& path, 
 }
 
 bool iBattleCommands::AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list) {
-    iBattlePath path;
-    if (!iBattlePF(&group).MakePath(dest, facing, path)) return false;
-    AppendSteps(group, path, list);
+    m_path.clear();
+    if (!iBattlePF(&group).MakePath(dest, facing, m_path)) return false;
+    AppendSteps(group, m_path, list);
     return true;
 }
 
 bool iBattleCommands::AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing,
                                    iBattleActList& list) {
-    iBattlePath path;
-    if (!iBattlePF(&group).MakeDirectPath(from, to, facing, path)) return false;
-    AppendSteps(group, path, list);
+    m_path.clear();
+    if (!iBattlePF(&group).MakeDirectPath(from, to, facing, m_path)) return false;
+    AppendSteps(group, m_path, list);
     return true;
 }
 
@@ -100,6 +100,13 @@ std::unique_ptr<iBattleAct> iBattleCommands::NewMoatDamage(iBattleGroup* group) 
 
 void iBattleCommands::TurnBack(iBattleGroup* group, iBattleActList& list) {
     if (list.CountRotates(group) % 2 != 0) Append<iBattleAct_Rotate>(list, group);
+}
+
+void iBattleCommands::TurnBack(iBattleGroup* first, iBattleGroup* second, iBattleActList& list) {
+    // One count for both: the first one's turn back is none of the second's.
+    const auto [firstTurns, secondTurns] = list.CountRotates(first, second);
+    if (firstTurns % 2 != 0) Append<iBattleAct_Rotate>(list, first);
+    if (secondTurns % 2 != 0) Append<iBattleAct_Rotate>(list, second);
 }
 
 // Move -------------------------------------------------------------------------------
@@ -229,8 +236,7 @@ void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
         MakeMeleeSequence(attacker, target, cell, 1, uint16_t(dir), false, acts, pos);
     }
 
-    TurnBack(target, acts);
-    TurnBack(attacker, acts);
+    TurnBack(target, attacker, acts);
     Append<iBattleAct_Delay>(acts);
 
     if (attacker->HasPerk(CPERK_RETURN) && TransportOf(*attacker) == TRANS_FLY) {

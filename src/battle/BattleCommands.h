@@ -30,7 +30,8 @@ class iBattleWrapper;
 class iTurnSeq;
 
 // The battle engine's state that the commands read and write, and the turn machinery
-// they call. The engine answers it; the commands hold no state of their own.
+// they call. The engine answers it; the commands hold no state of their own beyond
+// storage they reuse.
 class iBattleCommandHost {
 public:
     iBattleCommandHost() = default;
@@ -113,17 +114,20 @@ public:
 private:
     // The path of a walker or the flight of a flier as acts at the back of the list;
     // false, queuing nothing, when none could be made.
-    static bool AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list);
-    static bool AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing,
-                             iBattleActList& list);
+    bool AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list);
+    bool AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing, iBattleActList& list);
     // Each movement step becomes the act that animates it.
     static void AppendSteps(iBattleGroup& group, const iBattlePath& path, iBattleActList& list);
     std::unique_ptr<iBattleAct> NewMoatDamage(iBattleGroup* group);
     // Turns the group back when the list turns it an odd number of times.
     static void TurnBack(iBattleGroup* group, iBattleActList& list);
+    // The same for two different groups, the first one's turn queued first.
+    static void TurnBack(iBattleGroup* first, iBattleGroup* second, iBattleActList& list);
     // Starts the loop on what was queued; a list with nothing in it gets a pause first,
     // so that the turn passes when it has run.
     void RunActs();
 
     iBattleCommandHost& m_host;
+    // The walk or flight being queued, kept for its storage: every move makes one.
+    iBattlePath m_path;
 };

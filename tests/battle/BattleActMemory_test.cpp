@@ -54,6 +54,21 @@ TEST(BattleActMemory, ABlockGivenOnAnotherThreadServesThatThread) {
     iBattleActMemory::Give(block, kOddSize);
 }
 
+TEST(BattleActMemory, AThreadWhoseFirstCallGivesKeepsTheBlock) {
+    if (!iBattleActMemory::Pooled()) GTEST_SKIP() << "every block comes from the heap in this build";
+    void* block = iBattleActMemory::Take(kOddSize);
+    ASSERT_NE(block, nullptr);
+    // The thread's first call opens its own lists; the block must land there and be
+    // handed out again, not lost.
+    void* again = nullptr;
+    std::thread([block, &again] {
+        iBattleActMemory::Give(block, kOddSize);
+        again = iBattleActMemory::Take(kOddSize);
+        iBattleActMemory::Give(again, kOddSize);
+    }).join();
+    EXPECT_EQ(again, block);
+}
+
 TEST(BattleActMemory, AnEndedThreadsBlocksServeTheNextThread) {
     if (!iBattleActMemory::Pooled()) GTEST_SKIP() << "every block comes from the heap in this build";
     void* given = nullptr;

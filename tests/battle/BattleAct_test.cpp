@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BattleFieldText.h"
@@ -449,6 +450,47 @@ TEST_F(BattleAct, EndDirPosFollowsTheGroupsOwnMovesAndTurns) {
     EXPECT_EQ(knight->Facing(), 1);
     EXPECT_EQ(peasant->Pos(), iPoint(3, 3));
     EXPECT_EQ(peasant->Facing(), 1);
+}
+
+TEST_F(BattleAct, TwoGroupsTurnsAreCountedInOnePassAsEachAlone) {
+    auto knight = At(CREAT_CAVALRY, 10, {5, 4}, &sideA);
+    auto peasant = At(CREAT_PEASANT, 10, {2, 2}, &sideB);
+    auto other = At(CREAT_PEASANT, 10, {8, 2}, &sideB);
+    iBattleGroup* k = knight.get();
+    iBattleGroup* p = peasant.get();
+    iBattleGroup* o = other.get();
+    struct Case {
+        std::vector<iBattleGroup*> turns;  // null queues a step of the knight
+        size_t knightTurns;
+        size_t peasantTurns;
+    };
+    const Case cases[] = {
+        {{}, 0, 0}, {{nullptr}, 0, 0}, {{k}, 1, 0}, {{p, nullptr, p, o}, 0, 2}, {{k, p, o, k, nullptr, k, p}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        iBattleActList list;
+        for (iBattleGroup* group : c.turns) {
+            if (group)
+                list.PushBack(std::make_unique<iBattleAct_Rotate>(group));
+            else
+                list.PushBack(std::make_unique<iBattleAct_Move>(k, iPoint{6, 4}));
+        }
+        list.PushBack(std::make_unique<iBattleAct_Delay>());
+        SCOPED_TRACE(testing::Message() << c.turns.size() << " acts");
+        EXPECT_EQ(list.CountRotates(k, p), std::make_pair(c.knightTurns, c.peasantTurns));
+        EXPECT_EQ(list.CountRotates(p, k), std::make_pair(c.peasantTurns, c.knightTurns));
+        EXPECT_EQ(list.CountRotates(k), c.knightTurns);
+        EXPECT_EQ(list.CountRotates(p), c.peasantTurns);
+        // The acts already taken count no more.
+        if (!list.IsEmpty() && list.Front()->GetType() == iBattleAct::ROTATE) {
+            const auto* first = static_cast<const iBattleAct_Rotate*>(list.Front());
+            const bool knightFirst = first->group == k;
+            const bool peasantFirst = first->group == p;
+            list.PopFront();
+            EXPECT_EQ(list.CountRotates(k, p),
+                      std::make_pair(c.knightTurns - (knightFirst ? 1 : 0), c.peasantTurns - (peasantFirst ? 1 : 0)));
+        }
+    }
 }
 
 TEST_F(BattleAct, TheListKeepsItsOrderAndOwnsItsActs) {
