@@ -162,6 +162,10 @@ uint32_t iBattleGroup::CalcJoustingBonus(const iPoint& cell) const {
 
 int32_t iBattleGroup::CalcDamage(const iBattleGroup* target, int32_t baseDamage, bool ranged, int32_t divisor,
                                  uint32_t bonusPercent) const {
+    return ScaleDamage(target, DamageFactor(target, ranged), baseDamage, ranged, divisor, bonusPercent);
+}
+
+float iBattleGroup::DamageFactor(const iBattleGroup* target, bool ranged) const {
     int32_t attack = UByte(Desc().attack) + m_furtSkills[FSK_ATTACK];
     if (attack <= 0) attack = 1;
     int32_t defence = UByte(target->Desc().defence) + target->m_furtSkills[FSK_DEFENCE];
@@ -179,7 +183,12 @@ int32_t iBattleGroup::CalcDamage(const iBattleGroup* target, int32_t baseDamage,
         m = 1.0f + 0.05f * d;
     else
         m = std::bit_cast<float>(0x3E4CCCCCu);
+    return m;
+}
 
+int32_t iBattleGroup::ScaleDamage(const iBattleGroup* target, float factor, int32_t baseDamage, bool ranged,
+                                  int32_t divisor, uint32_t bonusPercent) const {
+    const float m = factor;
     const float perCreature = static_cast<float>(baseDamage) * m;
     const float total = perCreature * static_cast<float>(m_count);
     int32_t damage = total >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(total);
@@ -209,9 +218,11 @@ void iBattleGroup::Attack(iBattleGroup* target, uint32_t flags, int32_t divisor,
     const bool ranged = (flags & 1u) != 0;
     const CREAT_DESCRIPTOR& desc = Desc();
     const int32_t base = m_damageMode > 0 ? desc.maxdamage : desc.mindamage;
-    int32_t damage = CalcDamage(target, base, ranged, divisor, bonusPercent);
+    // The low and high ends share the attack against defence factor.
+    const float factor = DamageFactor(target, ranged);
+    int32_t damage = ScaleDamage(target, factor, base, ranged, divisor, bonusPercent);
     if (m_damageMode == 0 && desc.mindamage != desc.maxdamage) {
-        const int32_t high = CalcDamage(target, desc.maxdamage, ranged, divisor, bonusPercent);
+        const int32_t high = ScaleDamage(target, factor, desc.maxdamage, ranged, divisor, bonusPercent);
         const int64_t span = int64_t{high} - damage + 1;
         // A row whose minimum exceeds its maximum has no span to draw from.
         if (span > 0) {

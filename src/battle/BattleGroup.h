@@ -292,6 +292,11 @@ public:
 
 private:
     void Touch() { ++m_orderSerial; }
+    // CalcDamage in two parts: the attack against defence factor, then the damage of a
+    // base amount with it.
+    float DamageFactor(const iBattleGroup* target, bool ranged) const;
+    int32_t ScaleDamage(const iBattleGroup* target, float factor, int32_t baseDamage, bool ranged, int32_t divisor,
+                        uint32_t bonusPercent) const;
     // A blinding spell on the group still lasts in the round so many rounds ahead.
     bool BlindedFor(int32_t roundsAhead) const;
     // Luck and morale: 5 % a point up to 15 %; one draw whatever the value.
