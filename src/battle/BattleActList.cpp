@@ -6,10 +6,6 @@
 #include "battle/BattleGeometry.h"
 #include "battle/BattleGroup.h"
 
-void iBattleActList::PushBack(std::unique_ptr<iBattleAct> act) {
-    if (act) m_acts.push_back(std::move(act));
-}
-
 void iBattleActList::PushFront(std::unique_ptr<iBattleAct> act) {
     if (!act) return;
     if (m_head > 0)
@@ -31,7 +27,11 @@ iBattleActList::iterator iBattleActList::InsertAfter(iterator pos, std::unique_p
 
 void iBattleActList::DropFront() {
     m_acts[m_head].reset();
-    if (++m_head == m_acts.size()) Clear();
+    if (++m_head == m_acts.size()) ClearTaken();
+}
+
+void iBattleActList::ClearTaken() {
+    Clear();
 }
 
 std::unique_ptr<iBattleAct> iBattleActList::PopFront() {

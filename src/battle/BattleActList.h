@@ -35,8 +35,10 @@ public:
     // Null when the list is empty.
     iBattleAct* Front() const { return IsEmpty() ? nullptr : m_acts[m_head].get(); }
 
-    // Null acts are not taken.
-    void PushBack(std::unique_ptr<iBattleAct> act);
+    // Null acts are not taken. Inline: every queued act comes this way.
+    void PushBack(std::unique_ptr<iBattleAct> act) {
+        if (act) m_acts.push_back(std::move(act));
+    }
     void PushFront(std::unique_ptr<iBattleAct> act);
     // Puts the act in front of pos, or right after it; answers where it went, or pos
     // for a null act.
@@ -74,6 +76,9 @@ public:
 private:
     // Drops the front act, emptying the array when it was the last.
     void DropFront();
+    // Empties the array once every act was taken; out of line, so that taking an act
+    // that is not the last stays short.
+    [[gnu::noinline]] void ClearTaken();
 
     Acts m_acts;
     size_t m_head = 0;  // acts before it have been taken; their slots are empty

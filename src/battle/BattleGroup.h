@@ -189,7 +189,11 @@ public:
     void Synchronize(iArmyOwner* owner);
 
     // The reach data, rebuilt at every turn.
-    bool IsGroupCell(const iPoint& cell) const { return cell == m_pos || (m_size == 2 && cell == TailPos()); }
+    // Both cells of a group lie in one row: most cells are told apart by it alone.
+    bool IsGroupCell(const iPoint& cell) const {
+        if (cell.y != m_pos.y) return false;
+        return cell.x == m_pos.x || (m_size == 2 && cell.x == m_pos.x + TAIL_OFFSET[m_facing & 1]);
+    }
     // The group may end its move on the cell: the last flood marked it, or the group
     // stands there.
     bool CanMove(int32_t x, int32_t y) const {
