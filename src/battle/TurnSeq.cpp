@@ -40,6 +40,41 @@ bool iTurnSeq::CanActIn(const iBattleGroup* group, int32_t round) {
     return group->IsAlive() && group->CanAct(round);
 }
 
+void iTurnSeq::Insert(Ordered& ordered, GroupUnit unit, int32_t key) {
+    auto at = ordered.end();
+    while (at != ordered.begin() && (at - 1)->key > key) --at;
+    ordered.insert(at, Ranked{key, unit});
+}
+
+bool iTurnSeq::Remove(Ordered& ordered, GroupUnit unit) {
+    for (size_t i = ordered.size(); i-- > 0;) {
+        if (ordered[i].unit == unit) {
+            ordered.erase(ordered.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void iTurnSeq::Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<GroupUnit>& unable) {
+    size_t kept = 0;
+    for (const Ranked& entry : ordered) {
+        const iBattleGroup* group = GroupOf(entry.unit);
+        if (CanActIn(group, round))
+            ordered[kept++] = Ranked{key(group), entry.unit};
+        else
+            unable.push_back(entry.unit);
+    }
+    ordered.resize(kept);
+    // A stable insertion sort: the order is mostly the one of the last rebuild.
+    for (size_t i = 1; i < kept; ++i) {
+        const Ranked entry = ordered[i];
+        size_t j = i;
+        for (; j > 0 && ordered[j - 1].key > entry.key; --j) ordered[j] = ordered[j - 1];
+        ordered[j] = entry;
+    }
+}
+
 int32_t iTurnSeq::KeptRounds() const {
     return m_wrapper && !m_wrapper->ShowsLaterRounds() ? 1 : ROUNDS;
 }
@@ -56,9 +91,7 @@ iTurnSeq::GroupUnit iTurnSeq::UnitOf(iBattleGroup* group) {
             return m_groupUnits[at];
         }
     }
-    auto unit = std::make_unique<iBattleUnit_CreatGroup>(group);
-    GroupUnit made = unit.get();
-    m_units.push_back(std::move(unit));
+    GroupUnit made = &m_groupUnitStore.emplace_back(group);
     m_groupUnits.push_back(made);
     m_lastFound = m_groupUnits.size() - 1;
     return made;
@@ -90,13 +123,27 @@ void iTurnSeq::DropCurUnit() {
     m_curUnit = Slot();
 }
 
+void iTurnSeq::Reserve(size_t units) {
+    const int32_t kept = KeptRounds();
+    for (int32_t r = 0; r < kept; ++r) {
+        m_sequence[r].reserve(units);
+        m_unable[r].reserve(units);
+        for (Ordered& ordered : m_ordered[r]) ordered.reserve(units);
+    }
+    for (Ordered& waiting : m_waiting) waiting.reserve(units);
+    m_stay.reserve(units);
+    m_watched.reserve(units * static_cast<size_t>(kept));
+}
+
 void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, const iCastleFort* fort) {
     m_stale = true;
     for (int32_t r = 0; r < ROUNDS; ++r) {
-        m_ordered[r][0].RemoveAll();
-        m_ordered[r][1].RemoveAll();
+        m_ordered[r][0].clear();
+        m_ordered[r][1].clear();
         m_unable[r].clear();
     }
+    // The groups, a few summoned ones, the towers and the catapult.
+    Reserve(assaulter.Count() + defender.Count() + 8);
     const int32_t kept = KeptRounds();
     for (int32_t r = 0; r < kept; ++r) {
         for (iBattleArmy* army : {&assaulter, &defender}) {
@@ -104,7 +151,7 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
                 iBattleGroup* group = army->At(i);
                 GroupUnit unit = UnitOf(group);
                 if (CanActIn(group, r))
-                    m_ordered[r][SideOf(group)].Insert(unit, SortKey(group));
+                    Insert(m_ordered[r][SideOf(group)], unit, SortKey(group));
                 else
                     m_unable[r].push_back(unit);
             }
@@ -128,17 +175,17 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
 void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
                      bool slower) {
     const Ordered* sides[2] = {&assaulter, &defender};
-    size_t left[2] = {assaulter.Size(), defender.Size()};
+    size_t left[2] = {assaulter.size(), defender.size()};
     auto take = [&](int32_t side) {
         --left[side];
         Slot slot;
-        slot.unit = sides[side]->Value(left[side]);
+        slot.unit = (*sides[side])[left[side]].unit;
         out.push_back(slot);
     };
     while (left[0] != 0 && left[1] != 0) {
         const int32_t other = 1 - priority;
-        const int32_t own = GroupOf(sides[priority]->Value(left[priority] - 1))->Speed();
-        const int32_t theirs = GroupOf(sides[other]->Value(left[other] - 1))->Speed();
+        const int32_t own = GroupOf((*sides[priority])[left[priority] - 1].unit)->Speed();
+        const int32_t theirs = GroupOf((*sides[other])[left[other] - 1].unit)->Speed();
         if (slower ? theirs < own : theirs > own) {
             take(other);
         } else {
@@ -156,53 +203,37 @@ void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vec
     }
 }
 
-template <class F>
-bool iTurnSeq::Look(F&& see) const {
-    auto look = [&see](const iBattleGroup* group, int32_t round) {
-        // Whether a group waited is read only of a group that could not act at the last
-        // rebuild and can now, which the change of its first bit shows.
-        return see(Seen{group, group->Speed(), group->Pos().y, CanActIn(group, round)});
-    };
-    const int32_t kept = KeptRounds();
-    for (int32_t r = 0; r < kept; ++r) {
-        for (const Ordered& ordered : m_ordered[r])
-            for (size_t i = 0; i < ordered.Size(); ++i)
-                if (!look(GroupOf(ordered.Value(i)), r)) return false;
-        for (GroupUnit unit : m_unable[r])
-            if (!look(GroupOf(unit), r)) return false;
-    }
-    for (const Ordered& waiting : m_waiting)
-        for (size_t i = 0; i < waiting.Size(); ++i)
-            if (!look(GroupOf(waiting.Value(i)), 0)) return false;
-    return true;
-}
-
-bool iTurnSeq::AsBuilt() const {
-    size_t at = 0;
-    const bool same = Look([&](const Seen& now) { return at < m_built.size() && m_built[at++] == now; });
-    return same && at == m_built.size();
-}
-
 bool iTurnSeq::Untouched() const {
-    for (size_t i = 0; i < m_built.size(); ++i)
-        if (m_built[i].group->OrderSerial() != m_builtSerials[i]) return false;
+    for (const auto& [group, serial] : m_watched)
+        if (group->OrderSerial() != serial) return false;
     return true;
 }
 
-void iTurnSeq::TakeSerials() {
-    m_builtSerials.resize(m_built.size());
-    for (size_t i = 0; i < m_built.size(); ++i) m_builtSerials[i] = m_built[i].group->OrderSerial();
+void iTurnSeq::Watch(const Ordered& ordered) {
+    for (const Ranked& entry : ordered) {
+        const iBattleGroup* group = GroupOf(entry.unit);
+        m_watched.emplace_back(group, group->OrderSerial());
+    }
+}
+
+void iTurnSeq::Unwatch(const iBattleGroup* group) {
+    for (auto& watched : m_watched) {
+        if (watched.first == group) {
+            watched = m_watched.back();
+            m_watched.pop_back();
+            return;
+        }
+    }
 }
 
 void iTurnSeq::UpdateSequence(uint32_t flags) {
-    if (!m_stale && flags == m_builtFlags && KeptRounds() == m_builtKept) {
-        if (Untouched()) return;
-        // A serial also moves for a change that leaves the order as it is (a skill
-        // other than speed, a spell that blinds nobody).
-        if (AsBuilt()) {
-            TakeSerials();
-            return;
+    if (!m_stale && flags == m_builtFlags && KeptRounds() == m_builtKept && Untouched()) {
+        if (m_stepped) {
+            for (std::vector<Slot>& sequence : m_sequence) sequence.clear();
+            MergeAll(m_builtKept);
+            m_stepped = false;
         }
+        return;
     }
     RebuildSequence(flags);
 }
@@ -211,32 +242,9 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
     Cleanup();
     const int32_t kept = KeptRounds();
     if (flags & 1u) {
-        for (int32_t r = 0; r < kept; ++r) {
-            for (Ordered& ordered : m_ordered[r]) {
-                std::swap(m_scratch, ordered);
-                ordered.RemoveAll();
-                for (size_t i = 0; i < m_scratch.Size(); ++i) {
-                    GroupUnit unit = m_scratch.Value(i);
-                    const iBattleGroup* group = GroupOf(unit);
-                    if (CanActIn(group, r))
-                        ordered.Insert(unit, SortKey(group));
-                    else
-                        m_unable[r].push_back(unit);
-                }
-            }
-        }
-        for (Ordered& waiting : m_waiting) {
-            std::swap(m_scratch, waiting);
-            waiting.RemoveAll();
-            for (size_t i = 0; i < m_scratch.Size(); ++i) {
-                GroupUnit unit = m_scratch.Value(i);
-                const iBattleGroup* group = GroupOf(unit);
-                if (CanActIn(group, 0))
-                    waiting.Insert(unit, WaitKey(group));
-                else
-                    m_unable[0].push_back(unit);
-            }
-        }
+        for (int32_t r = 0; r < kept; ++r)
+            for (Ordered& ordered : m_ordered[r]) Resort(ordered, r, SortKey, m_unable[r]);
+        for (Ordered& waiting : m_waiting) Resort(waiting, 0, WaitKey, m_unable[0]);
     }
     if (flags & 2u) {
         for (int32_t r = 0; r < kept; ++r) {
@@ -247,14 +255,28 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
                 if (!CanActIn(group, r)) {
                     stay.push_back(unit);
                 } else if (r == 0 && group->Waited()) {
-                    m_waiting[SideOf(group)].Insert(unit, WaitKey(group));
+                    Insert(m_waiting[SideOf(group)], unit, WaitKey(group));
                 } else {
-                    m_ordered[r][SideOf(group)].Insert(unit, SortKey(group));
+                    Insert(m_ordered[r][SideOf(group)], unit, SortKey(group));
                 }
             }
             std::swap(m_unable[r], stay);
         }
     }
+    MergeAll(kept);
+    m_stale = false;
+    m_stepped = false;
+    m_builtFlags = flags;
+    m_builtKept = kept;
+    m_watched.clear();
+    for (int32_t r = 0; r < kept; ++r) {
+        for (const Ordered& ordered : m_ordered[r]) Watch(ordered);
+        for (GroupUnit unit : m_unable[r]) m_watched.emplace_back(GroupOf(unit), GroupOf(unit)->OrderSerial());
+    }
+    for (const Ordered& waiting : m_waiting) Watch(waiting);
+}
+
+void iTurnSeq::MergeAll(int32_t kept) {
     for (int32_t r = 0; r < kept; ++r) {
         // The side that did not act last wins this round's ties; the defender in later rounds.
         int32_t priority = r == 0 ? 1 - m_lastSide : 1;
@@ -276,15 +298,6 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
             }
         }
     }
-    m_stale = false;
-    m_builtFlags = flags;
-    m_builtKept = kept;
-    m_built.clear();
-    Look([this](const Seen& now) {
-        m_built.push_back(now);
-        return true;
-    });
-    TakeSerials();
 }
 
 bool iTurnSeq::StepSequence() {
@@ -293,8 +306,8 @@ bool iTurnSeq::StepSequence() {
     if (debug) LOG_DEBUG(kLogGroup, "TurnSequence::StepSequence {\r\n");
     DropCurUnit();
     std::vector<Slot>& current = m_sequence[0];
-    m_stale = true;
     if (current.empty()) {
+        m_stale = true;
         if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (false)\r\n");
         return false;
     }
@@ -312,16 +325,20 @@ bool iTurnSeq::StepSequence() {
     if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(unit)) {
         const iBattleGroup* group = unitGroup->GetCreatGroup();
         const int32_t side = SideOf(group);
-        if (!group->Waited())
-            m_ordered[0][side].RemoveValue(unitGroup);
+        const bool removed =
+            group->Waited() ? Remove(m_waiting[side], unitGroup) : Remove(m_ordered[0][side], unitGroup);
+        // A group told to wait behind the order's back stays in the list it was in.
+        if (removed)
+            Unwatch(group);
         else
-            m_waiting[side].RemoveValue(unitGroup);
+            m_stale = true;
     } else if (DynamicCast<iBattleUnit_Catapult>(unit)) {
         m_catapultPending = false;
     } else if (auto* turret = DynamicCast<iBattleUnit_Turret>(unit)) {
         auto it = std::find(m_turrets.begin(), m_turrets.end(), turret->Element());
         if (it != m_turrets.end()) m_turrets.erase(it);
     }
+    m_stepped = true;
     if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (true)\r\n");
     return true;
 }
@@ -354,7 +371,7 @@ iBattleUnit* iTurnSeq::Wait() {
         return CurUnit();
     }
     const iBattleGroup* group = unitGroup->GetCreatGroup();
-    m_waiting[SideOf(group)].Insert(unitGroup, WaitKey(group));
+    Insert(m_waiting[SideOf(group)], unitGroup, WaitKey(group));
     m_stale = true;
     UpdateSequence(0);
     StepSequence();
@@ -371,7 +388,7 @@ void iTurnSeq::AddNewGroup(iBattleGroup* group) {
     if (!group) return;
     const int32_t kept = KeptRounds();
     GroupUnit unit = UnitOf(group);
-    for (int32_t r = 0; r < kept; ++r) m_ordered[r][SideOf(group)].Insert(unit, SortKey(group));
+    for (int32_t r = 0; r < kept; ++r) Insert(m_ordered[r][SideOf(group)], unit, SortKey(group));
     m_stale = true;
     UpdateSequence(0);
 }

@@ -9,20 +9,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "battle/BattleUnit.h"
 #include "battle/CastleFort.h"
-#include "core/SortArray.h"
 
 class iBattleArmy;
 class iBattleGroup;
 class iBattleMember;
-class iBattleUnit;
-class iBattleUnit_Catapult;
-class iBattleUnit_CreatGroup;
-class iBattleUnit_Hero;
 class iBattleWrapper;
 
 class iTurnSeq {
@@ -54,7 +51,7 @@ public:
     // back the groups that can act again. A rebuild with the flags of the last one, when
     // neither the order's own lists nor any of their groups' speeds, rows, waiting or
     // ability to act have changed since, would make the same order: it is skipped. The
-    // groups' order serials tell at once that none of them changed.
+    // groups' order serials tell that none of them changed.
     void UpdateSequence(uint32_t flags);
     // The same rebuild, made whatever has changed.
     void RebuildSequence(uint32_t flags);
@@ -79,22 +76,26 @@ private:
     // The lists hold the groups' units, made when a group first enters them and kept
     // for the battle, so that a rebuild finds a group's unit without a search.
     using GroupUnit = iBattleUnit_CreatGroup*;
-    using Ordered = iSortArray<GroupUnit>;
-    // What a rebuild read of one group of the lists, in the lists' order.
-    struct Seen {
-        const iBattleGroup* group;
-        int32_t speed;
-        int32_t row;
-        bool canAct;  // in the list's round
-
-        bool operator==(const Seen&) const = default;
+    struct Ranked {
+        int32_t key;
+        GroupUnit unit;
     };
+    // Ascending keys; entries of equal keys in the order they came. Read from the end.
+    using Ordered = std::vector<Ranked>;
+    using KeyOf = int32_t (*)(const iBattleGroup*);
 
     static const iBattleGroup* GroupOf(GroupUnit unit);
     static int32_t SortKey(const iBattleGroup* group);
     static int32_t WaitKey(const iBattleGroup* group);
     static int32_t SideOf(const iBattleGroup* group);
     static bool CanActIn(const iBattleGroup* group, int32_t round);
+    // After every entry whose key is not greater.
+    static void Insert(Ordered& ordered, GroupUnit unit, int32_t key);
+    // The unit's entry, looked for from the end; false when there is none.
+    static bool Remove(Ordered& ordered, GroupUnit unit);
+    // Moves the groups that cannot act in the round to unable and sorts the others by
+    // their present keys, as inserting them one by one in their present order would.
+    static void Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<GroupUnit>& unable);
     // The rounds the order is kept for: all of them for a screen's turn strip, else the
     // current one alone, since the order is rebuilt at every act.
     int32_t KeptRounds() const;
@@ -107,16 +108,17 @@ private:
     // that wins ties and comes back changed. slower: the waiting merge.
     void Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
                bool slower);
+    // The kept rounds' sequences from the lists as they are, with the siege units.
+    void MergeAll(int32_t kept);
     void DropCurUnit();
-    // Hands every group of the lists a rebuild reads, as it stands now, to see; stops
-    // at the first for which see answers false.
-    template <class F>
-    bool Look(F&& see) const;
-    // Whether the groups stand as the last rebuild left them.
-    bool AsBuilt() const;
-    // Whether no group of the lists has changed its order serial since they were taken.
+    // Whether no group of the lists has changed its order serial since the last rebuild.
     bool Untouched() const;
-    void TakeSerials();
+    void Watch(const Ordered& ordered);
+    // Forgets one entry of the group, which has left a list.
+    void Unwatch(const iBattleGroup* group);
+    // Room for every group of the armies and the fort's units, so that the rebuilds at
+    // every act allocate nothing.
+    void Reserve(size_t units);
 
     iBattleWrapper* m_wrapper;  // not owned
     Slot m_curUnit;
@@ -130,19 +132,24 @@ private:
     std::vector<iCastleFort::ElementType> m_turrets;
     std::unique_ptr<iBattleUnit_Catapult> m_catapult;
     iBattleMember* m_defenderSide = nullptr;  // owner of the towers
-    // Every unit the slots point to; a group's or a tower's one unit for the battle.
+    // Every tower's one unit for the battle.
     std::vector<std::unique_ptr<iBattleUnit>> m_units;
+    // Every group's one unit for the battle, in blocks that never move.
+    std::deque<iBattleUnit_CreatGroup> m_groupUnitStore;
     std::vector<GroupUnit> m_groupUnits;
     size_t m_lastFound = 0;  // where UnitOf last found a group's unit
     // Scratch for the rebuilds, kept for its capacity.
-    Ordered m_scratch;
     std::vector<GroupUnit> m_stay;
     // What the last rebuild left, to tell whether another would change anything: the
     // order changes at a turn or when a stack moves, dies or is slowed, while it is asked
     // for at every act.
-    bool m_stale = true;  // the lists or the side that acted last have changed since
+    bool m_stale = true;  // the lists have changed since
+    // Since the last rebuild only a step took the first unit: a group out of its list,
+    // the side that acted last, a siege unit's turn. While nothing else changed, a
+    // rebuild would sort and split the lists as they are, and only merges them anew.
+    bool m_stepped = false;
     uint32_t m_builtFlags = 0;
     int32_t m_builtKept = 0;
-    std::vector<Seen> m_built;
-    std::vector<uint32_t> m_builtSerials;  // of m_built's groups
+    // Every group of the lists with its order serial at the last rebuild.
+    std::vector<std::pair<const iBattleGroup*, uint32_t>> m_watched;
 };

@@ -273,6 +273,41 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
     }
 }
 
+TEST_F(TurnSeqTest, AGroupToldToWaitBehindTheOrdersBackIsStillWatchedOnceItsTurnCame) {
+    // Its turn finds it in the list it stood in, where it stays: a change of it must
+    // still be seen by an update.
+    Field(a, sideA, {{CREAT_PIKEMAN, 3}, {CREAT_PEASANT, 1}, {CREAT_MONK, 5}});
+    Field(d, sideB, {{CREAT_ARCHER, 0}, {CREAT_MONK, 4}});
+    iBattleGroup* waiter = a.At(1);
+    // Later rounds' lists would watch it as well.
+    driver.laterRounds = false;
+    iTurnSeq updated{&driver};
+    iTurnSeq rebuilt{&driver};
+    updated.NewRoundSequence(a, d, nullptr);
+    rebuilt.NewRoundSequence(a, d, nullptr);
+    auto same = [&] {
+        ASSERT_EQ(GroupOf(updated.CurUnit()), GroupOf(rebuilt.CurUnit()));
+        ASSERT_EQ(Round(updated, 0), Round(rebuilt, 0));
+    };
+    waiter->Wait();
+    updated.UpdateSequence(3);
+    rebuilt.RebuildSequence(3);
+    same();
+    while (GroupOf(updated.CurUnit()) != waiter) {
+        ASSERT_NE(updated.NextGroup(), nullptr);
+        ASSERT_NE(rebuilt.NextGroup(), nullptr);
+        updated.UpdateSequence(3);
+        rebuilt.RebuildSequence(3);
+        same();
+    }
+    // Slower than the other stack left of its side: a re-sort puts it behind.
+    waiter->FurtSkills()[FSK_SPEED] = -4;
+    updated.UpdateSequence(3);
+    rebuilt.RebuildSequence(3);
+
+    same();
+}
+
 TEST_F(TurnSeqTest, GoodMoraleActsTwiceWithoutAStripEntry) {
     Field(a, sideA, {{CREAT_PEASANT, 2}});
     Field(d, sideB, {{CREAT_ARCHER, 3}});
