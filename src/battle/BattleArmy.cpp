@@ -27,6 +27,8 @@ iBattleArmy::~iBattleArmy() = default;
 void iBattleArmy::Init(const iArmy& army, iBattleMember* side, int32_t moraleBonus) {
     m_member = side;
     const int32_t bonus = moraleBonus + army.MoraleModifier();
+    // Room for a summoned group or two as well.
+    m_groups.reserve(m_groups.size() + iArmy::SLOTS + 2);
     for (uint32_t slot = 0; slot < iArmy::SLOTS; ++slot) {
         const iCreatGroup& stack = army.At(slot);
         if (stack.Type() == CREAT_UNKNOWN) continue;

@@ -104,16 +104,6 @@ struct HeardMemo {
 
 thread_local HeardMemo t_heard;
 
-// The highest level anyone takes while the wiring stays as it was, per thread: a
-// message above it is heard by nobody whatever its group, which settles nearly every
-// debug line of the game without looking at its group.
-struct Loudest {
-    unsigned generation = 0;  // none kept
-    int level = 0;
-};
-
-thread_local Loudest t_loudest;
-
 int AskLoudest() {
     {
         Observers& s = GetObservers();
@@ -125,18 +115,23 @@ int AskLoudest() {
 
 }  // namespace
 
-bool MayBeHeard(int level) {
-    const unsigned generation = detail::Generation();
-    if (t_loudest.generation != generation) {
-        t_loudest.level = AskLoudest();
-        t_loudest.generation = generation;
-    }
-    return level <= t_loudest.level;
+namespace detail {
+
+// The highest level anyone takes while the wiring stays as it was: a message above it
+// is heard by nobody whatever its group, which settles nearly every debug line of the
+// game without looking at its group. An answer found while the wiring changed carries
+// the count read before asking, so it is asked again.
+std::atomic<uint64_t> g_loudest{0};
+
+bool MayBeHeardSlow(int level) {
+    const unsigned generation = Generation();
+    const int loudest = AskLoudest();
+    g_loudest.store(uint64_t{generation} << 32 | static_cast<uint32_t>(loudest), std::memory_order_release);
+    return level <= loudest;
 }
 
-bool IsHeard(int level, std::string_view group) {
-    if (!MayBeHeard(level)) return false;
-    const unsigned generation = detail::Generation();
+bool IsHeardSlow(int level, std::string_view group) {
+    const unsigned generation = Generation();
     if (group.size() > HeardMemo::kLongestGroup) return AskEveryone(level, group);
     HeardMemo::Slot& slot = t_heard.slots[HeardMemo::SlotOf(level, group)];
     if (slot.generation == generation && slot.level == level && slot.size == group.size() &&
@@ -150,6 +145,8 @@ bool IsHeard(int level, std::string_view group) {
     slot.heard = heard;
     return heard;
 }
+
+}  // namespace detail
 
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message) {
     const Record record{file, line, level, group, message};

@@ -5,6 +5,8 @@
 // see anything.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,13 +51,32 @@ const char* LevelName(int level);
 // group leaves out the braces and the blank after them.
 std::string FormatLine(const Record& record);
 
+namespace detail {
+// Counts every change of the wiring (platform/logkit/Kit.h); never 0.
+extern std::atomic<unsigned> g_generation;
+// The highest level anyone takes, in the low half, and in the high half the count of
+// the wiring it was found for: 0, no count, until first asked.
+extern std::atomic<uint64_t> g_loudest;
+bool MayBeHeardSlow(int level);
+bool IsHeardSlow(int level, std::string_view group);
+}  // namespace detail
+
+// False when no message of the level can reach anyone, whatever its group: two loads
+// and a comparison, inline, while the wiring is unchanged. True says only that IsHeard
+// may be.
+inline bool MayBeHeard(int level) {
+    const uint64_t loudest = detail::g_loudest.load(std::memory_order_acquire);
+    if (static_cast<unsigned>(loudest >> 32) == detail::g_generation.load(std::memory_order_acquire))
+        return level <= static_cast<int>(static_cast<uint32_t>(loudest));
+    return detail::MayBeHeardSlow(level);
+}
+
 // Whether a message of the level and group would reach anyone: an observer, or a
 // filter of the kit that passes it on to at least one target. Callers that log on
 // every step of a hot loop ask once before the loop and skip formatting otherwise.
-bool IsHeard(int level, std::string_view group);
-// False when no message of the level can reach anyone, whatever its group: one
-// comparison while the wiring is unchanged. True says only that IsHeard may be.
-bool MayBeHeard(int level);
+inline bool IsHeard(int level, std::string_view group) {
+    return MayBeHeard(level) && detail::IsHeardSlow(level, group);
+}
 
 // Delivers a record to the observers, then to the kit.
 void Submit(const char* file, int line, int level, std::string_view group, std::string_view message);

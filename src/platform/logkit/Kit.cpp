@@ -26,8 +26,6 @@ KitState& State() {
     return state;
 }
 
-std::atomic<unsigned> g_generation{1};  // see NoteChange
-
 void InitializeLocked(KitState& s) {
     if (s.initialized) return;
     s.initialized = true;
@@ -82,6 +80,8 @@ std::vector<Target*> AllTargets() {
 }
 
 namespace detail {
+
+std::atomic<unsigned> g_generation{1};  // see NoteChange
 
 void Register(std::unique_ptr<Node> node) {
     KitState& s = State();
