@@ -213,9 +213,17 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
         // so is not weighed further.
         const int32_t topDirValue = group.HasPerk(CPERK_TWOHEXATTACK) ? kThroughEnemyValue : 0;
         const auto find = [&groups](const iPoint& cell) { return groups.At(cell); };
+        // The value depends on the entry's cell only for a jousting attacker: the two
+        // entries of a two-cell target, listed one after the other, share it otherwise.
+        const bool valuePerCell = group.HasPerk(CPERK_JOUSTING);
+        const iBattleGroup* valued = nullptr;
+        int32_t value = 0;
         for (const iBattleGroup::iMeleeEntry& entry : group.MeleeEntries()) {
             const iBattleGroup* target = groups.At(entry.cell);
-            const int32_t value = CalcMeleeValue(&group, &entry, target, engine);
+            if (valuePerCell || target != valued || !target) {
+                value = CalcMeleeValue(&group, &entry, target, engine);
+                valued = target;
+            }
             if (best && value + topDirValue <= bestValue) continue;
             MELEE_DIR dir = MDIR_INVALID;
             int32_t dirValue = kNoDirValue;
