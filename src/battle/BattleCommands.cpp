@@ -225,7 +225,7 @@ void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
 
     const bool answers = (!target->IsBlinded() || target->BlindRetaliation() != 0) &&
                          (target->HasPerk(CPERK_RETALTOALL) ||
-                          target->Retaliations() <= target->FurtSkills().Value(FSK_COUNTERSTRIKE)) &&
+                          target->Retaliations() <= std::as_const(*target).FurtSkills().Value(FSK_COUNTERSTRIKE)) &&
                          !attacker->HasPerk(CPERK_NONRETALATTACK);
     if (answers) {
         const int32_t penalty = target->IsBlinded() ? target->BlindRetaliation() : 1;
