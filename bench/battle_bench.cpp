@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "battle/AutoBattle.h"
 #include "battle/BattleEngine.h"
@@ -156,7 +157,8 @@ void BM_AutomaticBattles(benchmark::State& state) {
         driver.BeginBattle(MakeSides(seed, heroA, heroB));
         for (int frame = 0; frame < 100000 && !driver.Engine().IsOver(); ++frame) driver.update(0.0f);
         if (!driver.Engine().IsOver()) {
-            state.SkipWithError("a battle did not end");
+            const std::string error = "the battle of seed " + std::to_string(seed) + " did not end";
+            state.SkipWithError(error.c_str());
             break;
         }
         maxRounds = std::max(maxRounds, driver.Engine().Round());

@@ -244,6 +244,11 @@ void iBattleEngine::update(float dt) {
     m_wrapper->OnEndActList();
     int32_t state = CheckBattleState();
     if (state == GOING_ON) {
+        // Ended here, between turns, as nothing runs on after the driver is let go.
+        if (m_standstill >= STANDSTILL_ROUNDS && CountsAsLastRound()) {
+            EndAtStandstill();
+            return;
+        }
         NextGroup();
         // The next unit's turn may have ended the battle already (a retreat).
         if (m_over) return;
@@ -306,8 +311,35 @@ void iBattleEngine::NextGroup() {
     OnGroupChanged();
 }
 
+bool iBattleEngine::CountsAsLastRound() const {
+    size_t n = 0;
+    for (const iBattleArmy* army : {&m_assaulterArmy, &m_defenderArmy})
+        for (size_t i = 0; i < army->Count(); ++i, ++n)
+            if (n >= m_roundCounts.size() || m_roundCounts[n] != army->At(i)->Count()) return false;
+    return n == m_roundCounts.size();
+}
+
+void iBattleEngine::CountStandstill() {
+    m_standstill = CountsAsLastRound() ? m_standstill + 1 : 0;
+    m_roundCounts.clear();
+    for (const iBattleArmy* army : {&m_assaulterArmy, &m_defenderArmy})
+        for (size_t i = 0; i < army->Count(); ++i) m_roundCounts.push_back(army->At(i)->Count());
+}
+
+void iBattleEngine::EndAtStandstill() {
+    // The attack has failed: the assaulter withdraws as in a retreat, and the defender
+    // holds the field.
+    LOG_INFO(kLogGroup, "no stack lost or regained a creature in %d rounds: the assaulter withdraws", m_standstill);
+    iBattleResult result;
+    result.winnerSide = DEFENDER_WON;
+    result.resultKind = iBattleResult::RETREATED;
+    PrepareBattleResult(result);
+    Finish(result);
+}
+
 void iBattleEngine::NextRound() {
     ++m_round;
+    CountStandstill();
     for (iBattleArmy* army : {&m_assaulterArmy, &m_defenderArmy})
         for (size_t i = 0; i < army->Count(); ++i) army->At(i)->NewRound();
     m_turnSeq.NewRoundSequence(m_assaulterArmy, m_defenderArmy, m_fort.get());

@@ -77,6 +77,10 @@ public:
     std::unique_ptr<iBattleAct> StepAction() override;
     // Passes the turn on, to the next round when this one is over.
     void NextGroup();
+    // Rounds in a row without a creature lost or brought back after which the battle
+    // is at a standstill: stacks that cannot harm one another for good (regenerating
+    // ones too weak to kill each other, say) would otherwise fight for ever.
+    static constexpr int32_t STANDSTILL_ROUNDS = 100;
     void NextRound() override;
     // Announces the current unit: bad morale and the catapult play by themselves, any
     // other unit goes to the driver. Always true.
@@ -184,6 +188,11 @@ private:
     // The result of a side of the current unit leaving the field; null when there is
     // no current unit.
     bool StartLeavingResult(iBattleResult& result, int32_t kind, iCastle* castle) const;
+    // Whether every stack's count is what it was as the last round began.
+    bool CountsAsLastRound() const;
+    // At a new round: the rounds in a row that changed no stack's count.
+    void CountStandstill();
+    void EndAtStandstill();
     // Hands the result to the driver; the engine may be gone afterwards.
     void Finish(iBattleResult& result);
     iBattleArmy& ArmyOfSide(iBattleMember::Side side);
@@ -193,6 +202,8 @@ private:
     std::unique_ptr<iCastleFort> m_fort;
     iBattleInfo m_info;
     int32_t m_round = 0;
+    int32_t m_standstill = 0;            // rounds in a row that changed no stack's count
+    std::vector<int32_t> m_roundCounts;  // every stack's count as the round began
     iTurnSeq m_turnSeq;
     iBattleActList m_acts;
     iBattleAct* m_curAct = nullptr;  // the list's front while it runs

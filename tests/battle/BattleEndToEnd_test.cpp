@@ -231,6 +231,39 @@ TEST_F(BattleEndToEnd, EveryBattleEndsAndTheAutomaticDriverPlaysOneActPerFrame) 
     }
 }
 
+TEST_F(BattleEndToEnd, StacksThatCannotKillOneAnotherEndTheBattleAtAStandstill) {
+    // No strike of either side takes a whole troll's hit points, and a troll heals them
+    // all again: neither side can ever win.
+    SetCreature(CREAT_TROLL, {.attack = 9,
+                              .defence = 9,
+                              .speed = 5,
+                              .size = 2,
+                              .hp = 60,
+                              .minDamage = 6,
+                              .maxDamage = 10,
+                              .perks = CPERK_REGENERATES});
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        sides.clear();
+        SeededRandom seeded(seed);
+        auto* a = new TrackedSide(iBattleMember::ASSAULTER, PID_BLUE, sides);
+        auto* b = new TrackedSide(iBattleMember::DEFENDER, PID_NEUTRAL, sides);
+        a->Owned().SetArmyGroup(0, iCreatGroup(CREAT_TROLL, 2));
+        b->Owned().SetArmyGroup(0, iCreatGroup(CREAT_TROLL, 1));
+        game.Begin(std::make_unique<iAutoBattle>(true, SURF_GRASS, 0), iBattleInfo(a, b));
+        int32_t rounds = 0;
+        for (int frame = 0; game.driver && frame < 20000; ++frame) {
+            rounds = game.driver->Engine().Round();
+            game.Frame();
+        }
+        ASSERT_EQ(game.driver, nullptr) << "still fighting in round " << rounds;
+        // The attack has failed: the defender holds the field.
+        EXPECT_EQ(sides, (Lines{"B wins", "A loses", "A gone", "B gone"}));
+        EXPECT_GE(rounds, iBattleEngine::STANDSTILL_ROUNDS);
+        EXPECT_LE(rounds, iBattleEngine::STANDSTILL_ROUNDS + 3);
+    }
+}
+
 TEST_F(BattleEndToEnd, TheSameSeedGivesTheSameBattleWhicheverDriverFightsIt) {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
