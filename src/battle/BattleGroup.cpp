@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "battle/BattleGeometry.h"
 #include "battle/BattleMember.h"
@@ -59,7 +63,91 @@ int32_t ReduceByPercent(int32_t damage, int32_t percent) {
     return damage - std::min(cut, damage - 1);
 }
 
+// A run of battles builds the same dozen groups over and over: each fresh one would
+// allocate its block, two field maps and its entry lists again. Kept per thread, so
+// no lock; after the thread's store is gone, groups allocate as usual.
+class GroupRecycler {
+public:
+    static constexpr size_t kMostKept = 64;
+    static constexpr size_t kCells = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
+
+    // Storage a group had: field-sized maps (or none) and emptied lists.
+    struct Parts {
+        std::unique_ptr<iBattleGroup::iDistCell[]> dists;
+        std::unique_ptr<uint8_t[]> pass;
+        std::vector<iBattleGroup::iSpellEntry> spells;
+        std::vector<iBattleGroup::iMeleeEntry> meleeEntries;
+        std::vector<iBattleGroup::iMeleeEntry> potTargets;
+        std::vector<iBattleGroup::iShootEntry> shootEntries;
+    };
+
+    GroupRecycler() {
+        m_blocks.reserve(kMostKept);
+        m_parts.reserve(kMostKept);
+    }
+    ~GroupRecycler();
+    GroupRecycler(const GroupRecycler&) = delete;
+    GroupRecycler& operator=(const GroupRecycler&) = delete;
+
+    void* TakeBlock() {
+        if (m_blocks.empty()) return nullptr;
+        void* block = m_blocks.back();
+        m_blocks.pop_back();
+        return block;
+    }
+    bool GiveBlock(void* block) {
+        if (m_blocks.size() >= kMostKept) return false;
+        m_blocks.push_back(block);
+        return true;
+    }
+    bool TakeParts(Parts& parts) {
+        if (m_parts.empty()) return false;
+        parts = std::move(m_parts.back());
+        m_parts.pop_back();
+        return true;
+    }
+    bool HasRoomForParts() const { return m_parts.size() < kMostKept; }
+    void GiveParts(Parts&& parts) { m_parts.push_back(std::move(parts)); }
+
+private:
+    std::vector<void*> m_blocks;
+    std::vector<Parts> m_parts;
+};
+
+// Trivially destructible, so it can still be read while the thread's other objects
+// are destroyed: a group outliving the store must not reach into it.
+thread_local bool tRecyclerGone = false;
+
+GroupRecycler::~GroupRecycler() {
+    tRecyclerGone = true;
+    for (void* block : m_blocks) ::operator delete(block);
+}
+
+GroupRecycler* Recycler() {
+    if (tRecyclerGone) return nullptr;
+    thread_local GroupRecycler recycler;
+    return &recycler;
+}
+
 }  // namespace
+
+void* iBattleGroup::operator new(size_t size) {
+    if (size == sizeof(iBattleGroup)) {
+        if (GroupRecycler* recycler = Recycler()) {
+            if (void* block = recycler->TakeBlock()) return block;
+        }
+    }
+    return ::operator new(size);
+}
+
+void iBattleGroup::operator delete(void* block, size_t size) {
+    if (!block) return;
+    if (size == sizeof(iBattleGroup)) {
+        GroupRecycler* recycler = Recycler();
+        if (recycler && recycler->GiveBlock(block)) return;
+    }
+    ::operator delete(block);
+}
 
 iBattleGroup::iBattleGroup(const iCreatGroup& stack, int32_t armySlot, iBattleMember* side, iBattleWrapper* driver,
                            int32_t moraleBonus)
@@ -78,12 +166,37 @@ iBattleGroup::iBattleGroup(const iCreatGroup& stack, int32_t armySlot, iBattleMe
     if (HasPerk(CPERK_40PROCRESIST)) m_furtSkills[FSK_RESIST] += 40;
     m_furtSkills[FSK_MORALE] += moraleBonus;
     m_topHitPoints = FullHitPoints();
+    GroupRecycler::Parts parts;
+    GroupRecycler* recycler = Recycler();
+    if (recycler && recycler->TakeParts(parts)) {
+        m_distMap.AdoptCells(std::move(parts.dists), BATTLE_FIELD_W, BATTLE_FIELD_H);
+        m_passMap.AdoptCells(std::move(parts.pass), BATTLE_FIELD_W, BATTLE_FIELD_H);
+        m_spells = std::move(parts.spells);
+        m_meleeEntries = std::move(parts.meleeEntries);
+        m_potTargets = std::move(parts.potTargets);
+        m_shootEntries = std::move(parts.shootEntries);
+    }
     m_distMap.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
     m_passMap.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
     NewRound();
 }
 
-iBattleGroup::~iBattleGroup() = default;
+iBattleGroup::~iBattleGroup() {
+    GroupRecycler* recycler = Recycler();
+    if (!recycler || !recycler->HasRoomForParts()) return;
+    GroupRecycler::Parts parts;
+    if (m_distMap.CellCount() == GroupRecycler::kCells) parts.dists = m_distMap.ReleaseCells();
+    if (m_passMap.CellCount() == GroupRecycler::kCells) parts.pass = m_passMap.ReleaseCells();
+    m_spells.clear();
+    m_meleeEntries.clear();
+    m_potTargets.clear();
+    m_shootEntries.clear();
+    parts.spells = std::move(m_spells);
+    parts.meleeEntries = std::move(m_meleeEntries);
+    parts.potTargets = std::move(m_potTargets);
+    parts.shootEntries = std::move(m_shootEntries);
+    recycler->GiveParts(std::move(parts));
+}
 
 int32_t iBattleGroup::FullHitPoints() const {
     // Never below 1: a negative HITS must not stall the death and healing loops.

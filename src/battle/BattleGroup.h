@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -90,6 +91,10 @@ public:
     iBattleGroup(const iBattleGroup&) = delete;
     iBattleGroup& operator=(const iBattleGroup&) = delete;
     ~iBattleGroup();
+    // A finished battle's groups leave their blocks, field maps and entry lists to the
+    // next ones made on the same thread.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     void SetState(STATE state) {
         if ((state == ST_DEAD) != (m_state == ST_DEAD)) Touch();

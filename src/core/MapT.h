@@ -57,6 +57,24 @@ public:
         return true;
     }
 
+    // Hands the cells' storage over, leaving an empty grid: an owner that builds grids
+    // of one size again and again keeps it for the next one.
+    std::unique_ptr<T[]> ReleaseCells() {
+        m_width = 0;
+        m_height = 0;
+        return std::move(m_cells);
+    }
+    // Takes storage of exactly width x height cells (from ReleaseCells of a grid of that
+    // size) for the next Init of that size to fill instead of allocating. The cells'
+    // values are left as they were until then.
+    void AdoptCells(std::unique_ptr<T[]> cells, int32_t width, int32_t height) {
+        Cleanup();
+        if (!cells || width <= 0 || height <= 0 || int64_t{width} * height > kMaxCells) return;
+        m_cells = std::move(cells);
+        m_width = width;
+        m_height = height;
+    }
+
     void Cleanup() {
         m_cells.reset();
         m_width = 0;

@@ -681,4 +681,44 @@ TEST_F(BattleGroupLifeTest, SynchronizeWritesSurvivorsAndEmptiesDeadSlots) {
     for (uint32_t slot : {0u, 2u, 4u, 5u}) EXPECT_FALSE(owner.Army().At(slot).IsValid());
 }
 
+// A group made after another is destroyed takes over its storage: it must start as
+// clean as a group made from fresh memory.
+TEST_F(BattleGroupLifeTest, GroupOnStorageOfAFinishedOneStartsClean) {
+    SetCreature(CREAT_PEASANT, {});
+    RecordingSpell haste(MSP_HASTE);
+    auto used = Make(CREAT_PEASANT, 4);
+    used->AddSpell(&haste, 3, 1);
+    used->AddMeleeMask({2, 3}, 5);
+    used->AddPotTargetMask({4, 5}, 6);
+    used->AddShootEntry({6, 7}, 2);
+    used->DistMap().GetAt(1, 1).data[0] = {3, 4};
+    used->PassMap().GetAt(2, 2) = 0x81;
+    const void* distCells = used->DistMap().GetPtr();
+    const void* passCells = used->PassMap().GetPtr();
+    used.reset();
+
+    auto reused = Make(CREAT_PEASANT, 4);
+    EXPECT_EQ(reused->DistMap().GetPtr(), distCells) << "the finished group's maps are taken over";
+    EXPECT_EQ(reused->PassMap().GetPtr(), passCells);
+    EXPECT_TRUE(reused->Spells().empty());
+    EXPECT_TRUE(reused->MeleeEntries().empty());
+    EXPECT_TRUE(reused->PotTargets().empty());
+    EXPECT_TRUE(reused->ShootEntries().empty());
+    ASSERT_EQ(reused->DistMap().GetWidth(), BATTLE_FIELD_W);
+    ASSERT_EQ(reused->DistMap().GetHeight(), BATTLE_FIELD_H);
+    ASSERT_EQ(reused->PassMap().GetWidth(), BATTLE_FIELD_W);
+    ASSERT_EQ(reused->PassMap().GetHeight(), BATTLE_FIELD_H);
+    for (int y = 0; y < BATTLE_FIELD_H; ++y) {
+        for (int x = 0; x < BATTLE_FIELD_W; ++x) {
+            for (const auto& entry : reused->DistMap().GetAt(x, y).data) {
+                EXPECT_EQ(entry.dist, 0xFF) << x << "," << y;
+                EXPECT_EQ(entry.step, 0xFF) << x << "," << y;
+            }
+            EXPECT_EQ(reused->PassMap().GetAt(x, y), 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(reused->Count(), 4);
+    EXPECT_TRUE(reused->CanAct(0));
+}
+
 }  // namespace

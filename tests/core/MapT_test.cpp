@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "core/MapT.h"
 
@@ -80,6 +82,46 @@ TEST(MapT, RefusedSizesLeaveAnEmptyGrid) {
     map.Init(3, 3);
     map.Cleanup();
     EXPECT_TRUE(map.IsEmpty());
+}
+
+TEST(MapT, ReleasedCellsAreAdoptedByTheNextGridOfThatSize) {
+    iMapT<Marked> first(11, 9);
+    first.GetAt(5, 5).a = 3;
+    Marked* storage = first.GetPtr();
+    std::unique_ptr<Marked[]> cells = first.ReleaseCells();
+    EXPECT_TRUE(first.IsEmpty());
+    EXPECT_FALSE(first.IsValidPos(0, 0));
+    EXPECT_EQ(first.GetPtr(), nullptr);
+
+    iMapT<Marked> second;
+    second.AdoptCells(std::move(cells), 11, 9);
+    ASSERT_TRUE(second.Init(11, 9));
+    EXPECT_EQ(second.GetPtr(), storage) << "no new storage for the same size";
+    EXPECT_EQ(second.GetAt(5, 5).a, 0xFF) << "Init still value-initialises";
+}
+
+TEST(MapT, AdoptingNothingOrABadSizeLeavesAnEmptyGrid) {
+    struct Case {
+        const char* name;
+        bool cells;
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {"no storage", false, 11, 9},
+        {"zero width", true, 0, 9},
+        {"negative height", true, 11, -1},
+        {"too many cells", true, 1 << 14, 1 << 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        iMapT<uint8_t> map(3, 3);
+        map.AdoptCells(c.cells ? std::make_unique<uint8_t[]>(99) : nullptr, c.width, c.height);
+        EXPECT_TRUE(map.IsEmpty());
+        EXPECT_EQ(map.GetPtr(), nullptr);
+        ASSERT_TRUE(map.Init(11, 9));
+        EXPECT_EQ(map.GetAt(10, 8), 0);
+    }
 }
 
 }  // namespace
