@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "core/CreatureDesc.h"
@@ -17,6 +16,20 @@
 #include "world/ArmyOwner.h"
 
 namespace {
+
+// The different values among an army's slots, counted without a tree: a battle asks
+// for them per army and there are only SLOTS of them.
+class DistinctValues {
+public:
+    void Insert(int32_t value) {
+        if (std::find(m_values, m_values + m_count, value) == m_values + m_count) m_values[m_count++] = value;
+    }
+    size_t Size() const { return m_count; }
+
+private:
+    int32_t m_values[iArmy::SLOTS] = {};
+    size_t m_count = 0;
+};
 
 // Power budgets of a new stack by creature level 1..6: low and high.
 constexpr int32_t kTroopBudget[6][2] = {
@@ -314,29 +327,29 @@ CREATURE_TYPE iArmy::StrongestCreature() const {
 }
 
 int32_t iArmy::MoraleModifier() const {
-    std::set<int32_t> nations;
+    DistinctValues nations;
     bool undead = false;
     for (const iCreatGroup& g : m_groups) {
         if (!g.IsValid()) continue;
         const CREAT_DESCRIPTOR* desc = FindCreatureDesc(g.Type());
         if (!desc) continue;
-        nations.insert(desc->nation);
+        nations.Insert(desc->nation);
         if (desc->nation == NATION_UNDEADS) undead = true;
     }
     static constexpr int32_t kByNations[] = {1, 1, 0, -1, -2, -3};
-    int32_t morale = kByNations[std::min<size_t>(nations.size(), 5)];
+    int32_t morale = kByNations[std::min<size_t>(nations.Size(), 5)];
     if (undead) --morale;
     return morale;
 }
 
 int32_t iArmy::FearFactor() const {
-    std::set<int32_t> types;
+    DistinctValues types;
     for (const iCreatGroup& g : m_groups) {
         if (!g.IsValid()) continue;
         const CREAT_DESCRIPTOR* desc = FindCreatureDesc(g.Type());
-        if (desc && (desc->perks & CPERK_FEAR)) types.insert(g.Type());
+        if (desc && (desc->perks & CPERK_FEAR)) types.Insert(g.Type());
     }
-    return static_cast<int32_t>(types.size());
+    return static_cast<int32_t>(types.Size());
 }
 
 void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
