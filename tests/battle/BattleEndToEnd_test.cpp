@@ -234,14 +234,7 @@ TEST_F(BattleEndToEnd, EveryBattleEndsAndTheAutomaticDriverPlaysOneActPerFrame) 
 TEST_F(BattleEndToEnd, StacksThatCannotKillOneAnotherEndTheBattleAtAStandstill) {
     // No strike of either side takes a whole troll's hit points, and a troll heals them
     // all again: neither side can ever win.
-    SetCreature(CREAT_TROLL, {.attack = 9,
-                              .defence = 9,
-                              .speed = 5,
-                              .size = 2,
-                              .hp = 60,
-                              .minDamage = 6,
-                              .maxDamage = 10,
-                              .perks = CPERK_REGENERATES});
+    CREAT_DESC[CREAT_TROLL].perks = CPERK_REGENERATES;
     for (uint32_t seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         sides.clear();
