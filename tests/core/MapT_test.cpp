@@ -86,8 +86,9 @@ TEST(MapT, RefusedSizesLeaveAnEmptyGrid) {
 
 TEST(MapT, ReleasedCellsAreAdoptedByTheNextGridOfThatSize) {
     iMapT<Marked> first(11, 9);
-    first.GetAt(5, 5).a = 3;
     Marked* storage = first.GetPtr();
+    ASSERT_NE(storage, nullptr);
+    storage[5 * 11 + 5].a = 3;
     std::unique_ptr<Marked[]> cells = first.ReleaseCells();
     EXPECT_TRUE(first.IsEmpty());
     EXPECT_FALSE(first.IsValidPos(0, 0));
