@@ -108,6 +108,15 @@ void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* f
     }
 }
 
+// The flood would find nothing to warn of.
+bool OnFieldWithMaps(const iBattleGroup& group) {
+    const auto sized = [](const auto& map) {
+        return map.GetWidth() == BATTLE_FIELD_W && map.GetHeight() == BATTLE_FIELD_H;
+    };
+    return sized(group.PassMap()) && sized(group.DistMap()) && IsBattleCell(group.Pos()) &&
+           IsBattleCell(group.TailPos());
+}
+
 bool Holds(const iBattleArmy& army, const iBattleGroup* group) {
     for (size_t i = 0; i < army.Count(); ++i)
         if (army.At(i) == group) return true;
@@ -157,9 +166,19 @@ bool PrepareBattleDistMaps(const iMapT<unsigned char>& base, const iPassMapLayer
         case ReachScope::HUMAN_TURN:
             BuildReach(mover, ofAssaulter ? defender : assaulter, false, penalty);
             break;
-        case ReachScope::AUTO_BATTLE:
-            BuildReach(mover, ofAssaulter ? defender : assaulter, true, penalty);
+        case ReachScope::AUTO_BATTLE: {
+            const iBattleArmy& enemies = ofAssaulter ? defender : assaulter;
+            AddShootEntries(mover, enemies, penalty);
+            // The automatic AI shoots whenever it has a target, before it weighs a strike
+            // or a walk: then nothing reads the flood or the target entries this turn.
+            if (!mover.ShootEntries().empty() && OnFieldWithMaps(mover)) {
+                mover.DistMap().FillMem(iBattleGroup::iDistCell{});
+                break;
+            }
+            iBattlePF(&mover).MakeDistMap(true);
+            AddTargetEntries(mover, enemies);
             break;
+        }
         case ReachScope::INTERACTIVE_AI:
             // The AI weighs what every other group could do next, not only the one moving.
             for (iBattleArmy* army : {&assaulter, &defender}) {

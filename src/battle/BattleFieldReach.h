@@ -17,7 +17,9 @@ class iBattleGroup;
 // Which groups get a distance map at the start of a group's turn.
 enum class ReachScope {
     HUMAN_TURN,      // the current group alone, limited to its speed
-    AUTO_BATTLE,     // an AI group in the automatic battle: the current group alone, unlimited
+    AUTO_BATTLE,     // an AI group in the automatic battle: the current group alone, unlimited;
+                     // a shooter with shoot entries gets no flood (every distance unreached)
+                     // and no target entries, as the automatic AI then always shoots
     INTERACTIVE_AI,  // an AI group on the battle screen: every living group that can act,
                      // the current one unlimited, the others limited
 };

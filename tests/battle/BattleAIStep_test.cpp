@@ -10,6 +10,7 @@
 #include "battle/BattleAI.h"
 #include "battle/BattleAIBed.h"
 #include "battle/BattleEngine.h"
+#include "battle/BattleFieldReach.h"
 #include "battle/BattleGeometry.h"
 #include "battle/BattleGroup.h"
 #include "core/CreatureDesc.h"
@@ -161,6 +162,12 @@ TEST_F(BattleAIStep, AShooterShootsEvenWithEnemiesInReachButStrikesWhenOneIsBesi
         " . . . . . . . . . . .",  //
     };
     ASSERT_TRUE(Begin({{CREAT_MONK, 5}}, {{CREAT_PEASANT, 10}}, reach));
+    // The automatic battle leaves out a shooter's strikes when it can shoot; the battle
+    // screen's AI turn makes them all, and the shot still wins.
+    ASSERT_TRUE(PrepareBattleDistMaps(
+        Engine().PassMap(), Engine().GetFort(), Engine().AssaulterArmy(), Engine().DefenderArmy(), Current(),
+        ReachScope::INTERACTIVE_AI,
+        [this](const iBattleGroup& shooter, const iPoint& cell) { return Engine().CalcShotPenalty(shooter, cell); }));
     ASSERT_FALSE(Current()->MeleeEntries().empty());
     ProcessBattleStepAI(Engine());
     EXPECT_EQ(ActsText(), "Shoot A>P, Delay");

@@ -64,6 +64,49 @@ TEST_F(BattleFieldReach, ScopeNamesTheStacksThatGetDistanceMaps) {
     }
 }
 
+// The automatic AI shoots whenever the shooter has a target, so such a turn skips the
+// flood and the target entries; every other turn, and every other scope, keeps them.
+TEST_F(BattleFieldReach, AnAutomaticShooterWithATargetIsNotFlooded) {
+    const Picture apart = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+                           ". . . . . . . . . . .",  " . A . . . . . . . C .", ". . . . . . . . . . .",
+                           " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    const Picture beside = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+                            ". . . . . . . . . . .",  " . A C . . . . . . . .", ". . . . . . . . . . .",
+                            " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    struct Case {
+        const char* name;
+        const Picture* field;
+        ReachScope scope;
+        int32_t shots;
+        bool flooded;
+        size_t shotEntries;
+        size_t targetEntries;  // melee and potential
+    };
+    for (const Case& c : {
+             Case{"automatic shooter with a target", &apart, ReachScope::AUTO_BATTLE, 2, false, 1, 0},
+             Case{"automatic stack without shots", &apart, ReachScope::AUTO_BATTLE, 0, true, 0, 1},
+             Case{"automatic shooter held by an enemy beside it", &beside, ReachScope::AUTO_BATTLE, 2, true, 0, 1},
+             Case{"a human may walk instead", &apart, ReachScope::HUMAN_TURN, 2, true, 1, 0},
+             Case{"the screen's AI shows every reach", &apart, ReachScope::INTERACTIVE_AI, 2, true, 1, 1},
+         }) {
+        SCOPED_TRACE(c.name);
+        Scenario field(*c.field, {{.letter = 'A', .side = 0, .speed = 2, .shots = c.shots}, {'C', 1, 2}});
+        ASSERT_EQ(field.Error(), "");
+        iBattleGroup& a = field.Group('A');
+        // A map left by an earlier flood must not pass for this turn's.
+        field.Flood('A', true);
+        ASSERT_TRUE(HasDistances(a));
+        ASSERT_TRUE(
+            PrepareBattleDistMaps(field.Base(), nullptr, field.Assaulter(), field.Defender(), &a, c.scope, NoPenalty));
+        EXPECT_EQ(HasDistances(a), c.flooded);
+        size_t marked = 0;
+        for (size_t i = 0; i < a.PassMap().CellCount(); ++i) marked += (a.PassMap().GetPtr()[i] & BPASS_REACHABLE) != 0;
+        EXPECT_EQ(marked != 0, c.flooded) << marked << " cells marked reachable";
+        EXPECT_EQ(a.ShootEntries().size(), c.shotEntries);
+        EXPECT_EQ(a.MeleeEntries().size() + a.PotTargets().size(), c.targetEntries);
+    }
+}
+
 TEST_F(BattleFieldReach, EveryLivingStackGetsAFreshPassMap) {
     Scenario field(kField, kStacks);
     ASSERT_EQ(field.Error(), "");
