@@ -187,72 +187,95 @@ void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t di
 // branch, keeps the order and so the step codes. The start is the exception: it is
 // queued once more from its neighbours, which only marks it reachable.
 
-// A queued node: its cell (the head for a two-cell stack) in the low byte, its step
-// code in the high byte. The queue holds one distance after another, so the distance is
-// counted by where each distance's nodes end, not stored.
-using BfsNode = uint16_t;
-constexpr BfsNode MakeNode(uint8_t cell, uint8_t code) {
-    return BfsNode(cell | code << 8);
+// A queued node, laid out so that each use of it is a shift or a mask:
+//   bits 0-7    its key in the flood's open table: the cell, or for a two-cell stack the
+//               pair of cells by its left cell;
+//   bits 8-15   its distance, and bits 16-18 the step code that led there: the node's
+//               distance entry as the map stores it, distance low, code high;
+//   bits 22-31  its rows of the step tables, by code and then cell (the head), so that
+//               the rows of cells side by side, which a flood takes one after another,
+//               share cache lines.
+// A node carries its distance, which a node queues as its own plus one: counting where
+// each distance's nodes end in the queue was a branch that the field decides.
+using BfsNode = uint32_t;
+constexpr uint32_t kCellsPerCode = 128;
+constexpr size_t kRows = size_t(STEP_CODE_LIMIT) * kCellsPerCode;
+constexpr size_t RowOf(int32_t cell, uint8_t code) {
+    return size_t(code) * kCellsPerCode + size_t(cell);
 }
+constexpr BfsNode MakeNode(uint8_t key, uint8_t cell, uint8_t code) {
+    return key | uint32_t(code) << 16 | uint32_t(RowOf(cell, code)) << 22;
+}
+constexpr uint8_t NodeKey(BfsNode node) {
+    return uint8_t(node);
+}
+constexpr uint32_t NodeRow(BfsNode node) {
+    return node >> 22;
+}
+constexpr uint8_t NodeCell(BfsNode node) {
+    return uint8_t(NodeRow(node) % kCellsPerCode);
+}
+constexpr uint32_t NodeDist(BfsNode node) {
+    return (node >> 8) & 0xFF;
+}
+constexpr uint16_t NodeEntry(BfsNode node) {
+    return uint16_t((node >> 8) & 0x7FF);
+}
+// What a node adds to the steps it queues: its distance plus one, in place.
+constexpr uint32_t NextDist(BfsNode node) {
+    return (node & 0xFF00) + 0x100;
+}
+// A step off the field: a key that is never open, nothing else.
+constexpr BfsNode kOffStep = kOff;
 
 // What a node queues, in the order it queues it, made once from the cell tables: a
-// node's six steps cost a load each instead of working out a neighbour and a code.
+// node's steps cost a load each instead of working out a neighbour and a code. Rows are
+// by NodeRow.
 struct FloodSteps {
-    // A pair of cells a two-cell stack steps onto: the node, and the pair by its left cell.
-    struct PairNode {
-        BfsNode node;
-        uint8_t pair;
-    };
-    // The rows below are picked by a node's cell and the side of the step that led there,
-    // its low nine bits.
-    static constexpr BfsNode ROW = 0x1FF;
-    // One cell: its own side first.
-    BfsNode one[ROW + 1][HEX_NEB_COUNT];
-    // One cell entered by a step, by the cell and the step code (a node's low eleven
-    // bits): only the neighbours of `one` that are neither the cell the step came from
-    // nor beside it, then OFF. That cell queued every neighbour of its own before this
-    // node was taken, so the others are never open any more.
-    static constexpr BfsNode STEP_ROW = 0x7FF;
+    // One cell: its own side first. Only a start's rows are used (code 0 or 1).
+    BfsNode one[kRows][HEX_NEB_COUNT];
+    // One cell entered by a step: only the neighbours of `one` that are neither the cell
+    // the step came from nor beside it, then off. That cell queued every neighbour of
+    // its own before this node was taken, so the others are never open any more.
     static constexpr size_t AWAY = 3;
-    BfsNode away[STEP_ROW + 1][AWAY];
-    // Two cells: the head's three steps, then the tail's turned round.
-    PairNode two[ROW + 1][HEX_NEB_COUNT];
+    BfsNode away[kRows][AWAY];
+    // Two cells: the head's three steps, then the tail's turned round, keyed by pair.
+    BfsNode two[kRows][HEX_NEB_COUNT];
     // Two cells entered by a step, as `away`: only the steps of `two` to pairs that are
-    // neither the pair the step came from nor one step from it, then OFF.
-    PairNode twoAway[STEP_ROW + 1][AWAY];
-    // Two cells: the tail.
-    uint8_t tail[ROW + 1];
+    // neither the pair the step came from nor one step from it, then off.
+    BfsNode twoAway[kRows][AWAY];
 
-    FloodSteps() : one{}, away{}, two{}, twoAway{}, tail{} {
+    FloodSteps() : one{}, away{}, two{}, twoAway{} {
         const Cells& cells = Cells::Get();
-        for (auto& row : away)
-            for (BfsNode& node : row) node = MakeNode(kOff, 0);
-        for (auto& row : twoAway)
-            for (PairNode& node : row) node = {MakeNode(kOff, 0), kOff};
+        for (auto& row : one) std::fill(std::begin(row), std::end(row), kOffStep);
+        for (auto& row : away) std::fill(std::begin(row), std::end(row), kOffStep);
+        for (auto& row : two) std::fill(std::begin(row), std::end(row), kOffStep);
+        for (auto& row : twoAway) std::fill(std::begin(row), std::end(row), kOffStep);
         for (int32_t c = 0; c < kCells; ++c) {
             for (uint8_t f = 0; f < 2; ++f) {
                 for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
                     const uint8_t face = uint8_t(k < 3 ? f : f ^ 1);
                     const uint32_t i = k % 3;
                     const uint8_t code = MakeStepCode(face, i);
-                    one[c | f << 8][k] = MakeNode(cells.neb[c][3u * face + i], code);
+                    const uint8_t n = cells.neb[c][3u * face + i];
+                    if (n != kOff) one[RowOf(c, f)][k] = MakeNode(n, n, code);
                     const uint8_t head = k < 3 ? uint8_t(c) : cells.tail[c][f];
                     const Cells::PairStep step =
                         head == kOff ? Cells::PairStep{kOff, kOff, kOff} : cells.pairStep[head][face][i];
-                    two[c | f << 8][k] = {MakeNode(step.head, code), step.pair};
+                    if (step.head != kOff) two[RowOf(c, f)][k] = MakeNode(step.pair, step.head, code);
                 }
-                tail[c | f << 8] = cells.tail[c][f];
             }
             for (uint8_t code = 0; code < STEP_CODE_LIMIT; ++code) {
+                const uint8_t f = code & 1;
                 iPoint from;
                 if (!StepOrigin({c % BATTLE_FIELD_W, c / BATTLE_FIELD_W}, code, from) || !IsBattleCell(from)) continue;
                 const uint8_t origin = Cells::Index(from);
                 size_t kept = 0;
-                for (const BfsNode node : one[c | (code & 1) << 8]) {
-                    const auto n = uint8_t(node);
+                for (const BfsNode node : one[RowOf(c, f)]) {
+                    const uint8_t n = NodeKey(node);
                     bool beside = n == kOff || n == origin;
                     for (const uint8_t m : cells.neb[origin]) beside |= m == n;
-                    if (!beside && kept < AWAY) away[c | code << 8][kept++] = node;
+                    if (!beside && kept < AWAY) away[RowOf(c, code)][kept++] = node;
                 }
             }
         }
@@ -267,12 +290,12 @@ struct FloodSteps {
                 if (originTail == kOff || cells.tail[c][f] == kOff) continue;
                 const auto near = [&](uint8_t pair) {
                     bool found = pair == kOff || pair == std::min(origin, originTail);
-                    for (const PairNode& step : two[origin | f << 8]) found |= step.pair == pair;
+                    for (const BfsNode step : two[RowOf(origin, f)]) found |= NodeKey(step) == pair;
                     return found;
                 };
                 size_t kept = 0;
-                for (const PairNode& step : two[c | f << 8])
-                    if (!near(step.pair) && kept < AWAY) twoAway[c | code << 8][kept++] = step;
+                for (const BfsNode step : two[RowOf(c, f)])
+                    if (!near(NodeKey(step)) && kept < AWAY) twoAway[RowOf(c, code)][kept++] = step;
             }
         }
     }
@@ -283,51 +306,52 @@ const FloodSteps& Steps() {
     return steps;
 }
 
-// Both facings' entries of a cell at once: the distance and the step code of the node
-// (its high byte), in one store.
-void SetBoth(iBattleGroup::iDistCell& cell, uint8_t dist, BfsNode node) {
-    static_assert(std::endian::native == std::endian::little && sizeof(iBattleGroup::iDistCell) == 4 &&
-                  offsetof(iBattleGroup::iDistCell::Entry, step) == 1);
-    const uint32_t entry = dist | (node & 0xFF00u);
-    const uint32_t both = entry | entry << 16;
-    std::memcpy(static_cast<void*>(&cell), &both, sizeof both);
-}
-
-// Queues the open cells of a row of steps, in the row's order.
-inline size_t QueueSteps(const BfsNode* row, size_t count, BfsNode* queue, size_t size, uint8_t* open) {
+// Queues the open keys of a row of steps, in the row's order, at the distance next.
+inline size_t QueueSteps(const BfsNode* row, size_t count, uint32_t next, BfsNode* queue, size_t size, uint8_t* open) {
     for (size_t k = 0; k < count; ++k) {
         const BfsNode step = row[k];
-        const auto n = uint8_t(step);
-        queue[size] = step;
-        size += open[n];
-        open[n] = 0;
+        const uint8_t key = NodeKey(step);
+        queue[size] = step + next;
+        size += open[key];
+        open[key] = 0;
     }
     return size;
 }
 
-// Queues the open pairs of a row of two-cell steps, in the row's order.
-inline size_t QueuePairs(const FloodSteps::PairNode* row, size_t count, BfsNode* queue, size_t size, uint8_t* open) {
-    for (size_t k = 0; k < count; ++k) {
-        const FloodSteps::PairNode step = row[k];
-        queue[size] = step.node;
-        size += open[step.pair];
-        open[step.pair] = 0;
+// The queue of a one-cell flood from a start already queued and settled, with open
+// closed for every cell queued. mayStop: a walker stops in a moat (onCell bit 0) or the
+// speed ends the flood before the field does; without either no node needs a test.
+template <bool mayStop>
+size_t RunFlood1(const FloodSteps& steps, iBattleGroup::iDistCell* dists, BfsNode* queue, size_t size, uint8_t* open,
+                 const uint8_t* onCell, uint32_t last) {
+    for (size_t idx = 1; idx < size; ++idx) {
+        const BfsNode node = queue[idx];
+        const uint32_t entry = NodeEntry(node);
+        const uint32_t both = entry | entry << 16;
+        std::memcpy(static_cast<void*>(&dists[NodeKey(node)]), &both, sizeof both);
+        if (mayStop && ((onCell[NodeKey(node)] & 1) != 0 || NodeDist(node) >= last)) continue;
+        size = QueueSteps(steps.away[NodeRow(node)], FloodSteps::AWAY, NextDist(node), queue, size, open);
     }
     return size;
 }
 
 void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
+    static_assert(std::endian::native == std::endian::little && sizeof(iBattleGroup::iDistCell) == 4 &&
+                  offsetof(iBattleGroup::iDistCell::Entry, step) == 1);
     const FloodSteps& steps = Steps();
     uint8_t open[kCells + 1];
     // What a node does on its cell: bit 7 the reachable mark it sets, bit 0 whether it
     // stops there. The start sets none (it is marked only when queued again) and spreads
     // whatever its cell, moat or not; it is never queued again.
     uint8_t onCell[kCells];
+    uint8_t moat = 0;
     for (int32_t c = 0; c < kCells; ++c) {
         const uint8_t standable = IsStandable(pass[c]);
+        const uint8_t stops = walks & (PassKind(pass[c]) == BPASS_MOAT);
         open[c] = uint8_t(standable | !walks);
-        onCell[c] = uint8_t(standable << 7 | (walks & (PassKind(pass[c]) == BPASS_MOAT)));
+        onCell[c] = uint8_t(standable << 7 | stops);
+        moat |= stops;
     }
     open[kOff] = 0;
     open[start] = 0;
@@ -335,30 +359,23 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     // The last distance a node may be queued at.
     const uint32_t last = unlimited ? 0xFEu : std::min(speed, 0xFEu);
     BfsNode queue[kCells + 1];  // one spare for the write of a node that is not kept
-    queue[0] = MakeNode(uint8_t(start), facing);
-    size_t size = 1;
+    queue[0] = MakeNode(uint8_t(start), uint8_t(start), facing);
     // The start, with no step behind it, tries all its neighbours.
-    SetBoth(dists[start], 0, queue[0]);
-    if (last >= 1) size = QueueSteps(steps.one[queue[0] & FloodSteps::ROW], HEX_NEB_COUNT, queue, size, open);
+    dists[start].data[0] = dists[start].data[1] = {0, facing};
+    size_t size = 1;
+    if (last >= 1) size = QueueSteps(steps.one[NodeRow(queue[0])], HEX_NEB_COUNT, 0x100, queue, size, open);
     const size_t oneStepEnd = size;
-    size_t distEnd = size;  // where the nodes of distance d end
-    uint32_t d = 1;
-    for (size_t idx = 1; idx < size; ++idx) {
-        if (idx == distEnd) {
-            ++d;
-            distEnd = size;
-        }
-        const BfsNode node = queue[idx];
-        const auto c = uint8_t(node);
-        SetBoth(dists[c], uint8_t(d), node);
-        pass[c] |= onCell[c] & BPASS_REACHABLE;
-        if ((onCell[c] & 1) != 0 || d + 1 > last) continue;
-        size = QueueSteps(steps.away[node & FloodSteps::STEP_ROW], FloodSteps::AWAY, queue, size, open);
-    }
+    if (moat != 0 || last < 0xFE)
+        RunFlood1<true>(steps, dists, queue, size, open, onCell, last);
+    else
+        RunFlood1<false>(steps, dists, queue, size, open, onCell, last);
+    // Every cell queued is closed, and only those and the start: each marks itself where
+    // it may stand, over the whole field at once instead of one node at a time.
+    for (int32_t c = 0; c < kCells; ++c) pass[c] |= onCell[c] & uint8_t(open[c] - 1) & BPASS_REACHABLE;
     // A node one step out that spreads queues the start again, which marks it.
     bool startAgain = false;
     if (last >= 2)
-        for (size_t idx = 1; idx < oneStepEnd; ++idx) startAgain |= (onCell[uint8_t(queue[idx])] & 1) == 0;
+        for (size_t idx = 1; idx < oneStepEnd; ++idx) startAgain |= (onCell[NodeKey(queue[idx])] & 1) == 0;
     if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
 }
 
@@ -369,6 +386,24 @@ constexpr struct PairOnField {
         for (int32_t c = 0; c < kCells; ++c) cell[c] = c % BATTLE_FIELD_W != BATTLE_FIELD_W - 1 ? 1 : 0;
     }
 } kPairOnField;
+
+// The queue of a two-cell flood from a start already queued, as RunFlood1. Whichever
+// way a stack lies on a pair of cells, its two entries are the left cell's facing-left
+// one and the right cell's facing-right one, side by side in the map: one store.
+template <bool mayStop>
+size_t RunFlood2(const FloodSteps& steps, iBattleGroup::iDistCell* dists, BfsNode* queue, size_t size, uint8_t* open,
+                 const uint8_t* onCell, uint32_t last) {
+    auto* const bytes = reinterpret_cast<unsigned char*>(dists) + offsetof(iBattleGroup::iDistCell, data[1]);
+    for (size_t idx = 1; idx < size; ++idx) {
+        const BfsNode node = queue[idx];
+        const uint32_t entry = NodeEntry(node);
+        const uint32_t both = entry | entry << 16;
+        std::memcpy(bytes + size_t(NodeKey(node)) * sizeof(iBattleGroup::iDistCell), &both, sizeof both);
+        if (mayStop && ((onCell[NodeCell(node)] & 1) != 0 || NodeDist(node) >= last)) continue;
+        size = QueueSteps(steps.twoAway[NodeRow(node)], FloodSteps::AWAY, NextDist(node), queue, size, open);
+    }
+    return size;
+}
 
 void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
@@ -382,44 +417,44 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     uint8_t open[kCells + 1];
     for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(kPairOnField.cell[c] & standable[c] & standable[c + 1]);
     open[kOff] = 0;
-    open[std::min(start, int32_t(cells.tail[start][facing]))] = 0;
+    const int32_t startPair = std::min(start, int32_t(cells.tail[start][facing]));
+    open[startPair] = 0;
     // What a node does on a cell: bit 7, on both its cells, the reachable mark it sets
     // (a walker's on whatever it stands, a flier's where it may stand); bit 0, on its
     // head, whether a walker stops there.
-    uint8_t onCell[kCells];
-    for (int32_t c = 0; c < kCells; ++c)
-        onCell[c] = uint8_t((walks | IsStandable(pass[c])) << 7 | (walks & (PassKind(pass[c]) == BPASS_MOAT)));
+    uint8_t onCell[kCells + 1];
+    uint8_t moat = 0;
+    for (int32_t c = 0; c < kCells; ++c) {
+        const uint8_t stops = walks & (PassKind(pass[c]) == BPASS_MOAT);
+        onCell[c] = uint8_t((walks | IsStandable(pass[c])) << 7 | stops);
+        moat |= stops;
+    }
+    onCell[kCells] = 0;
     BfsNode queue[kCells + 1];
-    queue[0] = MakeNode(uint8_t(start), facing);
-    // A node's entries on both its cells, and their reachable marks.
-    const auto settle = [&](BfsNode node, uint32_t d) {
-        const auto c = uint8_t(node);
-        const auto code = uint8_t(node >> 8);
-        const uint8_t f = code & 1;
-        const uint8_t tail = steps.tail[node & FloodSteps::ROW];
-        dists[c].data[f] = {uint8_t(d), code};
-        dists[tail].data[f ^ 1] = {uint8_t(d), code};
-        const uint8_t mark = onCell[c] & onCell[tail] & BPASS_REACHABLE;
-        pass[c] |= mark;
-        pass[tail] |= mark;
-    };
+    queue[0] = MakeNode(uint8_t(startPair), uint8_t(start), facing);
     // The start, with no step behind it, spreads whatever its cells and tries every step.
-    settle(queue[0], 0);
+    dists[start].data[facing] = dists[cells.tail[start][facing]].data[facing ^ 1] = {0, facing};
     size_t size = 1;
     if (unlimited || speed >= 1)
-        size = QueuePairs(steps.two[queue[0] & FloodSteps::ROW], HEX_NEB_COUNT, queue, size, open);
-    size_t distEnd = size;
-    uint32_t d = 1;
-    for (size_t idx = 1; idx < size; ++idx) {
-        if (idx == distEnd) {
-            ++d;
-            distEnd = size;
-        }
-        const BfsNode node = queue[idx];
-        settle(node, d);
-        if ((onCell[uint8_t(node)] & 1) != 0 || (!unlimited && d + 1 > speed)) continue;
-        size = QueuePairs(steps.twoAway[node & FloodSteps::STEP_ROW], FloodSteps::AWAY, queue, size, open);
+        size = QueueSteps(steps.two[NodeRow(queue[0])], HEX_NEB_COUNT, 0x100, queue, size, open);
+    // Distances past 0xFE cannot be stored; a field of pairs never gets there.
+    const uint32_t last = unlimited ? 0xFFu : std::min(speed, 0xFFu);
+    if (moat != 0 || last < 0xFF)
+        RunFlood2<true>(steps, dists, queue, size, open, onCell, last);
+    else
+        RunFlood2<false>(steps, dists, queue, size, open, onCell, last);
+    // The pairs settled, the start's and every one queued, mark both their cells where
+    // the stack may stand on both; over the whole field at once, as in BfsFlood1. A
+    // pair's mark goes to its left cell's slot + 1, so that a cell finds its own pair's
+    // mark and the pair on its left's side by side.
+    uint8_t marks[kCells + 1];
+    marks[0] = 0;
+    for (int32_t c = 0; c < kCells; ++c) {
+        const uint8_t queued = kPairOnField.cell[c] & standable[c] & standable[c + 1] & (open[c] ^ 1);
+        marks[c + 1] = uint8_t(-queued) & onCell[c] & onCell[c + 1] & BPASS_REACHABLE;
     }
+    marks[startPair + 1] = onCell[startPair] & onCell[startPair + 1] & BPASS_REACHABLE;
+    for (int32_t c = 0; c < kCells; ++c) pass[c] |= marks[c] | marks[c + 1];
 }
 
 // A two-cell flier flies over everything, so its unlimited flood reaches every pair of
