@@ -318,21 +318,53 @@ inline size_t QueueSteps(const BfsNode* row, size_t count, uint32_t next, BfsNod
     return size;
 }
 
-// The queue of a one-cell flood from a start already queued and settled, with open
-// closed for every cell queued. mayStop: a walker stops in a moat (onCell bit 0) or the
-// speed ends the flood before the field does; without either no node needs a test.
-template <bool mayStop>
-size_t RunFlood1(const FloodSteps& steps, iBattleGroup::iDistCell* dists, BfsNode* queue, size_t size, uint8_t* open,
-                 const uint8_t* onCell, uint32_t last) {
+// What a flood reads and writes while it runs its queue.
+struct FloodRun {
+    const BfsNode (*rows)[FloodSteps::AWAY];  // away or twoAway
+    uint8_t* pass;
+    // Where a node's two entries go: those of its cell, or for a two-cell stack the left
+    // cell's facing-left one and the right cell's facing-right one. Whichever way a stack
+    // lies on a pair of cells, these are its two entries, side by side in the map.
+    unsigned char* entries;
+    BfsNode* queue;
+    uint8_t* open;
+    // Bit 7 the reachable mark a node sets on a cell, bit 0 whether a walker stops there.
+    const uint8_t* onCell;
+    uint32_t last;  // the last distance a node may be queued at
+};
+
+// Runs the queue from a start already queued and settled, with open closed for every key
+// queued. The variants leave out what a flood does not need at every node: two, a
+// two-cell stack's; mayStop, a walker may stop in a moat (onCell bit 0) or the speed end
+// the flood before the field does; walks, every node stands where it may stand, so it
+// marks its cells without looking.
+template <bool two, bool mayStop, bool walks>
+void RunFlood(const FloodRun& run, size_t size) {
     for (size_t idx = 1; idx < size; ++idx) {
-        const BfsNode node = queue[idx];
-        const uint32_t entry = NodeEntry(node);
-        const uint32_t both = entry | entry << 16;
-        std::memcpy(static_cast<void*>(&dists[NodeKey(node)]), &both, sizeof both);
-        if (mayStop && ((onCell[NodeKey(node)] & 1) != 0 || NodeDist(node) >= last)) continue;
-        size = QueueSteps(steps.away[NodeRow(node)], FloodSteps::AWAY, NextDist(node), queue, size, open);
+        const BfsNode node = run.queue[idx];
+        const uint8_t key = NodeKey(node);
+        const uint16_t entry = NodeEntry(node);
+        unsigned char* const cell = run.entries + size_t(key) * sizeof(iBattleGroup::iDistCell);
+        std::memcpy(cell, &entry, sizeof entry);
+        std::memcpy(cell + sizeof entry, &entry, sizeof entry);
+        if (two) {
+            const uint8_t mark = walks ? BPASS_REACHABLE : run.onCell[key] & run.onCell[key + 1] & BPASS_REACHABLE;
+            run.pass[key] |= mark;
+            run.pass[key + 1] |= mark;
+        } else {
+            run.pass[key] |= walks ? BPASS_REACHABLE : run.onCell[key] & BPASS_REACHABLE;
+        }
+        if (mayStop && ((run.onCell[two ? NodeCell(node) : key] & 1) != 0 || NodeDist(node) >= run.last)) continue;
+        size = QueueSteps(run.rows[NodeRow(node)], FloodSteps::AWAY, NextDist(node), run.queue, size, run.open);
     }
-    return size;
+}
+
+template <bool two>
+void RunFlood(const FloodRun& run, size_t size, bool mayStop, bool walks) {
+    if (mayStop)
+        walks ? RunFlood<two, true, true>(run, size) : RunFlood<two, true, false>(run, size);
+    else
+        walks ? RunFlood<two, false, true>(run, size) : RunFlood<two, false, false>(run, size);
 }
 
 void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
@@ -341,9 +373,8 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
                   offsetof(iBattleGroup::iDistCell::Entry, step) == 1);
     const FloodSteps& steps = Steps();
     uint8_t open[kCells + 1];
-    // What a node does on its cell: bit 7 the reachable mark it sets, bit 0 whether it
-    // stops there. The start sets none (it is marked only when queued again) and spreads
-    // whatever its cell, moat or not; it is never queued again.
+    // The start sets no mark (it is marked only when queued again) and spreads whatever
+    // its cell, moat or not; it is never queued again.
     uint8_t onCell[kCells];
     uint8_t moat = 0;
     for (int32_t c = 0; c < kCells; ++c) {
@@ -356,7 +387,6 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     open[kOff] = 0;
     open[start] = 0;
     onCell[start] = 0;
-    // The last distance a node may be queued at.
     const uint32_t last = unlimited ? 0xFEu : std::min(speed, 0xFEu);
     BfsNode queue[kCells + 1];  // one spare for the write of a node that is not kept
     queue[0] = MakeNode(uint8_t(start), uint8_t(start), facing);
@@ -365,13 +395,8 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     size_t size = 1;
     if (last >= 1) size = QueueSteps(steps.one[NodeRow(queue[0])], HEX_NEB_COUNT, 0x100, queue, size, open);
     const size_t oneStepEnd = size;
-    if (moat != 0 || last < 0xFE)
-        RunFlood1<true>(steps, dists, queue, size, open, onCell, last);
-    else
-        RunFlood1<false>(steps, dists, queue, size, open, onCell, last);
-    // Every cell queued is closed, and only those and the start: each marks itself where
-    // it may stand, over the whole field at once instead of one node at a time.
-    for (int32_t c = 0; c < kCells; ++c) pass[c] |= onCell[c] & uint8_t(open[c] - 1) & BPASS_REACHABLE;
+    const FloodRun run{steps.away, pass, reinterpret_cast<unsigned char*>(dists), queue, open, onCell, last};
+    RunFlood<false>(run, size, moat != 0 || last < 0xFE, walks);
     // A node one step out that spreads queues the start again, which marks it.
     bool startAgain = false;
     if (last >= 2)
@@ -387,24 +412,6 @@ constexpr struct PairOnField {
     }
 } kPairOnField;
 
-// The queue of a two-cell flood from a start already queued, as RunFlood1. Whichever
-// way a stack lies on a pair of cells, its two entries are the left cell's facing-left
-// one and the right cell's facing-right one, side by side in the map: one store.
-template <bool mayStop>
-size_t RunFlood2(const FloodSteps& steps, iBattleGroup::iDistCell* dists, BfsNode* queue, size_t size, uint8_t* open,
-                 const uint8_t* onCell, uint32_t last) {
-    auto* const bytes = reinterpret_cast<unsigned char*>(dists) + offsetof(iBattleGroup::iDistCell, data[1]);
-    for (size_t idx = 1; idx < size; ++idx) {
-        const BfsNode node = queue[idx];
-        const uint32_t entry = NodeEntry(node);
-        const uint32_t both = entry | entry << 16;
-        std::memcpy(bytes + size_t(NodeKey(node)) * sizeof(iBattleGroup::iDistCell), &both, sizeof both);
-        if (mayStop && ((onCell[NodeCell(node)] & 1) != 0 || NodeDist(node) >= last)) continue;
-        size = QueueSteps(steps.twoAway[NodeRow(node)], FloodSteps::AWAY, NextDist(node), queue, size, open);
-    }
-    return size;
-}
-
 void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
     const Cells& cells = Cells::Get();
@@ -412,49 +419,40 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     // A pair by its left cell: open while it has not been queued and the stack may
     // stand on both its cells.
     uint8_t standable[kCells + 1];
-    for (int32_t c = 0; c < kCells; ++c) standable[c] = uint8_t(IsStandable(pass[c]) | !walks);
+    // A walker marks whatever it stands on, a flier where it may stand; a walker stops
+    // on entering a moat with its head.
+    uint8_t onCell[kCells + 1];
+    uint8_t moat = 0;
+    for (int32_t c = 0; c < kCells; ++c) {
+        const uint8_t stops = walks & (PassKind(pass[c]) == BPASS_MOAT);
+        standable[c] = uint8_t(IsStandable(pass[c]) | !walks);
+        onCell[c] = uint8_t((walks | IsStandable(pass[c])) << 7 | stops);
+        moat |= stops;
+    }
     standable[kCells] = 0;
+    onCell[kCells] = 0;
     uint8_t open[kCells + 1];
     for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(kPairOnField.cell[c] & standable[c] & standable[c + 1]);
     open[kOff] = 0;
     const int32_t startPair = std::min(start, int32_t(cells.tail[start][facing]));
     open[startPair] = 0;
-    // What a node does on a cell: bit 7, on both its cells, the reachable mark it sets
-    // (a walker's on whatever it stands, a flier's where it may stand); bit 0, on its
-    // head, whether a walker stops there.
-    uint8_t onCell[kCells + 1];
-    uint8_t moat = 0;
-    for (int32_t c = 0; c < kCells; ++c) {
-        const uint8_t stops = walks & (PassKind(pass[c]) == BPASS_MOAT);
-        onCell[c] = uint8_t((walks | IsStandable(pass[c])) << 7 | stops);
-        moat |= stops;
-    }
-    onCell[kCells] = 0;
     BfsNode queue[kCells + 1];
     queue[0] = MakeNode(uint8_t(startPair), uint8_t(start), facing);
     // The start, with no step behind it, spreads whatever its cells and tries every step.
     dists[start].data[facing] = dists[cells.tail[start][facing]].data[facing ^ 1] = {0, facing};
+    const uint8_t mark = onCell[startPair] & onCell[startPair + 1] & BPASS_REACHABLE;
+    pass[startPair] |= mark;
+    pass[startPair + 1] |= mark;
     size_t size = 1;
     if (unlimited || speed >= 1)
         size = QueueSteps(steps.two[NodeRow(queue[0])], HEX_NEB_COUNT, 0x100, queue, size, open);
     // Distances past 0xFE cannot be stored; a field of pairs never gets there.
     const uint32_t last = unlimited ? 0xFFu : std::min(speed, 0xFFu);
-    if (moat != 0 || last < 0xFF)
-        RunFlood2<true>(steps, dists, queue, size, open, onCell, last);
-    else
-        RunFlood2<false>(steps, dists, queue, size, open, onCell, last);
-    // The pairs settled, the start's and every one queued, mark both their cells where
-    // the stack may stand on both; over the whole field at once, as in BfsFlood1. A
-    // pair's mark goes to its left cell's slot + 1, so that a cell finds its own pair's
-    // mark and the pair on its left's side by side.
-    uint8_t marks[kCells + 1];
-    marks[0] = 0;
-    for (int32_t c = 0; c < kCells; ++c) {
-        const uint8_t queued = kPairOnField.cell[c] & standable[c] & standable[c + 1] & (open[c] ^ 1);
-        marks[c + 1] = uint8_t(-queued) & onCell[c] & onCell[c + 1] & BPASS_REACHABLE;
-    }
-    marks[startPair + 1] = onCell[startPair] & onCell[startPair + 1] & BPASS_REACHABLE;
-    for (int32_t c = 0; c < kCells; ++c) pass[c] |= marks[c] | marks[c + 1];
+    const FloodRun run{
+        steps.twoAway, pass, reinterpret_cast<unsigned char*>(dists) + offsetof(iBattleGroup::iDistCell, data[1]),
+        queue,         open, onCell,
+        last};
+    RunFlood<true>(run, size, moat != 0 || last < 0xFF, walks);
 }
 
 // A two-cell flier flies over everything, so its unlimited flood reaches every pair of
