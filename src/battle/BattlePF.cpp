@@ -367,7 +367,9 @@ void RunFlood(const FloodRun& run, size_t size, bool mayStop, bool walks) {
         walks ? RunFlood<two, false, true>(run, size) : RunFlood<two, false, false>(run, size);
 }
 
-void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
+// False, with nothing written, for an unlimited walker on a field with a moat: leaving a
+// moat costs more than a step then, which this flood does not count.
+bool BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
                bool unlimited) {
     static_assert(std::endian::native == std::endian::little && sizeof(iBattleGroup::iDistCell) == 4 &&
                   offsetof(iBattleGroup::iDistCell::Entry, step) == 1);
@@ -384,6 +386,7 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
         onCell[c] = uint8_t(standable << 7 | stops);
         moat |= stops;
     }
+    if (moat != 0 && unlimited) return false;
     open[kOff] = 0;
     open[start] = 0;
     onCell[start] = 0;
@@ -396,12 +399,13 @@ void BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     if (last >= 1) size = QueueSteps(steps.one[NodeRow(queue[0])], HEX_NEB_COUNT, 0x100, queue, size, open);
     const size_t oneStepEnd = size;
     const FloodRun run{steps.away, pass, reinterpret_cast<unsigned char*>(dists), queue, open, onCell, last};
-    RunFlood<false>(run, size, moat != 0 || last < 0xFE, walks);
+    RunFlood<false>(run, size, moat != 0 || !unlimited, walks);
     // A node one step out that spreads queues the start again, which marks it.
     bool startAgain = false;
     if (last >= 2)
         for (size_t idx = 1; idx < oneStepEnd; ++idx) startAgain |= (onCell[NodeKey(queue[idx])] & 1) == 0;
     if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
+    return true;
 }
 
 // 1 for the left cell of a pair of cells of one row.
@@ -455,6 +459,13 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     RunFlood<true>(run, size, moat != 0 || last < 0xFF, walks);
 }
 
+// An empty distance map: every entry unreached.
+void ClearDists(iBattleGroup::iDistCell* dists) {
+    static_assert(iBattleGroup::iDistCell{}.data[0].dist == 0xFF && iBattleGroup::iDistCell{}.data[0].step == 0xFF &&
+                  iBattleGroup::iDistCell{}.data[1].dist == 0xFF && iBattleGroup::iDistCell{}.data[1].step == 0xFF);
+    std::memset(static_cast<void*>(dists), 0xFF, sizeof(iBattleGroup::iDistCell) * kCells);
+}
+
 // A two-cell flier flies over everything, so its unlimited flood reaches every pair of
 // cells of a row, with the same steps wherever the other stacks and obstacles stand.
 // Only its reachable marks depend on the field: both cells of every pair it can stand
@@ -485,11 +496,13 @@ void MarkStandablePairs(uint8_t* pass) {
     }
 }
 
-void FlierFloodUnlimited(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed) {
+[[gnu::noinline]] void FlierFloodUnlimited(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing,
+                                           uint32_t speed) {
     static thread_local std::unique_ptr<FlierFlood> floods[kCells][2];
     std::unique_ptr<FlierFlood>& flood = floods[start][facing];
-    if (!flood) {
+    if (!flood) [[unlikely]] {
         auto made = std::make_unique<FlierFlood>();
+        ClearDists(dists);
         BfsFlood2(pass, dists, start, facing, speed, false, true);
         std::copy(dists, dists + kCells, made->dists);
         flood = std::move(made);
@@ -499,67 +512,90 @@ void FlierFloodUnlimited(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t 
     MarkStandablePairs(pass);
 }
 
-bool HasMoat(const uint8_t* pass) {
-    // Without an early way out, so that the loop runs on whole vectors of cells.
-    uint8_t moat = 0;
-    for (int32_t c = 0; c < kCells; ++c) moat |= uint8_t(PassKind(pass[c]) == BPASS_MOAT);
-    return moat != 0;
+// Whether two field-sized maps of bytes hold the same, word by word without an early way
+// out; the last word overlaps the one before it.
+bool SameCells(const uint8_t* a, const uint8_t* b) {
+    constexpr size_t kWord = sizeof(uint64_t);
+    uint64_t diff = 0;
+    for (size_t at = 0; at + kWord <= size_t(kCells); at += kWord) {
+        uint64_t x, y;
+        std::memcpy(&x, a + at, kWord);
+        std::memcpy(&y, b + at, kWord);
+        diff |= x ^ y;
+    }
+    uint64_t x, y;
+    std::memcpy(&x, a + kCells - kWord, kWord);
+    std::memcpy(&y, b + kCells - kWord, kWord);
+    return (diff | (x ^ y)) == 0;
+}
+
+// The rare ways out of the path finder, kept out of the way of its every-turn code.
+[[gnu::cold, gnu::noinline]] void WarnNoMaps() {
+    LOG_WARN(kGroup, "no group with field-sized reach maps to find paths for");
+}
+
+[[gnu::cold, gnu::noinline]] void RefuseOffField(iBattleGroup& group) {
+    group.DistMap().FillMem(iBattleGroup::iDistCell{});
+    LOG_WARN(kGroup, "group at %d,%d does not stand on the battlefield", group.Pos().x, group.Pos().y);
 }
 
 }  // namespace
 
-bool iBattlePF::HasMaps() const {
+inline bool iBattlePF::HasMaps() const {
     if (m_group != nullptr && m_group->DistMap().GetWidth() == BATTLE_FIELD_W &&
         m_group->DistMap().GetHeight() == BATTLE_FIELD_H && m_group->PassMap().GetWidth() == BATTLE_FIELD_W &&
-        m_group->PassMap().GetHeight() == BATTLE_FIELD_H)
+        m_group->PassMap().GetHeight() == BATTLE_FIELD_H) [[likely]]
         return true;
-    LOG_WARN(kGroup, "no group with field-sized reach maps to find paths for");
+    WarnNoMaps();
     return false;
 }
 
 void iBattlePF::MakeDistMap(bool unlimited) {
     if (!HasMaps()) return;
     const iPoint pos = m_group->Pos();
-    if (!IsBattleCell(pos) || !IsBattleCell(m_group->TailPos())) {
-        m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
-        LOG_WARN(kGroup, "group at %d,%d does not stand on the battlefield", pos.x, pos.y);
+    if (!IsBattleCell(pos) || !IsBattleCell(m_group->TailPos())) [[unlikely]] {
+        RefuseOffField(*m_group);
         return;
     }
     // The flood reads nothing but these and the pass map it starts from.
     iBattleGroup::iFloodMemo& memo = m_group->FloodMemo();
     uint8_t* pass = m_group->PassMap().GetPtr();
     iBattleGroup::iDistCell* dists = m_group->DistMap().GetPtr();
-    const size_t cells = iBattleGroup::iFloodMemo::CELLS;
+    constexpr size_t kPassBytes = iBattleGroup::iFloodMemo::CELLS;
+    constexpr size_t kDistBytes = sizeof(iBattleGroup::iDistCell) * iBattleGroup::iFloodMemo::CELLS;
+    static_assert(kPassBytes == size_t(kCells));
     const uint8_t facing = FacingOf(*m_group);
     const int32_t speed = m_group->Speed();
     const bool flies = GroupFlies(*m_group);
-    if (memo.valid && memo.unlimited == unlimited && memo.pos == pos && memo.facing == facing &&
-        memo.size == m_group->Size() && memo.speed == speed && memo.flies == flies &&
-        std::equal(memo.passIn.begin(), memo.passIn.end(), pass)) {
-        std::copy(memo.passOut.begin(), memo.passOut.end(), pass);
-        std::copy(memo.dists.begin(), memo.dists.end(), dists);
+    const uint8_t size = uint8_t(m_group->Size());
+    // All of it at once, as one test: whether the memo holds is up to the field.
+    const bool same = memo.valid & (memo.unlimited == unlimited) & (memo.pos == pos) & (memo.facing == facing) &
+                      (memo.size == size) & (memo.speed == speed) & (memo.flies == flies);
+    if (same && SameCells(memo.passIn.data(), pass)) {
+        std::memcpy(pass, memo.passOut.data(), kPassBytes);
+        std::memcpy(static_cast<void*>(dists), memo.dists.data(), kDistBytes);
         return;
     }
     memo.valid = false;
-    std::copy(pass, pass + cells, memo.passIn.begin());
-    m_group->DistMap().FillMem(iBattleGroup::iDistCell{});
+    std::memcpy(memo.passIn.data(), pass, kPassBytes);
     const int32_t start = pos.y * BATTLE_FIELD_W + pos.x;
     const auto limit = uint32_t(speed);
-    if (m_group->Size() == 2 && flies && unlimited)
+    if (size == 2 && flies && unlimited) {
         FlierFloodUnlimited(pass, dists, start, facing, limit);
-    else if (m_group->Size() == 2)
-        BfsFlood2(pass, dists, start, facing, limit, !flies, unlimited);
-    else if (!flies && unlimited && HasMoat(pass))
-        // Leaving a moat costs 20 steps here, so distances no longer grow by one a node.
-        PropagateDown(int16_t(pos.x), int16_t(pos.y), facing, 0, unlimited);
-    else
-        BfsFlood1(pass, dists, start, facing, limit, !flies, unlimited);
-    std::copy(pass, pass + cells, memo.passOut.begin());
-    std::copy(dists, dists + cells, memo.dists.begin());
+    } else {
+        ClearDists(dists);
+        if (size == 2)
+            BfsFlood2(pass, dists, start, facing, limit, !flies, unlimited);
+        else if (!BfsFlood1(pass, dists, start, facing, limit, !flies, unlimited))
+            // Leaving a moat costs 20 steps here, so distances no longer grow by one a node.
+            PropagateDown(int16_t(pos.x), int16_t(pos.y), facing, 0, unlimited);
+    }
+    std::memcpy(memo.passOut.data(), pass, kPassBytes);
+    std::memcpy(static_cast<void*>(memo.dists.data()), dists, kDistBytes);
     memo.unlimited = unlimited;
     memo.pos = pos;
     memo.facing = facing;
-    memo.size = m_group->Size();
+    memo.size = size;
     memo.speed = speed;
     memo.flies = flies;
     memo.valid = true;
