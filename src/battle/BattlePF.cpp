@@ -187,43 +187,28 @@ void Flood2(iBattleGroup& group, int16_t x, int16_t y, uint8_t code, uint32_t di
 // branch, keeps the order and so the step codes. The start is the exception: it is
 // queued once more from its neighbours, which only marks it reachable.
 
-// A queued node, laid out so that each use of it is a shift or a mask:
-//   bits 0-7    its key in the flood's open table: the cell, or for a two-cell stack the
-//               pair of cells by its left cell;
-//   bits 8-15   its distance, and bits 16-18 the step code that led there: the node's
-//               distance entry as the map stores it, distance low, code high;
-//   bits 22-31  its rows of the step tables, by code and then cell (the head), so that
-//               the rows of cells side by side, which a flood takes one after another,
-//               share cache lines.
-// A node carries its distance, which a node queues as its own plus one: counting where
-// each distance's nodes end in the queue was a branch that the field decides.
-using BfsNode = uint32_t;
-constexpr uint32_t kCellsPerCode = 128;
-constexpr size_t kRows = size_t(STEP_CODE_LIMIT) * kCellsPerCode;
-constexpr size_t RowOf(int32_t cell, uint8_t code) {
-    return size_t(code) * kCellsPerCode + size_t(cell);
-}
-constexpr BfsNode MakeNode(uint8_t key, uint8_t cell, uint8_t code) {
-    return key | uint32_t(code) << 16 | uint32_t(RowOf(cell, code)) << 22;
+// A queued node: its key in the flood's open table in the low byte (the cell, or for a
+// two-cell stack the pair of cells by its left cell) and the step code that led there
+// in the high byte, so that a node with its distance in the low byte is its distance
+// entry as the map stores it. The same eleven bits pick its rows of the step tables:
+// by code, then key, so that the rows of cells side by side, which a flood takes one
+// after another, share cache lines. Its distance is queued beside it, its queuer's plus
+// one: counting where each distance's nodes end in the queue was a branch that the
+// field decides.
+using BfsNode = uint16_t;
+constexpr size_t kRows = size_t(STEP_CODE_LIMIT) << 8;
+constexpr BfsNode MakeNode(uint8_t key, uint8_t code) {
+    return BfsNode(key | code << 8);
 }
 constexpr uint8_t NodeKey(BfsNode node) {
     return uint8_t(node);
 }
-constexpr uint32_t NodeRow(BfsNode node) {
-    return node >> 22;
+constexpr size_t NodeRow(BfsNode node) {
+    return node & 0x7FFu;
 }
-constexpr uint8_t NodeCell(BfsNode node) {
-    return uint8_t(NodeRow(node) % kCellsPerCode);
-}
-constexpr uint32_t NodeDist(BfsNode node) {
-    return (node >> 8) & 0xFF;
-}
-constexpr uint16_t NodeEntry(BfsNode node) {
-    return uint16_t((node >> 8) & 0x7FF);
-}
-// What a node adds to the steps it queues: its distance plus one, in place.
-constexpr uint32_t NextDist(BfsNode node) {
-    return (node & 0xFF00) + 0x100;
+// A two-cell node's head: the pair's right cell facing right, its left one facing left.
+constexpr uint8_t NodeHead(BfsNode node) {
+    return uint8_t(NodeKey(node) + 1 - (node >> 8 & 1));
 }
 // A step off the field: a key that is never open, nothing else.
 constexpr BfsNode kOffStep = kOff;
@@ -239,7 +224,7 @@ struct FloodSteps {
     // its own before this node was taken, so the others are never open any more.
     static constexpr size_t AWAY = 3;
     BfsNode away[kRows][AWAY];
-    // Two cells: the head's three steps, then the tail's turned round, keyed by pair.
+    // Two cells, by pair: the head's three steps, then the tail's turned round.
     BfsNode two[kRows][HEX_NEB_COUNT];
     // Two cells entered by a step, as `away`: only the steps of `two` to pairs that are
     // neither the pair the step came from nor one step from it, then off.
@@ -251,18 +236,21 @@ struct FloodSteps {
         for (auto& row : away) std::fill(std::begin(row), std::end(row), kOffStep);
         for (auto& row : two) std::fill(std::begin(row), std::end(row), kOffStep);
         for (auto& row : twoAway) std::fill(std::begin(row), std::end(row), kOffStep);
+        const auto rowOf = [](int32_t key, uint8_t code) { return NodeRow(MakeNode(uint8_t(key), code)); };
         for (int32_t c = 0; c < kCells; ++c) {
             for (uint8_t f = 0; f < 2; ++f) {
+                const uint8_t tail = cells.tail[c][f];
+                const uint8_t pair = std::min(uint8_t(c), tail);
                 for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
                     const uint8_t face = uint8_t(k < 3 ? f : f ^ 1);
                     const uint32_t i = k % 3;
                     const uint8_t code = MakeStepCode(face, i);
                     const uint8_t n = cells.neb[c][3u * face + i];
-                    if (n != kOff) one[RowOf(c, f)][k] = MakeNode(n, n, code);
-                    const uint8_t head = k < 3 ? uint8_t(c) : cells.tail[c][f];
-                    const Cells::PairStep step =
-                        head == kOff ? Cells::PairStep{kOff, kOff, kOff} : cells.pairStep[head][face][i];
-                    if (step.head != kOff) two[RowOf(c, f)][k] = MakeNode(step.pair, step.head, code);
+                    if (n != kOff) one[rowOf(c, f)][k] = MakeNode(n, code);
+                    if (tail == kOff) continue;
+                    const uint8_t head = k < 3 ? uint8_t(c) : tail;
+                    const Cells::PairStep step = cells.pairStep[head][face][i];
+                    if (step.head != kOff) two[rowOf(pair, f)][k] = MakeNode(step.pair, code);
                 }
             }
             for (uint8_t code = 0; code < STEP_CODE_LIMIT; ++code) {
@@ -271,11 +259,11 @@ struct FloodSteps {
                 if (!StepOrigin({c % BATTLE_FIELD_W, c / BATTLE_FIELD_W}, code, from) || !IsBattleCell(from)) continue;
                 const uint8_t origin = Cells::Index(from);
                 size_t kept = 0;
-                for (const BfsNode node : one[RowOf(c, f)]) {
+                for (const BfsNode node : one[rowOf(c, f)]) {
                     const uint8_t n = NodeKey(node);
                     bool beside = n == kOff || n == origin;
                     for (const uint8_t m : cells.neb[origin]) beside |= m == n;
-                    if (!beside && kept < AWAY) away[RowOf(c, code)][kept++] = node;
+                    if (!beside && kept < AWAY) away[rowOf(c, code)][kept++] = node;
                 }
             }
         }
@@ -287,15 +275,18 @@ struct FloodSteps {
                 if (!StepOrigin({c % BATTLE_FIELD_W, c / BATTLE_FIELD_W}, code, from) || !IsBattleCell(from)) continue;
                 const uint8_t origin = Cells::Index(from);
                 const uint8_t originTail = cells.tail[origin][f];
-                if (originTail == kOff || cells.tail[c][f] == kOff) continue;
+                const uint8_t tail = cells.tail[c][f];
+                if (originTail == kOff || tail == kOff) continue;
+                const uint8_t originPair = std::min(origin, originTail);
                 const auto near = [&](uint8_t pair) {
-                    bool found = pair == kOff || pair == std::min(origin, originTail);
-                    for (const BfsNode step : two[RowOf(origin, f)]) found |= NodeKey(step) == pair;
+                    bool found = pair == kOff || pair == originPair;
+                    for (const BfsNode step : two[rowOf(originPair, f)]) found |= NodeKey(step) == pair;
                     return found;
                 };
+                const uint8_t pair = std::min(uint8_t(c), tail);
                 size_t kept = 0;
-                for (const BfsNode step : two[RowOf(c, f)])
-                    if (!near(NodeKey(step)) && kept < AWAY) twoAway[RowOf(c, code)][kept++] = step;
+                for (const BfsNode step : two[rowOf(pair, f)])
+                    if (!near(NodeKey(step)) && kept < AWAY) twoAway[rowOf(pair, code)][kept++] = step;
             }
         }
     }
@@ -306,12 +297,20 @@ const FloodSteps& Steps() {
     return steps;
 }
 
+// The flood's queue: the nodes, and beside them their distances.
+struct FloodQueue {
+    BfsNode node[kCells + 1];  // one spare for the write of a node that is not kept
+    uint8_t dist[kCells + 1];
+};
+
 // Queues the open keys of a row of steps, in the row's order, at the distance next.
-inline size_t QueueSteps(const BfsNode* row, size_t count, uint32_t next, BfsNode* queue, size_t size, uint8_t* open) {
+inline size_t QueueSteps(const BfsNode* row, size_t count, uint8_t next, FloodQueue& queue, size_t size,
+                         uint8_t* open) {
     for (size_t k = 0; k < count; ++k) {
         const BfsNode step = row[k];
         const uint8_t key = NodeKey(step);
-        queue[size] = step + next;
+        queue.node[size] = step;
+        queue.dist[size] = next;
         size += open[key];
         open[key] = 0;
     }
@@ -326,7 +325,7 @@ struct FloodRun {
     // cell's facing-left one and the right cell's facing-right one. Whichever way a stack
     // lies on a pair of cells, these are its two entries, side by side in the map.
     unsigned char* entries;
-    BfsNode* queue;
+    FloodQueue* queue;
     uint8_t* open;
     // Bit 7 the reachable mark a node sets on a cell, bit 0 whether a walker stops there.
     const uint8_t* onCell;
@@ -340,10 +339,12 @@ struct FloodRun {
 // marks its cells without looking.
 template <bool two, bool mayStop, bool walks>
 void RunFlood(const FloodRun& run, size_t size) {
+    FloodQueue& queue = *run.queue;
     for (size_t idx = 1; idx < size; ++idx) {
-        const BfsNode node = run.queue[idx];
+        const BfsNode node = queue.node[idx];
+        const uint8_t dist = queue.dist[idx];
         const uint8_t key = NodeKey(node);
-        const uint16_t entry = NodeEntry(node);
+        const auto entry = uint16_t((node & 0xFF00) | dist);
         unsigned char* const cell = run.entries + size_t(key) * sizeof(iBattleGroup::iDistCell);
         std::memcpy(cell, &entry, sizeof entry);
         std::memcpy(cell + sizeof entry, &entry, sizeof entry);
@@ -354,8 +355,8 @@ void RunFlood(const FloodRun& run, size_t size) {
         } else {
             run.pass[key] |= walks ? BPASS_REACHABLE : run.onCell[key] & BPASS_REACHABLE;
         }
-        if (mayStop && ((run.onCell[two ? NodeCell(node) : key] & 1) != 0 || NodeDist(node) >= run.last)) continue;
-        size = QueueSteps(run.rows[NodeRow(node)], FloodSteps::AWAY, NextDist(node), run.queue, size, run.open);
+        if (mayStop && ((run.onCell[two ? NodeHead(node) : key] & 1) != 0 || dist >= run.last)) continue;
+        size = QueueSteps(run.rows[NodeRow(node)], FloodSteps::AWAY, uint8_t(dist + 1), queue, size, run.open);
     }
 }
 
@@ -391,19 +392,19 @@ bool BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     open[start] = 0;
     onCell[start] = 0;
     const uint32_t last = unlimited ? 0xFEu : std::min(speed, 0xFEu);
-    BfsNode queue[kCells + 1];  // one spare for the write of a node that is not kept
-    queue[0] = MakeNode(uint8_t(start), uint8_t(start), facing);
+    FloodQueue queue;
+    queue.node[0] = MakeNode(uint8_t(start), facing);
     // The start, with no step behind it, tries all its neighbours.
     dists[start].data[0] = dists[start].data[1] = {0, facing};
     size_t size = 1;
-    if (last >= 1) size = QueueSteps(steps.one[NodeRow(queue[0])], HEX_NEB_COUNT, 0x100, queue, size, open);
+    if (last >= 1) size = QueueSteps(steps.one[NodeRow(queue.node[0])], HEX_NEB_COUNT, 1, queue, size, open);
     const size_t oneStepEnd = size;
-    const FloodRun run{steps.away, pass, reinterpret_cast<unsigned char*>(dists), queue, open, onCell, last};
+    const FloodRun run{steps.away, pass, reinterpret_cast<unsigned char*>(dists), &queue, open, onCell, last};
     RunFlood<false>(run, size, moat != 0 || !unlimited, walks);
     // A node one step out that spreads queues the start again, which marks it.
     bool startAgain = false;
     if (last >= 2)
-        for (size_t idx = 1; idx < oneStepEnd; ++idx) startAgain |= (onCell[NodeKey(queue[idx])] & 1) == 0;
+        for (size_t idx = 1; idx < oneStepEnd; ++idx) startAgain |= (onCell[NodeKey(queue.node[idx])] & 1) == 0;
     if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
     return true;
 }
@@ -440,8 +441,8 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     open[kOff] = 0;
     const int32_t startPair = std::min(start, int32_t(cells.tail[start][facing]));
     open[startPair] = 0;
-    BfsNode queue[kCells + 1];
-    queue[0] = MakeNode(uint8_t(startPair), uint8_t(start), facing);
+    FloodQueue queue;
+    queue.node[0] = MakeNode(uint8_t(startPair), facing);
     // The start, with no step behind it, spreads whatever its cells and tries every step.
     dists[start].data[facing] = dists[cells.tail[start][facing]].data[facing ^ 1] = {0, facing};
     const uint8_t mark = onCell[startPair] & onCell[startPair + 1] & BPASS_REACHABLE;
@@ -449,12 +450,12 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     pass[startPair + 1] |= mark;
     size_t size = 1;
     if (unlimited || speed >= 1)
-        size = QueueSteps(steps.two[NodeRow(queue[0])], HEX_NEB_COUNT, 0x100, queue, size, open);
+        size = QueueSteps(steps.two[NodeRow(queue.node[0])], HEX_NEB_COUNT, 1, queue, size, open);
     // Distances past 0xFE cannot be stored; a field of pairs never gets there.
     const uint32_t last = unlimited ? 0xFFu : std::min(speed, 0xFFu);
     const FloodRun run{
         steps.twoAway, pass, reinterpret_cast<unsigned char*>(dists) + offsetof(iBattleGroup::iDistCell, data[1]),
-        queue,         open, onCell,
+        &queue,        open, onCell,
         last};
     RunFlood<true>(run, size, moat != 0 || last < 0xFF, walks);
 }
