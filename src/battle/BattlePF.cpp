@@ -460,11 +460,23 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     RunFlood<true>(run, size, moat != 0 || last < 0xFF, walks);
 }
 
+// A distance map is copied and cleared in halves: a copy or fill of half its size is a
+// handful of vector moves, where the whole would be a string instruction with its
+// start-up cost.
+constexpr size_t kDistHalf = sizeof(iBattleGroup::iDistCell) * kCells / 2;
+static_assert(kDistHalf * 2 == sizeof(iBattleGroup::iDistCell) * kCells);
+
+[[gnu::noinline]] void CopyDists(void* to, const void* from) {
+    std::memcpy(to, from, kDistHalf);
+    std::memcpy(static_cast<char*>(to) + kDistHalf, static_cast<const char*>(from) + kDistHalf, kDistHalf);
+}
+
 // An empty distance map: every entry unreached.
-void ClearDists(iBattleGroup::iDistCell* dists) {
+[[gnu::noinline]] void ClearDists(iBattleGroup::iDistCell* dists) {
     static_assert(iBattleGroup::iDistCell{}.data[0].dist == 0xFF && iBattleGroup::iDistCell{}.data[0].step == 0xFF &&
                   iBattleGroup::iDistCell{}.data[1].dist == 0xFF && iBattleGroup::iDistCell{}.data[1].step == 0xFF);
-    std::memset(static_cast<void*>(dists), 0xFF, sizeof(iBattleGroup::iDistCell) * kCells);
+    std::memset(static_cast<void*>(dists), 0xFF, kDistHalf);
+    std::memset(reinterpret_cast<char*>(dists) + kDistHalf, 0xFF, kDistHalf);
 }
 
 // A two-cell flier flies over everything, so its unlimited flood reaches every pair of
@@ -505,11 +517,11 @@ void MarkStandablePairs(uint8_t* pass) {
         auto made = std::make_unique<FlierFlood>();
         ClearDists(dists);
         BfsFlood2(pass, dists, start, facing, speed, false, true);
-        std::copy(dists, dists + kCells, made->dists);
+        CopyDists(made->dists, dists);
         flood = std::move(made);
         return;
     }
-    std::copy(flood->dists, flood->dists + kCells, dists);
+    CopyDists(dists, flood->dists);
     MarkStandablePairs(pass);
 }
 
@@ -563,8 +575,7 @@ void iBattlePF::MakeDistMap(bool unlimited) {
     uint8_t* pass = m_group->PassMap().GetPtr();
     iBattleGroup::iDistCell* dists = m_group->DistMap().GetPtr();
     constexpr size_t kPassBytes = iBattleGroup::iFloodMemo::CELLS;
-    constexpr size_t kDistBytes = sizeof(iBattleGroup::iDistCell) * iBattleGroup::iFloodMemo::CELLS;
-    static_assert(kPassBytes == size_t(kCells));
+    static_assert(kPassBytes == size_t(kCells) && sizeof(memo.dists) == sizeof(iBattleGroup::iDistCell) * kCells);
     const uint8_t facing = FacingOf(*m_group);
     const int32_t speed = m_group->Speed();
     const bool flies = GroupFlies(*m_group);
@@ -574,7 +585,7 @@ void iBattlePF::MakeDistMap(bool unlimited) {
                       (memo.size == size) & (memo.speed == speed) & (memo.flies == flies);
     if (same && SameCells(memo.passIn.data(), pass)) {
         std::memcpy(pass, memo.passOut.data(), kPassBytes);
-        std::memcpy(static_cast<void*>(dists), memo.dists.data(), kDistBytes);
+        CopyDists(dists, memo.dists.data());
         return;
     }
     memo.valid = false;
@@ -592,7 +603,7 @@ void iBattlePF::MakeDistMap(bool unlimited) {
             PropagateDown(int16_t(pos.x), int16_t(pos.y), facing, 0, unlimited);
     }
     std::memcpy(memo.passOut.data(), pass, kPassBytes);
-    std::memcpy(static_cast<void*>(memo.dists.data()), dists, kDistBytes);
+    CopyDists(memo.dists.data(), dists);
     memo.unlimited = unlimited;
     memo.pos = pos;
     memo.facing = facing;
