@@ -368,6 +368,17 @@ void RunFlood(const FloodRun& run, size_t size, bool mayStop, bool walks) {
         walks ? RunFlood<two, false, true>(run, size) : RunFlood<two, false, false>(run, size);
 }
 
+// A flood's tables of the field are made in one short loop over whole vectors of cells:
+// the loop, unrolled, would be more code than every node of a flood runs. So the pass
+// map is read from a copy padded to whole vectors with cells off the field (blocked),
+// one vector more for the cells beside them.
+constexpr size_t kVector = 16;
+constexpr size_t kPadded = (size_t(kCells) + kVector - 1) / kVector * kVector;
+struct PaddedPass {
+    alignas(kVector) uint8_t cell[kPadded + kVector];
+    explicit PaddedPass(const uint8_t* pass) : cell{} { std::memcpy(cell, pass, kCells); }
+};
+
 // False, with nothing written, for an unlimited walker on a field with a moat: leaving a
 // moat costs more than a step then, which this flood does not count.
 bool BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing, uint32_t speed, bool walks,
@@ -375,14 +386,16 @@ bool BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     static_assert(std::endian::native == std::endian::little && sizeof(iBattleGroup::iDistCell) == 4 &&
                   offsetof(iBattleGroup::iDistCell::Entry, step) == 1);
     const FloodSteps& steps = Steps();
-    uint8_t open[kCells + 1];
+    const PaddedPass padded(pass);
+    uint8_t open[kPadded];
     // The start sets no mark (it is marked only when queued again) and spreads whatever
     // its cell, moat or not; it is never queued again.
-    uint8_t onCell[kCells];
+    uint8_t onCell[kPadded];
     uint8_t moat = 0;
-    for (int32_t c = 0; c < kCells; ++c) {
-        const uint8_t standable = IsStandable(pass[c]);
-        const uint8_t stops = walks & (PassKind(pass[c]) == BPASS_MOAT);
+#pragma GCC unroll 1
+    for (size_t c = 0; c < kPadded; ++c) {
+        const uint8_t standable = IsStandable(padded.cell[c]);
+        const uint8_t stops = walks & (PassKind(padded.cell[c]) == BPASS_MOAT);
         open[c] = uint8_t(standable | !walks);
         onCell[c] = uint8_t(standable << 7 | stops);
         moat |= stops;
@@ -411,7 +424,7 @@ bool BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
 
 // 1 for the left cell of a pair of cells of one row.
 constexpr struct PairOnField {
-    uint8_t cell[kCells];
+    uint8_t cell[kPadded];
     constexpr PairOnField() : cell{} {
         for (int32_t c = 0; c < kCells; ++c) cell[c] = c % BATTLE_FIELD_W != BATTLE_FIELD_W - 1 ? 1 : 0;
     }
@@ -421,23 +434,23 @@ void BfsFlood2(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
                bool unlimited) {
     const Cells& cells = Cells::Get();
     const FloodSteps& steps = Steps();
+    const PaddedPass padded(pass);
     // A pair by its left cell: open while it has not been queued and the stack may
     // stand on both its cells.
-    uint8_t standable[kCells + 1];
+    uint8_t open[kPadded];
     // A walker marks whatever it stands on, a flier where it may stand; a walker stops
     // on entering a moat with its head.
-    uint8_t onCell[kCells + 1];
+    uint8_t onCell[kPadded];
     uint8_t moat = 0;
-    for (int32_t c = 0; c < kCells; ++c) {
-        const uint8_t stops = walks & (PassKind(pass[c]) == BPASS_MOAT);
-        standable[c] = uint8_t(IsStandable(pass[c]) | !walks);
-        onCell[c] = uint8_t((walks | IsStandable(pass[c])) << 7 | stops);
+#pragma GCC unroll 1
+    for (size_t c = 0; c < kPadded; ++c) {
+        const uint8_t stops = walks & (PassKind(padded.cell[c]) == BPASS_MOAT);
+        const uint8_t left = IsStandable(padded.cell[c]) | !walks;
+        const uint8_t right = IsStandable(padded.cell[c + 1]) | !walks;
+        open[c] = uint8_t(kPairOnField.cell[c] & left & right);
+        onCell[c] = uint8_t((walks | IsStandable(padded.cell[c])) << 7 | stops);
         moat |= stops;
     }
-    standable[kCells] = 0;
-    onCell[kCells] = 0;
-    uint8_t open[kCells + 1];
-    for (int32_t c = 0; c < kCells; ++c) open[c] = uint8_t(kPairOnField.cell[c] & standable[c] & standable[c + 1]);
     open[kOff] = 0;
     const int32_t startPair = std::min(start, int32_t(cells.tail[start][facing]));
     open[startPair] = 0;
