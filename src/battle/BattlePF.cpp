@@ -22,6 +22,13 @@ namespace {
 
 const char* const kGroup = "pathfinding_battle";
 
+// The path finder's warnings, out of the way of the code that runs at every turn: a
+// path that gets one is refused anyway.
+template <class... A>
+[[gnu::cold, gnu::noinline]] void Warn(const char* format, const A&... args) {
+    LOG_WARN(kGroup, format, args...);
+}
+
 // Both facings of every cell, and one turn between any two of them.
 constexpr size_t kMaxChain = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H * 4 + 2;
 
@@ -103,7 +110,7 @@ bool TwoCellChain(const iBattleGroup& group, const iPoint& dest, uint8_t facing,
     bool lastRotated = false;
     while (chain.size() < kMaxChain) {
         if (entry.step >= STEP_CODE_LIMIT) {
-            LOG_WARN(kGroup, "step code %d at %d,%d names no step", entry.step, head.x, head.y);
+            Warn("step code %d at %d,%d names no step", entry.step, head.x, head.y);
             return false;
         }
         const bool rotated = (entry.step & 1) != face;
@@ -125,8 +132,8 @@ bool TwoCellChain(const iBattleGroup& group, const iPoint& dest, uint8_t facing,
         entry = prevEntry;
         lastRotated = rotated;
     }
-    LOG_WARN(kGroup, "no way back from %d,%d facing %d to the group at %d,%d", dest.x, dest.y, facing, group.Pos().x,
-             group.Pos().y);
+    Warn("no way back from %d,%d facing %d to the group at %d,%d", dest.x, dest.y, facing, group.Pos().x,
+         group.Pos().y);
     return false;
 }
 
@@ -555,14 +562,9 @@ bool SameCells(const uint8_t* a, const uint8_t* b) {
     return (diff | (x ^ y)) == 0;
 }
 
-// The rare ways out of the path finder, kept out of the way of its every-turn code.
-[[gnu::cold, gnu::noinline]] void WarnNoMaps() {
-    LOG_WARN(kGroup, "no group with field-sized reach maps to find paths for");
-}
-
 [[gnu::cold, gnu::noinline]] void RefuseOffField(iBattleGroup& group) {
     group.DistMap().FillMem(iBattleGroup::iDistCell{});
-    LOG_WARN(kGroup, "group at %d,%d does not stand on the battlefield", group.Pos().x, group.Pos().y);
+    Warn("group at %d,%d does not stand on the battlefield", group.Pos().x, group.Pos().y);
 }
 
 }  // namespace
@@ -572,7 +574,7 @@ inline bool iBattlePF::HasMaps() const {
         m_group->DistMap().GetHeight() == BATTLE_FIELD_H && m_group->PassMap().GetWidth() == BATTLE_FIELD_W &&
         m_group->PassMap().GetHeight() == BATTLE_FIELD_H) [[likely]]
         return true;
-    WarnNoMaps();
+    Warn("no group with field-sized reach maps to find paths for");
     return false;
 }
 
@@ -690,7 +692,7 @@ void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist
 bool iBattlePF::MakePath(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
     if (!HasMaps()) return false;
     if (!IsBattleCell(dest)) {
-        LOG_WARN(kGroup, "path destination %d,%d lies off the battlefield", dest.x, dest.y);
+        Warn("path destination %d,%d lies off the battlefield", dest.x, dest.y);
         return false;
     }
     if (!IsCellReached(*m_group, dest)) return false;
@@ -712,13 +714,12 @@ bool iBattlePF::MakePath1(const iPoint& dest, uint8_t facing, iBattlePath& path)
     while (entry.dist != 0) {
         iPoint prev;
         if (!StepOrigin(cell, entry.step, prev)) {
-            LOG_WARN(kGroup, "step code %d at %d,%d names no step", entry.step, cell.x, cell.y);
+            Warn("step code %d at %d,%d names no step", entry.step, cell.x, cell.y);
             return false;
         }
         const Entry prevEntry = DistEntry(group, prev, 0);
         if (!IsReached(prevEntry) || prevEntry.dist >= entry.dist || back.size() > kMaxChain) {
-            LOG_WARN(kGroup, "no way back from %d,%d to the group at %d,%d", dest.x, dest.y, group.Pos().x,
-                     group.Pos().y);
+            Warn("no way back from %d,%d to the group at %d,%d", dest.x, dest.y, group.Pos().x, group.Pos().y);
             return false;
         }
         // The stack faces the side it steps to, and turns between steps that change side.
@@ -744,8 +745,8 @@ bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattlePath& path)
     if (!HasMaps()) return false;
     const uint8_t face = facing != 0 ? 1 : 0;
     if (!IsReached(DistEntry(*m_group, dest, face))) {
-        LOG_WARN(kGroup, "two-cell group at %d,%d cannot stand on %d,%d facing %d", m_group->Pos().x, m_group->Pos().y,
-                 dest.x, dest.y, face);
+        Warn("two-cell group at %d,%d cannot stand on %d,%d facing %d", m_group->Pos().x, m_group->Pos().y, dest.x,
+             dest.y, face);
         return false;
     }
     // Kept for their storage, as in MakePath1.
@@ -768,7 +769,7 @@ bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattlePath& path)
 bool iBattlePF::MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t facing, iBattlePath& path) const {
     if (m_group == nullptr) return false;
     if (!IsBattleCell(to)) {
-        LOG_WARN(kGroup, "flight destination %d,%d lies off the battlefield", to.x, to.y);
+        Warn("flight destination %d,%d lies off the battlefield", to.x, to.y);
         return false;
     }
     const uint8_t own = FacingOf(*m_group);
@@ -856,7 +857,7 @@ bool WalkBackTwoCell(const iBattleGroup& group, iPoint& dest, uint8_t& facing) {
 void CalculatePath(const iBattleGroup* group, iPoint& dest, uint8_t& facing) {
     if (group == nullptr || !IsBattleCell(dest) || group->PassMap().GetWidth() != BATTLE_FIELD_W ||
         group->PassMap().GetHeight() != BATTLE_FIELD_H) {
-        LOG_WARN(kGroup, "no move toward %d,%d", dest.x, dest.y);
+        Warn("no move toward %d,%d", dest.x, dest.y);
         return;
     }
     facing = facing != 0 ? 1 : 0;
