@@ -1,7 +1,5 @@
 #include "battle/BattleGeometry.h"
 
-#include <cstdlib>
-
 const int16_t TAIL_OFFSET[2] = {-1, +1};
 
 const int16_t HEX_NEBS[2][6][2] = {
@@ -31,20 +29,6 @@ const int16_t HEX_THROUGH_NEBS[2][MDIR_COUNT][2] = {
 };
 
 const MELEE_DIR HEX_NEB_DIR[6] = {MDIR_UPRIGHT, MDIR_RIGHT, MDIR_DOWNRIGHT, MDIR_UPLEFT, MDIR_LEFT, MDIR_DOWNLEFT};
-
-bool StepOrigin(const iPoint& cell, uint8_t code, iPoint& origin) {
-    if (code >= STEP_CODE_LIMIT) return false;
-    origin = HexNeb(cell, ((code & 1u) ^ 1u) * 3u + (code >> 1));
-    return true;
-}
-
-int32_t BattleCellsDelta(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t a = (x2 - y2 / 2) - (x1 - y1 / 2);
-    const int32_t b = (x2 + (y2 + 1) / 2) - (x1 + (y1 + 1) / 2);
-    const auto sign = [](int32_t v) { return (v > 0) - (v < 0); };
-    if (sign(a) == sign(b)) return std::abs(a) > std::abs(b) ? std::abs(a) : std::abs(b);
-    return std::abs(a) + std::abs(b);
-}
 
 uint8_t BattleCellsOrient(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t facing) {
     const bool left = facing != 0;

@@ -101,12 +101,26 @@ constexpr uint8_t MakeStepCode(uint32_t side, uint32_t i) {
     return uint8_t(((2 - i) << 1) | (side & 1));
 }
 // The cell a step of the code came from: cell + HEX_NEBS[y & 1][(side ^ 1) * 3 + (code >> 1)].
-// False, with the result untouched, for a code that names no step.
-bool StepOrigin(const iPoint& cell, uint8_t code, iPoint& origin);
+// False, with the result untouched, for a code that names no step. Inline, as the walks
+// along a distance map take one a step.
+inline bool StepOrigin(const iPoint& cell, uint8_t code, iPoint& origin) {
+    if (code >= STEP_CODE_LIMIT) return false;
+    origin = HexNeb(cell, ((code & 1u) ^ 1u) * 3u + (code >> 1));
+    return true;
+}
 
 // The range measure of shot penalties and the battle AI's shot values. It treats odd
 // rows as the shifted ones, so across rows it may differ by one from the step count.
-int32_t BattleCellsDelta(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+inline int32_t BattleCellsDelta(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int32_t a = (x2 - y2 / 2) - (x1 - y1 / 2);
+    const int32_t b = (x2 + (y2 + 1) / 2) - (x1 + (y1 + 1) / 2);
+    const int32_t absA = a < 0 ? -a : a;
+    const int32_t absB = b < 0 ? -b : b;
+    // The same sign (or a zero) takes the larger, opposite signs the sum: selected, not
+    // branched on, as the AI measures every target it values.
+    const bool opposite = (a > 0 && b < 0) || (a < 0 && b > 0);
+    return opposite ? absA + absB : (absA > absB ? absA : absB);
+}
 
 // The facing a stack at (x1, y1) with the given facing must take to face (x2, y2); a
 // target on its own column and row keeps the facing. Any non-zero facing is left.

@@ -510,23 +510,29 @@ struct FlierFlood {
 
 // 1 for a cell with a cell of its row on its left.
 constexpr struct LeftOnField {
-    uint8_t cell[kCells];
+    uint8_t cell[kPadded];
     constexpr LeftOnField() : cell{} {
         for (int32_t c = 0; c < kCells; ++c) cell[c] = c % BATTLE_FIELD_W != 0 ? 1 : 0;
     }
 } kLeftOnField;
 
-// Over the whole field at once, with the rows' ends masked, so that the loops run on
-// whole vectors of cells.
+// Over the whole field at once, with the rows' ends masked, in one short vector loop as
+// the floods' tables are made.
 void MarkStandablePairs(uint8_t* pass) {
-    static_assert(BPASS_MOAT == 1 && BPASS_FREE == 2 && BPASS_GATE == 3, "the standable kinds are 1 to 3");
-    uint8_t standable[kCells + 2] = {};  // one spare on either side
-    for (int32_t c = 0; c < kCells; ++c) standable[c + 1] = uint8_t(uint8_t(PassKind(pass[c]) - 1) < 3);
-    for (int32_t c = 0; c < kCells; ++c) {
-        const uint8_t left = standable[c] & kLeftOnField.cell[c];
-        const uint8_t right = standable[c + 2] & kPairOnField.cell[c];
-        pass[c] |= uint8_t((standable[c + 1] & (left | right)) << 7);
+    // A spare vector of cells off the field on either side.
+    alignas(kVector) uint8_t cells[kVector + kPadded + kVector] = {};
+    std::memcpy(cells + kVector, pass, kCells);
+    const uint8_t* const left = cells + kVector - 1;
+    const uint8_t* const here = cells + kVector;
+    const uint8_t* const right = cells + kVector + 1;
+    uint8_t marked[kPadded];
+#pragma GCC unroll 1
+    for (size_t c = 0; c < kPadded; ++c) {
+        const uint8_t pairs =
+            (IsStandable(left[c]) & kLeftOnField.cell[c]) | (IsStandable(right[c]) & kPairOnField.cell[c]);
+        marked[c] = here[c] | (uint8_t(-(IsStandable(here[c]) & pairs)) & BPASS_REACHABLE);
     }
+    std::memcpy(pass, marked, kCells);
 }
 
 [[gnu::noinline]] void FlierFloodUnlimited(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uint8_t facing,

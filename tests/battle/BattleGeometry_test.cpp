@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "battle/BattleGeometry.h"
@@ -143,6 +144,22 @@ TEST(BattleGeometry, CellsDelta) {
         EXPECT_EQ(BattleCellsDelta(c.x1, c.y1, c.x2, c.y2), c.delta)
             << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
     }
+}
+
+// The measure picks between its two forms without branching; against the plain rule
+// (one sign: the larger; else the sum) for every pair of cells on the field and around it.
+TEST(BattleGeometry, CellsDeltaFollowsTheSignRuleEverywhere) {
+    const auto sign = [](int32_t v) { return (v > 0) - (v < 0); };
+    for (int32_t y1 = -2; y1 < BATTLE_FIELD_H + 2; ++y1)
+        for (int32_t x1 = -2; x1 < BATTLE_FIELD_W + 2; ++x1)
+            for (int32_t y2 = -2; y2 < BATTLE_FIELD_H + 2; ++y2)
+                for (int32_t x2 = -2; x2 < BATTLE_FIELD_W + 2; ++x2) {
+                    const int32_t a = (x2 - y2 / 2) - (x1 - y1 / 2);
+                    const int32_t b = (x2 + (y2 + 1) / 2) - (x1 + (y1 + 1) / 2);
+                    const int32_t rule =
+                        sign(a) == sign(b) ? std::max(std::abs(a), std::abs(b)) : std::abs(a) + std::abs(b);
+                    ASSERT_EQ(BattleCellsDelta(x1, y1, x2, y2), rule) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+                }
 }
 
 TEST(BattleGeometry, CellsOrient) {
