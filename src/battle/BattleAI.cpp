@@ -1,5 +1,6 @@
 #include "battle/BattleAI.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -42,14 +43,23 @@ int32_t SideOf(const iBattleGroup& group) {
     return group.Member() ? group.Member()->GetSide() : -1;
 }
 
-bool IsLiving(const iBattleGroup& group) {
-    return !group.HasPerk(CPERK_UNDEAD) && !group.HasPerk(CPERK_LIFELESS);
-}
-
-// The target will not strike back at the next blow.
-bool WontRetaliate(const iBattleGroup& target) {
-    if (target.IsBlinded() && target.BlindRetaliation() == 0) return true;
-    return !target.HasPerk(CPERK_RETALTOALL) && target.Retaliations() > target.FurtSkills()[FSK_COUNTERSTRIKE];
+// CalcMeleeValue of a known attacker and cell. Flags add up as numbers rather than
+// through branches: the targets weighed in one turn differ in all of them.
+inline int32_t MeleeValue(const iBattleGroup& attacker, const iPoint& cell, const iBattleGroup* target) {
+    if (!target) return 0;
+    const uint32_t perks = attacker.Perks();
+    const uint32_t targetPerks = target->Perks();
+    const bool living = (targetPerks & (CPERK_UNDEAD | CPERK_LIFELESS)) == 0;
+    const bool wontRetaliate =
+        (target->IsBlinded() & (target->BlindRetaliation() == 0)) |
+        (((targetPerks & CPERK_RETALTOALL) == 0) & (target->Retaliations() > target->FurtSkills()[FSK_COUNTERSTRIKE]));
+    int32_t value = 20 * int32_t((target->Desc().shots != 0) & (target->Shots() > 0));
+    value += 10 * int32_t(target->Desc().transtype == TRANS_FLY);
+    value += 15 * int32_t(((perks & CPERK_NONRETALATTACK) == 0) & wontRetaliate);
+    value += 20 * int32_t(((perks & CPERK_DRAINLIFES) != 0) & living);
+    value += (62 - 6 * target->Desc().level) * int32_t(((perks & CPERK_GHOST) != 0) & living);
+    if (perks & CPERK_JOUSTING) value += static_cast<int32_t>(attacker.CalcJoustingBonus(cell) / 3u);
+    return value * target->Count();
 }
 
 // The first castle of the owner's list that no hero visits.
@@ -65,43 +75,144 @@ iCastle* FirstFreeCastle(const iPlayer& owner) {
 class CellGroups {
 public:
     explicit CellGroups(const iBattleEngine& engine) : m_engine(engine) {
-        for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
-            const size_t count = army->Count();
-            for (size_t i = 0; i < count; ++i) {
+        const iBattleArmy* armies[2] = {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()};
+        size_t slot = armies[0]->Count() + armies[1]->Count();
+        if (slot > kMaxGroups) {
+            m_complete = false;
+            return;
+        }
+        // Every group is written, last listed first, so that the first living one listed
+        // on a cell keeps it, and no branch depends on the field.
+        for (const iBattleArmy* army : {armies[1], armies[0]}) {
+            for (size_t i = army->Count(); i-- > 0;) {
                 iBattleGroup* group = army->At(i);
-                if (!group->IsAlive()) continue;
-                if (m_count == kMaxGroups) {
-                    m_complete = false;
-                    return;
-                }
-                m_groups[m_count++] = group;
-                Claim(group->Pos());
-                if (group->Size() == 2) Claim(group->TailPos());
+                m_groups[--slot] = group;
+                const bool alive = group->IsAlive();
+                const iPoint& head = group->Pos();
+                const int32_t tailX = head.x + TAIL_OFFSET[group->Facing() & 1] * int32_t(group->Size() == 2);
+                Claim(head.x, head.y, uint8_t(slot + 1), alive);
+                Claim(tailX, head.y, uint8_t(slot + 1), alive);
             }
         }
     }
     iBattleGroup* At(const iPoint& cell) const {
-        if (!m_complete || !IsBattleCell(cell)) return m_engine.FindGroup(cell, false);
+        if (!m_complete || !IsBattleCell(cell)) [[unlikely]]
+            return m_engine.FindGroup(cell, false);
         const uint8_t slot = m_slots[cell.y * BATTLE_FIELD_W + cell.x];
         return slot == 0 ? nullptr : m_groups[slot - 1];
     }
 
 private:
-    // The first group listed on a cell keeps it.
-    void Claim(const iPoint& cell) {
-        if (!IsBattleCell(cell)) return;
-        uint8_t& slot = m_slots[cell.y * BATTLE_FIELD_W + cell.x];
-        if (slot == 0) slot = uint8_t(m_count);
+    void Claim(int32_t x, int32_t y, uint8_t slot, bool alive) {
+        // The cell, or the spare slot for a dead group or a cell off the field, by a mask.
+        const uint32_t keep = 0u - uint32_t(alive & IsBattleCell(x, y));
+        const uint32_t cell = uint32_t(kSpare) ^ ((uint32_t(y * BATTLE_FIELD_W + x) ^ uint32_t(kSpare)) & keep);
+        m_slots[cell] = slot;
     }
 
     // Slots hold a group's place in the list plus one, 0 for none.
     static constexpr size_t kMaxGroups = 255;
+    static constexpr size_t kSpare = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
     const iBattleEngine& m_engine;
     bool m_complete = true;
-    size_t m_count = 0;
-    uint8_t m_slots[BATTLE_FIELD_W * BATTLE_FIELD_H] = {};
+    uint8_t m_slots[kSpare + 1] = {};
     iBattleGroup* m_groups[kMaxGroups];
 };
+
+// Where an attacker stands to strike a cell from each direction, as GetMeleePosition
+// answers it, by facing, the struck row's parity and direction: the offset of the
+// position and the facing there, which beside the middle of a two-cell target is turned
+// round when the attacker's tail finds no free cell.
+struct MeleeOffset {
+    int8_t dx;
+    int8_t dy;
+    uint8_t facing;
+};
+using MeleeOffsets = std::array<std::array<std::array<MeleeOffset, MDIR_COUNT>, 2>, 2>;
+
+constexpr uint32_t kTailDirs =
+    (1u << MDIR_UPRIGHT_MID) | (1u << MDIR_DOWNRIGHT_MID) | (1u << MDIR_DOWNLEFT_MID) | (1u << MDIR_UPLEFT_MID);
+
+MeleeOffsets MakeMeleeOffsets() {
+    MeleeOffsets table{};
+    for (int32_t current = 0; current < 2; ++current) {
+        for (int32_t parity = 0; parity < 2; ++parity) {
+            for (int32_t d = 0; d < MDIR_COUNT; ++d) {
+                const int16_t* o;
+                uint8_t facing = uint8_t(current);
+                if (d % 2 == 0) {
+                    o = HEX_MELEE_NEBS1[parity][d / 2];
+                    facing = (d == 2 || d == 4 || d == 6) ? 1 : 0;
+                } else if (d == MDIR_ABOVE || d == MDIR_BELOW) {
+                    o = HEX_NEBS[parity][3 * current + (d == MDIR_ABOVE ? 0 : 2)];
+                } else {
+                    o = HEX_NEBS[parity][d == 3 ? 0 : d == 5 ? 2 : d == 9 ? 5 : 3];
+                }
+                table[size_t(current)][size_t(parity)][size_t(d)] = {int8_t(o[0]), int8_t(o[1]), facing};
+            }
+        }
+    }
+    return table;
+}
+
+const MeleeOffsets kMeleeOffsets = MakeMeleeOffsets();
+
+// The distance to each position from which an attacker strikes, as DistEntry of
+// GetMeleePosition answers it, without a switch per direction: the AI asks it of every
+// direction of every entry it weighs, in an order the data decides.
+class MeleeDirs {
+public:
+    explicit MeleeDirs(const iBattleGroup& attacker) {
+        const iMapT<iBattleGroup::iDistCell>& dist = attacker.DistMap();
+        const iMapT<uint8_t>& pass = attacker.PassMap();
+        m_usable = dist.GetWidth() == BATTLE_FIELD_W && dist.GetHeight() == BATTLE_FIELD_H &&
+                   pass.GetWidth() == BATTLE_FIELD_W && pass.GetHeight() == BATTLE_FIELD_H;
+        m_dist = dist.GetPtr();
+        m_pass = pass.GetPtr();
+        const int32_t current = attacker.Facing() & 1;
+        m_tailOffset = TAIL_OFFSET[current];
+        m_offsets = &kMeleeOffsets[size_t(current)];
+    }
+    // Both maps cover the field: otherwise the caller asks the group itself.
+    bool Usable() const { return m_usable; }
+    // The steps to the position striking the cell from d, 0xFF when it was never
+    // reached or lies off the field.
+    uint32_t Dist(const iPoint& cell, uint32_t d) const {
+        const MeleeOffset& o = (*m_offsets)[size_t(cell.y & 1)][d];
+        const int32_t x = cell.x + o.dx;
+        const int32_t y = cell.y + o.dy;
+        const int32_t tailX = x + m_tailOffset;
+        const bool tailOn = IsBattleCell(tailX, y);
+        const bool tailFree = tailOn & ((m_pass[tailOn ? y * BATTLE_FIELD_W + tailX : 0] & 0x7F) == 2);
+        const uint32_t facing = o.facing ^ (((kTailDirs >> d) & 1u) & uint32_t(!tailFree));
+        const bool on = IsBattleCell(x, y);
+        const uint32_t dist = m_dist[on ? y * BATTLE_FIELD_W + x : 0].data[facing].dist;
+        return on ? dist : 0xFFu;
+    }
+
+private:
+    bool m_usable = false;
+    const iBattleGroup::iDistCell* m_dist = nullptr;
+    const uint8_t* m_pass = nullptr;
+    int32_t m_tailOffset = 0;
+    const std::array<std::array<MeleeOffset, MDIR_COUNT>, 2>* m_offsets = nullptr;
+};
+
+// The nearest direction of the entry's mask, the lowest of equals, for an attacker that
+// strikes one cell: BestMeleeDir's choice when no cell behind counts.
+[[gnu::always_inline]] inline void NearestMeleeDir(const MeleeDirs& dirs, const iBattleGroup::iMeleeEntry& entry,
+                                                   MELEE_DIR& dir, int32_t& value) {
+    // Distance and direction in one key: the smallest is the nearest, then the lowest.
+    uint32_t best = ~0u;
+    for (uint32_t bits = entry.mask & ((1u << MDIR_COUNT) - 1); bits != 0; bits &= bits - 1) {
+        const auto d = static_cast<uint32_t>(std::countr_zero(bits));
+        const uint32_t key = (dirs.Dist(entry.cell, d) << 4) | d;
+        best = key < best ? key : best;
+    }
+    const bool any = best != ~0u;
+    dir = any ? static_cast<MELEE_DIR>(best & 15u) : MDIR_INVALID;
+    value = any ? -static_cast<int32_t>(best >> 4) : kNoDirValue;
+}
 
 // CalcBestMeleeDir with the living stack on a cell found by find.
 template <class Find>
@@ -187,6 +298,34 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups& grou
     engine.Move(bestPos, bestFacing);
 }
 
+// The choice of a strike asking the group for each direction: for an attacker whose
+// strike also hits the cell behind, which weighs each direction by what stands there,
+// and for maps not the field's size. False when no entry has a direction.
+[[gnu::noinline]] bool StrikeAsked(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
+    const iBattleGroup::iMeleeEntry* best = nullptr;
+    int32_t bestValue = 0;
+    MELEE_DIR bestDir = MDIR_INVALID;
+    // No direction is worth more than this: an entry that cannot beat the best even so
+    // is not weighed further.
+    const int32_t topDirValue = group.HasPerk(CPERK_TWOHEXATTACK) ? kThroughEnemyValue : 0;
+    const auto find = [&groups](const iPoint& cell) { return groups.At(cell); };
+    for (const iBattleGroup::iMeleeEntry& entry : group.MeleeEntries()) {
+        const iBattleGroup* target = groups.At(entry.cell);
+        const int32_t value = MeleeValue(group, entry.cell, target);
+        if (best && value + topDirValue <= bestValue) continue;
+        MELEE_DIR dir = MDIR_INVALID;
+        int32_t dirValue = kNoDirValue;
+        BestMeleeDir(&group, target, &entry, find, dir, dirValue, false);
+        if (best && value + dirValue <= bestValue) continue;
+        best = &entry;
+        bestValue = value + dirValue;
+        bestDir = dir;
+    }
+    if (bestDir == MDIR_INVALID) return false;
+    engine.Melee(best->cell, bestDir);
+    return true;
+}
+
 void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
     const CellGroups groups(engine);
     if (!group.ShootEntries().empty()) {
@@ -206,36 +345,36 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
         }
     }
     if (!group.MeleeEntries().empty()) {
-        const iBattleGroup::iMeleeEntry* best = nullptr;
-        int32_t bestValue = 0;
-        MELEE_DIR bestDir = MDIR_INVALID;
-        // No direction is worth more than this: an entry that cannot beat the best even
-        // so is not weighed further.
-        const int32_t topDirValue = group.HasPerk(CPERK_TWOHEXATTACK) ? kThroughEnemyValue : 0;
-        const auto find = [&groups](const iPoint& cell) { return groups.At(cell); };
-        // The value depends on the entry's cell only for a jousting attacker: the two
-        // entries of a two-cell target, listed one after the other, share it otherwise.
-        const bool valuePerCell = group.HasPerk(CPERK_JOUSTING);
-        const iBattleGroup* valued = nullptr;
-        int32_t value = 0;
-        for (const iBattleGroup::iMeleeEntry& entry : group.MeleeEntries()) {
-            const iBattleGroup* target = groups.At(entry.cell);
-            if (valuePerCell || target != valued || !target) {
-                value = CalcMeleeValue(&group, &entry, target, engine);
-                valued = target;
+        const MeleeDirs dirs(group);
+        if (group.HasPerk(CPERK_TWOHEXATTACK) || !dirs.Usable()) [[unlikely]] {
+            if (StrikeAsked(engine, group, groups)) return;
+        } else {
+            // The best is kept by masks, not by branches on the values: the first of equal
+            // worth wins. An entry that cannot beat the best even from its nearest
+            // direction is not weighed further.
+            const std::vector<iBattleGroup::iMeleeEntry>& entries = group.MeleeEntries();
+            uint32_t best = 0;
+            int32_t bestValue = 0;
+            MELEE_DIR bestDir = MDIR_INVALID;
+            bool any = false;
+            for (uint32_t i = 0; i < entries.size(); ++i) {
+                const iBattleGroup::iMeleeEntry& entry = entries[i];
+                const int32_t value = MeleeValue(group, entry.cell, groups.At(entry.cell));
+                if (any && value <= bestValue) continue;
+                MELEE_DIR dir = MDIR_INVALID;
+                int32_t dirValue = kNoDirValue;
+                NearestMeleeDir(dirs, entry, dir, dirValue);
+                const int32_t total = value + dirValue;
+                const uint32_t take = 0u - uint32_t(!any | (total > bestValue));
+                best ^= (best ^ i) & take;
+                bestValue ^= (bestValue ^ total) & int32_t(take);
+                bestDir = static_cast<MELEE_DIR>(bestDir ^ ((bestDir ^ dir) & int32_t(take)));
+                any = true;
             }
-            if (best && value + topDirValue <= bestValue) continue;
-            MELEE_DIR dir = MDIR_INVALID;
-            int32_t dirValue = kNoDirValue;
-            BestMeleeDir(&group, target, &entry, find, dir, dirValue, false);
-            if (best && value + dirValue <= bestValue) continue;
-            best = &entry;
-            bestValue = value + dirValue;
-            bestDir = dir;
-        }
-        if (bestDir != MDIR_INVALID) {
-            engine.Melee(best->cell, bestDir);
-            return;
+            if (bestDir != MDIR_INVALID) {
+                engine.Melee(entries[best].cell, bestDir);
+                return;
+            }
         }
     }
     Approach(engine, group, groups);
@@ -329,18 +468,18 @@ int32_t CalcMeleeValue(const iBattleGroup* attacker, const iBattleGroup::iMeleeE
                        const iBattleEngine& engine) {
     (void)engine;
     if (!attacker || !entry || !target) return 0;
-    int32_t value = 0;
-    if (HasShotsLeft(*target)) value += 20;
-    if (GroupFlies(*target)) value += 10;
-    if (!attacker->HasPerk(CPERK_NONRETALATTACK) && WontRetaliate(*target)) value += 15;
-    if (attacker->HasPerk(CPERK_DRAINLIFES) && IsLiving(*target)) value += 20;
-    if (attacker->HasPerk(CPERK_GHOST) && IsLiving(*target)) value += 62 - 6 * target->Desc().level;
-    if (attacker->HasPerk(CPERK_JOUSTING)) value += static_cast<int32_t>(attacker->CalcJoustingBonus(entry->cell) / 3u);
-    return value * target->Count();
+    return MeleeValue(*attacker, entry->cell, target);
 }
 
 void CalcBestMeleeDir(const iBattleGroup* attacker, const iBattleGroup* target, const iBattleGroup::iMeleeEntry* entry,
                       const iBattleEngine& engine, MELEE_DIR& dir, int32_t& value, bool allowFriendlyThrough) {
+    if (attacker && entry && !attacker->HasPerk(CPERK_TWOHEXATTACK)) {
+        const MeleeDirs dirs(*attacker);
+        if (dirs.Usable()) {
+            NearestMeleeDir(dirs, *entry, dir, value);
+            return;
+        }
+    }
     BestMeleeDir(
         attacker, target, entry, [&engine](const iPoint& cell) { return engine.FindGroup(cell, false); }, dir, value,
         allowFriendlyThrough);

@@ -362,11 +362,11 @@ void iBattleGroup::Attack(iBattleGroup* target, uint32_t flags, int32_t divisor,
         }
     }
 
-    if (ShowsTexts()) m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_DODAMAGE"].CStr(), CreatureName(3), damage));
+    if (ShowsTexts()) [[unlikely]]
+        ShowDamageDealt(damage);
     const int32_t killed = target->ReceiveDamage(damage);
-    if (DebugHeard())
-        LOG_DEBUG(kLogGroup, "%s do %d damage to %s (penalty: %d)\n", CreatureName(1), damage, target->CreatureName(1),
-                  divisor);
+    if (DebugHeard()) [[unlikely]]
+        LogDamageDealt(*target, damage, divisor);
     if (m_member) m_member->AddDamageDealt(damage);
 
     if (HasPerk(CPERK_POISON)) {
@@ -394,16 +394,24 @@ void iBattleGroup::Attack(iBattleGroup* target, uint32_t flags, int32_t divisor,
     }
 }
 
+void iBattleGroup::ShowDamageDealt(int32_t damage) const {
+    m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_DODAMAGE"].CStr(), CreatureName(3), damage));
+}
+
+void iBattleGroup::LogDamageDealt(const iBattleGroup& target, int32_t damage, int32_t divisor) const {
+    LOG_DEBUG(kLogGroup, "%s do %d damage to %s (penalty: %d)\n", CreatureName(1), damage, target.CreatureName(1),
+              divisor);
+}
+
 int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
     (void)ranged;
     // Percent modifiers below zero can push a strike under 0; it heals nobody.
     if (damage < 0) damage = 0;
+    const int32_t struck = damage;
     const bool texts = ShowsTexts();
-    const bool advanced = texts && gSettings.GetEntryValue(CET_ADVANCEDCOMBAT) > 0;
-    iWideString cellText;
-    if (advanced) cellText = FormatNumber(damage, false);
     if (m_blinded) RemoveSpell(MSP_BLIND);
-    if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s receives %d of damage: ", CreatureName(1), damage);
+    if (DebugHeard()) [[unlikely]]
+        LogDamageReceived(damage);
 
     int32_t killed = 0;
     if (damage < HitPointsLeft()) {
@@ -426,14 +434,24 @@ int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
         Touch();
     }
     FuryCheck();
-    if (texts) {
-        if (killed > 0) {
-            m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_PERISH"].CStr(), killed, CreatureName(3)));
-            cellText.Addf(advanced ? L" (-%d)" : L" -%d", killed);
-        }
-        m_wrapper->AddCellEvent(cellText, m_pos);
-    }
+    if (texts) [[unlikely]]
+        ShowDamageTexts(struck, killed);
     return killed;
+}
+
+void iBattleGroup::LogDamageReceived(int32_t damage) const {
+    LOG_DEBUG(kLogGroup, "%s receives %d of damage: ", CreatureName(1), damage);
+}
+
+void iBattleGroup::ShowDamageTexts(int32_t damage, int32_t killed) {
+    const bool advanced = gSettings.GetEntryValue(CET_ADVANCEDCOMBAT) > 0;
+    iWideString cellText;
+    if (advanced) cellText = FormatNumber(damage, false);
+    if (killed > 0) {
+        m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_PERISH"].CStr(), killed, CreatureName(3)));
+        cellText.Addf(advanced ? L" (-%d)" : L" -%d", killed);
+    }
+    m_wrapper->AddCellEvent(cellText, m_pos);
 }
 
 int32_t iBattleGroup::Half(int32_t& lost) {

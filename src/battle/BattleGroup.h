@@ -312,6 +312,12 @@ private:
     static MORLUCK_MOD RollMorLuck(int32_t value);
     void FuryCheck();
     void LogMoraleLuck(const wchar_t* key);
+    // The rare parts of a strike dealt and taken, out of its way: the debug lines, and
+    // the texts of a driver that shows them.
+    [[gnu::cold, gnu::noinline]] void ShowDamageDealt(int32_t damage) const;
+    [[gnu::cold, gnu::noinline]] void LogDamageDealt(const iBattleGroup& target, int32_t damage, int32_t divisor) const;
+    [[gnu::cold, gnu::noinline]] void LogDamageReceived(int32_t damage) const;
+    [[gnu::cold, gnu::noinline]] void ShowDamageTexts(int32_t damage, int32_t killed);
     // The group has a driver that shows the battle texts.
     bool ShowsTexts() const;
 

@@ -13,6 +13,7 @@
 #include "battle/BattleFieldReach.h"
 #include "battle/BattleGeometry.h"
 #include "battle/BattleGroup.h"
+#include "battle/BattleReach.h"
 #include "core/CreatureDesc.h"
 #include "support/LogCapture.h"
 #include "support/SeededRandom.h"
@@ -362,6 +363,81 @@ TEST_F(BattleAIStep, TheBestDirectionIsTheNearestUnlessAStrikeThroughHitsAnother
         EXPECT_EQ(dir, c.dir);
         EXPECT_EQ(value, c.value);
     }
+}
+
+// The nearest direction as the group itself answers it: GetMeleePosition and the
+// distance map of every direction of the mask, the lowest of equals.
+void NearestByGroup(const iBattleGroup& group, const iPoint& cell, uint16_t mask, MELEE_DIR& dir, int32_t& value) {
+    dir = MDIR_INVALID;
+    value = -65536;
+    for (int32_t d = 0; d < MDIR_COUNT; ++d) {
+        if ((mask & (1u << d)) == 0) continue;
+        iPoint pos;
+        uint8_t facing = 0;
+        group.GetMeleePosition(nullptr, cell, d, pos, facing);
+        const int32_t v = -int32_t(DistEntry(group, pos, facing).dist);
+        if (dir != MDIR_INVALID && v <= value) continue;
+        dir = static_cast<MELEE_DIR>(d);
+        value = v;
+    }
+}
+
+TEST_F(BattleAIStep, TheNearestDirectionIsTheOneTheGroupsOwnPositionsAndDistancesGive) {
+    // Fields scattered from a fixed seed, both facings of a one-cell and a two-cell
+    // attacker, every cell on the field and around it, each direction alone and all of
+    // them: the tail test beside a two-cell target's middle sees free cells, friends,
+    // enemies and the field's edge.
+    auto field = [](bool twoCell) {
+        return Picture{
+            " . . . . . . . . . . .",                                       //
+            ". . . . . . . . . . .",                                        //
+            " . . . . . . . . . . .",                                       //
+            ". . . . . q Q . . . .",                                        //
+            twoCell ? " . . . a A P b B . . ." : " . . . . A P b B . . .",  //
+            ". . . . . . . . . . .",                                        //
+            " . . . . . . . . . . .",                                       //
+            ". . . . . . . . . . .",                                        //
+            " . . . . . . . . . . .",                                       //
+        };
+    };
+    SeededRandom seeded(7);
+    size_t checked = 0;
+    for (const int32_t size : {1, 2}) {
+        SCOPED_TRACE(size);
+        SetCreature(CREAT_PIKEMAN, {.speed = 9, .size = size, .hp = 10});
+        SetCreature(CREAT_ARCHER, {.speed = 6, .size = 2, .hp = 10});
+        ASSERT_TRUE(
+            Begin({{CREAT_PIKEMAN, 5}, {CREAT_ARCHER, 5}}, {{CREAT_PEASANT, 5}, {CREAT_ARCHER, 5}}, field(size == 2)));
+        for (int32_t round = 0; round < 12; ++round) {
+            for (iBattleGroup* group : {&A(0), &A(1), &B(0), &B(1)}) {
+                const int32_t facing = int32_t(GameRand().Rand(2));
+                const int32_t x = 1 + int32_t(GameRand().Rand(BATTLE_FIELD_W - 2));
+                const int32_t y = int32_t(GameRand().Rand(BATTLE_FIELD_H));
+                group->SetFacing(facing);
+                group->Place({x, y});
+            }
+            Engine().PrepareDistMap();
+            iBattleGroup* attacker = Current();
+            ASSERT_NE(attacker, nullptr);
+            for (int32_t y = -1; y <= BATTLE_FIELD_H; ++y) {
+                for (int32_t x = -1; x <= BATTLE_FIELD_W; ++x) {
+                    for (int32_t bit = -1; bit < MDIR_COUNT; ++bit) {
+                        const auto mask = uint16_t(bit < 0 ? (1u << MDIR_COUNT) - 1 : 1u << bit);
+                        const iBattleGroup::iMeleeEntry entry{mask, {x, y}};
+                        MELEE_DIR dir = MDIR_INVALID, expectedDir = MDIR_INVALID;
+                        int32_t value = 0, expectedValue = 0;
+                        CalcBestMeleeDir(attacker, nullptr, &entry, Engine(), dir, value, false);
+                        NearestByGroup(*attacker, entry.cell, mask, expectedDir, expectedValue);
+                        ASSERT_EQ(dir, expectedDir) << "cell " << x << "," << y << " mask " << mask;
+                        ASSERT_EQ(value, expectedValue) << "cell " << x << "," << y << " mask " << mask;
+                        checked += value > -255 ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    // Most positions must have been reached, or the comparison would prove little.
+    EXPECT_GT(checked, 10000u);
 }
 
 // Slow stacks: side A's swordsmen (speed 3) reach no enemy this turn.
