@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "ai/AI_Player.h"
 #include "battle/BattleArmy.h"
@@ -49,15 +50,17 @@ inline int32_t MeleeValue(const iBattleGroup& attacker, const iPoint& cell, cons
     if (!target) return 0;
     const uint32_t perks = attacker.Perks();
     const uint32_t targetPerks = target->Perks();
-    const bool living = (targetPerks & (CPERK_UNDEAD | CPERK_LIFELESS)) == 0;
-    const bool wontRetaliate =
-        (target->IsBlinded() & (target->BlindRetaliation() == 0)) |
-        (((targetPerks & CPERK_RETALTOALL) == 0) & (target->Retaliations() > target->FurtSkills()[FSK_COUNTERSTRIKE]));
-    int32_t value = 20 * int32_t((target->Desc().shots != 0) & (target->Shots() > 0));
+    // Each flag as 0 or 1.
+    const int32_t living = int32_t((targetPerks & (CPERK_UNDEAD | CPERK_LIFELESS)) == 0);
+    const int32_t blindedMute = int32_t(target->IsBlinded()) & int32_t(target->BlindRetaliation() == 0);
+    const int32_t spent = int32_t((targetPerks & CPERK_RETALTOALL) == 0) &
+                          int32_t(target->Retaliations() > target->FurtSkills()[FSK_COUNTERSTRIKE]);
+    const int32_t shoots = int32_t(target->Desc().shots != 0) & int32_t(target->Shots() > 0);
+    int32_t value = 20 * shoots;
     value += 10 * int32_t(target->Desc().transtype == TRANS_FLY);
-    value += 15 * int32_t(((perks & CPERK_NONRETALATTACK) == 0) & wontRetaliate);
-    value += 20 * int32_t(((perks & CPERK_DRAINLIFES) != 0) & living);
-    value += (62 - 6 * target->Desc().level) * int32_t(((perks & CPERK_GHOST) != 0) & living);
+    value += 15 * (int32_t((perks & CPERK_NONRETALATTACK) == 0) & (blindedMute | spent));
+    value += 20 * (int32_t((perks & CPERK_DRAINLIFES) != 0) & living);
+    value += (62 - 6 * target->Desc().level) * (int32_t((perks & CPERK_GHOST) != 0) & living);
     if (perks & CPERK_JOUSTING) value += static_cast<int32_t>(attacker.CalcJoustingBonus(cell) / 3u);
     return value * target->Count();
 }
@@ -105,7 +108,7 @@ public:
 private:
     void Claim(int32_t x, int32_t y, uint8_t slot, bool alive) {
         // The cell, or the spare slot for a dead group or a cell off the field, by a mask.
-        const uint32_t keep = 0u - uint32_t(alive & IsBattleCell(x, y));
+        const uint32_t keep = 0u - (uint32_t(alive) & uint32_t(IsBattleCell(x, y)));
         const uint32_t cell = uint32_t(kSpare) ^ ((uint32_t(y * BATTLE_FIELD_W + x) ^ uint32_t(kSpare)) & keep);
         m_slots[cell] = slot;
     }
@@ -183,8 +186,9 @@ public:
         const int32_t y = cell.y + o.dy;
         const int32_t tailX = x + m_tailOffset;
         const bool tailOn = IsBattleCell(tailX, y);
-        const bool tailFree = tailOn & ((m_pass[tailOn ? y * BATTLE_FIELD_W + tailX : 0] & 0x7F) == 2);
-        const uint32_t facing = o.facing ^ (((kTailDirs >> d) & 1u) & uint32_t(!tailFree));
+        const uint32_t tailFree =
+            uint32_t(tailOn) & uint32_t((m_pass[tailOn ? y * BATTLE_FIELD_W + tailX : 0] & 0x7F) == 2);
+        const uint32_t facing = o.facing ^ (((kTailDirs >> d) & 1u) & (tailFree ^ 1u));
         const bool on = IsBattleCell(x, y);
         const uint32_t dist = m_dist[on ? y * BATTLE_FIELD_W + x : 0].data[facing].dist;
         return on ? dist : 0xFFu;
@@ -250,28 +254,12 @@ void BestMeleeDir(const iBattleGroup* attacker, const iBattleGroup* target, cons
     }
 }
 
-// The stack has no strike this turn: it waits for a better moment, or walks toward the
-// best position against a potential target, or defends when there is nothing to reach.
-void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
-    if (group.PotTargets().empty()) {
-        if (engine.CanWait()) {
-            LOG_DEBUG(kLogGroup, "Nothing to do. Wait.\r\n");
-            engine.Wait();
-        } else {
-            LOG_DEBUG(kLogGroup, "Nothing to do. Skip the turn.\r\n");
-            engine.Defend();
-        }
-        return;
-    }
-    if (engine.CanWait()) {
-        LOG_DEBUG(kLogGroup, "Found potential melee targets. Wait.\r\n");
-        engine.Wait();
-        return;
-    }
+// The best position toward a potential target, the entry's worth less the steps to it,
+// the first of equal scores kept. False when no entry has a direction.
+bool AskedApproach(const iBattleEngine& engine, const iBattleGroup& group, const CellGroups& groups, iPoint& bestPos,
+                   uint8_t& bestFacing) {
     bool found = false;
     int32_t bestScore = 0;
-    iPoint bestPos = cInvalidPoint;
-    uint8_t bestFacing = 0;
     for (const iBattleGroup::iMeleeEntry& entry : group.PotTargets()) {
         const iBattleGroup* target = groups.At(entry.cell);
         const int32_t value = CalcMeleeValue(&group, &entry, target, engine);
@@ -288,6 +276,58 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups& grou
             bestFacing = facing;
         }
     }
+    return found;
+}
+
+// The same from the direction tables: each entry's best is its nearest direction.
+bool NearestApproach(const MeleeDirs& dirs, const iBattleEngine& engine, const iBattleGroup& group,
+                     const CellGroups& groups, iPoint& bestPos, uint8_t& bestFacing) {
+    const iBattleGroup::iMeleeEntry* best = nullptr;
+    MELEE_DIR bestDir = MDIR_INVALID;
+    int32_t bestScore = 0;
+    for (const iBattleGroup::iMeleeEntry& entry : group.PotTargets()) {
+        MELEE_DIR dir = MDIR_INVALID;
+        int32_t dirValue = kNoDirValue;
+        NearestMeleeDir(dirs, entry, dir, dirValue);
+        if (dir == MDIR_INVALID) continue;
+        const int32_t score = CalcMeleeValue(&group, &entry, groups.At(entry.cell), engine) + dirValue;
+        if (best && score <= bestScore) continue;
+        best = &entry;
+        bestScore = score;
+        bestDir = dir;
+    }
+    if (!best) return false;
+    group.GetMeleePosition(groups.At(best->cell), best->cell, bestDir, bestPos, bestFacing);
+    return true;
+}
+
+// The stack has no strike this turn: it waits for a better moment, or walks toward the
+// best position against a potential target, or defends when there is nothing to reach.
+// known: the caller's table of the field, null when it made none.
+void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* known) {
+    if (group.PotTargets().empty()) {
+        if (engine.CanWait()) {
+            LOG_DEBUG(kLogGroup, "Nothing to do. Wait.\r\n");
+            engine.Wait();
+        } else {
+            LOG_DEBUG(kLogGroup, "Nothing to do. Skip the turn.\r\n");
+            engine.Defend();
+        }
+        return;
+    }
+    if (engine.CanWait()) {
+        LOG_DEBUG(kLogGroup, "Found potential melee targets. Wait.\r\n");
+        engine.Wait();
+        return;
+    }
+    std::optional<CellGroups> made;
+    if (!known) made.emplace(engine);
+    const CellGroups& groups = known ? *known : *made;
+    iPoint bestPos = cInvalidPoint;
+    uint8_t bestFacing = 0;
+    const MeleeDirs dirs(group);
+    const bool found = dirs.Usable() ? NearestApproach(dirs, engine, group, groups, bestPos, bestFacing)
+                                     : AskedApproach(engine, group, groups, bestPos, bestFacing);
     if (!found) {
         // Entries without a direction leave nothing to walk to; the turn must still end.
         LOG_DEBUG(kLogGroup, "Nothing to do. Skip the turn.\r\n");
@@ -327,6 +367,11 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups& grou
 }
 
 void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
+    // A stack with nothing in reach usually waits or defends, and needs no table.
+    if (group.ShootEntries().empty() && group.MeleeEntries().empty()) {
+        Approach(engine, group, nullptr);
+        return;
+    }
     const CellGroups groups(engine);
     if (!group.ShootEntries().empty()) {
         const iBattleGroup::iShootEntry* best = nullptr;
@@ -365,7 +410,7 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
                 int32_t dirValue = kNoDirValue;
                 NearestMeleeDir(dirs, entry, dir, dirValue);
                 const int32_t total = value + dirValue;
-                const uint32_t take = 0u - uint32_t(!any | (total > bestValue));
+                const uint32_t take = 0u - (uint32_t(!any) | uint32_t(total > bestValue));
                 best ^= (best ^ i) & take;
                 bestValue ^= (bestValue ^ total) & int32_t(take);
                 bestDir = static_cast<MELEE_DIR>(bestDir ^ ((bestDir ^ dir) & int32_t(take)));
@@ -377,7 +422,7 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
             }
         }
     }
-    Approach(engine, group, groups);
+    Approach(engine, group, &groups);
 }
 
 }  // namespace

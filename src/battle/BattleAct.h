@@ -72,6 +72,17 @@ public:
     virtual void BeginAct(iBattleWrapper* driver) = 0;
     virtual void EndAct() = 0;
     virtual Type GetType() const = 0;
+
+    // The stack a rotation turns; the list counts a stack's turns at every strike and
+    // shot, and reads this without asking each act its type.
+    bool Turns(const iBattleGroup* group) const { return m_turns & (m_turned == group); }
+
+protected:
+    explicit iBattleAct(const iBattleGroup* turned) : m_turned(turned), m_turns(true) {}
+
+private:
+    const iBattleGroup* m_turned = nullptr;
+    bool m_turns = false;
 };
 
 // The head of the stack steps to a neighbouring cell (or, flying, to any cell).
@@ -129,7 +140,7 @@ class iBattleAct_Rotate : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Rotate)
 
-    explicit iBattleAct_Rotate(iBattleGroup* group) : group(group) {}
+    explicit iBattleAct_Rotate(iBattleGroup* group) : iBattleAct(group), group(group) {}
     ~iBattleAct_Rotate() override;
 
     bool IsValid() const override;
@@ -137,7 +148,7 @@ public:
     void EndAct() override;
     Type GetType() const override { return ROTATE; }
 
-    iBattleGroup* group;  // not owned
+    iBattleGroup* const group;  // not owned; the base keeps it for Turns
 };
 
 // A group hit by a strike or shot, and whether the blow killed it.

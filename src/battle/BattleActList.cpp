@@ -71,18 +71,15 @@ void iBattleActList::EndDirPos(const iBattleGroup* group, iPoint& position, uint
 
 size_t iBattleActList::CountRotates(const iBattleGroup* group) const {
     size_t count = 0;
-    for (auto it = begin(); it != end(); ++it)
-        if (const auto* rotate = DynamicCast<iBattleAct_Rotate>(it->get()); rotate && rotate->group == group) ++count;
+    for (auto it = begin(); it != end(); ++it) count += (*it)->Turns(group);
     return count;
 }
 
 std::pair<size_t, size_t> iBattleActList::CountRotates(const iBattleGroup* first, const iBattleGroup* second) const {
     std::pair<size_t, size_t> counts{0, 0};
     for (auto it = begin(); it != end(); ++it) {
-        const auto* rotate = DynamicCast<iBattleAct_Rotate>(it->get());
-        if (rotate == nullptr) continue;
-        if (rotate->group == first) ++counts.first;
-        if (rotate->group == second) ++counts.second;
+        counts.first += (*it)->Turns(first);
+        counts.second += (*it)->Turns(second);
     }
     return counts;
 }
