@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <optional>
 
 #include "ai/AI_Player.h"
 #include "battle/BattleArmy.h"
@@ -303,6 +302,8 @@ bool NearestApproach(const MeleeDirs& dirs, const iBattleEngine& engine, const i
 
 // The stack has no strike this turn: it waits for a better moment, or walks toward the
 // best position against a potential target, or defends when there is nothing to reach.
+void WalkToward(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups);
+
 // known: the caller's table of the field, null when it made none.
 void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* known) {
     if (group.PotTargets().empty()) {
@@ -320,9 +321,17 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* know
         engine.Wait();
         return;
     }
-    std::optional<CellGroups> made;
-    if (!known) made.emplace(engine);
-    const CellGroups& groups = known ? *known : *made;
+    if (known) {
+        WalkToward(engine, group, *known);
+    } else {
+        const CellGroups groups(engine);
+        WalkToward(engine, group, groups);
+    }
+}
+
+// The walk toward the best position against a potential target, or a defence when no
+// entry has a direction.
+void WalkToward(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
     iPoint bestPos = cInvalidPoint;
     uint8_t bestFacing = 0;
     const MeleeDirs dirs(group);

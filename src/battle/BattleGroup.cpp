@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -231,13 +232,10 @@ void iBattleGroup::Defend() {
 iBattleGroup::MORLUCK_MOD iBattleGroup::RollMorLuck(int32_t value) {
     const int32_t v = static_cast<int16_t>(value);
     const int32_t r = static_cast<int32_t>(GameRand().Rand() % 100);
-    if (v >= -3 && v <= 3) {
-        if (v > 0) return r < 5 * v ? MLM_POSITIVE : MLM_NONE;
-        if (v < 0) return r < -5 * v ? MLM_NEGATIVE : MLM_NONE;
-        return MLM_NONE;
-    }
-    if (v > 3) return r < 15 ? MLM_POSITIVE : MLM_NONE;
-    return r < 15 ? MLM_NEGATIVE : MLM_NONE;
+    // Without branches on the draw: a 5 % chance a point, 15 % from 3 points on; none at 0.
+    const int32_t chance = 5 * std::min(std::abs(v), 3);
+    const int32_t kind = v > 0 ? int32_t{MLM_POSITIVE} : int32_t{MLM_NEGATIVE};
+    return static_cast<MORLUCK_MOD>(kind * int32_t(r < chance));
 }
 
 iBattleGroup::MORLUCK_MOD iBattleGroup::CalcLuck() const {
@@ -416,12 +414,13 @@ int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
     int32_t killed = 0;
     if (damage < HitPointsLeft()) {
         const int32_t full = FullHitPoints();
-        m_topHitPoints -= damage;
-        while (m_topHitPoints <= 0) {
-            --m_count;
-            m_topHitPoints += full;
-            ++killed;
-        }
+        const int32_t top = m_topHitPoints - damage;
+        // The creatures the loss runs through, by a division rather than a loop whose
+        // length the damage decides: a top creature left with nothing dies, and each
+        // further full creature's worth kills one more. What is left lies in 1..full.
+        killed = top <= 0 ? -top / full + 1 : 0;
+        m_topHitPoints = static_cast<int32_t>(int64_t{top} + int64_t{killed} * full);
+        m_count -= killed;
         m_casualties += killed;
     } else {
         m_casualties += m_count;
