@@ -17,7 +17,8 @@ const char* const kGroup = "battle_engine";
 void BuildReach(iBattleGroup& group, const iBattleArmy& enemies, bool unlimited, const ShotPenaltyFn& penalty) {
     iBattlePF(&group).MakeDistMap(unlimited);
     AddTargetEntries(group, enemies);
-    AddShootEntries(group, enemies, penalty);
+    // Most stacks have no shots: their turns need not fetch the rule's code.
+    if (group.Shots() > 0) AddShootEntries(group, enemies, penalty);
 }
 
 constexpr int32_t kCells = BATTLE_FIELD_W * BATTLE_FIELD_H;
@@ -42,15 +43,22 @@ bool ListLiving(const iBattleArmy& army, uint8_t* counts, Living* living, size_t
     size_t listed = 0;
     for (size_t i = 0; i < groups; ++i) {
         iBattleGroup* group = army.At(i);
-        if (!group->IsAlive()) continue;
+        const bool alive = group->IsAlive();
         const iPoint head = group->Pos();
-        const iPoint tail = group->TailPos();
-        if (!IsBattleCell(head) || !IsBattleCell(tail)) return false;
+        // TailPos by arithmetic: which stacks take two cells is what the battle gives.
+        const int32_t tailX = head.x + TAIL_OFFSET[group->Facing() & 1] * int32_t{group->Size() == 2};
+        if (!IsBattleCell(head) || !IsBattleCell(tailX, head.y)) [[unlikely]] {
+            if (alive) return false;
+            continue;
+        }
         const auto h = uint8_t(head.y * BATTLE_FIELD_W + head.x);
-        const auto t = uint8_t(tail.y * BATTLE_FIELD_W + tail.x);
-        living[listed++] = {group, h, t};
-        ++counts[h];
-        counts[t] = uint8_t(counts[t] + (t != h));
+        const auto t = uint8_t(head.y * BATTLE_FIELD_W + tailX);
+        // Written for every group, kept and counted for the living: which stacks live
+        // is what the battle gives too.
+        living[listed] = {group, h, t};
+        listed += size_t{alive};
+        counts[h] = uint8_t(counts[h] + alive);
+        counts[t] = uint8_t(counts[t] + (alive & (t != h)));
     }
     count = listed;
     return true;
@@ -101,10 +109,13 @@ void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* f
         uint8_t* cells = pass.GetPtr();
         std::memcpy(cells, view.marked, sizeof view.marked);
         // The group counts once on each of its own cells.
-        for (const uint8_t c : {living[i].head, living[i].tail})
-            cells[c] = enemyCount[c]        ? uint8_t(BPASS_ENEMY)
-                       : friendCount[c] > 1 ? uint8_t(BPASS_FRIEND)
-                                            : view.baseFort[c];
+        for (const uint8_t c : {living[i].head, living[i].tail}) {
+            // Selects: what else stands there is what the battle gives.
+            uint8_t kind = view.baseFort[c];
+            kind = friendCount[c] > 1 ? uint8_t(BPASS_FRIEND) : kind;
+            kind = enemyCount[c] != 0 ? uint8_t(BPASS_ENEMY) : kind;
+            cells[c] = kind;
+        }
     }
 }
 
@@ -117,10 +128,11 @@ bool OnFieldWithMaps(const iBattleGroup& group) {
            IsBattleCell(group.TailPos());
 }
 
+// Every slot looked at, with no way out on the one that matches.
 bool Holds(const iBattleArmy& army, const iBattleGroup* group) {
-    for (size_t i = 0; i < army.Count(); ++i)
-        if (army.At(i) == group) return true;
-    return false;
+    bool held = false;
+    for (size_t i = 0; i < army.Count(); ++i) held |= army.At(i) == group;
+    return held;
 }
 
 }  // namespace
@@ -168,7 +180,7 @@ bool PrepareBattleDistMaps(const iMapT<unsigned char>& base, const iPassMapLayer
             break;
         case ReachScope::AUTO_BATTLE: {
             const iBattleArmy& enemies = ofAssaulter ? defender : assaulter;
-            AddShootEntries(mover, enemies, penalty);
+            if (mover.Shots() > 0) AddShootEntries(mover, enemies, penalty);
             // The automatic AI shoots whenever it has a target, before it weighs a strike
             // or a walk: then nothing reads the flood or the target entries this turn.
             if (!mover.ShootEntries().empty() && OnFieldWithMaps(mover)) {

@@ -1,5 +1,6 @@
 #include "battle/BattleReach.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -175,9 +176,11 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
     const bool twoCell = group.Size() == 2;
     forEach([&](const iBattleGroup& enemy) {
         const bool enemyTwoCell = enemy.Size() == 2;
-        const bool enemyLeft = FacingOf(enemy) == 1;
-        const iPoint targets[2] = {enemyLeft ? enemy.Pos() : enemy.TailPos(),
-                                   enemyLeft ? enemy.TailPos() : enemy.Pos()};
+        // The left cell first, by its column rather than a branch on the facing; a
+        // one-cell enemy's tail is its head.
+        const iPoint head = enemy.Pos();
+        const iPoint tail = enemy.TailPos();
+        const iPoint targets[2] = {{std::min(head.x, tail.x), head.y}, {std::max(head.x, tail.x), head.y}};
         uint8_t middles[2] = {iBattleCells::OFF, iBattleCells::OFF};
         if (enemyTwoCell) {
             const int16_t(*nebs)[2] = HEX_MELEE_NEBS2[enemy.Pos().y & 1][FacingOf(enemy)];
@@ -211,16 +214,22 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
 
             const uint32_t mel = both >> 16;
             const uint32_t pot = both & 0xFFFF;
-            if (mel != 0)
-                group.AddMeleeMask(cell, uint16_t(mel));
-            else if (pot != 0)
-                group.AddPotTargetMask(cell, uint16_t(pot));
+            // A melee entry if it can be struck now, else a potential one: the list and
+            // mask selected, as which it is is what the field gives.
+            const bool struck = mel != 0;
+            std::vector<iBattleGroup::iMeleeEntry>& list = struck ? group.MeleeEntries() : group.PotTargets();
+            const uint32_t mask = struck ? mel : pot;
+            if (mask != 0) list.push_back({uint16_t(mask), cell});
         }
     });
 }
 
+// Without a branch: the army's enemies are all asked at every turn.
 bool OnField(const iBattleGroup& enemy) {
-    return IsBattleCell(enemy.Pos()) && IsBattleCell(enemy.TailPos());
+    const iPoint head = enemy.Pos();
+    const iPoint tail = enemy.TailPos();
+    return (uint32_t(head.x) < uint32_t(BATTLE_FIELD_W)) & (uint32_t(tail.x) < uint32_t(BATTLE_FIELD_W)) &
+           (uint32_t(head.y) < uint32_t(BATTLE_FIELD_H));
 }
 
 template <typename T>
@@ -314,8 +323,7 @@ void AddTargetEntries(iBattleGroup& group, const iBattleArmy& enemies) {
     const bool sized = FieldSized(group);
     if (sized) MakeReachBytes(group, reach);
     bool allOnField = sized;
-    for (size_t i = 0; i < enemies.Count() && allOnField; ++i)
-        allOnField = !enemies.At(i)->IsAlive() || OnField(*enemies.At(i));
+    for (size_t i = 0; i < enemies.Count(); ++i) allOnField &= !enemies.At(i)->IsAlive() | OnField(*enemies.At(i));
     if (allOnField) {
         AddTargetEntriesOnField(group, reach, [&enemies](auto&& add) {
             for (size_t i = 0; i < enemies.Count(); ++i)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -166,6 +167,65 @@ TEST_F(BattleFieldReach, ALargeArmyGetsTheSameMapsAsASmallOne) {
         EXPECT_EQ(std::vector<uint8_t>(got.GetPtr(), got.GetPtr() + got.CellCount()),
                   std::vector<uint8_t>(want.GetPtr(), want.GetPtr() + want.CellCount()))
             << letter;
+    }
+}
+
+// The turn's pass maps against the one-group rule, UpdatePassMap, on random fields:
+// stacks of one and two cells with either facing, dead ones among them, now and then
+// two stacks on one cell or a dead one off the field.
+TEST_F(BattleFieldReach, TurnPassMapsMatchTheOneGroupRuleOnRandomFields) {
+    uint32_t state = 20261228;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 16) & 0x7FFF) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
+        for (std::string& row : rows)
+            for (char& c : row) c = next(100) < 12 ? "#~"[next(2)] : '.';
+        std::vector<StackSetup> setups;
+        const int stacks = 2 + int(next(12));
+        for (int i = 0; i < stacks; ++i) {
+            const char letter = char('A' + i);
+            const int y = int(next(BATTLE_FIELD_H));
+            const int x = int(next(BATTLE_FIELD_W));
+            const int tx = x + (next(2) == 0 ? -1 : 1);
+            const bool pair = next(2) == 0 && tx >= 0 && tx < BATTLE_FIELD_W;
+            if (std::isalpha(static_cast<unsigned char>(rows[size_t(y)][size_t(x)]))) continue;
+            if (pair && std::isalpha(static_cast<unsigned char>(rows[size_t(y)][size_t(tx)]))) continue;
+            rows[size_t(y)][size_t(x)] = letter;
+            if (pair) rows[size_t(y)][size_t(tx)] = char(std::tolower(static_cast<unsigned char>(letter)));
+            setups.push_back({.letter = letter, .side = next(2), .alive = next(5) != 0});
+        }
+        const Picture& picture = rows;
+        Scenario field(picture, setups);
+        ASSERT_EQ(field.Error(), "") << round;
+        if (setups.size() >= 2 && next(4) == 0) {
+            // A stack stepped onto another's cell.
+            iBattleGroup& a = field.Group(setups[0].letter);
+            const iBattleGroup& b = field.Group(setups[1].letter);
+            if (a.Size() == 1) a.Place(b.Pos());
+        }
+        if (next(4) == 0) {
+            for (const StackSetup& setup : setups) {
+                iBattleGroup& g = field.Group(setup.letter);
+                if (g.IsAlive() || g.Size() != 1) continue;
+                g.Place({-1, 3});  // a dead stack left off the field is no one's business
+                break;
+            }
+        }
+        PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+        for (size_t side = 0; side < 2; ++side) {
+            for (size_t i = 0; i < field.Army(side).Count(); ++i) {
+                iBattleGroup& g = *field.Army(side).At(i);
+                if (!g.IsAlive()) continue;
+                const std::vector<uint8_t> made(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
+                UpdatePassMap(g, field.Base(), field.Army(side), field.Army(1 - side), nullptr);
+                const std::vector<uint8_t> want(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
+                ASSERT_EQ(made, want) << "round " << round << " side " << side << " group " << i << "\n"
+                                      << battle_text::Join(picture);
+            }
+        }
     }
 }
 
