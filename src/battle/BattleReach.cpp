@@ -107,11 +107,12 @@ void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
                                   (uint8_t(PassKind(p) == BPASS_MOAT) << 3));
         }
     }
+    // A group may always stay, and strike from the moat cell it stands on. A cell off
+    // the field marks the spare, which is cleared last.
+    uint8_t& head = out.cell[iBattleCells::Index(group.Pos())];
+    head = uint8_t((head | ReachBytes::MOVE) & ~ReachBytes::MOAT_FAR);
+    out.cell[iBattleCells::Index(group.TailPos())] |= ReachBytes::MOVE;
     out.cell[iBattleCells::OFF] = 0;
-    // A group may always stay, and strike from the moat cell it stands on.
-    for (const iPoint& own : {group.Pos(), group.TailPos()})
-        if (IsBattleCell(own)) out.cell[iBattleCells::Index(own)] |= ReachBytes::MOVE;
-    if (IsBattleCell(group.Pos())) out.cell[iBattleCells::Index(group.Pos())] &= uint8_t(~ReachBytes::MOAT_FAR);
 }
 
 // What a neighbour of a target cell adds to the target's masks, by its HEX_NEBS index
@@ -174,6 +175,8 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
     const NebMasks& masks = GetNebMasks();
     const uint8_t* r = reach.cell;
     const bool twoCell = group.Size() == 2;
+    // Indexed by whether the target is struck now, so that no branch picks the list.
+    std::vector<iBattleGroup::iMeleeEntry>* const lists[2] = {&group.PotTargets(), &group.MeleeEntries()};
     forEach([&](const iBattleGroup& enemy) {
         const bool enemyTwoCell = enemy.Size() == 2;
         // The left cell first, by its column rather than a branch on the facing; a
@@ -217,9 +220,8 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
             // A melee entry if it can be struck now, else a potential one: the list and
             // mask selected, as which it is is what the field gives.
             const bool struck = mel != 0;
-            std::vector<iBattleGroup::iMeleeEntry>& list = struck ? group.MeleeEntries() : group.PotTargets();
             const uint32_t mask = struck ? mel : pot;
-            if (mask != 0) list.push_back({uint16_t(mask), cell});
+            if (mask != 0) lists[struck]->push_back({uint16_t(mask), cell});
         }
     });
 }
@@ -323,7 +325,11 @@ void AddTargetEntries(iBattleGroup& group, const iBattleArmy& enemies) {
     const bool sized = FieldSized(group);
     if (sized) MakeReachBytes(group, reach);
     bool allOnField = sized;
-    for (size_t i = 0; i < enemies.Count(); ++i) allOnField &= !enemies.At(i)->IsAlive() | OnField(*enemies.At(i));
+    for (size_t i = 0; i < enemies.Count(); ++i) {
+        const bool alive = enemies.At(i)->IsAlive();
+        const bool onField = OnField(*enemies.At(i));
+        allOnField &= !alive | onField;
+    }
     if (allOnField) {
         AddTargetEntriesOnField(group, reach, [&enemies](auto&& add) {
             for (size_t i = 0; i < enemies.Count(); ++i)
