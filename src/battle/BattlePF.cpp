@@ -422,9 +422,11 @@ bool BfsFlood1(uint8_t* pass, iBattleGroup::iDistCell* dists, int32_t start, uin
     const FloodRun run{steps.away, pass, reinterpret_cast<unsigned char*>(dists), &queue, open, onCell, last};
     RunFlood<false>(run, size, moat != 0 || !unlimited, walks);
     // A node one step out that spreads queues the start again, which marks it.
-    bool startAgain = false;
-    if (last >= 2)
+    // Without a moat every node spreads.
+    bool startAgain = moat == 0 && oneStepEnd > 1;
+    if (last >= 2 && moat != 0)
         for (size_t idx = 1; idx < oneStepEnd; ++idx) startAgain |= (onCell[NodeKey(queue.node[idx])] & 1) == 0;
+    startAgain &= last >= 2;
     if (startAgain && IsStandable(pass[start])) pass[start] |= BPASS_REACHABLE;
     return true;
 }
