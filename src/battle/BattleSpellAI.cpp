@@ -70,6 +70,15 @@ std::vector<iBattleGroup*>& Scratch(size_t which) {
     return lists[which];
 }
 
+// The debug lines, out of the way of the turn's own code.
+[[gnu::noinline, gnu::cold]] void Note(const char* line) {
+    LOG_DEBUG(kLogGroup, "%s", line);
+}
+
+[[gnu::noinline, gnu::cold]] void NoteSpell(const iCombatSpell& spell) {
+    LOG_DEBUG(kLogGroup, "Processing %s: ", spell.Name());
+}
+
 // The on-field cells an area spell covers around each centre, as cell indices, and the
 // other way round the centres whose covers take each cell. They depend on the area's
 // shape alone, so each shape's table is filled once, from the engine's covers.
@@ -77,12 +86,18 @@ struct CoverTable {
     static constexpr size_t kCentres = size_t(kCentreColumns) * kCentreRows;
     static constexpr size_t kCells = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
     static constexpr size_t kMaxCells = 24;
-    static_assert(kCentres <= 0x100, "a centre's index fits a byte");
+    static_assert(kCentres < 0xFF, "a centre's index fits a byte, with one to spare");
+    // Where a padded list of centres sends its padding; read by nobody.
+    static constexpr uint8_t kNoCentre = uint8_t(kCentres);
     uint8_t count[kCentres];
     uint8_t cells[kCentres][kMaxCells];
     static constexpr size_t kCentreWords = (kCentres + 63) / 64;
     uint8_t centreCount[kCells];
-    uint8_t centres[kCells][kCentres];
+    // Each cell's centres, padded with kNoCentre up to width, a multiple of kBlock: the
+    // walks over a cell's centres run whole blocks, a fixed count for the shape.
+    static constexpr size_t kBlock = 8;
+    uint8_t centres[kCells][kCentres + kBlock];
+    size_t width;
     // The same centres of each cell as a set.
     uint64_t centreSet[kCells][kCentreWords];
 };
@@ -124,7 +139,12 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
             table->centres[cell][count++] = uint8_t(at);
         }
     }
+    size_t most = 0;
+    for (size_t cell = 0; cell < CoverTable::kCells; ++cell) most = std::max<size_t>(most, table->centreCount[cell]);
+    table->width = (most + CoverTable::kBlock - 1) / CoverTable::kBlock * CoverTable::kBlock;
     for (size_t cell = 0; cell < CoverTable::kCells; ++cell) {
+        std::fill(table->centres[cell] + table->centreCount[cell], table->centres[cell] + table->width,
+                  CoverTable::kNoCentre);
         uint64_t* set = table->centreSet[cell];
         std::fill(set, set + CoverTable::kCentreWords, uint64_t{0});
         for (size_t k = 0; k < table->centreCount[cell]; ++k)
@@ -165,14 +185,46 @@ struct Terms {
 
 using SpellTermFunc = int64_t (*)(const iBattleGroup& group, const Terms& terms);
 
-int64_t DamageTerm(const iBattleGroup& group, const Terms& terms) {
+// CalcTargetDmgValue's weighing as arithmetic on the flags: the kinds of stack come in
+// no order a predictor could learn.
+int32_t WeighDamage(int32_t value, bool shooting, bool flying, bool lessened) {
+    value += (value >> 1) & -int32_t{shooting};
+    value += (value >> 2) & -int32_t{flying};
+    return value >> (2 * int32_t{lessened});
+}
+
+// Whether a target's damage is weighed up or down, as CalcTargetDmgValue reads it.
+struct DamageWeights {
+    bool shooting;  // a shooter with shots left
+    bool flying;
+    bool lessened;  // dead or blinded
+
+    explicit DamageWeights(const iBattleGroup& group)
+        : shooting(Both(group.Desc().shots != 0, group.Shots() > 0)),
+          flying(group.Desc().transtype == TRANS_FLY),
+          lessened(!Both(group.IsAlive(), !group.IsBlinded())) {}
+
+    // Without the short cut of &&: one more load is cheaper than a branch on the field.
+    static bool Both(bool a, bool b) { return a & b; }
+};
+
+// The damage term, with what the caller took once of the group: its hit points left,
+// its weights and whether it is on the casting side.
+int64_t DamageTermFor(const iBattleGroup& group, const Terms& terms, int32_t hitPointsLeft, DamageWeights weights,
+                      bool friendly) {
     const iSpell_Damage* spell = terms.damage;
     if (!spell) return 0;
     const BattleStateDesc& desc = terms.desc;
     const int32_t damage =
         desc.magic ? spell->DamageTo(terms.casterDamage, &group) : spell->EstimateDamage(desc.hero, &group);
-    const int32_t v = CalcTargetDmgValue(&group, std::min(damage, group.HitPointsLeft()));
-    return SameSide(group, desc.member) ? -int64_t{10} * v : int64_t{v};
+    const int64_t v = WeighDamage(std::min(damage, hitPointsLeft), weights.shooting, weights.flying, weights.lessened);
+    // An own stack counts ten times against the cast; a product, as the sides come in
+    // no order.
+    return v * (1 - 11 * int64_t{friendly});
+}
+
+int64_t DamageTerm(const iBattleGroup& group, const Terms& terms) {
+    return DamageTermFor(group, terms, group.HitPointsLeft(), DamageWeights(group), SameSide(group, terms.desc.member));
 }
 
 int64_t ResurrectTerm(const iBattleGroup& group, const Terms& terms) {
@@ -184,9 +236,13 @@ int64_t ResurrectTerm(const iBattleGroup& group, const Terms& terms) {
     return std::min(MissingHitPoints(group), estimate);
 }
 
+int64_t BlindTermFor(const iBattleGroup& group, int32_t hitPointsLeft) {
+    return group.IsBlinded() ? 0 : hitPointsLeft / 2;
+}
+
 int64_t BlindTerm(const iBattleGroup& group, const Terms& terms) {
     (void)terms;
-    return group.IsBlinded() ? 0 : group.HitPointsLeft() / 2;
+    return BlindTermFor(group, group.HitPointsLeft());
 }
 
 int64_t DispelTerm(const iBattleGroup& group, const Terms& terms) {
@@ -195,35 +251,30 @@ int64_t DispelTerm(const iBattleGroup& group, const Terms& terms) {
     return group.SpellsDispos() == 2 ? group.HitPointsLeft() / 3 : 0;
 }
 
-int64_t CureTerm(const iBattleGroup& group, const Terms& terms) {
+int64_t CureTermFor(const iBattleGroup& group, const Terms& terms, int32_t hitPointsLeft) {
     const iSpell_Cure* spell = terms.cure;
     if (!spell) return 0;
     const BattleStateDesc& desc = terms.desc;
     const int64_t healing = desc.magic ? spell->HitPoints(*desc.magic) : spell->EstimateHitPoints(desc.hero);
     const int64_t wound = int64_t{group.FullHitPoints()} - group.TopHitPoints();
-    return 2 * std::min(healing, wound) + (group.IsBlinded() ? group.HitPointsLeft() : 0);
+    return 2 * std::min(healing, wound) + (hitPointsLeft & -int32_t{group.IsBlinded()});
 }
 
-// Null for a class whose value is not a sum over its targets (a summon) or that has none.
-SpellTermFunc GetSpellTermFunc(const iCombatSpell* spell) {
-    switch (spell ? spell->Class() : SPC_COUNT) {
-        case SPC_DAMAGE:
-            return DamageTerm;
-        case SPC_RESURRECT:
-            return ResurrectTerm;
-        case SPC_BLIND:
-            return BlindTerm;
-        case SPC_DISPEL:
-            return DispelTerm;
-        case SPC_CURE:
-            return CureTerm;
-        default:
-            return nullptr;
-    }
+int64_t CureTerm(const iBattleGroup& group, const Terms& terms) {
+    return CureTermFor(group, terms, group.HitPointsLeft());
 }
 
+// Whether a class's value is a sum over its targets (not a summon, not a class without
+// a value).
+bool HasTerms(SPELL_CLASS cls) {
+    return cls == SPC_DAMAGE || cls == SPC_RESURRECT || cls == SPC_BLIND || cls == SPC_DISPEL || cls == SPC_CURE;
+}
+
+// Never below 0; as conditional moves, since the sign of a sum with own stacks in it
+// follows the field.
 int32_t SumOfTerms(int64_t sum) {
-    return sum < 0 ? 0 : Saturate(sum);
+    const int64_t positive = sum < 0 ? 0 : sum;
+    return static_cast<int32_t>(std::min<int64_t>(positive, std::numeric_limits<int32_t>::max()));
 }
 
 int32_t SumTerms(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc, SpellTermFunc term) {
@@ -233,76 +284,71 @@ int32_t SumTerms(const std::vector<iBattleGroup*>& targets, const BattleStateDes
     return SumOfTerms(sum);
 }
 
-// The one group of the spell's valid targets worth most, and its value; none when
-// every target is worth 0.
-void ValueGroupSpell(iBattleEngine& engine, ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
-    std::vector<iBattleGroup*>& candidates = Scratch(0);
-    engine.SelectSpellTargets(desc.spell, candidates);
-    // A list of one valued per target is that target's term.
-    const SpellTermFunc term = GetSpellTermFunc(desc.spell);
-    const Terms terms(desc);
-    std::vector<iBattleGroup*>& one = Scratch(1);
-    if (!term) one.resize(1);
-    iBattleGroup* taken = nullptr;
-    int32_t takenValue = 0;
-    for (iBattleGroup* group : candidates) {
-        int32_t v = 0;
-        if (term) {
-            v = SumOfTerms(term(*group, terms));
-        } else {
-            one[0] = group;
-            v = value(one, desc);
-        }
-        if (v == 0) continue;
-        if (taken && v <= takenValue) continue;
-        taken = group;
-        takenValue = v;
-    }
-    if (!taken) {
-        LOG_DEBUG(kLogGroup, "No taget!\r\n");
-        return;
-    }
-    best.Offer(takenValue, desc.spell, taken->Pos(), taken);
-}
-
-// The centre whose covered living groups are worth most. The groups are found through
-// the pass map of the stack whose turn it is, which marks every other living stack, and
-// on that stack's own cells.
-void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SCHOOL_LEVEL level,
-                    ProcessSpellValueFunc value, const BattleStateDesc& desc, Choice& best) {
-    const iMapT<uint8_t>& passMap = current.PassMap();
-    const iBattleMember* side = desc.member;
-    // CanCast's filter at the level of the hero the side casts with.
-    const iBattleUnit_Hero caster(desc.member);
-    const iSpellTargetFilter filter =
-        desc.spell->TargetFilter(iBaseSpell::GetSchoolLevel(desc.spell->Id(), caster.GetHero()));
-
-    // A cover takes on a cell the first living stack there (side A's first) when the
-    // pass map shows one or it is the current stack's own cell, and the spell may be
-    // cast on it. The stacks are walked in that order, each claiming its free cells.
-    constexpr size_t kCells = CoverTable::kCells;
-    uint64_t claimed[(kCells + 63) / 64] = {};
-    // The groups a cover may take, each asked once whether the spell may be cast on it,
-    // and the cells they are taken on with their place among them. No more than cells.
-    struct Castable {
+// The groups of both armies, side A's first in army order, as one turn of the spell AI
+// sees them: what the target filters ask of each group is taken once for every spell of
+// the book, and so are the cells area spells take them on.
+struct Roster {
+    struct Entry {
         iBattleGroup* group;
-        bool yes;
+        uint32_t needs;  // iSpellTargetFilter::Needs for the casting side
+        uint32_t perks;
+        uint32_t antimagic;
+        int32_t hitPointsLeft;
+        DamageWeights weights;
+        bool hasSide;
+        bool friendly;
     };
+    // A cell an area's cover takes a group on, with the group's entry and a token the
+    // group's cells share (its first hit's place plus one).
     struct Hit {
         uint8_t cell;
-        uint8_t at;
+        uint8_t token;
+        uint16_t entry;
     };
-    Castable castable[kCells];
-    size_t castableCount = 0;
-    Hit hitCells[kCells];
+    static constexpr size_t kCells = CoverTable::kCells;
+    static_assert(kCells < 0xFF, "a hit's token fits a byte");
+
+    std::vector<Entry> entries;
+    // Per spell, for each entry: may the spell be cast on it, and its term (0 when not).
+    std::vector<uint8_t> castable;
+    std::vector<int64_t> parts;
+    bool hitsTaken = false;
     size_t hitCount = 0;
-    for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
-        for (size_t i = 0; i < army->Count(); ++i) {
-            iBattleGroup* group = army->At(i);
-            if (!group->IsAlive()) continue;
-            const iPoint cells[2] = {group->Pos(), group->TailPos()};
+    Hit hits[kCells];
+
+    void Take(const iBattleEngine& engine, const iBattleMember& side) {
+        entries.clear();
+        hitsTaken = false;
+        hitCount = 0;
+        for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
+            for (size_t i = 0; i < army->Count(); ++i) {
+                iBattleGroup* group = army->At(i);
+                const iBattleMember* own = group->Member();
+                const bool friendly = own && own->GetSide() == side.GetSide();
+                entries.push_back({group, iSpellTargetFilter::Needs(*group, friendly), group->Perks(),
+                                   static_cast<uint32_t>(group->AntimagicMask()), group->HitPointsLeft(),
+                                   DamageWeights(*group), own != nullptr, friendly});
+            }
+        }
+        castable.resize(entries.size());
+        parts.resize(entries.size());
+    }
+
+    // A cover takes on a cell the first living stack there (side A's first) when the
+    // pass map of the stack whose turn it is shows one or it is that stack's own cell
+    // (its own pass map leaves them free, yet the spell hits it). The stacks are walked
+    // in that order, each claiming its free cells.
+    void TakeHits(const iBattleGroup& current) {
+        if (hitsTaken) return;
+        hitsTaken = true;
+        const iMapT<uint8_t>& passMap = current.PassMap();
+        uint64_t claimed[(kCells + 63) / 64] = {};
+        for (size_t e = 0; e < entries.size(); ++e) {
+            const iBattleGroup& group = *entries[e].group;
+            if (!group.IsAlive()) continue;
+            const iPoint cells[2] = {group.Pos(), group.TailPos()};
             const size_t cellCount = cells[1] == cells[0] ? 1 : 2;
-            size_t at = kCells;  // its place once asked
+            const uint8_t token = uint8_t(hitCount + 1);
             for (size_t n = 0; n < cellCount; ++n) {
                 const iPoint& cell = cells[n];
                 if (!IsBattleCell(cell)) continue;
@@ -312,101 +358,301 @@ void ValueAreaSpell(iBattleEngine& engine, const iBattleGroup& current, MAGIC_SC
                 if (word & bit) continue;
                 word |= bit;
                 if (!passMap.IsValidPos(cell.x, cell.y)) continue;
-                // The stack's own pass map leaves its own cells free, yet the spell hits it.
                 const uint8_t kind = PassKind(passMap.GetAt(cell.x, cell.y));
                 if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell(cell)) continue;
-                if (at == kCells) {
-                    at = castableCount++;
-                    castable[at] = {group, side && desc.spell->CanCastFor(*side, filter, group)};
-                }
-                if (castable[at].yes) hitCells[hitCount++] = {uint8_t(idx), uint8_t(at)};
+                hits[hitCount++] = {uint8_t(idx), token, uint16_t(e)};
             }
         }
     }
 
-    // Each castable group's part, once.
-    const SpellTermFunc term = GetSpellTermFunc(desc.spell);
-    int64_t parts[kCells];  // read only for the castable
-    if (term) {
-        const Terms terms(desc);
-        for (size_t i = 0; i < castableCount; ++i)
-            if (castable[i].yes) parts[i] = term(*castable[i].group, terms);
+    // castable for the spell at the filter, as CanCastFor (and, for a spell of the dead,
+    // SelectSpellTargets) answers for each group.
+    void TakeCastable(const iCombatSpell& spell, const iSpellTargetFilter& filter) {
+        for (size_t e = 0; e < entries.size(); ++e) {
+            const Entry& entry = entries[e];
+            castable[e] =
+                entry.hasSide && spell.CanCastForNeeds(filter, entry.needs, entry.perks, entry.antimagic, *entry.group);
+        }
+        if (filter.toDead) LeaveCoveredDead();
     }
 
+    // A dead group is a target only when no living group stands on either of its cells.
+    [[gnu::noinline]] void LeaveCoveredDead() {
+        for (size_t e = 0; e < entries.size(); ++e) {
+            const iBattleGroup& dead = *entries[e].group;
+            if (!castable[e] || dead.IsAlive()) continue;
+            const iPoint cells[2] = {dead.Pos(), dead.TailPos()};
+            const size_t cellCount = dead.Size() == 2 ? 2 : 1;
+            for (const Entry& other : entries) {
+                if (!other.group->IsAlive()) continue;
+                for (size_t n = 0; n < cellCount; ++n)
+                    if (other.group->IsGroupCell(cells[n])) castable[e] = 0;
+            }
+        }
+    }
+
+    // Each entry's term for the spell, 0 for an entry it may not be cast on. Every entry
+    // is valued, castable or not, so the loop has no branch on the field.
+    void TakeParts(const Terms& terms, SPELL_CLASS cls) {
+        auto fill = [this, &terms](auto term) {
+            for (size_t e = 0; e < entries.size(); ++e) {
+                const int64_t part = term(entries[e], terms);
+                parts[e] = part & -int64_t{castable[e] != 0};
+            }
+        };
+        switch (cls) {
+            case SPC_DAMAGE:
+                fill([](const Entry& e, const Terms& t) {
+                    return DamageTermFor(*e.group, t, e.hitPointsLeft, e.weights, e.friendly);
+                });
+                break;
+            case SPC_RESURRECT:
+                fill([](const Entry& e, const Terms& t) { return ResurrectTerm(*e.group, t); });
+                break;
+            case SPC_BLIND:
+                fill([](const Entry& e, const Terms&) { return BlindTermFor(*e.group, e.hitPointsLeft); });
+                break;
+            case SPC_DISPEL:
+                fill([](const Entry& e, const Terms& t) { return DispelTerm(*e.group, t); });
+                break;
+            case SPC_CURE:
+                fill([](const Entry& e, const Terms& t) { return CureTermFor(*e.group, t, e.hitPointsLeft); });
+                break;
+            default:
+                std::fill(parts.begin(), parts.end(), int64_t{0});
+                break;
+        }
+    }
+};
+
+Roster& TurnRoster() {
+    static thread_local Roster roster;
+    return roster;
+}
+
+// The one group of the spell's valid targets worth most, and its value; none when
+// every target is worth 0.
+void ValueGroupSpell(const Roster& roster, const BattleStateDesc& desc, bool debug, Choice& best) {
+    // The first of the best: a later group must be worth more, and the first one taken
+    // more than 0.
+    size_t taken = roster.entries.size();
+    int32_t takenValue = 0;
+    for (size_t e = 0; e < roster.entries.size(); ++e) {
+        const int32_t v = SumOfTerms(roster.parts[e]);
+        const bool better = v > takenValue;
+        takenValue = better ? v : takenValue;
+        taken = better ? e : taken;
+    }
+    if (taken == roster.entries.size()) {
+        if (debug) Note("No taget!\r\n");
+        return;
+    }
+    iBattleGroup* group = roster.entries[taken].group;
+    best.Offer(takenValue, desc.spell, group->Pos(), group);
+}
+
+// The centre whose covered castable stacks are worth most, on the roster's hits: a
+// stack counts once in a cover that takes both its cells. Only the centres whose covers
+// take any stack are visited; the others are worth nothing, and only a value above 0 is
+// taken.
+void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleStateDesc& desc, bool debug,
+                    Choice& best) {
+    uint64_t touched[CoverTable::kCentreWords] = {};
+    for (size_t h = 0; h < roster.hitCount; ++h)
+        for (size_t w = 0; w < CoverTable::kCentreWords; ++w) touched[w] |= table.centreSet[roster.hits[h].cell][w];
+    int64_t sums[CoverTable::kCentres + 1] = {};
+    uint8_t seen[CoverTable::kCentres + 1] = {};
+    const size_t width = table.width;
+    for (size_t h = 0; h < roster.hitCount; ++h) {
+        const Roster::Hit& hit = roster.hits[h];
+        const int64_t part = roster.parts[hit.entry];
+        const uint8_t* centres = table.centres[hit.cell];
+        // A centre the group's other cell has added it to already gets nothing more.
+        // The lists run in blocks of eight, each block without a branch.
+        for (size_t k = 0; k < width; k += CoverTable::kBlock) {
+            for (size_t b = 0; b < CoverTable::kBlock; ++b) {
+                const uint8_t centre = centres[k + b];
+                sums[centre] += part & -int64_t{seen[centre] != hit.token};
+                seen[centre] = hit.token;
+            }
+        }
+    }
+    // The centres in order, as the long way visits them; the first of the best.
+    size_t taken = CoverTable::kCentres;
+    int32_t takenValue = 0;
+    for (size_t w = 0; w < CoverTable::kCentreWords; ++w) {
+        for (uint64_t set = touched[w]; set; set &= set - 1) {
+            const size_t at = w * 64 + size_t(std::countr_zero(set));
+            const int32_t v = SumOfTerms(sums[at]);
+            const bool better = v > takenValue;
+            takenValue = better ? v : takenValue;
+            taken = better ? at : taken;
+        }
+    }
+    if (taken == CoverTable::kCentres) {
+        if (debug) Note("No taget!\r\n");
+        return;
+    }
+    const iPoint centre{int32_t(taken % size_t(kCentreColumns)), int32_t(taken / size_t(kCentreColumns))};
+    best.Offer(takenValue, desc.spell, centre, nullptr);
+}
+
+// A class not valued per target (a summon): each list is valued whole, a group spell on
+// one group at a time, an area on each cover's list.
+[[gnu::noinline]] void ValueWholeLists(const Roster& roster, const CoverTable* table, ProcessSpellValueFunc value,
+                                       const BattleStateDesc& desc, bool debug, Choice& best) {
+    if (!table) {
+        std::vector<iBattleGroup*>& one = Scratch(1);
+        one.resize(1);
+        iBattleGroup* taken = nullptr;
+        int32_t takenValue = 0;
+        for (size_t e = 0; e < roster.entries.size(); ++e) {
+            if (!roster.castable[e]) continue;
+            one[0] = roster.entries[e].group;
+            const int32_t v = value(one, desc);
+            if (v <= takenValue) continue;
+            taken = one[0];
+            takenValue = v;
+        }
+        if (!taken) {
+            if (debug) Note("No taget!\r\n");
+            return;
+        }
+        best.Offer(takenValue, desc.spell, taken->Pos(), taken);
+        return;
+    }
+    // Each cell names its castable group's entry plus one, 0 for none.
+    uint16_t hits[CoverTable::kCells] = {};
+    for (size_t h = 0; h < roster.hitCount; ++h)
+        if (roster.castable[roster.hits[h].entry]) hits[roster.hits[h].cell] = uint16_t(roster.hits[h].entry + 1);
+    std::vector<iBattleGroup*>& targets = Scratch(0);
     iPoint taken = cInvalidPoint;
     int32_t takenValue = 0;
-    const CoverTable& table = Covers(engine, *desc.spell, level);
-    // Each centre's value, added up from the few cells the stacks stand on: a stack
-    // counts once in a cover that takes both its cells. Only the centres whose covers
-    // take any stack are visited; the others are worth nothing, and only a value above 0
-    // is taken.
-    uint64_t touched[CoverTable::kCentreWords] = {};
-    uint8_t hits[kCells];
-    if (term) {
-        for (size_t h = 0; h < hitCount; ++h) {
-            const uint8_t cell = hitCells[h].cell;
-            for (size_t w = 0; w < CoverTable::kCentreWords; ++w) touched[w] |= table.centreSet[cell][w];
-        }
-        int64_t sums[CoverTable::kCentres];
-        for (size_t w = 0; w < CoverTable::kCentreWords; ++w)
-            for (uint64_t set = touched[w]; set; set &= set - 1) sums[w * 64 + size_t(std::countr_zero(set))] = 0;
-        for (size_t h = 0; h < hitCount; ++h) {
-            const uint8_t cell = hitCells[h].cell;
-            const int64_t part = parts[hitCells[h].at];
-            // A group's cells follow each other: its first cell's centres have it already.
-            const uint64_t* before =
-                h > 0 && hitCells[h - 1].at == hitCells[h].at ? table.centreSet[hitCells[h - 1].cell] : nullptr;
-            for (size_t k = 0; k < table.centreCount[cell]; ++k) {
-                const uint8_t centre = table.centres[cell][k];
-                if (before && (before[centre / 64] >> (centre % 64)) & 1u) continue;
-                sums[centre] += part;
+    for (int32_t y = 0; y < kCentreRows; ++y) {
+        for (int32_t x = 0; x < kCentreColumns; ++x) {
+            const size_t at = size_t(y) * kCentreColumns + size_t(x);
+            targets.clear();
+            for (size_t c = 0; c < table->count[at]; ++c) {
+                const uint16_t hit = hits[table->cells[at][c]];
+                if (!hit) continue;
+                iBattleGroup* group = roster.entries[hit - 1].group;
+                if (std::find(targets.begin(), targets.end(), group) == targets.end()) targets.push_back(group);
             }
-        }
-        // The centres in order, as the long way visits them.
-        size_t takenAt = CoverTable::kCentres;
-        for (size_t w = 0; w < CoverTable::kCentreWords; ++w) {
-            for (uint64_t set = touched[w]; set; set &= set - 1) {
-                const size_t at = w * 64 + size_t(std::countr_zero(set));
-                const int32_t v = SumOfTerms(sums[at]);
-                const bool first = takenAt == CoverTable::kCentres;
-                if ((first && v != 0) || (!first && v > takenValue)) {
-                    takenAt = at;
-                    takenValue = v;
-                }
-            }
-        }
-        if (takenAt != CoverTable::kCentres)
-            taken = {int32_t(takenAt % size_t(kCentreColumns)), int32_t(takenAt / size_t(kCentreColumns))};
-    } else {
-        // A class not valued per target: each cover's list is valued whole. Each cell names its group by its place plus
-        // one, 0 for none.
-        std::fill(std::begin(hits), std::end(hits), uint8_t{0});
-        for (size_t h = 0; h < hitCount; ++h) hits[hitCells[h].cell] = static_cast<uint8_t>(hitCells[h].at + 1);
-        std::vector<iBattleGroup*>& targets = Scratch(0);
-        for (int32_t y = 0; y < kCentreRows; ++y) {
-            for (int32_t x = 0; x < kCentreColumns; ++x) {
-                const size_t at = size_t(y) * kCentreColumns + size_t(x);
-                targets.clear();
-                for (size_t c = 0; c < table.count[at]; ++c) {
-                    const uint8_t hit = hits[table.cells[at][c]];
-                    if (!hit) continue;
-                    iBattleGroup* group = castable[hit - 1].group;
-                    if (std::find(targets.begin(), targets.end(), group) == targets.end()) targets.push_back(group);
-                }
-                const int32_t v = value(targets, desc);
-                const bool first = taken == cInvalidPoint;
-                if ((first && v != 0) || (!first && v > takenValue)) {
-                    taken = {x, y};
-                    takenValue = v;
-                }
-            }
+            const int32_t v = value(targets, desc);
+            if (v <= takenValue) continue;
+            taken = {x, y};
+            takenValue = v;
         }
     }
     if (taken == cInvalidPoint) {
-        LOG_DEBUG(kLogGroup, "No taget!\r\n");
+        if (debug) Note("No taget!\r\n");
         return;
     }
     best.Offer(takenValue, desc.spell, taken, nullptr);
+}
+
+// The turn's choice over the hero's book, and the cast.
+[[gnu::noinline]] bool ChooseAndCast(iBattleEngine& engine, iBattleMember& member, iHero& hero,
+                                     const iBattleGroup& current, bool debug) {
+    BattleStateDesc desc;
+    desc.hero = &hero;
+    desc.member = &member;
+    // Only a summon weighs the armies.
+    bool powersTaken = false;
+    Roster& roster = TurnRoster();
+    bool rosterTaken = false;
+
+    // The hero's casting depends on the spell's school alone: each school's is taken
+    // once a turn, for the cost and for every target's estimate.
+    iCasterMagic schools[MSCH_COUNT];
+    bool schoolTaken[MSCH_COUNT] = {};
+    Choice best;
+    const iSpellBook& book = hero.SpellBook();
+    for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
+        const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
+        if (!spell) continue;
+        if (debug) NoteSpell(*spell);
+        const MAGIC_SPELL id = spell->Id();
+        const int32_t school = id >= 0 && id < MSP_COUNT ? SPELL_DESCRIPTORS[id].school : -1;
+        iCasterMagic unschooled;
+        iCasterMagic* magic = &unschooled;
+        if (school >= 0 && school < MSCH_COUNT) {
+            magic = &schools[school];
+            if (!schoolTaken[school]) *magic = CasterMagicOf(&hero, id);
+            schoolTaken[school] = true;
+        } else {
+            unschooled = CasterMagicOf(&hero, id);
+        }
+        const MAGIC_SCHOOL_LEVEL level = magic->level;
+        if (hero.ManaPts() < iBaseSpell::GetSpellCostAt(id, level)) {
+            if (debug) Note("Not enough mana points!\r\n");
+            continue;
+        }
+        const ProcessSpellValueFunc value = GetProcessSpellValueFunc(spell);
+        if (!value) {
+            if (debug) Note("This spell isn't supported by AI!\r\n");
+            continue;
+        }
+        if (value == ProcessSpellValue_Summon && !powersTaken) {
+            const iBattleMember::Side side = member.GetSide();
+            desc.ownPower = engine.ArmyOf(side).ArmyPower();
+            desc.enemyPower =
+                engine.ArmyOf(side == iBattleMember::ASSAULTER ? iBattleMember::DEFENDER : iBattleMember::ASSAULTER)
+                    .ArmyPower();
+            powersTaken = true;
+        }
+        desc.spell = spell;
+        desc.magic = magic;
+        const SPELL_TARGET_MODE mode = spell->TargetMode(level);
+        if (mode == STM_SUMMON) {
+            best.Offer(value({}, desc), spell, cInvalidPoint, nullptr);
+            continue;
+        }
+        const bool area = mode == STM_BALL_SET || mode == STM_BLAST_SET || mode == STM_RING_SET;
+        if (!area && mode != STM_CREAT_GROUP && mode != STM_ALL) continue;
+        const SPELL_CLASS cls = spell->Class();
+        if (mode == STM_ALL && !HasTerms(cls)) {
+            std::vector<iBattleGroup*>& targets = Scratch(0);
+            engine.SelectSpellTargets(spell, targets);
+            best.Offer(value(targets, desc), spell, cInvalidPoint, nullptr);
+            continue;
+        }
+        if (!rosterTaken) roster.Take(engine, member);
+        rosterTaken = true;
+        // CanCast's filter at the level of the hero the side casts with.
+        roster.TakeCastable(*spell, spell->TargetFilter(level));
+        const CoverTable* table = nullptr;
+        if (area) {
+            roster.TakeHits(current);
+            table = &Covers(engine, *spell, level);
+        }
+        if (!HasTerms(cls)) {
+            ValueWholeLists(roster, table, value, desc, debug, best);
+            continue;
+        }
+        roster.TakeParts(Terms(desc), cls);
+        if (mode == STM_ALL) {
+            int64_t sum = 0;
+            for (const int64_t part : roster.parts) sum += part;
+            best.Offer(SumOfTerms(sum), spell, cInvalidPoint, nullptr);
+        } else if (area) {
+            ValueAreaSpell(roster, *table, desc, debug, best);
+        } else {
+            ValueGroupSpell(roster, desc, debug, best);
+        }
+    }
+
+    if (best.spell) {
+        // A cast the engine refused queued nothing: the stack still has its turn.
+        const bool cast = engine.CastSpell(best.spell, best.cell, best.group);
+        if (debug) Note("----------------------------\r\n");
+        return cast;
+    }
+    if (debug) {
+        Note("Nothing to cast!");
+        Note("----------------------------\r\n");
+    }
+    return false;
 }
 
 }  // namespace
@@ -433,10 +679,8 @@ ProcessSpellValueFunc GetProcessSpellValueFunc(const iCombatSpell* spell) {
 
 int32_t CalcTargetDmgValue(const iBattleGroup* group, int32_t value) {
     if (!group) return value;
-    if (group->Desc().shots != 0 && group->Shots() > 0) value += value >> 1;
-    if (group->Desc().transtype == TRANS_FLY) value += value >> 2;
-    if (!group->IsAlive() || group->IsBlinded()) value >>= 2;
-    return value;
+    const DamageWeights weights(*group);
+    return WeighDamage(value, weights.shooting, weights.flying, weights.lessened);
 }
 
 int32_t ProcessSpellValue_Damage(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
@@ -471,99 +715,20 @@ int32_t ProcessSpellValue_Cure(const std::vector<iBattleGroup*>& targets, const 
 }
 
 bool ProcessSpellCastAI(iBattleEngine& engine) {
-    // The AI runs at every turn: its debug lines are made only for a listener.
+    // The AI runs at every turn: its debug lines are made only for a listener. Most
+    // turns end at the first tests (the hero has cast this round), so the choice itself
+    // lies out of line.
     const bool debug = logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup);
-    if (debug) LOG_DEBUG(kLogGroup, "-----Process AI Spell cast-----\r\n");
+    if (debug) Note("-----Process AI Spell cast-----\r\n");
     iBattleUnit* unit = engine.CurUnit();
     iBattleMember* member = unit ? unit->Owner() : nullptr;
     iHero* hero = member ? member->SpellCaster() : nullptr;
     if (!hero) {
-        if (debug) LOG_DEBUG(kLogGroup, "No spell caster available!\r\n");
+        if (debug) Note("No spell caster available!\r\n");
         return false;
     }
     if (member->SpellCast() || engine.Info().HasArtInBattle(ARTT_NEGSPHERE)) return false;
     const auto* stack = DynamicCast<iBattleUnit_CreatGroup>(unit);
     if (!stack) return false;
-
-    BattleStateDesc desc;
-    desc.hero = hero;
-    desc.member = member;
-    // Only a summon weighs the armies.
-    bool powersTaken = false;
-
-    // The hero's casting depends on the spell's school alone: each school's is taken
-    // once a turn, for the cost and for every target's estimate.
-    iCasterMagic schools[MSCH_COUNT];
-    bool schoolTaken[MSCH_COUNT] = {};
-    Choice best;
-    const iSpellBook& book = hero->SpellBook();
-    for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
-        const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
-        if (!spell) continue;
-        if (debug) LOG_DEBUG(kLogGroup, "Processing %s: ", spell->Name());
-        const MAGIC_SPELL id = spell->Id();
-        const int32_t school = id >= 0 && id < MSP_COUNT ? SPELL_DESCRIPTORS[id].school : -1;
-        iCasterMagic unschooled;
-        iCasterMagic* magic = &unschooled;
-        if (school >= 0 && school < MSCH_COUNT) {
-            magic = &schools[school];
-            if (!schoolTaken[school]) *magic = CasterMagicOf(hero, id);
-            schoolTaken[school] = true;
-        } else {
-            unschooled = CasterMagicOf(hero, id);
-        }
-        const MAGIC_SCHOOL_LEVEL level = magic->level;
-        if (hero->ManaPts() < iBaseSpell::GetSpellCostAt(id, level)) {
-            if (debug) LOG_DEBUG(kLogGroup, "Not enough mana points!\r\n");
-            continue;
-        }
-        const ProcessSpellValueFunc value = GetProcessSpellValueFunc(spell);
-        if (!value) {
-            if (debug) LOG_DEBUG(kLogGroup, "This spell isn't supported by AI!\r\n");
-            continue;
-        }
-        if (value == ProcessSpellValue_Summon && !powersTaken) {
-            const iBattleMember::Side side = member->GetSide();
-            desc.ownPower = engine.ArmyOf(side).ArmyPower();
-            desc.enemyPower =
-                engine.ArmyOf(side == iBattleMember::ASSAULTER ? iBattleMember::DEFENDER : iBattleMember::ASSAULTER)
-                    .ArmyPower();
-            powersTaken = true;
-        }
-        desc.spell = spell;
-        desc.magic = magic;
-        switch (spell->TargetMode(level)) {
-            case STM_SUMMON:
-                best.Offer(value({}, desc), spell, cInvalidPoint, nullptr);
-                break;
-            case STM_ALL: {
-                std::vector<iBattleGroup*>& targets = Scratch(0);
-                engine.SelectSpellTargets(spell, targets);
-                best.Offer(value(targets, desc), spell, cInvalidPoint, nullptr);
-                break;
-            }
-            case STM_CREAT_GROUP:
-                ValueGroupSpell(engine, value, desc, best);
-                break;
-            case STM_BALL_SET:
-            case STM_BLAST_SET:
-            case STM_RING_SET:
-                ValueAreaSpell(engine, *stack->GetCreatGroup(), level, value, desc, best);
-                break;
-            default:
-                break;
-        }
-    }
-
-    if (best.spell) {
-        // A cast the engine refused queued nothing: the stack still has its turn.
-        const bool cast = engine.CastSpell(best.spell, best.cell, best.group);
-        if (debug) LOG_DEBUG(kLogGroup, "----------------------------\r\n");
-        return cast;
-    }
-    if (debug) {
-        LOG_DEBUG(kLogGroup, "Nothing to cast!");
-        LOG_DEBUG(kLogGroup, "----------------------------\r\n");
-    }
-    return false;
+    return ChooseAndCast(engine, *member, *hero, *stack->GetCreatGroup(), debug);
 }

@@ -145,20 +145,21 @@ iSpellTargetFilter iCombatSpell::TargetFilter(MAGIC_SCHOOL_LEVEL level) const {
     return filter;
 }
 
-bool iSpellTargetFilter::Admits(const iBattleGroup& group, bool friendly) const {
-    if (!valid) return false;
-    if (!toDead && !group.IsAlive()) return false;
+uint32_t iSpellTargetFilter::Needs(const iBattleGroup& group, bool friendly) {
     const uint32_t perks = group.Perks();
-    if ((perks & immunity) != 0) return false;
-    if ((static_cast<uint32_t>(group.AntimagicMask()) & antimagic) != 0) return false;
-    if (!(target & (friendly ? STT_FRIENDLY : STT_ENEMY))) return false;
-    if ((perks & CPERK_UNDEAD) && !(target & STT_UNDEAD)) return false;
-    if ((perks & CPERK_LIFELESS) && !(target & STT_LIFELESS)) return false;
-    if (!(perks & (CPERK_UNDEAD | CPERK_LIFELESS)) && !(target & STT_NORMAL)) return false;
-    const bool shooter = group.Desc().shots != 0;
-    if (!shooter && !(target & STT_TROOPS)) return false;
-    if (shooter && !(target & STT_SHOOTERS)) return false;
-    return true;
+    const bool undead = (perks & CPERK_UNDEAD) != 0;
+    const bool lifeless = (perks & CPERK_LIFELESS) != 0;
+    uint32_t needs = friendly ? STT_FRIENDLY : STT_ENEMY;
+    needs |= undead ? STT_UNDEAD : 0u;
+    needs |= lifeless ? STT_LIFELESS : 0u;
+    needs |= undead || lifeless ? 0u : STT_NORMAL;
+    needs |= group.Desc().shots != 0 ? STT_SHOOTERS : STT_TROOPS;
+    needs |= group.IsAlive() ? 0u : kDeadNeed;
+    return needs;
+}
+
+bool iSpellTargetFilter::Admits(const iBattleGroup& group, bool friendly) const {
+    return AdmitsNeeds(Needs(group, friendly), group.Perks(), static_cast<uint32_t>(group.AntimagicMask()));
 }
 
 iCasterMagic CasterMagicOf(const iHero* hero, MAGIC_SPELL spell) {

@@ -99,6 +99,10 @@ public:
     bool CanCastFor(const iBattleMember& casterSide, MAGIC_SCHOOL_LEVEL level, const iBattleGroup* group) const;
     // The same with the level's filter taken once too (TargetFilter of that level).
     bool CanCastFor(const iBattleMember& casterSide, const iSpellTargetFilter& filter, const iBattleGroup* group) const;
+    // The same with the group's needs taken once too (iSpellTargetFilter::Needs, its
+    // Perks and AntimagicMask); the group has a side.
+    inline bool CanCastForNeeds(const iSpellTargetFilter& filter, uint32_t needs, uint32_t perks,
+                                uint32_t antimagicMask, const iBattleGroup& group) const;
     // The descriptor's target filter at a school level, for CanCastFor.
     iSpellTargetFilter TargetFilter(MAGIC_SCHOOL_LEVEL level) const;
     // The target filter of the spell's descriptor at a school level: the dead, school
@@ -148,6 +152,19 @@ struct iSpellTargetFilter {
 
     // CanBeCastOn of the spell at the level.
     bool Admits(const iBattleGroup& group, bool friendly) const;
+
+    // The same test as masks, for a caller that asks of many spells about the same
+    // groups: what the group asks of a filter (Needs) is taken once, and every test
+    // folds into one comparison instead of a chain of data-dependent branches.
+    static constexpr uint32_t kDeadNeed = 0x80000000u;  // beside the STT_ bits: a dead group
+    // The STT_ bits a filter must hold to take the group (its side, kind and whether
+    // it shoots), with kDeadNeed for a dead group.
+    static uint32_t Needs(const iBattleGroup& group, bool friendly);
+    bool AdmitsNeeds(uint32_t needs, uint32_t perks, uint32_t antimagicMask) const {
+        const uint32_t allowed = (target & ~kDeadNeed) | (toDead ? kDeadNeed : 0u);
+        const uint32_t refused = (needs & ~allowed) | (perks & immunity) | (antimagicMask & antimagic);
+        return valid & (refused == 0);
+    }
 };
 
 // What a spell's magnitude reads of its caster hero.
@@ -168,3 +185,8 @@ iCasterMagic CasterMagicOf(const iHero* hero, MAGIC_SPELL spell);
 // (its value stays) and the answer is false; otherwise a new entry is appended and the
 // answer is true, so effects never stack.
 bool AddSpellToList(iBattleGroup* group, const iCombatSpell* spell, int32_t rounds, int32_t value);
+
+bool iCombatSpell::CanCastForNeeds(const iSpellTargetFilter& filter, uint32_t needs, uint32_t perks,
+                                   uint32_t antimagicMask, const iBattleGroup& group) const {
+    return filter.AdmitsNeeds(needs, perks, antimagicMask) && AdmitsTarget(group);
+}
