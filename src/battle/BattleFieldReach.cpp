@@ -43,22 +43,17 @@ bool ListLiving(const iBattleArmy& army, uint8_t* counts, Living* living, size_t
     size_t listed = 0;
     for (size_t i = 0; i < groups; ++i) {
         iBattleGroup* group = army.At(i);
-        const bool alive = group->IsAlive();
+        if (!group->IsAlive()) continue;
         const iPoint head = group->Pos();
         // TailPos by arithmetic: which stacks take two cells is what the battle gives.
         const int32_t tailX = head.x + TAIL_OFFSET[group->Facing() & 1] * int32_t{group->Size() == 2};
-        if (!IsBattleCell(head) || !IsBattleCell(tailX, head.y)) [[unlikely]] {
-            if (alive) return false;
-            continue;
-        }
+        if (!IsBattleCell(head) || !IsBattleCell(tailX, head.y)) [[unlikely]]
+            return false;
         const auto h = uint8_t(head.y * BATTLE_FIELD_W + head.x);
         const auto t = uint8_t(head.y * BATTLE_FIELD_W + tailX);
-        // Written for every group, kept and counted for the living: which stacks live
-        // is what the battle gives too.
-        living[listed] = {group, h, t};
-        listed += size_t{alive};
-        counts[h] = uint8_t(counts[h] + alive);
-        counts[t] = uint8_t(counts[t] + (alive & (t != h)));
+        living[listed++] = {group, h, t};
+        ++counts[h];
+        counts[t] = uint8_t(counts[t] + (t != h));
     }
     count = listed;
     return true;
