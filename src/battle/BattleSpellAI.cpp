@@ -92,11 +92,14 @@ struct CoverTable {
     uint8_t count[kCentres];
     uint8_t cells[kCentres][kMaxCells];
     static constexpr size_t kCentreWords = (kCentres + 63) / 64;
-    uint8_t centreCount[kCells];
-    // Each cell's centres, padded with kNoCentre up to width, a multiple of kBlock: the
-    // walks over a cell's centres run whole blocks, a fixed count for the shape.
+    // Each cell's centres as lists: whole, and less those of the cell to its left or to
+    // its right in its row (the other cell of a two-cell stack, whose centres have it
+    // already). Padded with kNoCentre up to width, a multiple of kBlock: the walks over
+    // a list run whole blocks, a fixed count for the shape, and never branch inside.
+    enum List : uint8_t { kWhole, kLessLeft, kLessRight, kLists };
     static constexpr size_t kBlock = 8;
-    uint8_t centres[kCells][kCentres + kBlock];
+    static constexpr size_t kMaxList = 32;
+    uint8_t lists[kCells][kLists][kMaxList];
     size_t width;
     // The same centres of each cell as a set.
     uint64_t centreSet[kCells][kCentreWords];
@@ -129,26 +132,45 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
             }
         }
     }
-    std::fill(std::begin(table->centreCount), std::end(table->centreCount), uint8_t{0});
+    for (auto& set : table->centreSet) std::fill(std::begin(set), std::end(set), uint64_t{0});
     for (size_t at = 0; at < CoverTable::kCentres; ++at) {
-        for (size_t c = 0; c < table->count[at]; ++c) {
-            const uint8_t cell = table->cells[at][c];
-            uint8_t& count = table->centreCount[cell];
-            // A cover that names a cell twice takes it once.
-            if (count != 0 && table->centres[cell][count - 1] == at) continue;
-            table->centres[cell][count++] = uint8_t(at);
-        }
+        for (size_t c = 0; c < table->count[at]; ++c)
+            table->centreSet[table->cells[at][c]][at / 64] |= uint64_t{1} << (at % 64);
     }
+    // A list's centres as a set, into set; their count.
+    auto listSet = [&table](size_t cell, size_t list, uint64_t* set) {
+        const size_t x = cell % BATTLE_FIELD_W;
+        const bool left = list == CoverTable::kLessLeft && x > 0;
+        const bool right = list == CoverTable::kLessRight && x + 1 < size_t(BATTLE_FIELD_W);
+        size_t count = 0;
+        for (size_t w = 0; w < CoverTable::kCentreWords; ++w) {
+            set[w] = table->centreSet[cell][w];
+            if (left) set[w] &= ~table->centreSet[cell - 1][w];
+            if (right) set[w] &= ~table->centreSet[cell + 1][w];
+            count += size_t(std::popcount(set[w]));
+        }
+        return count;
+    };
+    uint64_t set[CoverTable::kCentreWords];
     size_t most = 0;
-    for (size_t cell = 0; cell < CoverTable::kCells; ++cell) most = std::max<size_t>(most, table->centreCount[cell]);
+    for (size_t cell = 0; cell < CoverTable::kCells; ++cell)
+        for (size_t list = 0; list < CoverTable::kLists; ++list) most = std::max(most, listSet(cell, list, set));
+    if (most > CoverTable::kMaxList) {
+        LOG_WARN(kLogGroup, "a cell in more than %d covers: the AI weighs the first %d", int(CoverTable::kMaxList),
+                 int(CoverTable::kMaxList));
+        most = CoverTable::kMaxList;
+    }
     table->width = (most + CoverTable::kBlock - 1) / CoverTable::kBlock * CoverTable::kBlock;
     for (size_t cell = 0; cell < CoverTable::kCells; ++cell) {
-        std::fill(table->centres[cell] + table->centreCount[cell], table->centres[cell] + table->width,
-                  CoverTable::kNoCentre);
-        uint64_t* set = table->centreSet[cell];
-        std::fill(set, set + CoverTable::kCentreWords, uint64_t{0});
-        for (size_t k = 0; k < table->centreCount[cell]; ++k)
-            set[table->centres[cell][k] / 64] |= uint64_t{1} << (table->centres[cell][k] % 64);
+        for (size_t list = 0; list < CoverTable::kLists; ++list) {
+            listSet(cell, list, set);
+            uint8_t* out = table->lists[cell][list];
+            size_t count = 0;
+            for (size_t w = 0; w < CoverTable::kCentreWords; ++w)
+                for (uint64_t bits = set[w]; bits && count < most; bits &= bits - 1)
+                    out[count++] = uint8_t(w * 64 + size_t(std::countr_zero(bits)));
+            std::fill(out + count, out + CoverTable::kMaxList, CoverTable::kNoCentre);
+        }
     }
     return *table;
 }
@@ -298,20 +320,25 @@ struct Roster {
         bool hasSide;
         bool friendly;
     };
-    // A cell an area's cover takes a group on, with the group's entry and a token the
-    // group's cells share (its first hit's place plus one).
+    // A cell an area's cover takes a group on, with the group's entry and the list of
+    // the cell's centres its part goes to (a CoverTable::List, or kApart).
     struct Hit {
         uint8_t cell;
-        uint8_t token;
+        uint8_t list;
         uint16_t entry;
     };
+    // A group's second cell that is not beside its first: the centres its first has are
+    // found by their sets.
+    static constexpr uint8_t kApart = CoverTable::kLists;
     static constexpr size_t kCells = CoverTable::kCells;
-    static_assert(kCells < 0xFF, "a hit's token fits a byte");
 
     std::vector<Entry> entries;
-    // Per spell, for each entry: may the spell be cast on it, and its term (0 when not).
+    // Per spell, for each entry: may the spell be cast on it, and its term (0 when not);
+    // the castable entries in order.
     std::vector<uint8_t> castable;
     std::vector<int64_t> parts;
+    std::vector<uint16_t> castableList;
+    size_t castableCount = 0;
     bool hitsTaken = false;
     size_t hitCount = 0;
     Hit hits[kCells];
@@ -332,6 +359,7 @@ struct Roster {
         }
         castable.resize(entries.size());
         parts.resize(entries.size());
+        castableList.resize(entries.size());
     }
 
     // A cover takes on a cell the first living stack there (side A's first) when the
@@ -348,7 +376,7 @@ struct Roster {
             if (!group.IsAlive()) continue;
             const iPoint cells[2] = {group.Pos(), group.TailPos()};
             const size_t cellCount = cells[1] == cells[0] ? 1 : 2;
-            const uint8_t token = uint8_t(hitCount + 1);
+            const size_t first = hitCount;
             for (size_t n = 0; n < cellCount; ++n) {
                 const iPoint& cell = cells[n];
                 if (!IsBattleCell(cell)) continue;
@@ -360,7 +388,15 @@ struct Roster {
                 if (!passMap.IsValidPos(cell.x, cell.y)) continue;
                 const uint8_t kind = PassKind(passMap.GetAt(cell.x, cell.y));
                 if (kind != BPASS_FRIEND && kind != BPASS_ENEMY && !current.IsGroupCell(cell)) continue;
-                hits[hitCount++] = {uint8_t(idx), token, uint16_t(e)};
+                // The cells of a group share a row.
+                uint8_t list = CoverTable::kWhole;
+                if (hitCount > first) {
+                    const size_t before = hits[first].cell;
+                    list = idx == before + 1   ? uint8_t{CoverTable::kLessLeft}
+                           : idx + 1 == before ? uint8_t{CoverTable::kLessRight}
+                                               : kApart;
+                }
+                hits[hitCount++] = {uint8_t(idx), list, uint16_t(e)};
             }
         }
     }
@@ -374,6 +410,12 @@ struct Roster {
                 entry.hasSide && spell.CanCastForNeeds(filter, entry.needs, entry.perks, entry.antimagic, *entry.group);
         }
         if (filter.toDead) LeaveCoveredDead();
+        // Gathered without a branch: which groups a spell takes follows the field.
+        castableCount = 0;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            castableList[castableCount] = uint16_t(e);
+            castableCount += castable[e];
+        }
     }
 
     // A dead group is a target only when no living group stands on either of its cells.
@@ -391,14 +433,11 @@ struct Roster {
         }
     }
 
-    // Each entry's term for the spell, 0 for an entry it may not be cast on. Every entry
-    // is valued, castable or not, so the loop has no branch on the field.
+    // Each entry's term for the spell, 0 for an entry it may not be cast on.
     void TakeParts(const Terms& terms, SPELL_CLASS cls) {
+        std::fill(parts.begin(), parts.end(), int64_t{0});
         auto fill = [this, &terms](auto term) {
-            for (size_t e = 0; e < entries.size(); ++e) {
-                const int64_t part = term(entries[e], terms);
-                parts[e] = part & -int64_t{castable[e] != 0};
-            }
+            for (size_t i = 0; i < castableCount; ++i) parts[castableList[i]] = term(entries[castableList[i]], terms);
         };
         switch (cls) {
             case SPC_DAMAGE:
@@ -419,7 +458,6 @@ struct Roster {
                 fill([](const Entry& e, const Terms& t) { return CureTermFor(*e.group, t, e.hitPointsLeft); });
                 break;
             default:
-                std::fill(parts.begin(), parts.end(), int64_t{0});
                 break;
         }
     }
@@ -437,7 +475,8 @@ void ValueGroupSpell(const Roster& roster, const BattleStateDesc& desc, bool deb
     // more than 0.
     size_t taken = roster.entries.size();
     int32_t takenValue = 0;
-    for (size_t e = 0; e < roster.entries.size(); ++e) {
+    for (size_t i = 0; i < roster.castableCount; ++i) {
+        const size_t e = roster.castableList[i];
         const int32_t v = SumOfTerms(roster.parts[e]);
         const bool better = v > takenValue;
         takenValue = better ? v : takenValue;
@@ -451,6 +490,13 @@ void ValueGroupSpell(const Roster& roster, const BattleStateDesc& desc, bool deb
     best.Offer(takenValue, desc.spell, group->Pos(), group);
 }
 
+// A second cell's part to the centres the group's first cell has not added it to.
+[[gnu::noinline]] void AddApart(const CoverTable& table, size_t cell, size_t first, int64_t part, int64_t* sums) {
+    for (size_t w = 0; w < CoverTable::kCentreWords; ++w)
+        for (uint64_t set = table.centreSet[cell][w] & ~table.centreSet[first][w]; set; set &= set - 1)
+            sums[w * 64 + size_t(std::countr_zero(set))] += part;
+}
+
 // The centre whose covered castable stacks are worth most, on the roster's hits: a
 // stack counts once in a cover that takes both its cells. Only the centres whose covers
 // take any stack are visited; the others are worth nothing, and only a value above 0 is
@@ -461,21 +507,17 @@ void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleS
     for (size_t h = 0; h < roster.hitCount; ++h)
         for (size_t w = 0; w < CoverTable::kCentreWords; ++w) touched[w] |= table.centreSet[roster.hits[h].cell][w];
     int64_t sums[CoverTable::kCentres + 1] = {};
-    uint8_t seen[CoverTable::kCentres + 1] = {};
     const size_t width = table.width;
     for (size_t h = 0; h < roster.hitCount; ++h) {
         const Roster::Hit& hit = roster.hits[h];
         const int64_t part = roster.parts[hit.entry];
-        const uint8_t* centres = table.centres[hit.cell];
-        // A centre the group's other cell has added it to already gets nothing more.
-        // The lists run in blocks of eight, each block without a branch.
-        for (size_t k = 0; k < width; k += CoverTable::kBlock) {
-            for (size_t b = 0; b < CoverTable::kBlock; ++b) {
-                const uint8_t centre = centres[k + b];
-                sums[centre] += part & -int64_t{seen[centre] != hit.token};
-                seen[centre] = hit.token;
-            }
+        if (hit.list == Roster::kApart) [[unlikely]] {
+            AddApart(table, hit.cell, roster.hits[h - 1].cell, part, sums);
+            continue;
         }
+        const uint8_t* centres = table.lists[hit.cell][hit.list];
+        for (size_t k = 0; k < width; k += CoverTable::kBlock)
+            for (size_t b = 0; b < CoverTable::kBlock; ++b) sums[centres[k + b]] += part;
     }
     // The centres in order, as the long way visits them; the first of the best.
     size_t taken = CoverTable::kCentres;

@@ -232,4 +232,61 @@ TEST_F(SpellFilterTest, AKindsConditionNeverOverridesTheFilter) {
     EXPECT_FALSE(iSpell_Dispel(MSP_FIREBALL).CanCast(&casterA, group.get()));
 }
 
+// The filter folds its tests into masks; on drawn groups and filters it must answer as
+// the tests read one by one.
+TEST_F(SpellFilterTest, TheFoldedFilterAnswersAsEachTestInTurnOnDrawnCases) {
+    auto rules = [](uint32_t target, bool toDead, MAGIC_SCHOOL school, int spellLevel, uint32_t perks, int antimagic,
+                    int shots, bool alive, bool friendly) {
+        if (!toDead && !alive) return false;
+        if (perks & (CPERK_AIRMAGICIMM << school)) return false;
+        if (static_cast<uint32_t>(antimagic) & (1u << spellLevel)) return false;
+        if (!(target & (friendly ? kF : kE))) return false;
+        if ((perks & CPERK_UNDEAD) && !(target & kU)) return false;
+        if ((perks & CPERK_LIFELESS) && !(target & kL)) return false;
+        if (!(perks & (CPERK_UNDEAD | CPERK_LIFELESS)) && !(target & kN)) return false;
+        return shots == 0 ? (target & kT) != 0 : (target & kS) != 0;
+    };
+    const uint32_t somePerks[] = {CPERK_UNDEAD,      CPERK_LIFELESS,      CPERK_FIREMAGICIMM, CPERK_WATERMAGICIMM,
+                                  CPERK_AIRMAGICIMM, CPERK_EARTHMAGICIMM, CPERK_QUARTERDMG,   CPERK_RETALTOALL};
+    uint32_t draw = 7;
+    auto next = [&draw](uint32_t below) {
+        draw = draw * 1103515245u + 12345u;
+        return (draw >> 16) % below;
+    };
+    int admitted = 0;
+    for (int n = 0; n < 600; ++n) {
+        // Few bits of the target at a time, so that each test is the one that refuses
+        // now and then; the top bit at times, which no test reads.
+        uint32_t target = 0x7F & ~(1u << next(7)) & ~(1u << next(7));
+        if (next(4) == 0) target |= 0x80000000u;
+        uint32_t perks = 0;
+        for (uint32_t perk : somePerks)
+            if (next(5) == 0) perks |= perk;
+        const auto school = static_cast<MAGIC_SCHOOL>(next(MSCH_COUNT));
+        const int spellLevel = static_cast<int>(next(5));
+        const int antimagic = next(3) == 0 ? static_cast<int>(next(32)) : 0;
+        const int shots = next(2) == 0 ? 0 : 8;
+        const bool alive = next(4) != 0;
+        const bool friendly = next(2) == 0;
+        const bool toDead = next(3) == 0;
+        SCOPED_TRACE(testing::Message() << "case " << n << ": target " << target << ", perks " << perks);
+        SetCreature(CREAT_GOBLIN, {.shots = shots, .perks = perks});
+        SetSpell(MSP_FIREBALL, {.school = school, .level = spellLevel, .target = target});
+        auto group = Make(CREAT_GOBLIN, 5, &sideB);
+        group->SetAntimagicMask(antimagic);
+        if (!alive) group->DestroyGroup();
+        std::unique_ptr<iCombatSpell> spell;
+        if (toDead)
+            spell = std::make_unique<iSpell_Resurrect>(MSP_FIREBALL);
+        else
+            spell = std::make_unique<iCombatSpell>(MSP_FIREBALL);
+        const bool expected = rules(target, toDead, school, spellLevel, perks, antimagic, shots, alive, friendly);
+        EXPECT_EQ(spell->CanBeCastOn(group.get(), MSL_BASIC, friendly), expected);
+        admitted += expected;
+    }
+    // Both answers come often enough to tell.
+    EXPECT_GT(admitted, 60);
+    EXPECT_LT(admitted, 540);
+}
+
 }  // namespace
