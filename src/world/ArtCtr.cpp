@@ -196,7 +196,20 @@ bool iArtCtr::HasArtifact(uint16_t id) const {
            std::find(m_backPack.begin(), m_backPack.end(), id) != m_backPack.end();
 }
 
+namespace {
+
+// Any cell holds an artifact. Without a branch per cell: the battle AI asks at every
+// turn, mostly of heroes that wear little or nothing.
+bool AnyWorn(const std::array<iArtCell, HAC_COUNT>& cells) {
+    bool worn = false;
+    for (const iArtCell& c : cells) worn |= !c.IsEmpty();
+    return worn;
+}
+
+}  // namespace
+
 bool iArtCtr::HasArtType(ART_TYPE type) const {
+    if (!AnyWorn(m_cells)) return false;
     return std::any_of(m_cells.begin(), m_cells.end(), [type](const iArtCell& c) {
         const iArtT* art = c.IsEmpty() ? nullptr : ItemMgr().ArtifactMgr()[c.artId];
         return art && art->Type() == type;
@@ -204,6 +217,7 @@ bool iArtCtr::HasArtType(ART_TYPE type) const {
 }
 
 bool iArtCtr::HasMagicSphere(MAGIC_SCHOOL school) const {
+    if (!AnyWorn(m_cells)) return false;
     return std::any_of(m_cells.begin(), m_cells.end(), [school](const iArtCell& c) {
         const iArtT* art = c.IsEmpty() ? nullptr : ItemMgr().ArtifactMgr()[c.artId];
         return art && art->Type() == ARTT_MAGICSPHERE &&
