@@ -298,6 +298,8 @@ public:
     // writing counts). The turn order is asked for at every act and rebuilt only
     // when a serial moved.
     uint32_t OrderSerial() const { return m_orderSerial; }
+    // Where the serial lives, for a watcher that reads it at every act.
+    const uint32_t* OrderSerialAt() const { return &m_orderSerial; }
 
 private:
     void Touch() { ++m_orderSerial; }

@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kLogGroup = "battle_engine";
 
+// The serial of the watch entries that stand for no group: it never moves, and adds 0
+// to both sums.
+const uint32_t kUnwatched = 0;
+
 }  // namespace
 
 iTurnSeq::iTurnSeq(iBattleWrapper* driver) : m_wrapper(driver) {}
@@ -46,14 +50,15 @@ void iTurnSeq::Insert(Ordered& ordered, GroupUnit unit, int32_t key) {
     ordered.insert(at, Ranked{key, unit});
 }
 
-bool iTurnSeq::Remove(Ordered& ordered, GroupUnit unit) {
+iTurnSeq::Removal iTurnSeq::Remove(Ordered& ordered, GroupUnit unit) {
     for (size_t i = ordered.size(); i-- > 0;) {
         if (ordered[i].unit == unit) {
+            const Removal removal = i + 1 == ordered.size() ? Removal::LAST : Removal::INNER;
             ordered.erase(ordered.begin() + static_cast<std::ptrdiff_t>(i));
-            return true;
+            return removal;
         }
     }
-    return false;
+    return Removal::NONE;
 }
 
 void iTurnSeq::Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<GroupUnit>& unable) {
@@ -132,7 +137,7 @@ void iTurnSeq::Reserve(size_t units) {
     }
     for (Ordered& waiting : m_waiting) waiting.reserve(units);
     m_stay.reserve(units);
-    m_watched.reserve(units * static_cast<size_t>(kept));
+    m_watched.reserve(units * static_cast<size_t>(kept) + kWatchBlock);
 }
 
 void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, const iCastleFort* fort) {
@@ -204,30 +209,40 @@ void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vec
 }
 
 bool iTurnSeq::Untouched() const {
-    for (const auto& [group, serial] : m_watched)
-        if (group->OrderSerial() != serial) return false;
-    return true;
+    // A sum rather than a test per group, in blocks of a fixed size: no branch that
+    // depends on the serials, and one loop branch a block.
+    uint64_t now = 0;
+    const Watched* watched = m_watched.data();
+    for (size_t i = 0; i < m_watched.size(); i += kWatchBlock)
+        for (size_t k = 0; k < kWatchBlock; ++k) now += *watched[i + k].serial;
+    return now == m_watchedSum;
+}
+
+void iTurnSeq::Watch(const iBattleGroup* group) {
+    const uint32_t* serial = group->OrderSerialAt();
+    m_watched.push_back(Watched{serial, *serial});
+    m_watchedSum += *serial;
 }
 
 void iTurnSeq::Watch(const Ordered& ordered) {
-    for (const Ranked& entry : ordered) {
-        const iBattleGroup* group = GroupOf(entry.unit);
-        m_watched.emplace_back(group, group->OrderSerial());
-    }
+    for (const Ranked& entry : ordered) Watch(GroupOf(entry.unit));
 }
 
 void iTurnSeq::Unwatch(const iBattleGroup* group) {
-    for (auto& watched : m_watched) {
-        if (watched.first == group) {
-            watched = m_watched.back();
-            m_watched.pop_back();
+    const uint32_t* serial = group->OrderSerialAt();
+    for (Watched& watched : m_watched) {
+        if (watched.serial == serial) {
+            m_watchedSum -= watched.recorded;
+            watched = Watched{&kUnwatched, 0};
             return;
         }
     }
 }
 
 void iTurnSeq::UpdateSequence(uint32_t flags) {
-    if (!m_stale && flags == m_builtFlags && KeptRounds() == m_builtKept && Untouched()) {
+    // The driver's wish for later rounds is not asked again here: a driver keeps it for
+    // the battle, and it is read at every rebuild.
+    if (!m_stale && flags == m_builtFlags && Untouched()) {
         if (m_stepped) {
             for (std::vector<Slot>& sequence : m_sequence) sequence.clear();
             MergeAll(m_builtKept);
@@ -269,11 +284,13 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
     m_builtFlags = flags;
     m_builtKept = kept;
     m_watched.clear();
+    m_watchedSum = 0;
     for (int32_t r = 0; r < kept; ++r) {
         for (const Ordered& ordered : m_ordered[r]) Watch(ordered);
-        for (GroupUnit unit : m_unable[r]) m_watched.emplace_back(GroupOf(unit), GroupOf(unit)->OrderSerial());
+        for (GroupUnit unit : m_unable[r]) Watch(GroupOf(unit));
     }
     for (const Ordered& waiting : m_waiting) Watch(waiting);
+    while (m_watched.size() % kWatchBlock != 0) m_watched.push_back(Watched{&kUnwatched, 0});
 }
 
 void iTurnSeq::MergeAll(int32_t kept) {
@@ -322,23 +339,31 @@ bool iTurnSeq::StepSequence() {
         LOG_DEBUG(kLogGroup, "\r\n");
     }
 
+    // The rest of the round's sequence is what a merge of the lists would make now when
+    // the unit was the last entry of its list and no siege unit stands in the sequence:
+    // the side the merge then favours is the one it favoured after taking that unit.
+    bool merged = false;
     if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(unit)) {
         const iBattleGroup* group = unitGroup->GetCreatGroup();
         const int32_t side = SideOf(group);
-        const bool removed =
-            group->Waited() ? Remove(m_waiting[side], unitGroup) : Remove(m_ordered[0][side], unitGroup);
+        const bool waited = group->Waited();
+        const Removal removal = waited ? Remove(m_waiting[side], unitGroup) : Remove(m_ordered[0][side], unitGroup);
         // A group told to wait behind the order's back stays in the list it was in.
-        if (removed)
+        if (removal != Removal::NONE)
             Unwatch(group);
         else
             m_stale = true;
+        // The waiting are merged after every other group: a waiting unit came first only
+        // when no other was left (else it is in two lists, and came from the other one).
+        const bool first = !waited || (m_ordered[0][0].empty() && m_ordered[0][1].empty());
+        merged = removal == Removal::LAST && first && m_turrets.empty() && !(m_catapultPending && m_catapult);
     } else if (DynamicCast<iBattleUnit_Catapult>(unit)) {
         m_catapultPending = false;
     } else if (auto* turret = DynamicCast<iBattleUnit_Turret>(unit)) {
         auto it = std::find(m_turrets.begin(), m_turrets.end(), turret->Element());
         if (it != m_turrets.end()) m_turrets.erase(it);
     }
-    m_stepped = true;
+    m_stepped = m_stepped || !merged;
     if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (true)\r\n");
     return true;
 }

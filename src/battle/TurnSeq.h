@@ -91,8 +91,10 @@ private:
     static bool CanActIn(const iBattleGroup* group, int32_t round);
     // After every entry whose key is not greater.
     static void Insert(Ordered& ordered, GroupUnit unit, int32_t key);
-    // The unit's entry, looked for from the end; false when there is none.
-    static bool Remove(Ordered& ordered, GroupUnit unit);
+    // The unit's entry, looked for from the end: whether there was none, whether it was
+    // the last.
+    enum class Removal { NONE, LAST, INNER };
+    static Removal Remove(Ordered& ordered, GroupUnit unit);
     // Moves the groups that cannot act in the round to unable and sorts the others by
     // their present keys, as inserting them one by one in their present order would.
     static void Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<GroupUnit>& unable);
@@ -114,6 +116,7 @@ private:
     // Whether no group of the lists has changed its order serial since the last rebuild.
     bool Untouched() const;
     void Watch(const Ordered& ordered);
+    void Watch(const iBattleGroup* group);
     // Forgets one entry of the group, which has left a list.
     void Unwatch(const iBattleGroup* group);
     // Room for every group of the armies and the fort's units, so that the rebuilds at
@@ -150,6 +153,17 @@ private:
     bool m_stepped = false;
     uint32_t m_builtFlags = 0;
     int32_t m_builtKept = 0;
-    // Every group of the lists with its order serial at the last rebuild.
-    std::vector<std::pair<const iBattleGroup*, uint32_t>> m_watched;
+    // Every group of the lists: where its order serial lives, and the serial at the last
+    // rebuild. A group out of the lists leaves its entry to a serial that never moves, so
+    // that the check at every act runs the same number of times between two rebuilds.
+    struct Watched {
+        const uint32_t* serial;
+        uint32_t recorded;
+    };
+    // Whole blocks of entries, the last filled up with entries of no group.
+    static constexpr size_t kWatchBlock = 8;
+    std::vector<Watched> m_watched;
+    // The recorded serials added up. Serials only ever grow: the present ones add up to
+    // this sum exactly when none has moved, which one comparison tells.
+    uint64_t m_watchedSum = 0;
 };

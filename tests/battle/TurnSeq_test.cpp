@@ -186,13 +186,24 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
     std::vector<iBattleGroup*> all;
     for (iBattleArmy* army : {&a, &d})
         for (size_t i = 0; i < army->Count(); ++i) all.push_back(army->At(i));
-    for (const bool laterRounds : {false, true}) {
+    // A siege puts towers and the catapult among the groups.
+    iCastleFort fort;
+    fort.SetTurret(iCastleFort::ET_TOWER_TOP, true);
+    fort.SetTurret(iCastleFort::ET_TOWER_MAIN, true);
+    struct Case {
+        bool laterRounds;
+        const iCastleFort* siege;
+    };
+    for (const Case& c : {Case{false, nullptr}, Case{true, nullptr}, Case{false, &fort}, Case{true, &fort}}) {
+        const bool laterRounds = c.laterRounds;
+        const iCastleFort* siege = c.siege;
         SCOPED_TRACE(laterRounds ? "five rounds kept" : "the current round kept");
+        SCOPED_TRACE(siege ? "a siege" : "a field battle");
         driver.laterRounds = laterRounds;
         iTurnSeq updated{&driver};
         iTurnSeq rebuilt{&driver};
-        updated.NewRoundSequence(a, d, nullptr);
-        rebuilt.NewRoundSequence(a, d, nullptr);
+        updated.NewRoundSequence(a, d, siege);
+        rebuilt.NewRoundSequence(a, d, siege);
         uint32_t draw = 12345;
         auto next = [&draw](uint32_t below) {
             draw = draw * 1103515245u + 12345u;
@@ -232,8 +243,8 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
                     EXPECT_EQ(rebuilt.NextGroup() != nullptr, more);
                     if (!more) {
                         for (iBattleGroup* g : all) g->NewRound();
-                        updated.NewRoundSequence(a, d, nullptr);
-                        rebuilt.NewRoundSequence(a, d, nullptr);
+                        updated.NewRoundSequence(a, d, siege);
+                        rebuilt.NewRoundSequence(a, d, siege);
                     }
                     break;
                 }
