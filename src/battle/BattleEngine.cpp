@@ -322,6 +322,7 @@ bool iBattleEngine::CountsAsLastRound() const {
 void iBattleEngine::CountStandstill() {
     m_standstill = CountsAsLastRound() ? m_standstill + 1 : 0;
     m_roundCounts.clear();
+    m_roundCounts.reserve(m_assaulterArmy.Count() + m_defenderArmy.Count());
     for (const iBattleArmy* army : {&m_assaulterArmy, &m_defenderArmy})
         for (size_t i = 0; i < army->Count(); ++i) m_roundCounts.push_back(army->At(i)->Count());
 }

@@ -116,10 +116,6 @@ iTurnSeq::Slot iTurnSeq::MakeTurretSlot(iCastleFort::ElementType tower) {
     return slot;
 }
 
-iBattleUnit* iTurnSeq::CurUnit() const {
-    return m_spellCaster ? m_spellCaster.get() : m_curUnit.unit;
-}
-
 void iTurnSeq::SetSpellCaster(std::unique_ptr<iBattleUnit_Hero> caster) {
     m_spellCaster = std::move(caster);
 }

@@ -33,7 +33,7 @@ public:
     ~iTurnSeq();
 
     // The casting hero while one is set, else the unit whose turn it is.
-    iBattleUnit* CurUnit() const;
+    iBattleUnit* CurUnit() const { return m_spellCaster ? m_spellCaster.get() : m_curUnit.unit; }
     // Takes ownership; the hero's spell is cast inside the current unit's turn.
     void SetSpellCaster(std::unique_ptr<iBattleUnit_Hero> caster);
     // Builds the new round from both armies (and the fort of a siege) and takes its
