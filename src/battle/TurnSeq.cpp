@@ -170,6 +170,9 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
         m_catapultPending = fort->HasTarget();
     }
     UpdateSequence(0);
+    // Lists made by sorted insertion of the groups that can act are what a re-sort and a
+    // take-back would leave, unless a waiting list holds a group from before.
+    if (m_waiting[0].empty() && m_waiting[1].empty()) m_builtFlags = 3;
     StepSequence();
 }
 
@@ -238,7 +241,9 @@ void iTurnSeq::Unwatch(const iBattleGroup* group) {
 void iTurnSeq::UpdateSequence(uint32_t flags) {
     // The driver's wish for later rounds is not asked again here: a driver keeps it for
     // the battle, and it is read at every rebuild.
-    if (!m_stale && flags == m_builtFlags && Untouched()) {
+    // A re-sort or a take-back the last rebuild made would change nothing made again
+    // while nothing has changed since: flags it had are as good as the same flags.
+    if (!m_stale && (flags & ~m_builtFlags) == 0 && Untouched()) {
         if (m_stepped) {
             for (std::vector<Slot>& sequence : m_sequence) sequence.clear();
             MergeAll(m_builtKept);
@@ -392,9 +397,13 @@ iBattleUnit* iTurnSeq::Wait() {
         return CurUnit();
     }
     const iBattleGroup* group = unitGroup->GetCreatGroup();
+    // Lists a re-sort and a take-back left untouched stay so with a group that can act
+    // inserted in its place.
+    const bool settled = !m_stale && m_builtFlags == 3 && Untouched() && CanActIn(group, 0);
     Insert(m_waiting[SideOf(group)], unitGroup, WaitKey(group));
     m_stale = true;
     UpdateSequence(0);
+    if (settled) m_builtFlags = 3;
     StepSequence();
     return m_curUnit.unit;
 }

@@ -48,10 +48,10 @@ public:
     // A summoned group joins the order of all five rounds.
     void AddNewGroup(iBattleGroup* group);
     // Rebuilds the order: bit 0 re-sorts by the present speeds and rows, bit 1 takes
-    // back the groups that can act again. A rebuild with the flags of the last one, when
-    // neither the order's own lists nor any of their groups' speeds, rows, waiting or
-    // ability to act have changed since, would make the same order: it is skipped. The
-    // groups' order serials tell that none of them changed.
+    // back the groups that can act again. A rebuild with no flag the last one lacked,
+    // when neither the order's own lists nor any of their groups' speeds, rows, waiting
+    // or ability to act have changed since, would make the same order: it is skipped.
+    // The groups' order serials tell that none of them changed.
     void UpdateSequence(uint32_t flags);
     // The same rebuild, made whatever has changed.
     void RebuildSequence(uint32_t flags);
