@@ -353,12 +353,14 @@ void iBattleEngine::NextRound() {
 bool iBattleEngine::OnGroupChanged() {
     ++m_turnSerial;
     iBattleUnit* unit = CurUnit();
-    if (const auto* stack = DynamicCast<iBattleUnit_CreatGroup>(unit);
-        stack && stack->GetCreatGroup()->MoraleRoll() == iBattleGroup::MLM_NEGATIVE) {
+    // The kind tells the class of a unit without a virtual call, at every turn.
+    const iBattleUnit::Kind kind = unit ? unit->GetKind() : iBattleUnit::HERO;
+    if (kind == iBattleUnit::CREAT_GROUP &&
+        static_cast<const iBattleUnit_CreatGroup*>(unit)->GetCreatGroup()->MoraleRoll() == iBattleGroup::MLM_NEGATIVE) {
         BadMorale();
         return true;
     }
-    if (DynamicCast<iBattleUnit_Catapult>(unit) && m_fort) {
+    if (kind == iBattleUnit::CATAPULT && m_fort) {
         const iCastleFort::ElementType target = m_fort->GetTarget(iCastleFort::ET_INVALID, 100);
         if (target != iCastleFort::ET_INVALID) {
             CatapultShot(target);

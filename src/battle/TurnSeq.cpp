@@ -18,6 +18,19 @@ constexpr const char* kLogGroup = "battle_engine";
 // to both sums.
 const uint32_t kUnwatched = 0;
 
+// The unit of a creature group, told by its kind, which no other class of unit has: no
+// virtual call at every turn. Null for any other unit.
+iBattleUnit_CreatGroup* GroupUnitOf(iBattleUnit* unit) {
+    return unit && unit->GetKind() == iBattleUnit::CREAT_GROUP ? static_cast<iBattleUnit_CreatGroup*>(unit) : nullptr;
+}
+
+// The debug lines of a step, for a listener: out of the way of the step itself.
+[[gnu::cold]] [[gnu::noinline]] void LogSelected(iBattleUnit* unit) {
+    LOG_DEBUG(kLogGroup, "Select new unit: ");
+    DumpBattleUnit(unit);
+    LOG_DEBUG(kLogGroup, "\r\n");
+}
+
 }  // namespace
 
 iTurnSeq::iTurnSeq(iBattleWrapper* driver) : m_wrapper(driver) {}
@@ -133,6 +146,7 @@ void iTurnSeq::Reserve(size_t units) {
     }
     for (Ordered& waiting : m_waiting) waiting.reserve(units);
     m_stay.reserve(units);
+    m_groupUnits.reserve(units);
     m_watched.reserve(units * static_cast<size_t>(kept) + kWatchBlock);
 }
 
@@ -334,17 +348,15 @@ bool iTurnSeq::StepSequence() {
     iBattleUnit* unit = m_curUnit.unit;
     const iBattleMember* owner = unit->Owner();
     m_lastSide = owner && owner->GetSide() == iBattleMember::DEFENDER ? 1 : 0;
-    if (debug) {
-        LOG_DEBUG(kLogGroup, "Select new unit: ");
-        DumpBattleUnit(unit);
-        LOG_DEBUG(kLogGroup, "\r\n");
-    }
+    if (debug) [[unlikely]]
+        LogSelected(unit);
 
     // The rest of the round's sequence is what a merge of the lists would make now when
     // the unit was the last entry of its list and no siege unit stands in the sequence:
     // the side the merge then favours is the one it favoured after taking that unit.
     bool merged = false;
-    if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(unit)) {
+    const iBattleUnit::Kind kind = unit->GetKind();
+    if (auto* unitGroup = GroupUnitOf(unit)) {
         const iBattleGroup* group = unitGroup->GetCreatGroup();
         const int32_t side = SideOf(group);
         const bool waited = group->Waited();
@@ -358,9 +370,10 @@ bool iTurnSeq::StepSequence() {
         // when no other was left (else it is in two lists, and came from the other one).
         const bool first = !waited || (m_ordered[0][0].empty() && m_ordered[0][1].empty());
         merged = removal == Removal::LAST && first && m_turrets.empty() && !(m_catapultPending && m_catapult);
-    } else if (DynamicCast<iBattleUnit_Catapult>(unit)) {
+    } else if (kind == iBattleUnit::CATAPULT) {
         m_catapultPending = false;
-    } else if (auto* turret = DynamicCast<iBattleUnit_Turret>(unit)) {
+    } else if (kind == iBattleUnit::TURRET) {
+        const auto* turret = static_cast<const iBattleUnit_Turret*>(unit);
         auto it = std::find(m_turrets.begin(), m_turrets.end(), turret->Element());
         if (it != m_turrets.end()) m_turrets.erase(it);
     }
@@ -375,7 +388,7 @@ iBattleUnit* iTurnSeq::NextGroup() {
         // The group whose turn the spell interrupted goes on.
         if (m_curUnit.unit && m_curUnit.unit->IsAlive()) return m_curUnit.unit;
     }
-    if (auto* unitGroup = DynamicCast<iBattleUnit_CreatGroup>(m_curUnit.unit)) {
+    if (auto* unitGroup = GroupUnitOf(m_curUnit.unit)) {
         iBattleGroup* group = unitGroup->GetCreatGroup();
         if (group->IsAlive() && group->MoraleRoll() == iBattleGroup::MLM_POSITIVE) {
             group->SetMoraleRoll(iBattleGroup::MLM_NONE);

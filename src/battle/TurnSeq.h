@@ -161,7 +161,7 @@ private:
         uint32_t recorded;
     };
     // Whole blocks of entries, the last filled up with entries of no group.
-    static constexpr size_t kWatchBlock = 8;
+    static constexpr size_t kWatchBlock = 4;
     std::vector<Watched> m_watched;
     // The recorded serials added up. Serials only ever grow: the present ones add up to
     // this sum exactly when none has moved, which one comparison tells.
