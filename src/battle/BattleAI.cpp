@@ -300,10 +300,26 @@ bool NearestApproach(const MeleeDirs& dirs, const iBattleEngine& engine, const i
     return true;
 }
 
+// The walk toward the best position against a potential target, or a defence when no
+// entry has a direction.
+void WalkToward(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
+    iPoint bestPos = cInvalidPoint;
+    uint8_t bestFacing = 0;
+    const MeleeDirs dirs(group);
+    const bool found = dirs.Usable() ? NearestApproach(dirs, engine, group, groups, bestPos, bestFacing)
+                                     : AskedApproach(engine, group, groups, bestPos, bestFacing);
+    if (!found) {
+        // Entries without a direction leave nothing to walk to; the turn must still end.
+        LOG_DEBUG(kLogGroup, "Nothing to do. Skip the turn.\r\n");
+        engine.Defend();
+        return;
+    }
+    CalculatePath(&group, bestPos, bestFacing);
+    engine.Move(bestPos, bestFacing);
+}
+
 // The stack has no strike this turn: it waits for a better moment, or walks toward the
 // best position against a potential target, or defends when there is nothing to reach.
-void WalkToward(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups);
-
 // known: the caller's table of the field, null when it made none.
 void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* known) {
     if (group.PotTargets().empty()) {
@@ -327,24 +343,6 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* know
         const CellGroups groups(engine);
         WalkToward(engine, group, groups);
     }
-}
-
-// The walk toward the best position against a potential target, or a defence when no
-// entry has a direction.
-void WalkToward(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
-    iPoint bestPos = cInvalidPoint;
-    uint8_t bestFacing = 0;
-    const MeleeDirs dirs(group);
-    const bool found = dirs.Usable() ? NearestApproach(dirs, engine, group, groups, bestPos, bestFacing)
-                                     : AskedApproach(engine, group, groups, bestPos, bestFacing);
-    if (!found) {
-        // Entries without a direction leave nothing to walk to; the turn must still end.
-        LOG_DEBUG(kLogGroup, "Nothing to do. Skip the turn.\r\n");
-        engine.Defend();
-        return;
-    }
-    CalculatePath(&group, bestPos, bestFacing);
-    engine.Move(bestPos, bestFacing);
 }
 
 // The choice of a strike asking the group for each direction: for an attacker whose

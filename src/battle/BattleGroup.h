@@ -276,10 +276,8 @@ public:
     int32_t Facing() const { return m_facing; }
     void SetFacing(int32_t facing) { m_facing = facing; }
     // The tail cell of a two-cell group (the head for a one-cell group).
-    iPoint TailPos() const {
-        if (m_size != 2) return m_pos;
-        return {m_pos.x + TAIL_OFFSET[m_facing & 1], m_pos.y};
-    }
+    // Without a branch: the reach and the AI ask it of every group at every turn.
+    iPoint TailPos() const { return {m_pos.x + TAIL_OFFSET[m_facing & 1] * int32_t(m_size == 2), m_pos.y}; }
 
     iMapT<iDistCell>& DistMap() { return m_distMap; }
     const iMapT<iDistCell>& DistMap() const { return m_distMap; }
