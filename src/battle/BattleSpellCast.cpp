@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "battle/BattleArmy.h"
 #include "battle/BattleGeometry.h"
@@ -153,7 +154,7 @@ void ResolveResistance(const iCombatSpell& spell, const std::vector<iBattleGroup
     const bool resistible = spell.Class() == SPC_DAMAGE || spell.Disposition() == SPD_NEGATIVE;
     for (iBattleGroup* group : candidates) {
         const uint32_t draw = GameRand().Rand();
-        if (resistible && static_cast<int32_t>(draw % 100) < group->FurtSkills()[FSK_RESIST])
+        if (resistible && static_cast<int32_t>(draw % 100) < std::as_const(*group).FurtSkills()[FSK_RESIST])
             resisted.push_back(group);
         else
             targets.push_back(group);

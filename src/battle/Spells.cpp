@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleGroup.h"
@@ -55,10 +56,12 @@ void RemoveAntiSpell(iBattleGroup* group, MAGIC_SPELL spell, int32_t antiSpell) 
 
 // Ends every entry, the last first; each ending may itself change the list.
 void RemoveAllSpells(iBattleGroup* group) {
-    while (!group->Spells().empty()) {
-        const size_t before = group->Spells().size();
+    // Read through the const view: only a removal tells the turn order the group changed.
+    const std::vector<iBattleGroup::iSpellEntry>& spells = std::as_const(*group).Spells();
+    while (!spells.empty()) {
+        const size_t before = spells.size();
         group->RemoveSpellAt(static_cast<uint32_t>(before - 1));
-        if (group->Spells().size() >= before) break;
+        if (spells.size() >= before) break;
     }
 }
 
@@ -292,10 +295,12 @@ bool iSpell_Cure::AdmitsTarget(const iBattleGroup& group) const {
 
 bool iSpell_Cure::Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const {
     if (!iCombatSpell::Cast(caster, group) || !group) return false;
-    for (size_t i = 0; i < group->Spells().size();) {
-        const size_t before = group->Spells().size();
-        if (IsHarmful(group->Spells()[i])) group->RemoveSpellAt(static_cast<uint32_t>(i));
-        if (group->Spells().size() >= before) ++i;
+    // Read through the const view: only a removal tells the turn order the group changed.
+    const std::vector<iBattleGroup::iSpellEntry>& spells = std::as_const(*group).Spells();
+    for (size_t i = 0; i < spells.size();) {
+        const size_t before = spells.size();
+        if (IsHarmful(spells[i])) group->RemoveSpellAt(static_cast<uint32_t>(i));
+        if (spells.size() >= before) ++i;
     }
     group->Restore(HitPoints(CasterOf(caster, m_spell)));
     return true;
