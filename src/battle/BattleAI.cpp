@@ -91,9 +91,8 @@ public:
                 m_groups[--slot] = group;
                 const bool alive = group->IsAlive();
                 const iPoint& head = group->Pos();
-                const int32_t tailX = head.x + TAIL_OFFSET[group->Facing() & 1] * int32_t(group->Size() == 2);
                 Claim(head.x, head.y, uint8_t(slot + 1), alive);
-                Claim(tailX, head.y, uint8_t(slot + 1), alive);
+                Claim(group->TailPos().x, head.y, uint8_t(slot + 1), alive);
             }
         }
     }

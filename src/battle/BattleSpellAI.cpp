@@ -295,8 +295,7 @@ bool HasTerms(SPELL_CLASS cls) {
 // Never below 0; as conditional moves, since the sign of a sum with own stacks in it
 // follows the field.
 int32_t SumOfTerms(int64_t sum) {
-    const int64_t positive = sum < 0 ? 0 : sum;
-    return static_cast<int32_t>(std::min<int64_t>(positive, std::numeric_limits<int32_t>::max()));
+    return Saturate(std::max<int64_t>(sum, 0));
 }
 
 int32_t SumTerms(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc, SpellTermFunc term) {
