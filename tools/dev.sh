@@ -41,7 +41,7 @@ jobs=${VD_JOBS:-$(nproc 2>/dev/null || echo 4)}
 case "${1:-}" in
     run)
         install_missing
-        cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DVD_BUILD_TESTS=OFF
+        cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DVD_LTO=ON -DVD_BUILD_TESTS=OFF
         cmake --build "$top/build/release" -j"$jobs"
         exec "$top/build/release/app/vendaria" --data "$top/data" --headless --map "$top/data/maps/rb.hmx" \
             --days 7 --save "$top/build/release/rb.hsx"
