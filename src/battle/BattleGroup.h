@@ -291,16 +291,18 @@ public:
     std::vector<iShootEntry>& ShootEntries() { return m_shootEntries; }
     const std::vector<iShootEntry>& ShootEntries() const { return m_shootEntries; }
 
-    // Grows whenever what orders the group's turns may have changed: its speed, row,
-    // life, spells, blindness or waiting (any hand-out of its skills or spells for
-    // writing counts). The turn order is asked for at every act and rebuilt only
-    // when a serial moved.
-    uint32_t OrderSerial() const { return m_orderSerial; }
-    // Where the serial lives, for a watcher that reads it at every act.
-    const uint32_t* OrderSerialAt() const { return &m_orderSerial; }
+    // Grows whenever what orders a watched group's turns may have changed: its speed,
+    // row, life, spells, blindness or waiting (any hand-out of its skills or spells for
+    // writing counts). One epoch for the thread's groups: the turn order is asked for
+    // at every act and rebuilt only when the epoch moved, which one compare tells.
+    static uint32_t OrderEpoch() { return s_orderEpoch; }
+    // The turn order holds the group in so many entries of its lists; a group it holds
+    // in none (one that has acted this round) moves no epoch.
+    void AddOrderWatch(int32_t entries) { m_orderWatches += entries; }
 
 private:
-    void Touch() { ++m_orderSerial; }
+    void Touch() { s_orderEpoch += m_orderWatches != 0 ? 1u : 0u; }
+    static inline thread_local uint32_t s_orderEpoch = 0;
     // CalcDamage in two parts: the attack against defence factor, then the damage of a
     // base amount with it.
     float DamageFactor(const iBattleGroup* target, bool ranged) const;
@@ -355,5 +357,5 @@ private:
     std::vector<iMeleeEntry> m_meleeEntries;
     std::vector<iMeleeEntry> m_potTargets;
     std::vector<iShootEntry> m_shootEntries;
-    uint32_t m_orderSerial = 0;
+    int32_t m_orderWatches = 0;
 };

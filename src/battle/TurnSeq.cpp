@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* kLogGroup = "battle_engine";
 
-// The serial of the watch entries that stand for no group: it never moves, and adds 0
-// to both sums.
-const uint32_t kUnwatched = 0;
-
 // The unit of a creature group, told by its kind, which no other class of unit has: no
 // virtual call at every turn. Null for any other unit.
 iBattleUnit_CreatGroup* GroupUnitOf(iBattleUnit* unit) {
@@ -147,14 +143,16 @@ void iTurnSeq::Reserve(size_t units) {
     for (Ordered& waiting : m_waiting) waiting.reserve(units);
     m_stay.reserve(units);
     m_groupUnits.reserve(units);
-    m_watched.reserve(units * static_cast<size_t>(kept) + kWatchBlock);
 }
 
 void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, const iCastleFort* fort) {
     m_stale = true;
     for (int32_t r = 0; r < ROUNDS; ++r) {
-        m_ordered[r][0].clear();
-        m_ordered[r][1].clear();
+        for (Ordered& ordered : m_ordered[r]) {
+            for (const Ranked& entry : ordered) Unwatch(entry.unit);
+            ordered.clear();
+        }
+        for (GroupUnit unit : m_unable[r]) Unwatch(unit);
         m_unable[r].clear();
     }
     // The groups, a few summoned ones, the towers and the catapult.
@@ -165,6 +163,7 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
             for (size_t i = 0; i < army->Count(); ++i) {
                 iBattleGroup* group = army->At(i);
                 GroupUnit unit = UnitOf(group);
+                Watch(unit);
                 if (CanActIn(group, r))
                     Insert(m_ordered[r][SideOf(group)], unit, SortKey(group));
                 else
@@ -222,34 +221,15 @@ void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vec
 }
 
 bool iTurnSeq::Untouched() const {
-    // A sum rather than a test per group, in blocks of a fixed size: no branch that
-    // depends on the serials, and one loop branch a block.
-    uint64_t now = 0;
-    const Watched* watched = m_watched.data();
-    for (size_t i = 0; i < m_watched.size(); i += kWatchBlock)
-        for (size_t k = 0; k < kWatchBlock; ++k) now += *watched[i + k].serial;
-    return now == m_watchedSum;
+    return iBattleGroup::OrderEpoch() == m_builtEpoch;
 }
 
-void iTurnSeq::Watch(const iBattleGroup* group) {
-    const uint32_t* serial = group->OrderSerialAt();
-    m_watched.push_back(Watched{serial, *serial});
-    m_watchedSum += *serial;
+void iTurnSeq::Watch(GroupUnit unit) {
+    unit->GetCreatGroup()->AddOrderWatch(1);
 }
 
-void iTurnSeq::Watch(const Ordered& ordered) {
-    for (const Ranked& entry : ordered) Watch(GroupOf(entry.unit));
-}
-
-void iTurnSeq::Unwatch(const iBattleGroup* group) {
-    const uint32_t* serial = group->OrderSerialAt();
-    for (Watched& watched : m_watched) {
-        if (watched.serial == serial) {
-            m_watchedSum -= watched.recorded;
-            watched = Watched{&kUnwatched, 0};
-            return;
-        }
-    }
+void iTurnSeq::Unwatch(GroupUnit unit) {
+    unit->GetCreatGroup()->AddOrderWatch(-1);
 }
 
 void iTurnSeq::UpdateSequence(uint32_t flags) {
@@ -298,14 +278,7 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
     m_stepped = false;
     m_builtFlags = flags;
     m_builtKept = kept;
-    m_watched.clear();
-    m_watchedSum = 0;
-    for (int32_t r = 0; r < kept; ++r) {
-        for (const Ordered& ordered : m_ordered[r]) Watch(ordered);
-        for (GroupUnit unit : m_unable[r]) Watch(GroupOf(unit));
-    }
-    for (const Ordered& waiting : m_waiting) Watch(waiting);
-    while (m_watched.size() % kWatchBlock != 0) m_watched.push_back(Watched{&kUnwatched, 0});
+    m_builtEpoch = iBattleGroup::OrderEpoch();
 }
 
 void iTurnSeq::MergeAll(int32_t kept) {
@@ -363,7 +336,7 @@ bool iTurnSeq::StepSequence() {
         const Removal removal = waited ? Remove(m_waiting[side], unitGroup) : Remove(m_ordered[0][side], unitGroup);
         // A group told to wait behind the order's back stays in the list it was in.
         if (removal != Removal::NONE)
-            Unwatch(group);
+            Unwatch(unitGroup);
         else
             m_stale = true;
         // The waiting are merged after every other group: a waiting unit came first only
@@ -414,6 +387,7 @@ iBattleUnit* iTurnSeq::Wait() {
     // inserted in its place.
     const bool settled = !m_stale && m_builtFlags == 3 && Untouched() && CanActIn(group, 0);
     Insert(m_waiting[SideOf(group)], unitGroup, WaitKey(group));
+    Watch(unitGroup);
     m_stale = true;
     UpdateSequence(0);
     if (settled) m_builtFlags = 3;
@@ -431,7 +405,10 @@ void iTurnSeq::AddNewGroup(iBattleGroup* group) {
     if (!group) return;
     const int32_t kept = KeptRounds();
     GroupUnit unit = UnitOf(group);
-    for (int32_t r = 0; r < kept; ++r) Insert(m_ordered[r][SideOf(group)], unit, SortKey(group));
+    for (int32_t r = 0; r < kept; ++r) {
+        Insert(m_ordered[r][SideOf(group)], unit, SortKey(group));
+        Watch(unit);
+    }
     m_stale = true;
     UpdateSequence(0);
 }

@@ -51,7 +51,7 @@ public:
     // back the groups that can act again. A rebuild with no flag the last one lacked,
     // when neither the order's own lists nor any of their groups' speeds, rows, waiting
     // or ability to act have changed since, would make the same order: it is skipped.
-    // The groups' order serials tell that none of them changed.
+    // The groups' order epoch tells that none of them changed.
     void UpdateSequence(uint32_t flags);
     // The same rebuild, made whatever has changed.
     void RebuildSequence(uint32_t flags);
@@ -113,12 +113,12 @@ private:
     // The kept rounds' sequences from the lists as they are, with the siege units.
     void MergeAll(int32_t kept);
     void DropCurUnit();
-    // Whether no group of the lists has changed its order serial since the last rebuild.
+    // Whether no group of the lists has changed since the last rebuild.
     bool Untouched() const;
-    void Watch(const Ordered& ordered);
-    void Watch(const iBattleGroup* group);
-    // Forgets one entry of the group, which has left a list.
-    void Unwatch(const iBattleGroup* group);
+    // Every entry of the lists, whatever its round, counts as a watch of its group, so
+    // that a change of the group moves the groups' order epoch.
+    static void Watch(GroupUnit unit);
+    static void Unwatch(GroupUnit unit);
     // Room for every group of the armies and the fort's units, so that the rebuilds at
     // every act allocate nothing.
     void Reserve(size_t units);
@@ -153,17 +153,6 @@ private:
     bool m_stepped = false;
     uint32_t m_builtFlags = 0;
     int32_t m_builtKept = 0;
-    // Every group of the lists: where its order serial lives, and the serial at the last
-    // rebuild. A group out of the lists leaves its entry to a serial that never moves, so
-    // that the check at every act runs the same number of times between two rebuilds.
-    struct Watched {
-        const uint32_t* serial;
-        uint32_t recorded;
-    };
-    // Whole blocks of entries, the last filled up with entries of no group.
-    static constexpr size_t kWatchBlock = 4;
-    std::vector<Watched> m_watched;
-    // The recorded serials added up. Serials only ever grow: the present ones add up to
-    // this sum exactly when none has moved, which one comparison tells.
-    uint64_t m_watchedSum = 0;
+    // The groups' order epoch at the last rebuild.
+    uint32_t m_builtEpoch = 0;
 };

@@ -2,6 +2,7 @@
 // summoned groups, the turn strip and the siege units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,80 @@ TEST_F(TurnSeqTest, AGroupToldToWaitBehindTheOrdersBackIsStillWatchedOnceItsTurn
     rebuilt.RebuildSequence(3);
 
     same();
+}
+
+TEST_F(TurnSeqTest, OnlyAGroupStillToActMovesTheOrderEpoch) {
+    // A group that has acted this round is out of every list: its moves must not force
+    // rebuilds, while a change of any group still to act, waiting or unable to act must,
+    // and of every group while the later rounds are kept. Over several rounds, so that
+    // the watches the lists keep neither pile up nor run out.
+    const iCombatSpell* blind = DynamicCast<iCombatSpell>(ItemMgr().SpellMgr().Spell(MSP_BLIND));
+    ASSERT_NE(blind, nullptr);
+    struct Change {
+        const char* name;
+        void (*apply)(iBattleGroup&, const iCombatSpell*);
+    };
+    const Change changes[] = {
+        {"row",
+         [](iBattleGroup& g, const iCombatSpell*) {
+             g.Place({g.Pos().x, (g.Pos().y + 1) % BATTLE_FIELD_H});
+         }},
+        {"skills", [](iBattleGroup& g, const iCombatSpell*) { g.FurtSkills()[FSK_SPEED] += 0; }},
+        {"spell", [](iBattleGroup& g, const iCombatSpell* spell) { g.AddSpell(spell, 0, 0); }},
+        {"spell gone", [](iBattleGroup& g, const iCombatSpell*) { g.RemoveSpell(MSP_BLIND); }},
+        {"blindness", [](iBattleGroup& g, const iCombatSpell*) { g.SetBlinded(g.IsBlinded()); }},
+        {"death", [](iBattleGroup& g, const iCombatSpell*) { g.SetState(iBattleGroup::ST_DEAD); }},
+        {"life", [](iBattleGroup& g, const iCombatSpell*) { g.SetState(iBattleGroup::ST_IDLE); }},
+    };
+    for (const bool laterRounds : {false, true}) {
+        SCOPED_TRACE(laterRounds ? "five rounds kept" : "the current round kept");
+        driver.laterRounds = laterRounds;
+        // Armies of their own: the groups of one order only.
+        iBattleArmy att{&driver};
+        iBattleArmy def{&driver};
+        Field(att, sideA, {{CREAT_PIKEMAN, 1}, {CREAT_PEASANT, 3}, {CREAT_MONK, 5}});
+        Field(def, sideB, {{CREAT_ARCHER, 0}, {CREAT_MONK, 4}});
+        std::vector<iBattleGroup*> all;
+        for (iBattleArmy* army : {&att, &def})
+            for (size_t i = 0; i < army->Count(); ++i) all.push_back(army->At(i));
+        // The fastest group waits in every round and comes back at its end.
+        iBattleGroup* waiter = att.At(0);
+        iTurnSeq order{&driver};
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            for (iBattleGroup* g : all) {
+                g->NewRound();
+                g->SetMoraleRoll(iBattleGroup::MLM_NONE);
+            }
+            order.NewRoundSequence(att, def, nullptr);
+            std::vector<iBattleGroup*> pending = all;
+            size_t turns = 0;
+            for (iBattleUnit* unit = order.CurUnit(); unit;) {
+                ++turns;
+                iBattleGroup* current = GroupOf(unit);
+                std::erase(pending, current);
+                for (iBattleGroup* g : all) {
+                    const bool watched = laterRounds || std::find(pending.begin(), pending.end(), g) != pending.end();
+                    for (const Change& change : changes) {
+                        SCOPED_TRACE(change.name);
+                        const uint32_t before = iBattleGroup::OrderEpoch();
+                        change.apply(*g, blind);
+                        EXPECT_EQ(iBattleGroup::OrderEpoch() != before, watched);
+                    }
+                    g->SetMoraleRoll(iBattleGroup::MLM_NONE);
+                }
+                order.UpdateSequence(3);
+                if (current == waiter && !waiter->Waited()) {
+                    waiter->Wait();
+                    pending.push_back(waiter);
+                    unit = order.Wait();
+                } else {
+                    unit = order.NextGroup();
+                }
+            }
+            EXPECT_EQ(turns, all.size() + 1);
+        }
+    }
 }
 
 TEST_F(TurnSeqTest, GoodMoraleActsTwiceWithoutAStripEntry) {
