@@ -59,7 +59,8 @@ void iBattleCommands::RunActs() {
     m_host.StepAction();
 }
 
-void iBattleCommands::AppendSteps(iBattleGroup& group, const iBattlePath& path, iBattleActList& list) {
+uint32_t iBattleCommands::AppendSteps(iBattleGroup& group, const iBattlePath& path, iBattleActList& list) {
+    uint32_t turns = 0;
     for (const iBattlePathStep& step : path) {
         switch (step.kind) {
             case iBattlePathStep::BEGIN_MOVING:
@@ -67,6 +68,7 @@ void iBattleCommands::AppendSteps(iBattleGroup& group, const iBattlePath& path, 
                 break;
             case iBattlePathStep::ROTATE:
                 Append<iBattleAct_Rotate>(list, &group);
+                ++turns;
                 break;
             case iBattlePathStep::MOVE:
                 Append<iBattleAct_Move>(list, &group, step.cell);
@@ -76,20 +78,22 @@ void iBattleCommands::AppendSteps(iBattleGroup& group, const iBattlePath& path, 
                 break;
         }
     }
+    return turns;
 }
 
-bool iBattleCommands::AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list) {
+bool iBattleCommands::AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list,
+                                 uint32_t& turns) {
     m_path.clear();
     if (!iBattlePF(&group).MakePath(dest, facing, m_path)) return false;
-    AppendSteps(group, m_path, list);
+    turns += AppendSteps(group, m_path, list);
     return true;
 }
 
 bool iBattleCommands::AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing,
-                                   iBattleActList& list) {
+                                   iBattleActList& list, uint32_t& turns) {
     m_path.clear();
     if (!iBattlePF(&group).MakeDirectPath(from, to, facing, m_path)) return false;
-    AppendSteps(group, m_path, list);
+    turns += AppendSteps(group, m_path, list);
     return true;
 }
 
@@ -100,13 +104,6 @@ std::unique_ptr<iBattleAct> iBattleCommands::NewMoatDamage(iBattleGroup* group) 
 
 void iBattleCommands::TurnBack(iBattleGroup* group, iBattleActList& list) {
     if (list.CountRotates(group) % 2 != 0) Append<iBattleAct_Rotate>(list, group);
-}
-
-void iBattleCommands::TurnBack(iBattleGroup* first, iBattleGroup* second, iBattleActList& list) {
-    // One count for both: the first one's turn back is none of the second's.
-    const auto [firstTurns, secondTurns] = list.CountRotates(first, second);
-    if (firstTurns % 2 != 0) Append<iBattleAct_Rotate>(list, first);
-    if (secondTurns % 2 != 0) Append<iBattleAct_Rotate>(list, second);
 }
 
 // Move -------------------------------------------------------------------------------
@@ -136,11 +133,13 @@ void iBattleCommands::Move(const iPoint& cell, uint8_t facing) {
 
     const uint8_t own = uint8_t(group->Facing() & 1);
     const uint8_t wanted = facing != 0 ? 1 : 0;
+    // The turns a move queues need no counting: nothing turns the stack back.
+    uint32_t turns = 0;
     switch (TransportOf(*group)) {
         case TRANS_WALK:
             // The walk ends facing the given way; turning back after it keeps the facing
             // the stack had. No walk, no turn.
-            if (AppendWalk(*group, cell, wanted, acts) && own != wanted) Append<iBattleAct_Rotate>(acts, group);
+            if (AppendWalk(*group, cell, wanted, acts, turns) && own != wanted) Append<iBattleAct_Rotate>(acts, group);
             break;
         case TRANS_FLY: {
             const uint8_t orient = BattleCellsOrient(group->Pos(), cell, own);
@@ -152,7 +151,7 @@ void iBattleCommands::Move(const iPoint& cell, uint8_t facing) {
                 if (orient != own && group->CanMove(cell.x - t, cell.y)) shift = -t;
                 dest.x = group->CanMove(cell.x + shift + t, cell.y) ? cell.x + shift : cell.x + shift - t;
             }
-            AppendFlight(*group, group->Pos(), dest, own, acts);
+            AppendFlight(*group, group->Pos(), dest, own, acts, turns);
             break;
         }
         default:
@@ -170,14 +169,8 @@ void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
     iBattleActList& acts = m_host.Acts();
     iBattleGroup* attacker = CurrentGroup();
     iBattleGroup* target = FindGroup(cell, false);
-    if (attacker == nullptr || target == nullptr || target == attacker || dir < 0 || dir >= MDIR_COUNT) {
-        LOG_WARN(kLogGroup, "no strike at %d,%d from direction %d: %s", cell.x, cell.y, dir,
-                 attacker == nullptr  ? "no creature group strikes"
-                 : target == nullptr  ? "no living group stands there"
-                 : target == attacker ? "the group would strike itself"
-                                      : "no such direction");
-        acts.Clear();
-        RunActs();
+    if (attacker == nullptr || target == nullptr || target == attacker || dir < 0 || dir >= MDIR_COUNT) [[unlikely]] {
+        RefuseMelee(attacker, target, cell, dir);
         return;
     }
     const iPoint start = attacker->Pos();
@@ -187,6 +180,10 @@ void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
     attacker->GetMeleePosition(target, cell, dir, pos, face);
     const iPoint firstPos = pos;
     acts.Clear();
+    // The turns queued for each, counted as they are queued: the list starts empty, so
+    // these are all it holds when both turn back.
+    uint32_t attackerTurns = 0;
+    uint32_t targetTurns = 0;
 
     // Approach.
     switch (TransportOf(*attacker)) {
@@ -197,21 +194,27 @@ void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
             const bool oneCell = attacker->Size() == 1;
             const bool twoCell = attacker->Size() == 2;
             if (oneCell && pos == start) {
-                if (own != face) Append<iBattleAct_Rotate>(acts, attacker);
+                if (own != face) {
+                    Append<iBattleAct_Rotate>(acts, attacker);
+                    attackerTurns = 1;
+                }
             } else if (twoCell && pos == iPoint{start.x + TAIL_OFFSET[own], start.y}) {
                 Append<iBattleAct_Rotate>(acts, attacker);
+                attackerTurns = 1;
             } else if (!twoCell || pos != start) {
-                AppendWalk(*attacker, pos, face, acts);
+                AppendWalk(*attacker, pos, face, acts, attackerTurns);
             }
             break;
         }
         case TRANS_FLY: {
             const uint8_t orient = BattleCellsOrient(start, pos, own);
             if (attacker->Size() == 2 && face != orient) pos.x += TAIL_OFFSET[face & 1];
-            if (!attacker->IsGroupCell(pos))
-                AppendFlight(*attacker, start, pos, face, acts);
-            else if (own != face)
+            if (!attacker->IsGroupCell(pos)) {
+                AppendFlight(*attacker, start, pos, face, acts, attackerTurns);
+            } else if (own != face) {
                 Append<iBattleAct_Rotate>(acts, attacker);
+                attackerTurns = 1;
+            }
             break;
         }
         default:
@@ -219,7 +222,10 @@ void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
     }
 
     // A target showing its back turns to face the attacker first.
-    if ((target->Facing() & 1) == face) Append<iBattleAct_Rotate>(acts, target);
+    if ((target->Facing() & 1) == face) {
+        Append<iBattleAct_Rotate>(acts, target);
+        targetTurns = 1;
+    }
 
     MakeMeleeSequence(attacker, target, cell, 1, uint16_t(dir), false, acts, pos);
 
@@ -236,25 +242,43 @@ void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
         MakeMeleeSequence(attacker, target, cell, 1, uint16_t(dir), false, acts, pos);
     }
 
-    TurnBack(target, attacker, acts);
+    // Both turn back, the target first.
+    if (targetTurns % 2 != 0) Append<iBattleAct_Rotate>(acts, target);
+    if (attackerTurns % 2 != 0) Append<iBattleAct_Rotate>(acts, attacker);
     Append<iBattleAct_Delay>(acts);
 
-    if (attacker->HasPerk(CPERK_RETURN) && TransportOf(*attacker) == TRANS_FLY) {
-        iPoint back = start;
-        const uint8_t orient = BattleCellsOrient(firstPos, start, own);
-        if (attacker->Size() == 2 && face != orient) back.x = start.x + TAIL_OFFSET[face & 1];
-        iBattleActList flight;
-        if (firstPos == back) {
-            if (own != face) Append<iBattleAct_Rotate>(flight, attacker);
-        } else {
-            AppendFlight(*attacker, firstPos, back, uint8_t(1 - orient), flight);
-        }
-        acts.Append(flight);
-    }
+    if (attacker->HasPerk(CPERK_RETURN) && TransportOf(*attacker) == TRANS_FLY)
+        FlyBack(*attacker, firstPos, start, own, face);
 
     ProcessMoat(attacker);
     if (attacker->MoraleRoll() == iBattleGroup::MLM_POSITIVE) Append<iBattleAct_GoodMorale>(acts, attacker);
     RunActs();
+}
+
+void iBattleCommands::RefuseMelee(const iBattleGroup* attacker, const iBattleGroup* target, const iPoint& cell,
+                                  int32_t dir) {
+    LOG_WARN(kLogGroup, "no strike at %d,%d from direction %d: %s", cell.x, cell.y, dir,
+             attacker == nullptr  ? "no creature group strikes"
+             : target == nullptr  ? "no living group stands there"
+             : target == attacker ? "the group would strike itself"
+                                  : "no such direction");
+    m_host.Acts().Clear();
+    RunActs();
+}
+
+void iBattleCommands::FlyBack(iBattleGroup& attacker, const iPoint& from, const iPoint& start, uint8_t own,
+                              uint8_t face) {
+    iPoint back = start;
+    const uint8_t orient = BattleCellsOrient(from, start, own);
+    if (attacker.Size() == 2 && face != orient) back.x = start.x + TAIL_OFFSET[face & 1];
+    iBattleActList flight;
+    if (from == back) {
+        if (own != face) Append<iBattleAct_Rotate>(flight, &attacker);
+    } else {
+        uint32_t turns = 0;
+        AppendFlight(attacker, from, back, uint8_t(1 - orient), flight, turns);
+    }
+    m_host.Acts().Append(flight);
 }
 
 void iBattleCommands::MakeMeleeSequence(iBattleGroup* attacker, iBattleGroup* target, const iPoint& cell,

@@ -112,17 +112,22 @@ public:
                                              bool raisesUndead) const;
 
 private:
-    // The path of a walker or the flight of a flier as acts at the back of the list;
-    // false, queuing nothing, when none could be made.
-    bool AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list);
-    bool AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing, iBattleActList& list);
-    // Each movement step becomes the act that animates it.
-    static void AppendSteps(iBattleGroup& group, const iBattlePath& path, iBattleActList& list);
+    // The path of a walker or the flight of a flier as acts at the back of the list,
+    // adding the turns queued to turns; false, queuing nothing, when none could be made.
+    bool AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list, uint32_t& turns);
+    bool AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing, iBattleActList& list,
+                      uint32_t& turns);
+    // Each movement step becomes the act that animates it. Returns the turns queued.
+    static uint32_t AppendSteps(iBattleGroup& group, const iBattlePath& path, iBattleActList& list);
+    // The rare ends of a strike, out of its way: a refused command, and the flight
+    // back of a returning flier, from where it struck to start, where it faced own.
+    [[gnu::cold, gnu::noinline]] void RefuseMelee(const iBattleGroup* attacker, const iBattleGroup* target,
+                                                  const iPoint& cell, int32_t dir);
+    [[gnu::noinline]] void FlyBack(iBattleGroup& attacker, const iPoint& from, const iPoint& start, uint8_t own,
+                                   uint8_t face);
     std::unique_ptr<iBattleAct> NewMoatDamage(iBattleGroup* group);
     // Turns the group back when the list turns it an odd number of times.
     static void TurnBack(iBattleGroup* group, iBattleActList& list);
-    // The same for two different groups, the first one's turn queued first.
-    static void TurnBack(iBattleGroup* first, iBattleGroup* second, iBattleActList& list);
     // Starts the loop on what was queued; a list with nothing in it gets a pause first,
     // so that the turn passes when it has run.
     void RunActs();
