@@ -1,6 +1,7 @@
 #include "battle/BattleEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "battle/BattleAct.h"
@@ -105,6 +106,8 @@ iBattleEngine::~iBattleEngine() = default;
 // ---- Placement -------------------------------------------------------------------------
 
 bool iBattleEngine::BeginBattle(const iBattleInfo& info) {
+    static std::atomic<uint32_t> battles{0};
+    m_battleSerial = ++battles;
     m_info = info;
     iBattleMember* assaulter = m_info.assaulter;
     iBattleMember* defender = m_info.defender;

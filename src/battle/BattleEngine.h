@@ -168,6 +168,10 @@ public:
     // Grows by one each time a unit is announced, so that a caller can tell whether a
     // command passed the turn (announcing the next unit, perhaps the same one again).
     uint32_t TurnSerial() const { return m_turnSerial; }
+    // Names the battle BeginBattle began, unlike any other battle of the process (0
+    // before one began): what a caller keeps of a battle's fixed parts (its heroes'
+    // books, skills and artifacts) stays good while it is the same.
+    uint32_t BattleSerial() const { return m_battleSerial; }
 
     // ---- What the commands use (iBattleCommandHost).
     iBattleUnit* CurUnit() override;
@@ -215,4 +219,5 @@ private:
     iBattleCommands m_commands{*this};
     bool m_over = false;
     uint32_t m_turnSerial = 0;
+    uint32_t m_battleSerial = 0;
 };

@@ -179,30 +179,42 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
 // Every class valued per target has one, so an area's many covers add up the parts of
 // the few stacks on the field instead of valuing each cover's list anew. The spell is
 // taken as its kind once per list, not once per target.
-struct Terms {
-    explicit Terms(const BattleStateDesc& d) : desc(d) {
-        // Only the kind the class's term reads.
-        switch (d.spell ? d.spell->Class() : SPC_COUNT) {
-            case SPC_DAMAGE:
-                damage = dynamic_cast<const iSpell_Damage*>(d.spell);
-                if (damage && d.magic) casterDamage = damage->CasterDamage(*d.magic);
-                break;
-            case SPC_RESURRECT:
-                resurrect = dynamic_cast<const iSpell_Resurrect*>(d.spell);
-                break;
-            case SPC_CURE:
-                cure = dynamic_cast<const iSpell_Cure*>(d.spell);
-                break;
-            default:
-                break;
-        }
-    }
-
-    const BattleStateDesc& desc;
+struct SpellTerms {
     const iSpell_Damage* damage = nullptr;
     int64_t casterDamage = 0;  // with the context's casting
     const iSpell_Resurrect* resurrect = nullptr;
     const iSpell_Cure* cure = nullptr;
+    int32_t healing = 0;  // a resurrection's or a cure's, with the context's casting
+
+    // Only the kind the class's term reads.
+    static SpellTerms Of(const BattleStateDesc& d) {
+        SpellTerms t;
+        switch (d.spell ? d.spell->Class() : SPC_COUNT) {
+            case SPC_DAMAGE:
+                t.damage = AsKind<iSpell_Damage>(d.spell);
+                if (t.damage && d.magic) t.casterDamage = t.damage->CasterDamage(*d.magic);
+                break;
+            case SPC_RESURRECT:
+                t.resurrect = AsKind<iSpell_Resurrect>(d.spell);
+                if (t.resurrect && d.magic) t.healing = t.resurrect->HitPoints(*d.magic);
+                break;
+            case SPC_CURE:
+                t.cure = AsKind<iSpell_Cure>(d.spell);
+                if (t.cure && d.magic) t.healing = t.cure->HitPoints(*d.magic);
+                break;
+            default:
+                break;
+        }
+        return t;
+    }
+};
+
+struct Terms : SpellTerms {
+    explicit Terms(const BattleStateDesc& d) : SpellTerms(Of(d)), desc(d) {}
+    // With what was taken of the spell and the context's casting before.
+    Terms(const BattleStateDesc& d, const SpellTerms& taken) : SpellTerms(taken), desc(d) {}
+
+    const BattleStateDesc& desc;
 };
 
 using SpellTermFunc = int64_t (*)(const iBattleGroup& group, const Terms& terms);
@@ -253,8 +265,7 @@ int64_t ResurrectTerm(const iBattleGroup& group, const Terms& terms) {
     const iSpell_Resurrect* spell = terms.resurrect;
     if (!spell || !group.CanResurrect()) return 0;
     const BattleStateDesc& desc = terms.desc;
-    const int64_t estimate =
-        std::max(0, desc.magic ? spell->HitPoints(*desc.magic) : spell->EstimateHitPoints(desc.hero));
+    const int64_t estimate = std::max(0, desc.magic ? terms.healing : spell->EstimateHitPoints(desc.hero));
     return std::min(MissingHitPoints(group), estimate);
 }
 
@@ -277,7 +288,7 @@ int64_t CureTermFor(const iBattleGroup& group, const Terms& terms, int32_t hitPo
     const iSpell_Cure* spell = terms.cure;
     if (!spell) return 0;
     const BattleStateDesc& desc = terms.desc;
-    const int64_t healing = desc.magic ? spell->HitPoints(*desc.magic) : spell->EstimateHitPoints(desc.hero);
+    const int64_t healing = desc.magic ? terms.healing : spell->EstimateHitPoints(desc.hero);
     const int64_t wound = int64_t{group.FullHitPoints()} - group.TopHitPoints();
     return 2 * std::min(healing, wound) + (hitPointsLeft & -int32_t{group.IsBlinded()});
 }
@@ -592,6 +603,90 @@ void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleS
     best.Offer(takenValue, desc.spell, taken, nullptr);
 }
 
+// One combat spell of a hero's book as the AI weighs it through a battle: what it reads
+// of the spell's tables and of the hero's skills and artifacts at the spell's school.
+struct PlannedSpell {
+    const iCombatSpell* spell;
+    iCasterMagic magic;
+    ProcessSpellValueFunc value;  // null: the AI does not cast it
+    SPELL_CLASS cls;
+    SPELL_TARGET_MODE mode;     // at the hero's level
+    iSpellTargetFilter filter;  // at the hero's level
+    uint8_t cost;               // at the hero's level
+    SpellTerms terms;
+};
+
+// The combat spells of a hero's book, in the book's order, for one battle: neither the
+// book nor the skills, artifacts and owner the casting reads change while a battle
+// runs, and every battle begun has a serial of its own.
+struct BookPlan {
+    uint32_t battle = 0;  // iBattleEngine::BattleSerial; 0 for none
+    const iHero* hero = nullptr;
+    std::vector<PlannedSpell> spells;
+};
+
+void TakePlan(BookPlan& plan, iHero& hero) {
+    plan.spells.clear();
+    // The hero's casting depends on the spell's school alone.
+    iCasterMagic schools[MSCH_COUNT];
+    bool schoolTaken[MSCH_COUNT] = {};
+    const iSpellBook& book = hero.SpellBook();
+    for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
+        const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
+        if (!spell) continue;
+        const MAGIC_SPELL id = spell->Id();
+        const int32_t school = id >= 0 && id < MSP_COUNT ? SPELL_DESCRIPTORS[id].school : -1;
+        PlannedSpell planned{};
+        planned.spell = spell;
+        if (school >= 0 && school < MSCH_COUNT) {
+            if (!schoolTaken[school]) schools[school] = CasterMagicOf(&hero, id);
+            schoolTaken[school] = true;
+            planned.magic = schools[school];
+        } else {
+            planned.magic = CasterMagicOf(&hero, id);
+        }
+        const MAGIC_SCHOOL_LEVEL level = planned.magic.level;
+        planned.cost = iBaseSpell::GetSpellCostAt(id, level);
+        planned.value = GetProcessSpellValueFunc(spell);
+        planned.cls = spell->Class();
+        planned.mode = spell->TargetMode(level);
+        planned.filter = spell->TargetFilter(level);
+        BattleStateDesc desc;
+        desc.hero = &hero;
+        desc.spell = spell;
+        desc.magic = &planned.magic;
+        planned.terms = SpellTerms::Of(desc);
+        plan.spells.push_back(planned);
+    }
+}
+
+// The hero's plan for the engine's battle, taken at the hero's first choice in it.
+const BookPlan& PlanFor(const iBattleEngine& engine, iHero& hero) {
+    // One hero a side.
+    static thread_local BookPlan plans[2];
+    const uint32_t battle = engine.BattleSerial();
+    for (BookPlan& plan : plans)
+        if (battle != 0 && plan.battle == battle && plan.hero == &hero) return plan;
+    BookPlan& plan = battle != 0 && plans[0].battle == battle ? plans[1] : plans[0];
+    TakePlan(plan, hero);
+    plan.battle = battle;
+    plan.hero = &hero;
+    return plan;
+}
+
+// Whether a hero of the engine's battle wears a negation sphere, taken once a battle:
+// artifacts are not put on or taken off while it runs.
+bool Negated(const iBattleEngine& engine) {
+    static thread_local uint32_t battle = 0;
+    static thread_local bool negated = false;
+    const uint32_t serial = engine.BattleSerial();
+    if (serial == 0 || serial != battle) {
+        negated = engine.Info().HasArtInBattle(ARTT_NEGSPHERE) != nullptr;
+        battle = serial;
+    }
+    return negated;
+}
+
 // The turn's choice over the hero's book, and the cast.
 [[gnu::noinline]] bool ChooseAndCast(iBattleEngine& engine, iBattleMember& member, iHero& hero,
                                      const iBattleGroup& current, bool debug) {
@@ -603,33 +698,15 @@ void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleS
     Roster& roster = TurnRoster();
     bool rosterTaken = false;
 
-    // The hero's casting depends on the spell's school alone: each school's is taken
-    // once a turn, for the cost and for every target's estimate.
-    iCasterMagic schools[MSCH_COUNT];
-    bool schoolTaken[MSCH_COUNT] = {};
     Choice best;
-    const iSpellBook& book = hero.SpellBook();
-    for (uint32_t idx = 0; idx < book.SpellsCount(); ++idx) {
-        const auto* spell = DynamicCast<iCombatSpell>(book.SpellByIdx(idx));
-        if (!spell) continue;
+    for (const PlannedSpell& planned : PlanFor(engine, hero).spells) {
+        const iCombatSpell* spell = planned.spell;
         if (debug) NoteSpell(*spell);
-        const MAGIC_SPELL id = spell->Id();
-        const int32_t school = id >= 0 && id < MSP_COUNT ? SPELL_DESCRIPTORS[id].school : -1;
-        iCasterMagic unschooled;
-        iCasterMagic* magic = &unschooled;
-        if (school >= 0 && school < MSCH_COUNT) {
-            magic = &schools[school];
-            if (!schoolTaken[school]) *magic = CasterMagicOf(&hero, id);
-            schoolTaken[school] = true;
-        } else {
-            unschooled = CasterMagicOf(&hero, id);
-        }
-        const MAGIC_SCHOOL_LEVEL level = magic->level;
-        if (hero.ManaPts() < iBaseSpell::GetSpellCostAt(id, level)) {
+        if (hero.ManaPts() < planned.cost) {
             if (debug) Note("Not enough mana points!\r\n");
             continue;
         }
-        const ProcessSpellValueFunc value = GetProcessSpellValueFunc(spell);
+        const ProcessSpellValueFunc value = planned.value;
         if (!value) {
             if (debug) Note("This spell isn't supported by AI!\r\n");
             continue;
@@ -643,15 +720,16 @@ void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleS
             powersTaken = true;
         }
         desc.spell = spell;
-        desc.magic = magic;
-        const SPELL_TARGET_MODE mode = spell->TargetMode(level);
+        desc.magic = &planned.magic;
+        const MAGIC_SCHOOL_LEVEL level = planned.magic.level;
+        const SPELL_TARGET_MODE mode = planned.mode;
         if (mode == STM_SUMMON) {
             best.Offer(value({}, desc), spell, cInvalidPoint, nullptr);
             continue;
         }
         const bool area = mode == STM_BALL_SET || mode == STM_BLAST_SET || mode == STM_RING_SET;
         if (!area && mode != STM_CREAT_GROUP && mode != STM_ALL) continue;
-        const SPELL_CLASS cls = spell->Class();
+        const SPELL_CLASS cls = planned.cls;
         if (mode == STM_ALL && !HasTerms(cls)) {
             std::vector<iBattleGroup*>& targets = Scratch(0);
             engine.SelectSpellTargets(spell, targets);
@@ -661,7 +739,7 @@ void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleS
         if (!rosterTaken) roster.Take(engine, member);
         rosterTaken = true;
         // CanCast's filter at the level of the hero the side casts with.
-        roster.TakeCastable(*spell, spell->TargetFilter(level));
+        roster.TakeCastable(*spell, planned.filter);
         const CoverTable* table = nullptr;
         if (area) {
             roster.TakeHits(current);
@@ -671,7 +749,7 @@ void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleS
             ValueWholeLists(roster, table, value, desc, debug, best);
             continue;
         }
-        roster.TakeParts(Terms(desc), cls);
+        roster.TakeParts(Terms(desc, planned.terms), cls);
         if (mode == STM_ALL) {
             int64_t sum = 0;
             for (const int64_t part : roster.parts) sum += part;
@@ -734,7 +812,7 @@ int32_t ProcessSpellValue_Resurrect(const std::vector<iBattleGroup*>& targets, c
 
 int32_t ProcessSpellValue_Summon(const std::vector<iBattleGroup*>& targets, const BattleStateDesc& desc) {
     (void)targets;
-    const auto* spell = dynamic_cast<const iSpell_Summon*>(desc.spell);
+    const auto* spell = AsKind<iSpell_Summon>(desc.spell);
     if (!spell) return 0;
     if (int64_t{desc.enemyPower} * 2 < desc.ownPower) return 0;
     const CREATURE_TYPE type = spell->CreatType();
@@ -768,7 +846,7 @@ bool ProcessSpellCastAI(iBattleEngine& engine) {
         if (debug) Note("No spell caster available!\r\n");
         return false;
     }
-    if (member->SpellCast() || engine.Info().HasArtInBattle(ARTT_NEGSPHERE)) return false;
+    if (member->SpellCast() || Negated(engine)) return false;
     const auto* stack = DynamicCast<iBattleUnit_CreatGroup>(unit);
     if (!stack) return false;
     return ChooseAndCast(engine, *member, *hero, *stack->GetCreatGroup(), debug);

@@ -89,6 +89,12 @@ public:
     explicit iCombatSpell(MAGIC_SPELL spell) : iBaseSpell(spell) {}
     ~iCombatSpell() override;
 
+    // The class of the kind the object was built as (iSpell_Damage: SPC_DAMAGE),
+    // SPC_COUNT for a plain combat spell: a caller that needs a kind's own operations
+    // tells it without a cast through the type tables. Unlike Class, it never follows
+    // a descriptor changed after the object was built.
+    SPELL_CLASS Kind() const { return m_kind; }
+
     // The target filter at the caster hero's school level, the group being friendly
     // when its side is the caster's, then the kind's own checks (AdmitsTarget). False
     // without a caster, its side or the group.
@@ -132,6 +138,9 @@ public:
     SPELL_TARGET_MODE TargetMode(MAGIC_SCHOOL_LEVEL level) const;
 
 protected:
+    // For a kind: its class.
+    iCombatSpell(MAGIC_SPELL spell, SPELL_CLASS kind) : iBaseSpell(spell), m_kind(kind) {}
+
     // The caster's school level in the spell's school (NONE without a hero).
     MAGIC_SCHOOL_LEVEL CasterLevel(const iBattleUnit_Hero* caster) const;
     // What a kind asks of a target beyond the descriptor's filter; the group has a side.
@@ -139,7 +148,17 @@ protected:
         (void)group;
         return true;
     }
+
+private:
+    SPELL_CLASS m_kind = SPC_COUNT;
 };
+
+// The spell as the kind T (a kind of Spells.h, with its kKind), null when it is another
+// kind or none: what dynamic_cast answers, from the kind the object was built as.
+template <class T>
+const T* AsKind(const iCombatSpell* spell) {
+    return spell && spell->Kind() == T::kKind ? static_cast<const T*>(spell) : nullptr;
+}
 
 // The target filter of a spell's descriptor at one school level, what CanBeCastOn
 // reads of the tables, taken once for a caller that asks of many groups.

@@ -1,8 +1,9 @@
 // The fourteen spell kinds, one per SPELL_CLASS. A kind adds behaviour only, never
 // state, and carries no type cookie of its own: it answers to its family's
-// (iCombatSpell or iOverlandSpell). A timed effect runs for the caster's POWER in
-// rounds and is renewed, never stacked, by a second cast (AddSpellToList); its
-// OnRemove takes back exactly what its Cast added.
+// (iCombatSpell or iOverlandSpell), and a combat kind names its class to its base
+// (Kind). A timed effect runs for the caster's POWER in rounds and is renewed, never
+// stacked, by a second cast (AddSpellToList); its OnRemove takes back exactly what its
+// Cast added.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@
 // SPELLDMG and a sphere, lowered by the target's resistance to the school.
 class iSpell_Damage : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_DAMAGE;
+    explicit iSpell_Damage(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     // "MSG_SPELL_DOES_DAMAGE" with the untargeted damage.
@@ -39,7 +41,8 @@ public:
 // caster level's second parameter is added to it.
 class iSpell_FurtSkill : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_FURTSKILL;
+    explicit iSpell_FurtSkill(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     void OnRemove(iBattleGroup* group, int32_t value) const override;
@@ -49,7 +52,8 @@ public:
 // its own entry, so the effect stacks.
 class iSpell_DisRay : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_DISRAY;
+    explicit iSpell_DisRay(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     void OnRemove(iBattleGroup* group, int32_t value) const override;
@@ -58,7 +62,8 @@ public:
 // SPELL_CLASS RESURRECT: brings back creatures, dead groups included.
 class iSpell_Resurrect : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_RESURRECT;
+    explicit iSpell_Resurrect(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     iWideString ActionText(iHero* hero) const override {
@@ -79,7 +84,8 @@ protected:
 // to the battle.
 class iSpell_Summon : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_SUMMON;
+    explicit iSpell_Summon(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
 
@@ -92,7 +98,8 @@ public:
 // SPELL_CLASS BLESS: replaces its opposite spell and sets the group's damage mode.
 class iSpell_Bless : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_BLESS;
+    explicit iSpell_Bless(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     void OnRemove(iBattleGroup* group, int32_t value) const override;
@@ -102,7 +109,8 @@ public:
 // back with the entry's strength until the spell ends or the group is hurt.
 class iSpell_Blind : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_BLIND;
+    explicit iSpell_Blind(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     void OnRemove(iBattleGroup* group, int32_t value) const override;
@@ -112,7 +120,8 @@ public:
 // damages the fortification, the spell itself does nothing.
 class iSpell_Earthquake : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_EARTHQUAKE;
+    explicit iSpell_Earthquake(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
 
@@ -123,7 +132,8 @@ protected:
 // SPELL_CLASS DISPEL: ends every spell on the group.
 class iSpell_Dispel : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_DISPEL;
+    explicit iSpell_Dispel(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
 
@@ -134,7 +144,8 @@ protected:
 // SPELL_CLASS CURE: ends the harmful spells and heals the wounded creature.
 class iSpell_Cure : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_CURE;
+    explicit iSpell_Cure(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
 
@@ -159,7 +170,8 @@ public:
 // levels of its entry's mask.
 class iSpell_Antimagic : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_ANTIMAGIC;
+    explicit iSpell_Antimagic(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     void OnRemove(iBattleGroup* group, int32_t value) const override;
@@ -168,7 +180,8 @@ public:
 // SPELL_CLASS PRAYER: raises attack, defence and speed together.
 class iSpell_Prayer : public iCombatSpell {
 public:
-    using iCombatSpell::iCombatSpell;
+    static constexpr SPELL_CLASS kKind = SPC_PRAYER;
+    explicit iSpell_Prayer(MAGIC_SPELL spell) : iCombatSpell(spell, kKind) {}
 
     bool Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) const override;
     void OnRemove(iBattleGroup* group, int32_t value) const override;

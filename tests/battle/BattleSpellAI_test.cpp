@@ -448,6 +448,52 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
     }
 }
 
+TEST_F(BattleSpellChoice, EachBattleWeighsTheBookAndTheSkillsTheHeroHasAsItBegins) {
+    // One hero through battles in a row, its book and skills changed between them: the
+    // magic arrow costs 5, 4 from the BASIC level on, and does 10 a point of POWER, so
+    // that one point aims it at the shooter and two at the peasants.
+    const Picture apart = {
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " A . . . . . P . . Q .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+    };
+    struct Case {
+        const char* name;
+        int level;
+        int power;
+        int32_t mana;
+        std::vector<MAGIC_SPELL> book;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"too dear without the school", MSL_NONE, 2, 4, {MSP_MAGICARROW}, ""},
+        {"cheaper with it", MSL_BASIC, 2, 4, {MSP_MAGICARROW}, "Cast 0 @6,4 >P"},
+        {"too dear again once it is lost", MSL_NONE, 2, 4, {MSP_MAGICARROW}, ""},
+        {"one point of power", MSL_EXPERT, 1, 100, {MSP_MAGICARROW}, "Cast 0 @9,4 >Q"},
+        {"two points", MSL_EXPERT, 2, 100, {MSP_MAGICARROW}, "Cast 0 @6,4 >P"},
+        {"a spell learnt", MSL_EXPERT, 2, 100, {MSP_COLDRAY, MSP_MAGICARROW}, "Cast 38 @6,4 >P"},
+        {"and forgotten", MSL_EXPERT, 1, 100, {MSP_MAGICARROW}, "Cast 0 @9,4 >Q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Skills(named, c.power, c.level);
+        named.SpellBook().Reset();
+        for (MAGIC_SPELL spell : c.book) named.SpellBook().Add(static_cast<uint16_t>(spell));
+        named.SetManaPts(c.mana);
+        ASSERT_TRUE(Begin({{CREAT_PIKEMAN, 1}}, {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}}, apart));
+        ASSERT_EQ(Current(), &A(0));
+        SeededRandom seeded(1);
+        EXPECT_EQ(ProcessSpellCastAI(Engine()), !c.expected.empty());
+        EXPECT_EQ(ActsText(), c.expected);
+    }
+}
+
 // The aim an area spell is given, found the long way: every centre's covers asked of
 // the engine, each cover's castable living groups valued as a list.
 iPoint AreaAimTheLongWay(iBattleEngine& engine, const iCombatSpell& spell, MAGIC_SCHOOL_LEVEL level,

@@ -117,4 +117,31 @@ TEST(SpellClasses, EveryClassKeepsTheSpellNumberItWasBuiltFor) {
     }
 }
 
+// Which of a few kinds the object is, as the type tables answer and as its Kind does.
+template <class T>
+void ExpectKindAnswersAsTheTypeTables(const iCombatSpell* spell, const std::string& name) {
+    EXPECT_EQ(AsKind<T>(spell), dynamic_cast<const T*>(spell)) << name << " as kind " << T::kKind;
+}
+
+TEST(SpellClasses, AKindTellsItselfAsTheTypeTablesDo) {
+    int kinds = 0;
+    for (const SpellCase& c : AllSpellClasses()) {
+        std::unique_ptr<iBaseSpell> made(c.make(MSP_FIREBALL));
+        const auto* spell = DynamicCast<iCombatSpell>(made.get());
+        if (!spell) continue;
+        ExpectKindAnswersAsTheTypeTables<iSpell_Damage>(spell, c.name);
+        ExpectKindAnswersAsTheTypeTables<iSpell_Resurrect>(spell, c.name);
+        ExpectKindAnswersAsTheTypeTables<iSpell_Summon>(spell, c.name);
+        ExpectKindAnswersAsTheTypeTables<iSpell_Blind>(spell, c.name);
+        ExpectKindAnswersAsTheTypeTables<iSpell_Dispel>(spell, c.name);
+        ExpectKindAnswersAsTheTypeTables<iSpell_Cure>(spell, c.name);
+        ExpectKindAnswersAsTheTypeTables<iSpell_Prayer>(spell, c.name);
+        kinds += spell->Kind() != SPC_COUNT;
+    }
+    // Every combat kind has a class of its own; the plain combat spell none.
+    EXPECT_EQ(kinds, 12);
+    EXPECT_EQ(iCombatSpell(MSP_FIREBALL).Kind(), SPC_COUNT);
+    EXPECT_EQ(AsKind<iSpell_Damage>(nullptr), nullptr);
+}
+
 }  // namespace
