@@ -55,6 +55,154 @@ void Settle(iBattleActTargets& targets) {
 
 iBattleAct::~iBattleAct() = default;
 
+// The act loop ------------------------------------------------------------------------
+//
+// The kinds below are nearly every act of a battle. Each is final, so that its own
+// BeginAct, EndAct and destructor are called by name.
+
+namespace {
+
+// The kinds whose life is their subject's: a group that has died makes them void.
+constexpr uint32_t kBySubject = 1u << iBattleAct::MOVE | 1u << iBattleAct::BEGIN_MOVING | 1u << iBattleAct::END_MOVING |
+                                1u << iBattleAct::ROTATE | 1u << iBattleAct::ATTACK | 1u << iBattleAct::SHOOT |
+                                1u << iBattleAct::GOOD_MORALE | 1u << iBattleAct::BAD_MORALE |
+                                1u << iBattleAct::GOOD_LUCK | 1u << iBattleAct::BAD_LUCK;
+
+bool BySubject(iBattleAct::Type kind) {
+    return (kBySubject >> kind) & 1u;
+}
+
+template <class Act>
+void DestroyAs(iBattleAct* act) noexcept {
+    Act* own = static_cast<Act*>(act);
+    own->Act::~Act();
+    iBattleAct::operator delete(own, sizeof(Act));
+}
+
+template <class Act>
+void BeginAs(iBattleAct* act, iBattleWrapper* driver) {
+    static_cast<Act*>(act)->Act::BeginAct(driver);
+}
+
+template <class Act>
+void EndAndDestroyAs(iBattleAct* act) {
+    static_cast<Act*>(act)->Act::EndAct();
+    DestroyAs<Act>(act);
+}
+
+}  // namespace
+
+bool iBattleAct::Playable() {
+    const Type kind = m_kind;
+    if (BySubject(kind)) {
+        if (!Alive(m_subject)) return false;
+        if (kind == ATTACK) return DropDead(static_cast<iBattleAct_Attack*>(this)->targets);
+        if (kind == SHOOT) return DropDead(static_cast<iBattleAct_Shoot*>(this)->targets);
+        return true;
+    }
+    return kind == DELAY || (IsValid() && Normalize());
+}
+
+void iBattleAct::Begin(iBattleWrapper* driver) {
+    switch (m_kind) {
+        case MOVE:
+            return BeginAs<iBattleAct_Move>(this, driver);
+        case BEGIN_MOVING:
+            return BeginAs<iBattleAct_BeginMoving>(this, driver);
+        case END_MOVING:
+            return BeginAs<iBattleAct_EndMoving>(this, driver);
+        case ROTATE:
+            return BeginAs<iBattleAct_Rotate>(this, driver);
+        case ATTACK:
+            return BeginAs<iBattleAct_Attack>(this, driver);
+        case SHOOT:
+            return BeginAs<iBattleAct_Shoot>(this, driver);
+        case DELAY:
+            return BeginAs<iBattleAct_Delay>(this, driver);
+        default:
+            return BeginAct(driver);
+    }
+}
+
+bool iBattleAct::BeginIfPlayable(iBattleWrapper* driver) {
+    const Type kind = m_kind;
+    if (BySubject(kind) && !Alive(m_subject)) return false;
+    switch (kind) {
+        case MOVE:
+            BeginAs<iBattleAct_Move>(this, driver);
+            return true;
+        case BEGIN_MOVING:
+            BeginAs<iBattleAct_BeginMoving>(this, driver);
+            return true;
+        case END_MOVING:
+            BeginAs<iBattleAct_EndMoving>(this, driver);
+            return true;
+        case ROTATE:
+            BeginAs<iBattleAct_Rotate>(this, driver);
+            return true;
+        case ATTACK:
+            if (!DropDead(static_cast<iBattleAct_Attack*>(this)->targets)) return false;
+            BeginAs<iBattleAct_Attack>(this, driver);
+            return true;
+        case SHOOT:
+            if (!DropDead(static_cast<iBattleAct_Shoot*>(this)->targets)) return false;
+            BeginAs<iBattleAct_Shoot>(this, driver);
+            return true;
+        case DELAY:
+            BeginAs<iBattleAct_Delay>(this, driver);
+            return true;
+        default:
+            if (!IsValid() || !Normalize()) return false;
+            BeginAct(driver);
+            return true;
+    }
+}
+
+void iBattleAct::EndAndDestroy(iBattleAct* act) {
+    if (act == nullptr) return;
+    switch (act->m_kind) {
+        case MOVE:
+            return EndAndDestroyAs<iBattleAct_Move>(act);
+        case BEGIN_MOVING:
+            return EndAndDestroyAs<iBattleAct_BeginMoving>(act);
+        case END_MOVING:
+            return EndAndDestroyAs<iBattleAct_EndMoving>(act);
+        case ROTATE:
+            return EndAndDestroyAs<iBattleAct_Rotate>(act);
+        case ATTACK:
+            return EndAndDestroyAs<iBattleAct_Attack>(act);
+        case SHOOT:
+            return EndAndDestroyAs<iBattleAct_Shoot>(act);
+        case DELAY:
+            return EndAndDestroyAs<iBattleAct_Delay>(act);
+        default:
+            act->EndAct();
+            delete act;
+    }
+}
+
+void iBattleAct::Destroy(iBattleAct* act) noexcept {
+    if (act == nullptr) return;
+    switch (act->m_kind) {
+        case MOVE:
+            return DestroyAs<iBattleAct_Move>(act);
+        case BEGIN_MOVING:
+            return DestroyAs<iBattleAct_BeginMoving>(act);
+        case END_MOVING:
+            return DestroyAs<iBattleAct_EndMoving>(act);
+        case ROTATE:
+            return DestroyAs<iBattleAct_Rotate>(act);
+        case ATTACK:
+            return DestroyAs<iBattleAct_Attack>(act);
+        case SHOOT:
+            return DestroyAs<iBattleAct_Shoot>(act);
+        case DELAY:
+            return DestroyAs<iBattleAct_Delay>(act);
+        default:
+            delete act;
+    }
+}
+
 // Move ------------------------------------------------------------------------------
 
 iBattleAct_Move::~iBattleAct_Move() = default;
@@ -155,7 +303,8 @@ void iBattleAct_BadLuck::BeginAct(iBattleWrapper* driver) {
 
 iBattleAct_Attack::iBattleAct_Attack(iBattleGroup* attacker, const iPoint& cell, iBattleGroup* target, int32_t penalty,
                                      uint32_t joustBonus, bool retaliation, iBattleGroup::MORLUCK_MOD luck)
-    : luck(luck),
+    : iBattleAct(ATTACK, attacker),
+      luck(luck),
       retaliation(retaliation),
       penalty(penalty),
       attacker(attacker),
@@ -196,7 +345,12 @@ bool iBattleAct_Attack::HasTarget(const iBattleGroup* group) const {
 
 iBattleAct_Shoot::iBattleAct_Shoot(iBattleGroup* shooter, const iPoint& cell, iBattleGroup* target, int32_t penalty,
                                    iBattleGroup::MORLUCK_MOD luck)
-    : luck(luck), penalty(penalty), shooter(shooter), cell(cell), targets{{target, false}} {}
+    : iBattleAct(SHOOT, shooter),
+      luck(luck),
+      penalty(penalty),
+      shooter(shooter),
+      cell(cell),
+      targets{{target, false}} {}
 
 iBattleAct_Shoot::~iBattleAct_Shoot() = default;
 
@@ -316,7 +470,7 @@ void iBattleAct_Gate::EndAct() {
 }
 
 iBattleAct_MoatDmg::iBattleAct_MoatDmg(std::unique_ptr<iBattleUnit_Moat> moat, iBattleGroup* group)
-    : moat(std::move(moat)), group(group) {}
+    : iBattleAct(MOAT_DMG), moat(std::move(moat)), group(group) {}
 
 iBattleAct_MoatDmg::~iBattleAct_MoatDmg() = default;
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "battle/BattleActMemory.h"
@@ -59,7 +60,6 @@ public:
     static void* operator new(size_t size) { return iBattleActMemory::Take(size); }
     static void operator delete(void* block, size_t size) noexcept { iBattleActMemory::Give(block, size); }
 
-    iBattleAct() = default;
     iBattleAct(const iBattleAct&) = delete;
     iBattleAct& operator=(const iBattleAct&) = delete;
     ~iBattleAct() override;
@@ -71,84 +71,107 @@ public:
     // driver may be null: the change is made all the same.
     virtual void BeginAct(iBattleWrapper* driver) = 0;
     virtual void EndAct() = 0;
-    virtual Type GetType() const = 0;
+    // Fixed by each kind's constructor, so that the act loop tells the kinds apart
+    // without a call.
+    Type GetType() const { return m_kind; }
+
+    // The act loop's calls, the same as the virtual ones: the common kinds are played
+    // straight from the kind, without the indirect calls that a mixed run of acts
+    // mispredicts, and each step of the loop decides on each act's kind once.
+    // IsValid() and then Normalize().
+    bool Playable();
+    void Begin(iBattleWrapper* driver);
+    // Begins the act when it is Playable(); false, beginning nothing, when it is not.
+    bool BeginIfPlayable(iBattleWrapper* driver);
+    // Ends the act and deletes it; null is let go.
+    static void EndAndDestroy(iBattleAct* act);
+    // Null is let go.
+    static void Destroy(iBattleAct* act) noexcept;
 
     // The stack a rotation turns; the list counts a stack's turns at every strike and
     // shot, and reads this without asking each act its type.
-    bool Turns(const iBattleGroup* group) const { return m_turns & (m_turned == group); }
+    bool Turns(const iBattleGroup* group) const { return (m_kind == ROTATE) & (m_subject == group); }
 
 protected:
-    explicit iBattleAct(const iBattleGroup* turned) : m_turned(turned), m_turns(true) {}
+    // subject: for the kinds whose life is their one group's, that group.
+    explicit iBattleAct(Type kind, iBattleGroup* subject = nullptr) : m_subject(subject), m_kind(kind) {}
 
 private:
-    const iBattleGroup* m_turned = nullptr;
-    bool m_turns = false;
+    iBattleGroup* const m_subject;
+    const Type m_kind;
 };
 
+// Deletes an act through iBattleAct::Destroy. An owning pointer to any kind of act
+// converts to one with this deleter.
+struct iBattleActDeleter {
+    iBattleActDeleter() = default;
+    template <class Act>
+    requires std::is_base_of_v<iBattleAct, Act> iBattleActDeleter(const std::default_delete<Act>&)
+    noexcept {}
+    void operator()(iBattleAct* act) const noexcept { iBattleAct::Destroy(act); }
+};
+using iBattleActPtr = std::unique_ptr<iBattleAct, iBattleActDeleter>;
+
 // The head of the stack steps to a neighbouring cell (or, flying, to any cell).
-class iBattleAct_Move : public iBattleAct {
+class iBattleAct_Move final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Move)
 
-    iBattleAct_Move(iBattleGroup* group, const iPoint& cell) : group(group), cell(cell) {}
+    iBattleAct_Move(iBattleGroup* group, const iPoint& cell) : iBattleAct(MOVE, group), group(group), cell(cell) {}
     ~iBattleAct_Move() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     // A cell that would put the stack off the field is refused with a warning.
     void EndAct() override;
-    Type GetType() const override { return MOVE; }
 
     bool bridgeChecked = false;  // the act loop has looked at this step for the castle gate
-    iBattleGroup* group;         // not owned
+    iBattleGroup* const group;   // not owned
     iPoint cell;
 };
 
 // The acts whose only field is the stack they show.
-class iBattleAct_BeginMoving : public iBattleAct {
+class iBattleAct_BeginMoving final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_BeginMoving)
 
-    explicit iBattleAct_BeginMoving(iBattleGroup* group) : group(group) {}
+    explicit iBattleAct_BeginMoving(iBattleGroup* group) : iBattleAct(BEGIN_MOVING, group), group(group) {}
     ~iBattleAct_BeginMoving() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return BEGIN_MOVING; }
 
-    iBattleGroup* group;  // not owned
+    iBattleGroup* const group;  // not owned
 };
 
-class iBattleAct_EndMoving : public iBattleAct {
+class iBattleAct_EndMoving final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_EndMoving)
 
-    explicit iBattleAct_EndMoving(iBattleGroup* group) : group(group) {}
+    explicit iBattleAct_EndMoving(iBattleGroup* group) : iBattleAct(END_MOVING, group), group(group) {}
     ~iBattleAct_EndMoving() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return END_MOVING; }
 
-    iBattleGroup* group;  // not owned
+    iBattleGroup* const group;  // not owned
 };
 
 // Turns the stack round; a two-cell stack's head moves onto its tail cell.
-class iBattleAct_Rotate : public iBattleAct {
+class iBattleAct_Rotate final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Rotate)
 
-    explicit iBattleAct_Rotate(iBattleGroup* group) : iBattleAct(group), group(group) {}
+    explicit iBattleAct_Rotate(iBattleGroup* group) : iBattleAct(ROTATE, group), group(group) {}
     ~iBattleAct_Rotate() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return ROTATE; }
 
-    iBattleGroup* const group;  // not owned; the base keeps it for Turns
+    iBattleGroup* const group;  // not owned
 };
 
 // A group hit by a strike or shot, and whether the blow killed it.
@@ -159,7 +182,7 @@ struct iBattleActTarget {
 using iBattleActTargets = std::vector<iBattleActTarget, iActAllocator<iBattleActTarget>>;
 
 // A melee strike of the whole stack; the first target is the group on the struck cell.
-class iBattleAct_Attack : public iBattleAct {
+class iBattleAct_Attack final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Attack)
 
@@ -172,23 +195,22 @@ public:
     bool Normalize() override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return ATTACK; }
 
     // Adds a group once; false when it is listed already or null.
     bool AddTarget(iBattleGroup* group);
     bool HasTarget(const iBattleGroup* group) const;
 
     iBattleGroup::MORLUCK_MOD luck;
-    bool retaliation;        // the strike answers an attack
-    int32_t penalty;         // damage divisor, 1 for none
-    iBattleGroup* attacker;  // not owned
+    bool retaliation;              // the strike answers an attack
+    int32_t penalty;               // damage divisor, 1 for none
+    iBattleGroup* const attacker;  // not owned
     iPoint cell;
     iBattleActTargets targets;
     uint32_t joustBonus;  // extra damage in percent
 };
 
 // A ranged shot; the first target is the group on the cell shot at.
-class iBattleAct_Shoot : public iBattleAct {
+class iBattleAct_Shoot final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Shoot)
 
@@ -200,92 +222,86 @@ public:
     bool Normalize() override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return SHOOT; }
 
     bool AddTarget(iBattleGroup* group);
     bool HasTarget(const iBattleGroup* group) const;
 
     iBattleGroup::MORLUCK_MOD luck;
-    int32_t penalty;        // 1, 2 or 4: damage divisor for range and walls
-    iBattleGroup* shooter;  // not owned
+    int32_t penalty;              // 1, 2 or 4: damage divisor for range and walls
+    iBattleGroup* const shooter;  // not owned
     iPoint cell;
     iBattleActTargets targets;
 };
 
 // A pause the screen fills with the end of the previous animation.
-class iBattleAct_Delay : public iBattleAct {
+class iBattleAct_Delay final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Delay)
 
-    iBattleAct_Delay() = default;
+    iBattleAct_Delay() : iBattleAct(DELAY) {}
     ~iBattleAct_Delay() override;
 
     bool IsValid() const override { return true; }
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return DELAY; }
 };
 
 // Morale and luck only announce: the strike carries its luck, the turn order grants
 // good morale's second action and the engine takes bad morale's lost turn.
-class iBattleAct_GoodMorale : public iBattleAct {
+class iBattleAct_GoodMorale final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_GoodMorale)
 
-    explicit iBattleAct_GoodMorale(iBattleGroup* group) : group(group) {}
+    explicit iBattleAct_GoodMorale(iBattleGroup* group) : iBattleAct(GOOD_MORALE, group), group(group) {}
     ~iBattleAct_GoodMorale() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return GOOD_MORALE; }
 
-    iBattleGroup* group;  // not owned
+    iBattleGroup* const group;  // not owned
 };
 
-class iBattleAct_BadMorale : public iBattleAct {
+class iBattleAct_BadMorale final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_BadMorale)
 
-    explicit iBattleAct_BadMorale(iBattleGroup* group) : group(group) {}
+    explicit iBattleAct_BadMorale(iBattleGroup* group) : iBattleAct(BAD_MORALE, group), group(group) {}
     ~iBattleAct_BadMorale() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return BAD_MORALE; }
 
-    iBattleGroup* group;  // not owned
+    iBattleGroup* const group;  // not owned
 };
 
-class iBattleAct_GoodLuck : public iBattleAct {
+class iBattleAct_GoodLuck final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_GoodLuck)
 
-    explicit iBattleAct_GoodLuck(iBattleGroup* group) : group(group) {}
+    explicit iBattleAct_GoodLuck(iBattleGroup* group) : iBattleAct(GOOD_LUCK, group), group(group) {}
     ~iBattleAct_GoodLuck() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return GOOD_LUCK; }
 
-    iBattleGroup* group;  // not owned
+    iBattleGroup* const group;  // not owned
 };
 
-class iBattleAct_BadLuck : public iBattleAct {
+class iBattleAct_BadLuck final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_BadLuck)
 
-    explicit iBattleAct_BadLuck(iBattleGroup* group) : group(group) {}
+    explicit iBattleAct_BadLuck(iBattleGroup* group) : iBattleAct(BAD_LUCK, group), group(group) {}
     ~iBattleAct_BadLuck() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return BAD_LUCK; }
 
-    iBattleGroup* group;  // not owned
+    iBattleGroup* const group;  // not owned
 };
 
 // A side's hero casts a spell. The casting command has chosen the groups it takes and
@@ -298,14 +314,13 @@ public:
 
     // cell: the cell chosen, cInvalidPoint when none was.
     iBattleAct_CastSpell(iBattleUnit_Hero* caster, const iCombatSpell* spell, const iPoint& cell)
-        : caster(caster), spell(spell), cell(cell) {}
+        : iBattleAct(CAST_SPELL), caster(caster), spell(spell), cell(cell) {}
     ~iBattleAct_CastSpell() override;
 
     // A casting hero is always there.
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override {}
-    Type GetType() const override { return CAST_SPELL; }
 
     iBattleUnit_Hero* caster;   // owned by the turn order while the spell is cast
     const iCombatSpell* spell;  // not owned
@@ -332,18 +347,17 @@ int32_t CatapultLevel(const iBattleUnit_Catapult* catapult);
 
 // A catapult hit on a fortification element. The target is chosen when the act begins
 // if the command left it open; the damage is drawn when it ends.
-class iBattleAct_FortDmg : public iBattleAct {
+class iBattleAct_FortDmg final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_FortDmg)
 
     iBattleAct_FortDmg(iBattleUnit_Catapult* catapult, iCastleFort* fort, iCastleFort::ElementType target)
-        : fort(fort), catapult(catapult), target(target) {}
+        : iBattleAct(FORT_DMG), fort(fort), catapult(catapult), target(target) {}
     ~iBattleAct_FortDmg() override;
 
     bool IsValid() const override { return true; }
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return FORT_DMG; }
 
     iCastleFort* fort;               // not owned
     iBattleUnit_Catapult* catapult;  // not owned
@@ -351,52 +365,51 @@ public:
 };
 
 // The catapult's firing pose begins or ends.
-class iBattleAct_Catapult : public iBattleAct {
+class iBattleAct_Catapult final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Catapult)
 
-    iBattleAct_Catapult(iBattleUnit_Catapult* catapult, bool firing) : catapult(catapult), firing(firing) {}
+    iBattleAct_Catapult(iBattleUnit_Catapult* catapult, bool firing)
+        : iBattleAct(CATAPULT), catapult(catapult), firing(firing) {}
     ~iBattleAct_Catapult() override;
 
     bool IsValid() const override { return true; }
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return CATAPULT; }
 
     iBattleUnit_Catapult* catapult;  // not owned
     bool firing;
 };
 
 // A castle tower's shot at a stack.
-class iBattleAct_Turret : public iBattleAct {
+class iBattleAct_Turret final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Turret)
 
-    iBattleAct_Turret(iBattleUnit_Turret* turret, iBattleGroup* group) : turret(turret), group(group) {}
+    iBattleAct_Turret(iBattleUnit_Turret* turret, iBattleGroup* group)
+        : iBattleAct(TURRET), turret(turret), group(group) {}
     ~iBattleAct_Turret() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return TURRET; }
 
     iBattleUnit_Turret* turret;  // not owned
     iBattleGroup* group;         // not owned
 };
 
 // A stack steps into the castle gate (opening it) or out of it.
-class iBattleAct_Gate : public iBattleAct {
+class iBattleAct_Gate final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_Gate)
 
     iBattleAct_Gate(iBattleGroup* group, iCastleFort::iElement_Bridge* bridge, bool enter)
-        : group(group), bridge(bridge), enter(enter) {}
+        : iBattleAct(GATE), group(group), bridge(bridge), enter(enter) {}
     ~iBattleAct_Gate() override;
 
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return GATE; }
 
     iBattleGroup* group;                   // not owned
     iCastleFort::iElement_Bridge* bridge;  // not owned
@@ -404,7 +417,7 @@ public:
 };
 
 // The moat hurts a stack standing in it.
-class iBattleAct_MoatDmg : public iBattleAct {
+class iBattleAct_MoatDmg final : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_MoatDmg)
 
@@ -415,7 +428,6 @@ public:
     bool IsValid() const override;
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
-    Type GetType() const override { return MOAT_DMG; }
 
     std::unique_ptr<iBattleUnit_Moat> moat;
     iBattleGroup* group;  // not owned

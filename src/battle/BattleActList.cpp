@@ -9,57 +9,43 @@
 void iBattleActList::PushFront(std::unique_ptr<iBattleAct> act) {
     if (!act) return;
     if (m_head > 0)
-        m_acts[--m_head] = std::move(act);
+        m_acts[--m_head] = iBattleActSlot(act.get());
     else
-        m_acts.insert(m_acts.begin(), std::move(act));
+        m_acts.insert(m_acts.begin(), iBattleActSlot(act.get()));
+    act.release();
 }
 
 iBattleActList::iterator iBattleActList::InsertBefore(iterator pos, std::unique_ptr<iBattleAct> act) {
     if (!act) return pos;
-    return m_acts.insert(pos, std::move(act));
+    const iterator at = m_acts.insert(pos, iBattleActSlot(act.get()));
+    act.release();
+    return at;
 }
 
 iBattleActList::iterator iBattleActList::InsertAfter(iterator pos, std::unique_ptr<iBattleAct> act) {
     if (!act) return pos;
-    if (pos == m_acts.end()) return m_acts.insert(pos, std::move(act));
-    return m_acts.insert(std::next(pos), std::move(act));
-}
-
-void iBattleActList::DropFront() {
-    m_acts[m_head].reset();
-    if (++m_head == m_acts.size()) ClearTaken();
-}
-
-void iBattleActList::ClearTaken() {
-    Clear();
-}
-
-std::unique_ptr<iBattleAct> iBattleActList::PopFront() {
-    if (IsEmpty()) return nullptr;
-    std::unique_ptr<iBattleAct> act = std::move(m_acts[m_head]);
-    DropFront();
-    return act;
+    const iterator at = m_acts.insert(pos == m_acts.end() ? pos : std::next(pos), iBattleActSlot(act.get()));
+    act.release();
+    return at;
 }
 
 void iBattleActList::Append(iBattleActList& other) {
     if (&other == this) return;
-    for (auto it = other.begin(); it != other.end(); ++it) m_acts.push_back(std::move(*it));
-    other.Clear();
+    m_acts.insert(m_acts.end(), other.begin(), other.end());
+    other.m_acts.clear();
+    other.m_head = 0;
 }
 
-bool iBattleActList::DropStaleFront() {
-    while (!IsEmpty()) {
-        iBattleAct& front = *m_acts[m_head];
-        if (front.IsValid() && front.Normalize()) return true;
-        DropFront();
-    }
-    return false;
+void iBattleActList::Clear() {
+    for (auto it = begin(); it != end(); ++it) iBattleAct::Destroy(it->get());
+    m_acts.clear();
+    m_head = 0;
 }
 
 void iBattleActList::EndDirPos(const iBattleGroup* group, iPoint& position, uint8_t& facing) const {
     if (group == nullptr) return;
     for (auto it = begin(); it != end(); ++it) {
-        const std::unique_ptr<iBattleAct>& act = *it;
+        const iBattleActSlot& act = *it;
         if (const auto* rotate = DynamicCast<iBattleAct_Rotate>(act.get()); rotate && rotate->group == group) {
             if (group->Size() == 2) position.x += TAIL_OFFSET[facing & 1];
             facing = uint8_t(1 - (facing & 1));

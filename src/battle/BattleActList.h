@@ -20,15 +20,32 @@
 
 class iBattleGroup;
 
+// A place of the list, holding an act the list owns. A plain pointer, so that the
+// array is emptied without a step per place.
+class iBattleActSlot {
+public:
+    iBattleAct* get() const { return m_act; }
+    iBattleAct* operator->() const { return m_act; }
+    iBattleAct& operator*() const { return *m_act; }
+    explicit operator bool() const { return m_act != nullptr; }
+
+private:
+    friend class iBattleActList;
+    explicit iBattleActSlot(iBattleAct* act) : m_act(act) {}
+
+    iBattleAct* m_act;
+};
+
 class iBattleActList {
 public:
-    using Acts = std::vector<std::unique_ptr<iBattleAct>>;
+    using Acts = std::vector<iBattleActSlot>;
     using iterator = Acts::iterator;
     using const_iterator = Acts::const_iterator;
 
     iBattleActList() = default;
     iBattleActList(const iBattleActList&) = delete;
     iBattleActList& operator=(const iBattleActList&) = delete;
+    ~iBattleActList() { Clear(); }
 
     bool IsEmpty() const { return m_head == m_acts.size(); }
     size_t Count() const { return m_acts.size() - m_head; }
@@ -37,7 +54,9 @@ public:
 
     // Null acts are not taken. Inline: every queued act comes this way.
     void PushBack(std::unique_ptr<iBattleAct> act) {
-        if (act) m_acts.push_back(std::move(act));
+        if (!act) return;
+        m_acts.push_back(iBattleActSlot(act.get()));
+        act.release();
     }
     void PushFront(std::unique_ptr<iBattleAct> act);
     // Puts the act in front of pos, or right after it; answers where it went, or pos
@@ -45,19 +64,37 @@ public:
     iterator InsertBefore(iterator pos, std::unique_ptr<iBattleAct> act);
     iterator InsertAfter(iterator pos, std::unique_ptr<iBattleAct> act);
     // Takes the front act out of the list; null when the list is empty.
-    std::unique_ptr<iBattleAct> PopFront();
+    iBattleActPtr PopFront() { return iBattleActPtr(ReleaseFront()); }
+    // Takes the front act out of the list and hands it over: the caller deletes it with
+    // iBattleAct::Destroy or EndAndDestroy. Null when the list is empty.
+    iBattleAct* ReleaseFront() {
+        if (IsEmpty()) return nullptr;
+        iBattleAct* act = m_acts[m_head].get();
+        Taken();
+        return act;
+    }
+    // Deletes the front act; the list must not be empty.
+    void DropFront() {
+        iBattleAct* act = m_acts[m_head].get();
+        Taken();
+        iBattleAct::Destroy(act);
+    }
     // Moves every act of the other list, in order, to the back of this one.
     void Append(iBattleActList& other);
     // Deletes every act.
-    void Clear() {
-        m_acts.clear();
-        m_head = 0;
-    }
+    void Clear();
 
     // Drops the front acts that no longer make sense (their subject died, or every
     // target of a strike or shot did), as the act loop does between two acts. False
     // when the list has run empty.
-    bool DropStaleFront();
+    bool DropStaleFront() {
+        while (!IsEmpty()) {
+            iBattleAct* front = m_acts[m_head].get();
+            if (front->Playable()) return true;
+            DropFront();
+        }
+        return false;
+    }
 
     // Where the group will stand after the queued acts, from its present position and
     // facing: moves set the position, turns flip the facing (and move a two-cell
@@ -74,12 +111,15 @@ public:
     const_iterator end() const { return m_acts.end(); }
 
 private:
-    // Drops the front act, emptying the array when it was the last.
-    void DropFront();
-    // Empties the array once every act was taken; out of line, so that taking an act
-    // that is not the last stays short.
-    [[gnu::noinline]] void ClearTaken();
+    // The front place no longer holds its act; the array is emptied, keeping its
+    // storage, once the last act was taken.
+    void Taken() {
+        if (++m_head == m_acts.size()) {
+            m_acts.clear();
+            m_head = 0;
+        }
+    }
 
     Acts m_acts;
-    size_t m_head = 0;  // acts before it have been taken; their slots are empty
+    size_t m_head = 0;  // acts before it have been taken; their places are stale
 };

@@ -48,8 +48,8 @@ public:
     virtual iCastleFort* Fort() = 0;
     virtual iBattleActList& Acts() = 0;
     virtual iBattleWrapper* Wrapper() = 0;
-    // One step of the act loop; on a fresh list it begins the first act and answers null.
-    virtual std::unique_ptr<iBattleAct> StepAction() = 0;
+    // One step of the act loop; on a fresh list it begins the first act.
+    virtual void StepAction() = 0;
     // Rebuilds the reach of the unit whose turn it now is.
     virtual void PrepareDistMap() = 0;
     // Hands the turn to the unit whose turn it now is.

@@ -265,38 +265,59 @@ void iBattleEngine::update(float dt) {
     Finish(result);
 }
 
-std::unique_ptr<iBattleAct> iBattleEngine::StepAction() {
+void iBattleEngine::StepAction() {
     m_wrapper->OnStartActList();
-    std::unique_ptr<iBattleAct> ended;
-    const bool fresh = m_curAct == nullptr;
-    if (!fresh) {
-        if (m_acts.Front() != m_curAct) LOG_WARN(kLogGroup, "the act that ran is no longer the first of the list");
-        ended = m_acts.PopFront();
-        m_curAct = nullptr;
-        if (ended) ended->EndAct();
-        if (CheckBattleState() != GOING_ON) {
-            m_acts.Clear();
-            return ended;
+    if (m_curAct == nullptr) {
+        // A fresh list: its first act begins as it was queued.
+        if (m_acts.IsEmpty()) {
+            LOG_DEBUG(kLogGroup, "} // End action\r\n");
+        } else {
+            LOG_DEBUG(kLogGroup, "{ //Start action\r\n");
+            CheckGateAtFront();
+            m_curAct = m_acts.Front();
+            m_curAct->Begin(m_wrapper);
         }
-        m_acts.DropStaleFront();
+        m_turnSeq.UpdateSequence(3);
+        return;
     }
-    if (m_acts.IsEmpty()) {
-        LOG_DEBUG(kLogGroup, "} // End action\r\n");
-    } else {
-        if (fresh) LOG_DEBUG(kLogGroup, "{ //Start action\r\n");
-        CheckGateAtFront();
-        m_curAct = m_acts.Front();
-        m_curAct->BeginAct(m_wrapper);
+    if (m_acts.Front() != m_curAct) LOG_WARN(kLogGroup, "the act that ran is no longer the first of the list");
+    m_curAct = nullptr;
+    iBattleAct::EndAndDestroy(m_acts.ReleaseFront());
+    if (CheckBattleState() != GOING_ON) {
+        m_acts.Clear();
+        return;
     }
+    BeginNextValid();
     m_turnSeq.UpdateSequence(3);
-    return ended;
+}
+
+void iBattleEngine::BeginNextValid() {
+    if (m_fort) {
+        // The gate's acts go in around the front move once it is known to be valid.
+        if (m_acts.DropStaleFront()) {
+            CheckGateAtFront();
+            m_curAct = m_acts.Front();
+            m_curAct->Begin(m_wrapper);
+            return;
+        }
+    } else {
+        // Each front act is tested and begun on one look at its kind.
+        while (!m_acts.IsEmpty()) {
+            m_curAct = m_acts.Front();
+            if (m_curAct->BeginIfPlayable(m_wrapper)) return;
+            m_curAct = nullptr;
+            m_acts.DropFront();
+        }
+    }
+    LOG_DEBUG(kLogGroup, "} // End action\r\n");
 }
 
 void iBattleEngine::CheckGateAtFront() {
     if (!m_fort || m_fort->Gate().IsDestroyed()) return;
     auto front = m_acts.begin();
-    auto* move = DynamicCast<iBattleAct_Move>(front->get());
-    if (!move || move->bridgeChecked || !move->group) return;
+    if ((*front)->GetType() != iBattleAct::MOVE) return;
+    auto* move = static_cast<iBattleAct_Move*>(front->get());
+    if (move->bridgeChecked || !move->group) return;
     const bool now = AtGate(*move->group, move->group->Pos());
     const bool then = AtGate(*move->group, move->cell);
     if (now && !then) {

@@ -72,9 +72,8 @@ public:
     void EndBattle(iBattleResult& result);
 
     // ---- Turn machinery.
-    // Ends the current act and begins the next valid one. Answers the ended act, which
-    // the caller lets go; null when none ended.
-    std::unique_ptr<iBattleAct> StepAction() override;
+    // Ends the current act, deleting it, and begins the next valid one.
+    void StepAction() override;
     // Passes the turn on, to the next round when this one is over.
     void NextGroup();
     // Rounds in a row without a creature lost or brought back after which the battle
@@ -189,6 +188,9 @@ private:
     void PlaceObstacles();
     // A castle's gate acts around the front move, before it begins.
     void CheckGateAtFront();
+    // The act loop's step after an act ended: the next valid act begins, the stale
+    // ones before it are dropped.
+    void BeginNextValid();
     // The result of a side of the current unit leaving the field; null when there is
     // no current unit.
     bool StartLeavingResult(iBattleResult& result, int32_t kind, iCastle* castle) const;

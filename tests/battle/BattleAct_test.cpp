@@ -2,6 +2,8 @@
 // callback it makes, when the act loop drops it, and the act list that holds them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,6 +107,112 @@ TEST_F(BattleAct, EachKindCallsItsOwnCallbackAndNamesItsType) {
     EXPECT_EQ(int(iBattleAct::DELAY), 6);
     EXPECT_EQ(int(iBattleAct::CAST_SPELL), 11);
     EXPECT_EQ(int(iBattleAct::MOAT_DMG), 16);
+}
+
+// The act loop plays the common kinds from their kind rather than through the virtual
+// calls: both ways must change the same things, make the same callbacks and drop the
+// same acts, for every kind, a living or a dead subject and living or dead targets.
+TEST_F(BattleAct, TheLoopsOwnCallsDoWhatTheVirtualOnesDo) {
+    struct World {
+        std::unique_ptr<iBattleGroup> a, b, c;
+        iCastleFort fort;
+        std::unique_ptr<iBattleUnit_Catapult> catapult;
+        std::unique_ptr<iBattleUnit_Turret> turret;
+    };
+    using Factory = std::function<std::unique_ptr<iBattleAct>(World&)>;
+    const Factory kinds[] = {
+        [](World& w) {
+            return std::make_unique<iBattleAct_Move>(w.a.get(), iPoint{3, 5});
+        },
+        [](World& w) { return std::make_unique<iBattleAct_BeginMoving>(w.a.get()); },
+        [](World& w) { return std::make_unique<iBattleAct_EndMoving>(w.a.get()); },
+        [](World& w) { return std::make_unique<iBattleAct_Rotate>(w.a.get()); },
+        [](World& w) {
+            auto act = std::make_unique<iBattleAct_Attack>(w.a.get(), w.b->Pos(), w.b.get(), 1, 10, true,
+                                                           iBattleGroup::MLM_NONE);
+            act->AddTarget(w.c.get());
+            return act;
+        },
+        [](World& w) {
+            auto act = std::make_unique<iBattleAct_Shoot>(w.a.get(), w.b->Pos(), w.b.get(), 2, iBattleGroup::MLM_NONE);
+            act->AddTarget(w.c.get());
+            return act;
+        },
+        [](World&) { return std::make_unique<iBattleAct_Delay>(); },
+        [](World& w) { return std::make_unique<iBattleAct_GoodMorale>(w.a.get()); },
+        [](World& w) { return std::make_unique<iBattleAct_BadMorale>(w.a.get()); },
+        [](World& w) { return std::make_unique<iBattleAct_GoodLuck>(w.a.get()); },
+        [](World& w) { return std::make_unique<iBattleAct_BadLuck>(w.a.get()); },
+        [](World& w) {
+            return std::make_unique<iBattleAct_FortDmg>(w.catapult.get(), &w.fort, iCastleFort::ET_INVALID);
+        },
+        [](World& w) { return std::make_unique<iBattleAct_Catapult>(w.catapult.get(), true); },
+        [](World& w) { return std::make_unique<iBattleAct_Turret>(w.turret.get(), w.a.get()); },
+        [](World& w) { return std::make_unique<iBattleAct_Gate>(w.a.get(), &w.fort.Gate(), true); },
+        [this](World& w) {
+            return std::make_unique<iBattleAct_MoatDmg>(std::make_unique<iBattleUnit_Moat>(&sideB, &driver), w.a.get());
+        },
+    };
+    enum Deaths { NONE, SUBJECT, ONE_TARGET, TARGETS };
+    auto digest = [this](World& w, bool played) {
+        std::string out = played ? "played" : "dropped";
+        for (const iBattleGroup* g : {w.a.get(), w.b.get(), w.c.get()})
+            out += " | " + std::to_string(g->Pos().x) + "," + std::to_string(g->Pos().y) + " f" +
+                   std::to_string(g->Facing()) + " s" + std::to_string(g->State()) + " n" + std::to_string(g->Count()) +
+                   " hp" + std::to_string(g->TopHitPoints()) + " r" + std::to_string(g->Retaliations()) + " sh" +
+                   std::to_string(g->Shots());
+        for (int e = 0; e < iCastleFort::ET_COUNT; ++e) {
+            const iCastleFort::iElement& element = w.fort.Element(iCastleFort::ElementType(e));
+            out += " e" + std::to_string(element.elementState) + "/" + std::to_string(element.hitPoints) +
+                   (element.underFire ? "*" : "");
+        }
+        out += " " + std::to_string(w.catapult->IsFiring()) + " rand" + std::to_string(GameRand().State());
+        for (iBattleAct::Type type : driver.began) out += " cb" + std::to_string(type);
+        for (const std::string& line : driver.log) out += " [" + line + "]";
+        return out;
+    };
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        for (Deaths deaths : {NONE, SUBJECT, ONE_TARGET, TARGETS}) {
+            SCOPED_TRACE(testing::Message() << "kind " << k << ", deaths " << deaths);
+            std::string results[3];
+            for (int way = 0; way < 3; ++way) {
+                SeededRandom seed(7);
+                World w;
+                w.a = At(CREAT_ARCHER, 10, {3, 4}, &sideA);
+                w.b = At(CREAT_PEASANT, 10, {4, 4}, &sideB);
+                w.c = At(CREAT_PEASANT, 10, {3, 3}, &sideB);
+                w.catapult = std::make_unique<iBattleUnit_Catapult>(&sideA);
+                w.turret = std::make_unique<iBattleUnit_Turret>(&sideB, &driver, iCastleFort::ET_TOWER_TOP);
+                std::unique_ptr<iBattleAct> act = kinds[k](w);
+                if (deaths == SUBJECT) w.a->DestroyGroup();
+                if (deaths != NONE && deaths != SUBJECT) w.b->DestroyGroup();
+                if (deaths == TARGETS) w.c->DestroyGroup();
+                driver.Clear();
+                bool played = false;
+                if (way == 0) {
+                    played = act->IsValid() && act->Normalize();
+                    if (played) {
+                        act->BeginAct(&driver);
+                        act->EndAct();
+                    }
+                } else if (way == 1) {
+                    played = act->BeginIfPlayable(&driver);
+                    if (played)
+                        iBattleAct::EndAndDestroy(act.release());
+                    else
+                        iBattleAct::Destroy(act.release());
+                } else {
+                    played = act->Playable();
+                    if (played) act->Begin(&driver);
+                    iBattleActPtr owned(act.release());
+                    if (played) owned->EndAct();
+                }
+                results[way] = digest(w, played);
+            }
+            EXPECT_EQ(results[1], results[0]);
+            EXPECT_EQ(results[2], results[0]);
+        }
+    }
 }
 
 TEST_F(BattleAct, MovesAndTurnsChangeTheGroupWhenTheyEnd) {
@@ -525,8 +633,26 @@ TEST_F(BattleAct, TheListKeepsItsOrderAndOwnsItsActs) {
     EXPECT_TRUE(list.DropStaleFront()) << "the dead group's turn goes";
     EXPECT_EQ(list.Front()->GetType(), iBattleAct::BEGIN_MOVING);
     EXPECT_EQ(list.Count(), 6u);
+    // The front handed over is the caller's; the one dropped is gone.
+    iBattleAct* released = list.ReleaseFront();
+    ASSERT_NE(released, nullptr);
+    EXPECT_EQ(released->GetType(), iBattleAct::BEGIN_MOVING);
+    iBattleAct::Destroy(released);
+    list.DropFront();
+    EXPECT_EQ(list.Front()->GetType(), iBattleAct::MOAT_DMG);
+    EXPECT_EQ(list.Count(), 4u);
     list.Clear();
     EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.ReleaseFront(), nullptr);
+    // Taking the last act empties the array, and a push after it starts it again.
+    list.PushBack(std::make_unique<iBattleAct_Delay>());
+    list.PushFront(std::make_unique<iBattleAct_Rotate>(group.get()));
+    EXPECT_EQ(list.PopFront()->GetType(), iBattleAct::ROTATE);
+    EXPECT_EQ(list.PopFront()->GetType(), iBattleAct::DELAY);
+    EXPECT_TRUE(list.IsEmpty());
+    list.PushFront(std::make_unique<iBattleAct_Delay>());
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.begin()->get(), list.Front());
 }
 
 }  // namespace

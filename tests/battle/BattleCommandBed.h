@@ -32,10 +32,7 @@ public:
     iBattleActList& Acts() override { return acts; }
     iBattleWrapper* Wrapper() override { return &field.Driver(); }
     // Counts the loop's start; the tests play the acts themselves.
-    std::unique_ptr<iBattleAct> StepAction() override {
-        ++steps;
-        return nullptr;
-    }
+    void StepAction() override { ++steps; }
     void PrepareDistMap() override { ++prepared; }
     bool OnGroupChanged() override {
         ++announced;
@@ -109,7 +106,7 @@ inline std::string ActText(const Scenario& field, iBattleAct* act) {
 // The queued acts, front first, joined by ", ".
 inline std::string ActsText(const Scenario& field, const iBattleActList& acts) {
     std::string out;
-    for (const std::unique_ptr<iBattleAct>& act : acts) out += (out.empty() ? "" : ", ") + ActText(field, act.get());
+    for (const auto& act : acts) out += (out.empty() ? "" : ", ") + ActText(field, act.get());
     return out;
 }
 
@@ -121,7 +118,7 @@ inline std::string Play(const Scenario& field, iBattleActList& acts, iBattleWrap
         iBattleAct* act = acts.Front();
         act->BeginAct(driver);
         out += (out.empty() ? "" : ", ") + ActText(field, act);
-        std::unique_ptr<iBattleAct> done = acts.PopFront();
+        iBattleActPtr done = acts.PopFront();
         done->EndAct();
     }
     return out;
