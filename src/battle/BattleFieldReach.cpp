@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "battle/BattleArmy.h"
 #include "battle/BattleGeometry.h"
@@ -35,15 +34,20 @@ constexpr size_t kMaxLiving = 32;
 // The living groups of an army, listed and counted on each cell, each group once per
 // cell. False, with the list unfinished, when the army holds more groups than the list,
 // or when a living group does not stand on the field: marking its cells must then
-// warn, as UpdatePassMap does.
+// warn, as UpdatePassMap does. counts has a spare entry past the field for the dead.
+// A dead group's deferred map is made now, before the army's views are rewritten.
 bool ListLiving(const iBattleArmy& army, uint8_t* counts, Living* living, size_t& count) {
     const size_t groups = army.Count();
     if (groups > kMaxLiving) return false;
     // Counted in locals: the byte stores of the counts could alias anything else.
     size_t listed = 0;
+    bool deferredDead = false;
     for (size_t i = 0; i < groups; ++i) {
         iBattleGroup* group = army.At(i);
-        if (!group->IsAlive()) continue;
+        if (!group->IsAlive()) {
+            deferredDead |= group->PassMapDeferred();
+            continue;
+        }
         const iPoint head = group->Pos();
         // TailPos by arithmetic: which stacks take two cells is what the battle gives.
         const int32_t tailX = head.x + TAIL_OFFSET[group->Facing() & 1] * int32_t{group->Size() == 2};
@@ -55,62 +59,59 @@ bool ListLiving(const iBattleArmy& army, uint8_t* counts, Living* living, size_t
         ++counts[h];
         counts[t] = uint8_t(counts[t] + (t != h));
     }
+    // Made now: the army's views are about to be rewritten.
+    if (deferredDead) [[unlikely]] {
+        for (size_t i = 0; i < groups; ++i)
+            if (!army.At(i)->IsAlive()) (void)army.At(i)->PassMap();
+    }
     count = listed;
     return true;
 }
 
-// The pass maps of one army's groups, as UpdatePassMap makes them, from a view made once
-// for each way the army's groups see the fort: the base with the fort, then every
-// living friend, then every living enemy. Each group's map is its view but on its own
-// cells, which the group leaves to whatever else stands there.
-void UpdateArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, const Living* living, size_t count,
-                        const uint8_t* friendCount, const uint8_t* enemyCount) {
-    struct SideView {
-        const uint8_t* baseFort;  // the base with the fort applied
-        uint8_t marked[kCells];
-    };
-    SideView views[2];
-    bool made[2] = {false, false};
+// The pass maps of one army's groups, as UpdatePassMap makes them, deferred: each group
+// keeps the view of its side, made once for each way the army's groups see the fort
+// (the base with the fort, then every living friend, then every living enemy), and
+// what lies under its own cells, which the group leaves to whatever else stands there.
+// The views live with the army's first group.
+void DeferArmyPassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleGroup& host,
+                       const Living* living, size_t count, const uint8_t* friendCount, const uint8_t* enemyCount) {
+    const uint8_t* baseFort[2] = {nullptr, nullptr};
     // Kept for their storage; without a fort the base itself is the view's ground.
     static thread_local iMapT<unsigned char> fortMaps[2];
     for (size_t i = 0; i < count; ++i) {
         iBattleGroup& group = *living[i].group;
         // Only the fort tells the castle's stacks from the others.
         const bool castleSide = fort != nullptr && IsCastleSide(group);
-        SideView& view = views[castleSide];
-        if (!made[castleSide]) {
-            view.baseFort = base.GetPtr();
+        uint8_t* view = host.SideView(castleSide);
+        if (baseFort[castleSide] == nullptr) {
+            baseFort[castleSide] = base.GetPtr();
             if (fort != nullptr) {
                 iMapT<unsigned char>& map = fortMaps[castleSide];
                 map.Init(base);
                 fort->ProcessPassMap(map, castleSide);
-                view.baseFort = map.GetPtr();
+                baseFort[castleSide] = map.GetPtr();
             }
             // Plain selects, so that the loop runs on whole vectors of cells.
+            const uint8_t* ground = baseFort[castleSide];
             for (int32_t c = 0; c < kCells; ++c) {
-                uint8_t kind = view.baseFort[c];
+                uint8_t kind = ground[c];
                 kind = friendCount[c] != 0 ? uint8_t(BPASS_FRIEND) : kind;
                 kind = enemyCount[c] != 0 ? uint8_t(BPASS_ENEMY) : kind;
-                view.marked[c] = kind;
+                view[c] = kind;
             }
-            made[castleSide] = true;
         }
-        group.MeleeEntries().clear();
-        group.PotTargets().clear();
-        group.ShootEntries().clear();
-        iMapT<unsigned char>& pass = group.PassMap();
-        if (pass.GetWidth() != BATTLE_FIELD_W || pass.GetHeight() != BATTLE_FIELD_H)
-            pass.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
-        uint8_t* cells = pass.GetPtr();
-        std::memcpy(cells, view.marked, sizeof view.marked);
-        // The group counts once on each of its own cells.
-        for (const uint8_t c : {living[i].head, living[i].tail}) {
-            // Selects: what else stands there is what the battle gives.
-            uint8_t kind = view.baseFort[c];
+        // The group counts once on each of its own cells. Selects: what else stands
+        // there is what the battle gives.
+        uint8_t kinds[2];
+        const uint8_t cells[2] = {living[i].head, living[i].tail};
+        for (size_t k = 0; k < 2; ++k) {
+            const uint8_t c = cells[k];
+            uint8_t kind = baseFort[castleSide][c];
             kind = friendCount[c] > 1 ? uint8_t(BPASS_FRIEND) : kind;
             kind = enemyCount[c] != 0 ? uint8_t(BPASS_ENEMY) : kind;
-            cells[c] = kind;
+            kinds[k] = kind;
         }
+        group.DeferPassMap(view, cells[0], cells[1], kinds[0], kinds[1]);
     }
 }
 
@@ -143,14 +144,15 @@ void MakeBattlePassMap(iMapT<unsigned char>& out, const iMapT<unsigned char>& ba
 
 void PrepareBattlePassMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleArmy& assaulter,
                            iBattleArmy& defender) {
-    // This runs at every turn: the groups share what their maps are made of.
-    uint8_t counts[2][kCells] = {};
+    // This runs at every turn: the groups share what their maps are made of. One army
+    // on both sides would rewrite its own views.
+    uint8_t counts[2][kCells + 1] = {};
     Living living[2][kMaxLiving];
     size_t count[2] = {0, 0};
-    if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H &&
+    if (base.GetWidth() == BATTLE_FIELD_W && base.GetHeight() == BATTLE_FIELD_H && &assaulter != &defender &&
         ListLiving(assaulter, counts[0], living[0], count[0]) && ListLiving(defender, counts[1], living[1], count[1])) {
-        UpdateArmyPassMaps(base, fort, living[0], count[0], counts[0], counts[1]);
-        UpdateArmyPassMaps(base, fort, living[1], count[1], counts[1], counts[0]);
+        if (count[0] != 0) DeferArmyPassMaps(base, fort, *assaulter.At(0), living[0], count[0], counts[0], counts[1]);
+        if (count[1] != 0) DeferArmyPassMaps(base, fort, *defender.At(0), living[1], count[1], counts[1], counts[0]);
         return;
     }
     for (size_t i = 0; i < assaulter.Count(); ++i)

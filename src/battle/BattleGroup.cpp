@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -644,6 +645,7 @@ void iBattleGroup::LeaveMoat() {
 }
 
 void iBattleGroup::Place(const iPoint& cell) {
+    EnsurePassMap();
     auto isMoat = [this](const iPoint& c) {
         return m_passMap.IsValidPos(c.x, c.y) && (m_passMap.GetAt(c.x, c.y) & 0x7F) == 1;
     };
@@ -657,6 +659,20 @@ void iBattleGroup::Place(const iPoint& cell) {
     m_pos = cell;
     Touch();
     if (m_wrapper) m_wrapper->OnBattleGroupAdded(this);
+}
+
+void iBattleGroup::MakeDeferredPassMap() const {
+    const DeferredPass deferred = m_deferred;
+    m_deferred.view = nullptr;
+    m_meleeEntries.clear();
+    m_potTargets.clear();
+    m_shootEntries.clear();
+    if (m_passMap.GetWidth() != BATTLE_FIELD_W || m_passMap.GetHeight() != BATTLE_FIELD_H)
+        m_passMap.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
+    uint8_t* cells = m_passMap.GetPtr();
+    std::memcpy(cells, deferred.view, FIELD_CELLS);
+    cells[deferred.head] = deferred.headKind;
+    cells[deferred.tail] = deferred.tailKind;
 }
 
 void iBattleGroup::Rotate() {

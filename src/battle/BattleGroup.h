@@ -178,6 +178,7 @@ public:
             case 11: {
                 d = HEX_NEBS[parity][dir == 3 ? 0 : dir == 5 ? 2 : dir == 9 ? 5 : 3];
                 const iPoint tail{cell.x + d[0] + TAIL_OFFSET[current], cell.y + d[1]};
+                EnsurePassMap();
                 const bool tailFree =
                     m_passMap.IsValidPos(tail.x, tail.y) && (m_passMap.GetAt(tail.x, tail.y) & 0x7F) == 2;
                 facing = static_cast<uint8_t>(tailFree ? current : 1 - current);
@@ -202,13 +203,14 @@ public:
     // The group may end its move on the cell: the last flood marked it, or the group
     // stands there.
     bool CanMove(int32_t x, int32_t y) const {
+        EnsurePassMap();
         if (!m_passMap.IsValidPos(x, y)) return false;
         if (m_passMap.GetAt(x, y) & 0x80) return true;
         return IsGroupCell({x, y});
     }
-    void AddMeleeMask(const iPoint& cell, uint16_t mask) { m_meleeEntries.push_back({mask, cell}); }
-    void AddPotTargetMask(const iPoint& cell, uint16_t mask) { m_potTargets.push_back({mask, cell}); }
-    void AddShootEntry(const iPoint& cell, int32_t penalty) { m_shootEntries.push_back({penalty, cell}); }
+    void AddMeleeMask(const iPoint& cell, uint16_t mask) { MeleeEntries().push_back({mask, cell}); }
+    void AddPotTargetMask(const iPoint& cell, uint16_t mask) { PotTargets().push_back({mask, cell}); }
+    void AddShootEntry(const iPoint& cell, int32_t penalty) { ShootEntries().push_back({penalty, cell}); }
 
     // The creature's descriptor row; groups exist only for valid creature types. The
     // rules read it at every turn of every stack, so the row is found once.
@@ -281,15 +283,53 @@ public:
 
     iMapT<iDistCell>& DistMap() { return m_distMap; }
     const iMapT<iDistCell>& DistMap() const { return m_distMap; }
-    iMapT<uint8_t>& PassMap() { return m_passMap; }
-    const iMapT<uint8_t>& PassMap() const { return m_passMap; }
+    iMapT<uint8_t>& PassMap() {
+        EnsurePassMap();
+        return m_passMap;
+    }
+    const iMapT<uint8_t>& PassMap() const {
+        EnsurePassMap();
+        return m_passMap;
+    }
     iFloodMemo& FloodMemo() { return m_floodMemo; }
-    std::vector<iMeleeEntry>& MeleeEntries() { return m_meleeEntries; }
-    const std::vector<iMeleeEntry>& MeleeEntries() const { return m_meleeEntries; }
-    std::vector<iMeleeEntry>& PotTargets() { return m_potTargets; }
-    const std::vector<iMeleeEntry>& PotTargets() const { return m_potTargets; }
-    std::vector<iShootEntry>& ShootEntries() { return m_shootEntries; }
-    const std::vector<iShootEntry>& ShootEntries() const { return m_shootEntries; }
+    std::vector<iMeleeEntry>& MeleeEntries() {
+        EnsurePassMap();
+        return m_meleeEntries;
+    }
+    const std::vector<iMeleeEntry>& MeleeEntries() const {
+        EnsurePassMap();
+        return m_meleeEntries;
+    }
+    std::vector<iMeleeEntry>& PotTargets() {
+        EnsurePassMap();
+        return m_potTargets;
+    }
+    const std::vector<iMeleeEntry>& PotTargets() const {
+        EnsurePassMap();
+        return m_potTargets;
+    }
+    std::vector<iShootEntry>& ShootEntries() {
+        EnsurePassMap();
+        return m_shootEntries;
+    }
+    const std::vector<iShootEntry>& ShootEntries() const {
+        EnsurePassMap();
+        return m_shootEntries;
+    }
+
+    // At a turn start every living group's pass map is due, but in most turns only the
+    // mover's is read. So the group keeps what its map is made of then, its side's view
+    // of the field (the base with the fort, every living friend and enemy) and what lies
+    // under its own cells, and copies the map out, emptying the three entry lists, when
+    // one of them is first read. The view must stay unchanged until then: it lives in
+    // SideView storage that is rewritten only after its deferred maps were made.
+    static constexpr size_t FIELD_CELLS = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
+    void DeferPassMap(const uint8_t* view, uint8_t head, uint8_t tail, uint8_t headKind, uint8_t tailKind) {
+        m_deferred = {view, head, tail, headKind, tailKind};
+    }
+    bool PassMapDeferred() const { return m_deferred.view != nullptr; }
+    // Room for the two ways an army's groups see the field, kept by its first group.
+    uint8_t* SideView(bool castleSide) { return m_sideViews[castleSide]; }
 
     // Grows whenever what orders a watched group's turns may have changed: its speed,
     // row, life, spells, blindness or waiting (any hand-out of its skills or spells for
@@ -303,6 +343,11 @@ public:
 private:
     void Touch() { s_orderEpoch += m_orderWatches != 0 ? 1u : 0u; }
     static inline thread_local uint32_t s_orderEpoch = 0;
+    void EnsurePassMap() const {
+        if (m_deferred.view != nullptr) [[unlikely]]
+            MakeDeferredPassMap();
+    }
+    [[gnu::noinline]] void MakeDeferredPassMap() const;
     // CalcDamage in two parts: the attack against defence factor, then the damage of a
     // base amount with it.
     float DamageFactor(const iBattleGroup* target, bool ranged) const;
@@ -352,10 +397,20 @@ private:
     STATE m_state = ST_IDLE;
     int32_t m_facing;
     iMapT<iDistCell> m_distMap;
-    iMapT<uint8_t> m_passMap;
+    // Mutable: a deferred map is made by whichever reader comes first, const or not.
+    struct DeferredPass {
+        const uint8_t* view = nullptr;  // null once the map is made
+        uint8_t head = 0;
+        uint8_t tail = 0;
+        uint8_t headKind = 0;
+        uint8_t tailKind = 0;
+    };
+    mutable DeferredPass m_deferred;
+    mutable iMapT<uint8_t> m_passMap;
     iFloodMemo m_floodMemo;
-    std::vector<iMeleeEntry> m_meleeEntries;
-    std::vector<iMeleeEntry> m_potTargets;
-    std::vector<iShootEntry> m_shootEntries;
+    mutable std::vector<iMeleeEntry> m_meleeEntries;
+    mutable std::vector<iMeleeEntry> m_potTargets;
+    mutable std::vector<iShootEntry> m_shootEntries;
+    uint8_t m_sideViews[2][FIELD_CELLS];
     int32_t m_orderWatches = 0;
 };

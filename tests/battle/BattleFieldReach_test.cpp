@@ -229,6 +229,98 @@ TEST_F(BattleFieldReach, TurnPassMapsMatchTheOneGroupRuleOnRandomFields) {
     }
 }
 
+// A pass map read late in a turn, after stacks moved, died or were summoned, is still
+// the map of the turn's start, and so is a dead stack's in later turns; the entry lists
+// read empty until the turn adds to them. Two copies of each random field take the same
+// steps: one reads every map at once after each rebuild, the other only now and then.
+TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
+    uint32_t state = 1228;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 16) & 0x7FFF) % n;
+    };
+    const auto cells = [](const iBattleGroup& g) {
+        return std::vector<uint8_t>(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
+    };
+    for (int round = 0; round < 200; ++round) {
+        Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
+        for (std::string& row : rows)
+            for (char& c : row) c = next(100) < 10 ? "#~"[next(2)] : '.';
+        std::vector<StackSetup> setups;
+        for (int i = 0; i < 8; ++i) {
+            const char letter = char('A' + i);
+            const size_t y = next(BATTLE_FIELD_H);
+            const size_t x = next(BATTLE_FIELD_W - 1);
+            if (rows[y][x] != '.' || rows[y][x + 1] != '.') continue;
+            rows[y][x] = letter;
+            if (next(3) == 0) rows[y][x + 1] = char(std::tolower(static_cast<unsigned char>(letter)));
+            setups.push_back({.letter = letter, .side = next(2), .alive = next(6) != 0});
+        }
+        Scenario eager(rows, setups);
+        Scenario late(rows, setups);
+        ASSERT_EQ(late.Error(), "") << round;
+        std::vector<iBattleGroup*> groups[2];
+        for (Scenario* field : {&eager, &late})
+            for (size_t side = 0; side < 2; ++side)
+                for (size_t i = 0; i < field->Army(side).Count(); ++i)
+                    groups[field == &late].push_back(field->Army(side).At(i));
+        const auto readAll = [&](size_t copy) {
+            for (iBattleGroup* g : groups[copy]) (void)g->PassMap();
+        };
+        for (int step = 0; step < 40; ++step) {
+            const size_t pick = next(uint32_t(groups[0].size()));
+            iBattleGroup& e = *groups[0][pick];
+            iBattleGroup& l = *groups[1][pick];
+            const std::string where = "round " + std::to_string(round) + " step " + std::to_string(step) + " group " +
+                                      std::to_string(pick) + "\n" + late.StacksText();
+            switch (next(6)) {
+                case 0:
+                    PrepareBattlePassMaps(eager.Base(), nullptr, eager.Assaulter(), eager.Defender());
+                    PrepareBattlePassMaps(late.Base(), nullptr, late.Assaulter(), late.Defender());
+                    readAll(0);
+                    for (const iBattleGroup* g : groups[0]) {
+                        if (g->IsAlive()) {
+                            ASSERT_TRUE(g->MeleeEntries().empty()) << where;
+                        }
+                    }
+                    break;
+                case 1: {
+                    const iPoint cell{int32_t(next(BATTLE_FIELD_W - 1)) + 1, int32_t(next(BATTLE_FIELD_H))};
+                    e.Place(cell);
+                    l.Place(cell);
+                    break;
+                }
+                case 2:
+                    e.DestroyGroup();
+                    l.DestroyGroup();
+                    break;
+                case 3:
+                    e.AddMeleeMask({1, 1}, 3);
+                    l.AddMeleeMask({1, 1}, 3);
+                    break;
+                case 4: {
+                    // A stack summoned in the turn has no map of its start.
+                    const size_t side = next(2);
+                    for (Scenario* field : {&eager, &late}) {
+                        auto group = std::make_unique<iBattleGroup>(iCreatGroup(CREATURE_TYPE(1), 5), -1,
+                                                                    &field->Member(side), &field->Driver(), 0);
+                        group->Place({0, int32_t(step % BATTLE_FIELD_H)});
+                        groups[field == &late].push_back(group.get());
+                        field->Army(side).AddGroup(std::move(group));
+                    }
+                    break;
+                }
+                default:
+                    ASSERT_EQ(cells(l), cells(e)) << where;
+                    ASSERT_EQ(l.MeleeEntries().size(), e.MeleeEntries().size()) << where;
+                    break;
+            }
+        }
+        for (size_t g = 0; g < groups[0].size(); ++g)
+            ASSERT_EQ(cells(*groups[1][g]), cells(*groups[0][g])) << "round " << round << " group " << g;
+    }
+}
+
 TEST_F(BattleFieldReach, AGroupOfNeitherArmyRebuildsNothing) {
     Scenario field(kField, kStacks);
     Scenario other(kField, kStacks);
