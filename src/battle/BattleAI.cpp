@@ -8,6 +8,7 @@
 
 #include "ai/AI_Player.h"
 #include "battle/BattleArmy.h"
+#include "battle/BattleCellGroups.h"
 #include "battle/BattleEngine.h"
 #include "battle/BattleInfo.h"
 #include "battle/BattleMember.h"
@@ -70,55 +71,6 @@ iCastle* FirstFreeCastle(const iPlayer& owner) {
         if (castle && !castle->Visitor()) return castle.get();
     return nullptr;
 }
-
-// The living stack on each cell, found as the engine's FindGroup finds it (the
-// assaulter's first, in army order), for the many look-ups of one turn's choice: the
-// field does not change until the chosen command.
-class CellGroups {
-public:
-    explicit CellGroups(const iBattleEngine& engine) : m_engine(engine) {
-        const iBattleArmy* armies[2] = {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()};
-        size_t slot = armies[0]->Count() + armies[1]->Count();
-        if (slot > kMaxGroups) {
-            m_complete = false;
-            return;
-        }
-        // Every group is written, last listed first, so that the first living one listed
-        // on a cell keeps it, and no branch depends on the field.
-        for (const iBattleArmy* army : {armies[1], armies[0]}) {
-            for (size_t i = army->Count(); i-- > 0;) {
-                iBattleGroup* group = army->At(i);
-                m_groups[--slot] = group;
-                const bool alive = group->IsAlive();
-                const iPoint& head = group->Pos();
-                Claim(head.x, head.y, uint8_t(slot + 1), alive);
-                Claim(group->TailPos().x, head.y, uint8_t(slot + 1), alive);
-            }
-        }
-    }
-    iBattleGroup* At(const iPoint& cell) const {
-        if (!m_complete || !IsBattleCell(cell)) [[unlikely]]
-            return m_engine.FindGroup(cell, false);
-        const uint8_t slot = m_slots[cell.y * BATTLE_FIELD_W + cell.x];
-        return slot == 0 ? nullptr : m_groups[slot - 1];
-    }
-
-private:
-    void Claim(int32_t x, int32_t y, uint8_t slot, bool alive) {
-        // The cell, or the spare slot for a dead group or a cell off the field, by a mask.
-        const uint32_t keep = 0u - (uint32_t(alive) & uint32_t(IsBattleCell(x, y)));
-        const uint32_t cell = uint32_t(kSpare) ^ ((uint32_t(y * BATTLE_FIELD_W + x) ^ uint32_t(kSpare)) & keep);
-        m_slots[cell] = slot;
-    }
-
-    // Slots hold a group's place in the list plus one, 0 for none.
-    static constexpr size_t kMaxGroups = 255;
-    static constexpr size_t kSpare = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
-    const iBattleEngine& m_engine;
-    bool m_complete = true;
-    uint8_t m_slots[kSpare + 1] = {};
-    iBattleGroup* m_groups[kMaxGroups];
-};
 
 // Where an attacker stands to strike a cell from each direction, as GetMeleePosition
 // answers it, by facing, the struck row's parity and direction: the offset of the
@@ -254,8 +206,8 @@ void BestMeleeDir(const iBattleGroup* attacker, const iBattleGroup* target, cons
 
 // The best position toward a potential target, the entry's worth less the steps to it,
 // the first of equal scores kept. False when no entry has a direction.
-bool AskedApproach(const iBattleEngine& engine, const iBattleGroup& group, const CellGroups& groups, iPoint& bestPos,
-                   uint8_t& bestFacing) {
+bool AskedApproach(const iBattleEngine& engine, const iBattleGroup& group, const iBattleCellGroups& groups,
+                   iPoint& bestPos, uint8_t& bestFacing) {
     bool found = false;
     int32_t bestScore = 0;
     for (const iBattleGroup::iMeleeEntry& entry : group.PotTargets()) {
@@ -279,7 +231,7 @@ bool AskedApproach(const iBattleEngine& engine, const iBattleGroup& group, const
 
 // The same from the direction tables: each entry's best is its nearest direction.
 bool NearestApproach(const MeleeDirs& dirs, const iBattleEngine& engine, const iBattleGroup& group,
-                     const CellGroups& groups, iPoint& bestPos, uint8_t& bestFacing) {
+                     const iBattleCellGroups& groups, iPoint& bestPos, uint8_t& bestFacing) {
     const iBattleGroup::iMeleeEntry* best = nullptr;
     MELEE_DIR bestDir = MDIR_INVALID;
     int32_t bestScore = 0;
@@ -301,7 +253,7 @@ bool NearestApproach(const MeleeDirs& dirs, const iBattleEngine& engine, const i
 
 // The walk toward the best position against a potential target, or a defence when no
 // entry has a direction.
-void WalkToward(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
+void WalkToward(iBattleEngine& engine, iBattleGroup& group, const iBattleCellGroups& groups) {
     iPoint bestPos = cInvalidPoint;
     uint8_t bestFacing = 0;
     const MeleeDirs dirs(group);
@@ -320,7 +272,7 @@ void WalkToward(iBattleEngine& engine, iBattleGroup& group, const CellGroups& gr
 // The stack has no strike this turn: it waits for a better moment, or walks toward the
 // best position against a potential target, or defends when there is nothing to reach.
 // known: the caller's table of the field, null when it made none.
-void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* known) {
+void Approach(iBattleEngine& engine, iBattleGroup& group, const iBattleCellGroups* known) {
     if (group.PotTargets().empty()) {
         if (engine.CanWait()) {
             LOG_DEBUG(kLogGroup, "Nothing to do. Wait.\r\n");
@@ -339,7 +291,7 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* know
     if (known) {
         WalkToward(engine, group, *known);
     } else {
-        const CellGroups groups(engine);
+        const iBattleCellGroups groups(engine);
         WalkToward(engine, group, groups);
     }
 }
@@ -347,7 +299,7 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* know
 // The choice of a strike asking the group for each direction: for an attacker whose
 // strike also hits the cell behind, which weighs each direction by what stands there,
 // and for maps not the field's size. False when no entry has a direction.
-[[gnu::noinline]] bool StrikeAsked(iBattleEngine& engine, iBattleGroup& group, const CellGroups& groups) {
+[[gnu::noinline]] bool StrikeAsked(iBattleEngine& engine, iBattleGroup& group, const iBattleCellGroups& groups) {
     const iBattleGroup::iMeleeEntry* best = nullptr;
     int32_t bestValue = 0;
     MELEE_DIR bestDir = MDIR_INVALID;
@@ -368,7 +320,7 @@ void Approach(iBattleEngine& engine, iBattleGroup& group, const CellGroups* know
         bestDir = dir;
     }
     if (bestDir == MDIR_INVALID) return false;
-    engine.Melee(best->cell, bestDir);
+    engine.Melee(best->cell, bestDir, groups.At(best->cell));
     return true;
 }
 
@@ -378,20 +330,22 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
         Approach(engine, group, nullptr);
         return;
     }
-    const CellGroups groups(engine);
+    const iBattleCellGroups groups(engine);
     if (!group.ShootEntries().empty()) {
         const iBattleGroup::iShootEntry* best = nullptr;
+        iBattleGroup* bestTarget = nullptr;
         int32_t bestValue = 0;
         for (const iBattleGroup::iShootEntry& entry : group.ShootEntries()) {
-            const iBattleGroup* target = groups.At(entry.cell);
+            iBattleGroup* target = groups.At(entry.cell);
             if (!target) continue;
             const int32_t value = CalcShootValue(&group, &entry, target);
             if (best && value <= bestValue) continue;
             best = &entry;
+            bestTarget = target;
             bestValue = value;
         }
         if (best) {
-            engine.Shot(best->cell, best->penalty);
+            engine.Shot(best->cell, best->penalty, bestTarget);
             return;
         }
     }
@@ -423,7 +377,7 @@ void ShootOrStrike(iBattleEngine& engine, iBattleGroup& group) {
                 any = true;
             }
             if (bestDir != MDIR_INVALID) {
-                engine.Melee(entries[best].cell, bestDir);
+                engine.Melee(entries[best].cell, bestDir, groups.At(entries[best].cell));
                 return;
             }
         }

@@ -165,10 +165,9 @@ void iBattleCommands::Move(const iPoint& cell, uint8_t facing) {
 
 // Melee ------------------------------------------------------------------------------
 
-void iBattleCommands::Melee(const iPoint& cell, int32_t dir) {
+void iBattleCommands::Melee(const iPoint& cell, int32_t dir, iBattleGroup* target) {
     iBattleActList& acts = m_host.Acts();
     iBattleGroup* attacker = CurrentGroup();
-    iBattleGroup* target = FindGroup(cell, false);
     if (attacker == nullptr || target == nullptr || target == attacker || dir < 0 || dir >= MDIR_COUNT) [[unlikely]] {
         RefuseMelee(attacker, target, cell, dir);
         return;
@@ -317,7 +316,7 @@ void iBattleCommands::MakeMeleeSequence(iBattleGroup* attacker, iBattleGroup* ta
 
 // Shot -------------------------------------------------------------------------------
 
-void iBattleCommands::Shot(const iPoint& cell, int32_t penalty) {
+void iBattleCommands::Shot(const iPoint& cell, int32_t penalty, iBattleGroup* target) {
     iBattleActList& acts = m_host.Acts();
     iBattleGroup* shooter = CurrentGroup();
     if (shooter == nullptr) {
@@ -325,7 +324,6 @@ void iBattleCommands::Shot(const iPoint& cell, int32_t penalty) {
         RunActs();
         return;
     }
-    iBattleGroup* target = FindGroup(cell, false);
     if (target == nullptr || target == shooter) {
         LOG_WARN(kLogGroup, "a shot at %d,%d, where no living group stands", cell.x, cell.y);
         RunActs();

@@ -73,9 +73,13 @@ public:
     // The current stack strikes the stack on the cell from the direction: approach,
     // the target turning to face it, the strike, the retaliation, a second strike,
     // both turning back, a return flight.
-    void Melee(const iPoint& cell, int32_t dir);
+    void Melee(const iPoint& cell, int32_t dir) { Melee(cell, dir, FindGroup(cell, false)); }
     // The current stack shoots at the stack on the cell; penalty is its shoot entry's.
-    void Shot(const iPoint& cell, int32_t penalty);
+    void Shot(const iPoint& cell, int32_t penalty) { Shot(cell, penalty, FindGroup(cell, false)); }
+    // The same for a caller that has looked the stack on the cell up already: target is
+    // what FindGroup(cell, false) answers.
+    void Melee(const iPoint& cell, int32_t dir, iBattleGroup* target);
+    void Shot(const iPoint& cell, int32_t penalty, iBattleGroup* target);
     // The current stack acts again later in the round; the turn passes at once.
     void Wait();
     // The current stack defends. True when it stands in the moat and a moat-damage act

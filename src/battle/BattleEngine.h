@@ -93,6 +93,9 @@ public:
     void Move(const iPoint& cell, uint8_t facing) { m_commands.Move(cell, facing); }
     void Melee(const iPoint& cell, int32_t dir) { m_commands.Melee(cell, dir); }
     void Shot(const iPoint& cell, int32_t penalty) { m_commands.Shot(cell, penalty); }
+    // target: what FindGroup(cell, false) answers, for a caller that knows it already.
+    void Melee(const iPoint& cell, int32_t dir, iBattleGroup* target) { m_commands.Melee(cell, dir, target); }
+    void Shot(const iPoint& cell, int32_t penalty, iBattleGroup* target) { m_commands.Shot(cell, penalty, target); }
     void Wait() { m_commands.Wait(); }
     bool Defend() { return m_commands.Defend(); }
     void TurretShot(iBattleGroup* group) { m_commands.TurretShot(group); }
