@@ -25,12 +25,13 @@ bool Lists(const iBattleActTargets& targets, const iBattleGroup* group) {
 
 bool AddOnce(iBattleActTargets& targets, iBattleGroup* group) {
     if (group == nullptr || Lists(targets, group)) return false;
-    targets.push_back({group, false});
-    return true;
+    if (targets.push_back({group, false})) return true;
+    LOG_WARN(kLogGroup, "a blow with %d targets already: one more is not taken", static_cast<int>(targets.size()));
+    return false;
 }
 
 bool DropDead(iBattleActTargets& targets) {
-    std::erase_if(targets, [](const iBattleActTarget& t) { return !Alive(t.group); });
+    targets.EraseIf([](const iBattleActTarget& t) { return !Alive(t.group); });
     return !targets.empty();
 }
 
@@ -309,7 +310,7 @@ iBattleAct_Attack::iBattleAct_Attack(iBattleGroup* attacker, const iPoint& cell,
       penalty(penalty),
       attacker(attacker),
       cell(cell),
-      targets{{target, false}},
+      targets(target),
       joustBonus(joustBonus) {}
 
 iBattleAct_Attack::~iBattleAct_Attack() = default;
@@ -345,12 +346,7 @@ bool iBattleAct_Attack::HasTarget(const iBattleGroup* group) const {
 
 iBattleAct_Shoot::iBattleAct_Shoot(iBattleGroup* shooter, const iPoint& cell, iBattleGroup* target, int32_t penalty,
                                    iBattleGroup::MORLUCK_MOD luck)
-    : iBattleAct(SHOOT, shooter),
-      luck(luck),
-      penalty(penalty),
-      shooter(shooter),
-      cell(cell),
-      targets{{target, false}} {}
+    : iBattleAct(SHOOT, shooter), luck(luck), penalty(penalty), shooter(shooter), cell(cell), targets(target) {}
 
 iBattleAct_Shoot::~iBattleAct_Shoot() = default;
 

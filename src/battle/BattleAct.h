@@ -11,6 +11,7 @@
 // driver's callbacks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -179,7 +180,52 @@ struct iBattleActTarget {
     iBattleGroup* group;  // not owned
     bool killed;
 };
-using iBattleActTargets = std::vector<iBattleActTarget, iActAllocator<iBattleActTarget>>;
+
+// The groups a strike or shot hits, in order, each once. A blow reaches at most the
+// struck group, the six around the striker or the target and the one behind the struck
+// cell, so the list is kept inside the act instead of in memory of its own.
+class iBattleActTargets {
+public:
+    static constexpr size_t MAX = 8;
+
+    using value_type = iBattleActTarget;
+    using iterator = iBattleActTarget*;
+    using const_iterator = const iBattleActTarget*;
+
+    iBattleActTargets() = default;
+    // The first target, null included.
+    explicit iBattleActTargets(iBattleGroup* first) : m_count(1) { m_items[0] = {first, false}; }
+
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    iterator begin() { return m_items.data(); }
+    iterator end() { return m_items.data() + m_count; }
+    const_iterator begin() const { return m_items.data(); }
+    const_iterator end() const { return m_items.data() + m_count; }
+    iBattleActTarget& operator[](size_t index) { return m_items[index]; }
+    const iBattleActTarget& operator[](size_t index) const { return m_items[index]; }
+
+    // False, adding nothing, once MAX targets are held.
+    bool push_back(const iBattleActTarget& target) {
+        if (m_count == MAX) return false;
+        m_items[m_count++] = target;
+        return true;
+    }
+    // Drops the targets the test holds for, keeping the others in their order.
+    template <class Test>
+    void EraseIf(Test test) {
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < m_count; ++i)
+            if (!test(m_items[i])) m_items[kept++] = m_items[i];
+        m_count = kept;
+    }
+
+private:
+    // Only the first m_count are set: an act is made at every strike, and the rest need
+    // no clearing.
+    std::array<iBattleActTarget, MAX> m_items;
+    uint32_t m_count = 0;
+};
 
 // A melee strike of the whole stack; the first target is the group on the struck cell.
 class iBattleAct_Attack final : public iBattleAct {
@@ -196,7 +242,8 @@ public:
     void BeginAct(iBattleWrapper* driver) override;
     void EndAct() override;
 
-    // Adds a group once; false when it is listed already or null.
+    // Adds a group once; false when it is listed already or null, or when the act holds
+    // as many targets as a blow can reach.
     bool AddTarget(iBattleGroup* group);
     bool HasTarget(const iBattleGroup* group) const;
 

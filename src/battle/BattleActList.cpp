@@ -45,12 +45,13 @@ void iBattleActList::Clear() {
 void iBattleActList::EndDirPos(const iBattleGroup* group, iPoint& position, uint8_t& facing) const {
     if (group == nullptr) return;
     for (auto it = begin(); it != end(); ++it) {
-        const iBattleActSlot& act = *it;
-        if (const auto* rotate = DynamicCast<iBattleAct_Rotate>(act.get()); rotate && rotate->group == group) {
+        const iBattleAct* act = it->get();
+        if (act->Turns(group)) {
             if (group->Size() == 2) position.x += TAIL_OFFSET[facing & 1];
             facing = uint8_t(1 - (facing & 1));
-        } else if (const auto* move = DynamicCast<iBattleAct_Move>(act.get()); move && move->group == group) {
-            position = move->cell;
+        } else if (act->GetType() == iBattleAct::MOVE) {
+            if (const auto* move = static_cast<const iBattleAct_Move*>(act); move->group == group)
+                position = move->cell;
         }
     }
 }

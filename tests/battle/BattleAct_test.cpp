@@ -300,6 +300,40 @@ TEST_F(BattleAct, TheLoopDropsStrikesWhoseStrikerOrTargetsDied) {
     EXPECT_EQ(weak->Casualties(), 1);
 }
 
+TEST_F(BattleAct, ABlowTakesAsManyTargetsAsItCanReachAndKeepsTheirOrder) {
+    auto attacker = At(CREAT_PEASANT, 10, {5, 4}, &sideA);
+    std::vector<std::unique_ptr<iBattleGroup>> groups;
+    for (int i = 0; i < int(iBattleActTargets::MAX) + 1; ++i)
+        groups.push_back(At(CREAT_PEASANT, 1 + i, {i, 0}, &sideB));
+    iBattleAct_Attack strike(attacker.get(), groups[0]->Pos(), groups[0].get(), 1, 0, false, iBattleGroup::MLM_NONE);
+    iBattleAct_Shoot shot(attacker.get(), groups[0]->Pos(), groups[0].get(), 1, iBattleGroup::MLM_NONE);
+    LogCapture log;
+    for (size_t i = 1; i < iBattleActTargets::MAX; ++i) {
+        EXPECT_TRUE(strike.AddTarget(groups[i].get())) << i;
+        EXPECT_TRUE(shot.AddTarget(groups[i].get())) << i;
+    }
+    EXPECT_EQ(log.Count(40), 0u) << log.Dump();
+    EXPECT_FALSE(strike.AddTarget(groups[1].get())) << "listed already";
+    EXPECT_FALSE(strike.AddTarget(groups.back().get()));
+    EXPECT_FALSE(shot.AddTarget(groups.back().get()));
+    ASSERT_EQ(log.Count(40, "battle_engine"), 2u) << log.Dump();
+    EXPECT_EQ(log.Find(40)[0].message, "a blow with 8 targets already: one more is not taken");
+    EXPECT_FALSE(strike.HasTarget(groups.back().get()));
+    ASSERT_EQ(strike.targets.size(), iBattleActTargets::MAX);
+    for (size_t i = 0; i < iBattleActTargets::MAX; ++i) EXPECT_EQ(strike.targets[i].group, groups[i].get()) << i;
+    // Dropping the dead keeps the order of the living, and room is made again.
+    for (size_t i : {0u, 3u, 4u, 7u}) groups[i]->DestroyGroup();
+    EXPECT_TRUE(strike.Normalize());
+    std::vector<const iBattleGroup*> left;
+    for (const iBattleActTarget& t : strike.targets) left.push_back(t.group);
+    EXPECT_EQ(left,
+              (std::vector<const iBattleGroup*>{groups[1].get(), groups[2].get(), groups[5].get(), groups[6].get()}));
+    EXPECT_TRUE(strike.AddTarget(groups.back().get()));
+    EXPECT_EQ(strike.targets.size(), 5u);
+    EXPECT_EQ(strike.targets[4].group, groups.back().get());
+    EXPECT_FALSE(strike.targets[4].killed);
+}
+
 TEST_F(BattleAct, ARetaliationCountsWhenItEnds) {
     auto target = At(CREAT_PEASANT, 10, {3, 4}, &sideA);
     auto answer = At(CREAT_PEASANT, 10, {4, 4}, &sideB);
