@@ -565,6 +565,30 @@ void iBattleEngine::GetSpellCovers(const iCombatSpell* spell, MAGIC_SCHOOL_LEVEL
     if (spell) ::GetSpellCovers(*spell, level, cell, out);
 }
 
+namespace {
+
+// The log lines of a cast for a driver that shows texts, out of the way of the cast.
+[[gnu::noinline, gnu::cold]] void LogCast(iBattleWrapper& wrapper, const iWideString& heroName,
+                                          const iCombatSpell& spell, iHero* hero, SPELL_TARGET_MODE mode,
+                                          const iBattleGroup* group, const iBattleAct_CastSpell& cast) {
+    if (mode == STM_CREAT_GROUP && group) {
+        wrapper.AddLogEvent(
+            iFormat(gTextMgr[L"MSG_BAT_CASTS_SPELL_TO"].CStr(), heroName, spell.Name(), group->CreatureName(3)));
+    } else {
+        wrapper.AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_CASTS_SPELL"].CStr(), heroName, spell.Name()));
+    }
+    if (cast.targets.empty() && cast.resisted.size() == 1)
+        wrapper.AddLogEvent(
+            iFormat(gTextMgr[L"MSG_BAT_SPELL_RESSPELL"].CStr(), cast.resisted.front()->CreatureName(3)));
+    if (const auto* damage = AsKind<iSpell_Damage>(&spell); damage && !cast.targets.empty()) {
+        const iBattleGroup* only = cast.targets.size() == 1 ? cast.targets.front() : nullptr;
+        wrapper.AddLogEvent(
+            iFormat(gTextMgr[L"MSG_BAT_SPELL_DODAMAGE"].CStr(), spell.Name(), damage->EstimateDamage(hero, only)));
+    }
+}
+
+}  // namespace
+
 bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBattleGroup* group,
                               const DebugMgr& debug) {
     const iBattleUnit* unit = m_turnSeq.CurUnit();
@@ -581,7 +605,7 @@ bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBa
     const bool texts = m_wrapper->ShowsTexts();
     const iWideString heroName = texts ? BattleHeroName(hero) : iWideString();
 
-    if (mode == STM_EARTHQUAKE) {
+    if (mode == STM_EARTHQUAKE) [[unlikely]] {
         const bool known = spell->Id() >= 0 && spell->Id() < MSP_COUNT;
         const int32_t walls = known ? SPELL_DESCRIPTORS[spell->Id()].levels[level].param1 : 0;
         if (m_fort) PickEarthquakeElements(*m_fort, walls, cast->fortElements);
@@ -605,21 +629,8 @@ bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBa
     m_acts.PushBack(std::move(act));
     StepAction();
 
-    if (!texts) return true;
-    if (mode == STM_CREAT_GROUP && group) {
-        m_wrapper->AddLogEvent(
-            iFormat(gTextMgr[L"MSG_BAT_CASTS_SPELL_TO"].CStr(), heroName, spell->Name(), group->CreatureName(3)));
-    } else {
-        m_wrapper->AddLogEvent(iFormat(gTextMgr[L"MSG_BAT_CASTS_SPELL"].CStr(), heroName, spell->Name()));
-    }
-    if (cast->targets.empty() && cast->resisted.size() == 1)
-        m_wrapper->AddLogEvent(
-            iFormat(gTextMgr[L"MSG_BAT_SPELL_RESSPELL"].CStr(), cast->resisted.front()->CreatureName(3)));
-    if (const auto* damage = dynamic_cast<const iSpell_Damage*>(spell); damage && !cast->targets.empty()) {
-        const iBattleGroup* only = cast->targets.size() == 1 ? cast->targets.front() : nullptr;
-        m_wrapper->AddLogEvent(
-            iFormat(gTextMgr[L"MSG_BAT_SPELL_DODAMAGE"].CStr(), spell->Name(), damage->EstimateDamage(hero, only)));
-    }
+    if (texts) [[unlikely]]
+        LogCast(*m_wrapper, heroName, *spell, hero, mode, group, *cast);
     return true;
 }
 

@@ -414,18 +414,17 @@ struct Roster {
     // castable for the spell at the filter, as CanCastFor (and, for a spell of the dead,
     // SelectSpellTargets) answers for each group.
     void TakeCastable(const iCombatSpell& spell, const iSpellTargetFilter& filter) {
-        for (size_t e = 0; e < entries.size(); ++e) {
-            const Entry& entry = entries[e];
-            castable[e] =
-                entry.hasSide && spell.CanCastForNeeds(filter, entry.needs, entry.perks, entry.antimagic, *entry.group);
-        }
-        if (filter.toDead) LeaveCoveredDead();
         // Gathered without a branch: which groups a spell takes follows the field.
         castableCount = 0;
         for (size_t e = 0; e < entries.size(); ++e) {
+            const Entry& entry = entries[e];
+            const bool can =
+                entry.hasSide && spell.CanCastForNeeds(filter, entry.needs, entry.perks, entry.antimagic, *entry.group);
+            castable[e] = can;
             castableList[castableCount] = uint16_t(e);
-            castableCount += castable[e];
+            castableCount += can;
         }
+        if (filter.toDead) LeaveCoveredDead();
     }
 
     // A dead group is a target only when no living group stands on either of its cells.
@@ -440,6 +439,11 @@ struct Roster {
                 for (size_t n = 0; n < cellCount; ++n)
                     if (other.group->IsGroupCell(cells[n])) castable[e] = 0;
             }
+        }
+        castableCount = 0;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            castableList[castableCount] = uint16_t(e);
+            castableCount += castable[e];
         }
     }
 

@@ -91,7 +91,8 @@ int64_t iSpell_Damage::CasterDamage(const iCasterMagic& caster) const {
 int32_t iSpell_Damage::DamageTo(int64_t casterDamage, const iBattleGroup* target) const {
     int64_t d = casterDamage;
     if (target) {
-        const SPELL_DESCRIPTOR* desc = Descriptor();
+        // Read in place for a spell inside the table: the AI weighs every target this way.
+        const SPELL_DESCRIPTOR* desc = m_spell >= 0 && m_spell < MSP_COUNT ? &SPELL_DESCRIPTORS[m_spell] : Descriptor();
         const int32_t school = desc ? desc->school : -1;
         const int32_t resist =
             school >= 0 && school < MSCH_COUNT ? target->FurtSkills().Value(FSK_RES_AIR + school) : 0;
