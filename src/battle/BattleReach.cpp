@@ -220,7 +220,7 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
             // A melee entry if it can be struck now, else a potential one: the list and
             // mask selected, as which it is is what the field gives.
             const bool struck = mel != 0;
-            const uint32_t mask = struck ? mel : pot;
+            const uint32_t mask = mel | (pot & (0u - uint32_t(!struck)));
             if (mask != 0) lists[struck]->push_back({uint16_t(mask), cell});
         }
     });
