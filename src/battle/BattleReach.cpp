@@ -91,6 +91,8 @@ void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
         // An unreached entry's distance, 0xFF, lies past any such speed. Plain byte
         // compares, so that the loop runs on whole vectors of cells.
         const auto s = uint8_t(speed);
+        // Kept a loop: unrolled, its code would not stay cached from one turn to the next.
+#pragma GCC unroll 1
         for (int32_t c = 0; c < iBattleCells::COUNT; ++c) {
             const uint8_t p = pass[c];
             out.cell[c] = uint8_t((p >> 7) | (uint8_t(dists[c].data[0].dist <= s) << 1) |
