@@ -38,11 +38,14 @@ void iBattleArmy::Init(const iArmy& army, iBattleMember* side, int32_t moraleBon
             continue;
         }
         m_groups.push_back(std::make_unique<iBattleGroup>(stack, static_cast<int32_t>(slot), side, m_wrapper, bonus));
+        m_groups.back()->CountLivingIn(&m_living);
     }
 }
 
 void iBattleArmy::AddGroup(std::unique_ptr<iBattleGroup> group) {
-    if (group) m_groups.push_back(std::move(group));
+    if (!group) return;
+    group->CountLivingIn(&m_living);
+    m_groups.push_back(std::move(group));
 }
 
 iBattleGroup* iBattleArmy::Summon(const iCreatGroup& stack, const iPoint& cell) {
@@ -52,6 +55,7 @@ iBattleGroup* iBattleArmy::Summon(const iCreatGroup& stack, const iPoint& cell) 
     }
     auto group = std::make_unique<iBattleGroup>(stack, -1, m_member, m_wrapper, 0);
     group->Place(cell);
+    group->CountLivingIn(&m_living);
     m_groups.push_back(std::move(group));
     return m_groups.back().get();
 }
@@ -72,17 +76,4 @@ int32_t iBattleArmy::ArmyPower() const {
     for (const auto& group : m_groups)
         if (group->IsAlive()) total += int64_t{group->Count()} * group->Desc().powerindex;
     return Saturate(total);
-}
-
-size_t iBattleArmy::AliveCount() const {
-    size_t alive = 0;
-    for (const auto& group : m_groups)
-        if (group->IsAlive()) ++alive;
-    return alive;
-}
-
-bool iBattleArmy::AnyAlive() const {
-    for (const auto& group : m_groups)
-        if (group->IsAlive()) return true;
-    return false;
 }

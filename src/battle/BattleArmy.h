@@ -44,12 +44,14 @@ public:
     // idx must be below Count().
     iBattleGroup* At(size_t idx) const { return m_groups[idx].get(); }
     // Groups that are not dead.
-    size_t AliveCount() const;
+    size_t AliveCount() const { return static_cast<size_t>(m_living); }
     // Some group is not dead: the end of the battle is checked after every act.
-    bool AnyAlive() const;
+    bool AnyAlive() const { return m_living > 0; }
 
 private:
     iBattleMember* m_member = nullptr;  // not owned
     iBattleWrapper* m_wrapper;          // not owned
     std::vector<std::unique_ptr<iBattleGroup>> m_groups;
+    // The living groups, counted by the groups themselves as they die and come back.
+    int32_t m_living = 0;
 };

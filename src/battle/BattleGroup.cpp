@@ -430,8 +430,7 @@ int32_t iBattleGroup::ReceiveDamage(int32_t& damage, bool ranged) {
         killed = m_count;
         m_count = 0;
         m_topHitPoints = 0;
-        m_state = ST_DEAD;
-        Touch();
+        SetState(ST_DEAD);
     }
     FuryCheck();
     if (texts) [[unlikely]]
@@ -461,8 +460,7 @@ int32_t iBattleGroup::Half(int32_t& lost) {
     if (m_count == 0) {
         lost = m_topHitPoints;
         m_topHitPoints = 0;
-        m_state = ST_DEAD;
-        Touch();
+        SetState(ST_DEAD);
     } else {
         lost = ClampToInt(int64_t{killed} * FullHitPoints());
     }
@@ -517,9 +515,8 @@ int32_t iBattleGroup::Resurrect(int32_t hitPoints) {
     }
     m_casualties -= brought;
     if (m_state == ST_DEAD) {
-        m_state = ST_IDLE;
+        SetState(ST_IDLE);
         m_facing = m_member ? m_member->GetSide() : 0;
-        Touch();
     }
     return brought;
 }
@@ -532,8 +529,7 @@ void iBattleGroup::DestroyGroup() {
     m_casualties += m_count;
     m_count = 0;
     m_topHitPoints = 0;
-    m_state = ST_DEAD;
-    Touch();
+    SetState(ST_DEAD);
 }
 
 void iBattleGroup::FuryCheck() {

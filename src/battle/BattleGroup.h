@@ -97,7 +97,7 @@ public:
     static void operator delete(void* block, size_t size);
 
     void SetState(STATE state) {
-        if ((state == ST_DEAD) != (m_state == ST_DEAD)) Touch();
+        if ((state == ST_DEAD) != (m_state == ST_DEAD)) LifeChanged(state != ST_DEAD);
         m_state = state;
     }
     // roundsAhead: 0 for this round, n for the n-th round from now. The turn order asks
@@ -339,9 +339,19 @@ public:
     // The turn order holds the group in so many entries of its lists; a group it holds
     // in none (one that has acted this round) moves no epoch.
     void AddOrderWatch(int32_t entries) { m_orderWatches += entries; }
+    // The army's count of its living groups, kept by the group as it dies and comes back:
+    // the end of the battle is checked after every act. Counts the group in if alive.
+    void CountLivingIn(int32_t* living) {
+        m_living = living;
+        if (living && IsAlive()) ++*living;
+    }
 
 private:
     void Touch() { s_orderEpoch += m_orderWatches != 0 ? 1u : 0u; }
+    void LifeChanged(bool alive) {
+        Touch();
+        if (m_living) *m_living += alive ? 1 : -1;
+    }
     static inline thread_local uint32_t s_orderEpoch = 0;
     void EnsurePassMap() const {
         if (m_deferred.view != nullptr) [[unlikely]]
@@ -413,4 +423,5 @@ private:
     mutable std::vector<iShootEntry> m_shootEntries;
     uint8_t m_sideViews[2][FIELD_CELLS];
     int32_t m_orderWatches = 0;
+    int32_t* m_living = nullptr;  // the army's count, if an army holds the group
 };

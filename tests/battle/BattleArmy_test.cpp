@@ -1,6 +1,8 @@
 // A side's stacks: built from the world army, summoned, valued and written back.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "battle/BattleArmy.h"
 #include "battle/BattleGroup.h"
 #include "battle/BattleTestBed.h"
@@ -80,6 +82,65 @@ TEST_F(BattleArmyTest, CostAndPowerCountOnlyTheLiving) {
     EXPECT_FALSE(battleArmy.AnyAlive());
     EXPECT_EQ(battleArmy.AliveCount(), 0u);
     EXPECT_FALSE(iBattleArmy(&driver).AnyAlive());
+}
+
+TEST_F(BattleArmyTest, TheLivingCountFollowsEveryWayAGroupDiesOrComesBack) {
+    // The count the groups keep against a count of the living, over a long run of deaths
+    // and returns drawn from a fixed seed, summoned groups and the screen's states included.
+    iArmy army;
+    army.SetGroup(0, CREAT_PEASANT, 10);
+    army.SetGroup(3, CREAT_ARCHER, 3);
+    army.SetGroup(5, CREAT_CAVALRY, 2);
+    iBattleArmy battleArmy(&driver);
+    battleArmy.Init(army, &sideA, 0);
+    ASSERT_NE(battleArmy.Summon(iCreatGroup(CREAT_GOBLIN, 4), {2, 4}), nullptr);
+    struct Change {
+        const char* name;
+        void (*apply)(iBattleGroup&);
+    };
+    const Change changes[] = {
+        {"lethal strike",
+         [](iBattleGroup& g) {
+             int32_t damage = g.HitPointsLeft() + 1;
+             g.ReceiveDamage(damage);
+         }},
+        {"light strike",
+         [](iBattleGroup& g) {
+             int32_t damage = 1;
+             g.ReceiveDamage(damage);
+         }},
+        {"halved",
+         [](iBattleGroup& g) {
+             int32_t lost = 0;
+             g.Half(lost);
+         }},
+        {"destroyed", [](iBattleGroup& g) { g.DestroyGroup(); }},
+        {"raised", [](iBattleGroup& g) { g.Resurrect(g.FullHitPoints() * 2); }},
+        {"healed", [](iBattleGroup& g) { g.Restore(5); }},
+        {"shown dead", [](iBattleGroup& g) { g.SetState(iBattleGroup::ST_DEAD); }},
+        {"shown idle", [](iBattleGroup& g) { g.SetState(iBattleGroup::ST_IDLE); }},
+        {"shown struck", [](iBattleGroup& g) { g.SetState(iBattleGroup::ST_GETHIT); }},
+    };
+    uint32_t draw = 2024;
+    auto next = [&draw](uint32_t below) {
+        draw = draw * 1103515245u + 12345u;
+        return (draw >> 16) % below;
+    };
+    size_t deaths = 0;
+    for (int step = 0; step < 2000; ++step) {
+        iBattleGroup& group = *battleArmy.At(next(static_cast<uint32_t>(battleArmy.Count())));
+        const Change& change = changes[next(std::size(changes))];
+        SCOPED_TRACE(change.name);
+        const bool wasAlive = group.IsAlive();
+        change.apply(group);
+        if (wasAlive && !group.IsAlive()) ++deaths;
+        size_t living = 0;
+        for (size_t i = 0; i < battleArmy.Count(); ++i) living += battleArmy.At(i)->IsAlive() ? 1 : 0;
+        ASSERT_EQ(battleArmy.AliveCount(), living) << "step " << step;
+        ASSERT_EQ(battleArmy.AnyAlive(), living != 0) << "step " << step;
+    }
+    // The run went through deaths and a fully dead army many times over.
+    EXPECT_GT(deaths, 100u);
 }
 
 TEST_F(BattleArmyTest, SummonedGroupsArePlacedAndNeverWrittenBack) {
