@@ -80,8 +80,12 @@ void iTurnSeq::Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<Gr
             unable.push_back(entry.unit);
     }
     ordered.resize(kept);
-    // A stable insertion sort: the order is mostly the one of the last rebuild.
-    for (size_t i = 1; i < kept; ++i) {
+    SortStable(ordered);
+}
+
+void iTurnSeq::SortStable(Ordered& ordered) {
+    // An insertion sort: the order is mostly the one of the last rebuild.
+    for (size_t i = 1; i < ordered.size(); ++i) {
         const Ranked entry = ordered[i];
         size_t j = i;
         for (; j > 0 && ordered[j - 1].key > entry.key; --j) ordered[j] = ordered[j - 1];
@@ -155,9 +159,15 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
         for (GroupUnit unit : m_unable[r]) Unwatch(unit);
         m_unable[r].clear();
     }
-    // The groups, a few summoned ones, the towers and the catapult.
-    Reserve(assaulter.Count() + defender.Count() + 8);
     const int32_t kept = KeptRounds();
+    // The groups, a few summoned ones, the towers and the catapult; once for the battle
+    // unless a summoned group needs more room.
+    const size_t units = assaulter.Count() + defender.Count() + 8;
+    if (units > m_reservedUnits || kept > m_reservedKept) {
+        Reserve(units);
+        m_reservedUnits = units;
+        m_reservedKept = kept;
+    }
     for (int32_t r = 0; r < kept; ++r) {
         for (iBattleArmy* army : {&assaulter, &defender}) {
             for (size_t i = 0; i < army->Count(); ++i) {
@@ -165,11 +175,13 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
                 GroupUnit unit = UnitOf(group);
                 Watch(unit);
                 if (CanActIn(group, r))
-                    Insert(m_ordered[r][SideOf(group)], unit, SortKey(group));
+                    m_ordered[r][SideOf(group)].push_back(Ranked{SortKey(group), unit});
                 else
                     m_unable[r].push_back(unit);
             }
         }
+        // A stable sort of the groups in army order: as inserting them one by one.
+        for (Ordered& ordered : m_ordered[r]) SortStable(ordered);
     }
     m_turrets.clear();
     m_catapultPending = false;

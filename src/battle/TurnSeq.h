@@ -98,6 +98,8 @@ private:
     // Moves the groups that cannot act in the round to unable and sorts the others by
     // their present keys, as inserting them one by one in their present order would.
     static void Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<GroupUnit>& unable);
+    // Ascending keys, entries of equal keys kept in their order.
+    static void SortStable(Ordered& ordered);
     // The rounds the order is kept for: all of them for a screen's turn strip, else the
     // current one alone, since the order is rebuilt at every act.
     int32_t KeptRounds() const;
@@ -141,6 +143,9 @@ private:
     std::deque<iBattleUnit_CreatGroup> m_groupUnitStore;
     std::vector<GroupUnit> m_groupUnits;
     size_t m_lastFound = 0;  // where UnitOf last found a group's unit
+    // The room the lists were last given.
+    size_t m_reservedUnits = 0;
+    int32_t m_reservedKept = 0;
     // Scratch for the rebuilds, kept for its capacity.
     std::vector<GroupUnit> m_stay;
     // What the last rebuild left, to tell whether another would change anything: the
