@@ -61,12 +61,3 @@ size_t iBattleActList::CountRotates(const iBattleGroup* group) const {
     for (auto it = begin(); it != end(); ++it) count += (*it)->Turns(group);
     return count;
 }
-
-std::pair<size_t, size_t> iBattleActList::CountRotates(const iBattleGroup* first, const iBattleGroup* second) const {
-    std::pair<size_t, size_t> counts{0, 0};
-    for (auto it = begin(); it != end(); ++it) {
-        counts.first += (*it)->Turns(first);
-        counts.second += (*it)->Turns(second);
-    }
-    return counts;
-}

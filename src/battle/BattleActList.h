@@ -102,8 +102,6 @@ public:
     void EndDirPos(const iBattleGroup* group, iPoint& position, uint8_t& facing) const;
     // The queued turns of the group.
     size_t CountRotates(const iBattleGroup* group) const;
-    // The queued turns of each of two groups, in one pass.
-    std::pair<size_t, size_t> CountRotates(const iBattleGroup* first, const iBattleGroup* second) const;
 
     iterator begin() { return m_acts.begin() + static_cast<std::ptrdiff_t>(m_head); }
     iterator end() { return m_acts.end(); }

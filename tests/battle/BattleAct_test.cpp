@@ -594,7 +594,7 @@ TEST_F(BattleAct, EndDirPosFollowsTheGroupsOwnMovesAndTurns) {
     EXPECT_EQ(peasant->Facing(), 1);
 }
 
-TEST_F(BattleAct, TwoGroupsTurnsAreCountedInOnePassAsEachAlone) {
+TEST_F(BattleAct, QueuedTurnsAreCountedForEachGroup) {
     auto knight = At(CREAT_CAVALRY, 10, {5, 4}, &sideA);
     auto peasant = At(CREAT_PEASANT, 10, {2, 2}, &sideB);
     auto other = At(CREAT_PEASANT, 10, {8, 2}, &sideB);
@@ -619,8 +619,6 @@ TEST_F(BattleAct, TwoGroupsTurnsAreCountedInOnePassAsEachAlone) {
         }
         list.PushBack(std::make_unique<iBattleAct_Delay>());
         SCOPED_TRACE(testing::Message() << c.turns.size() << " acts");
-        EXPECT_EQ(list.CountRotates(k, p), std::make_pair(c.knightTurns, c.peasantTurns));
-        EXPECT_EQ(list.CountRotates(p, k), std::make_pair(c.peasantTurns, c.knightTurns));
         EXPECT_EQ(list.CountRotates(k), c.knightTurns);
         EXPECT_EQ(list.CountRotates(p), c.peasantTurns);
         // The acts already taken count no more.
@@ -629,8 +627,8 @@ TEST_F(BattleAct, TwoGroupsTurnsAreCountedInOnePassAsEachAlone) {
             const bool knightFirst = first->group == k;
             const bool peasantFirst = first->group == p;
             list.PopFront();
-            EXPECT_EQ(list.CountRotates(k, p),
-                      std::make_pair(c.knightTurns - (knightFirst ? 1 : 0), c.peasantTurns - (peasantFirst ? 1 : 0)));
+            EXPECT_EQ(list.CountRotates(k), c.knightTurns - (knightFirst ? 1 : 0));
+            EXPECT_EQ(list.CountRotates(p), c.peasantTurns - (peasantFirst ? 1 : 0));
         }
     }
 }
