@@ -1,6 +1,7 @@
 #include "battle/BattleAct.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "battle/BattleGeometry.h"
 #include "battle/BattleMember.h"
@@ -74,22 +75,54 @@ bool BySubject(iBattleAct::Type kind) {
 }
 
 template <class Act>
-void DestroyAs(iBattleAct* act) noexcept {
-    Act* own = static_cast<Act*>(act);
-    own->Act::~Act();
-    iBattleAct::operator delete(own, sizeof(Act));
+void BeginAs(Act* act, iBattleWrapper* driver) {
+    act->Act::BeginAct(driver);
 }
 
 template <class Act>
-void BeginAs(iBattleAct* act, iBattleWrapper* driver) {
-    static_cast<Act*>(act)->Act::BeginAct(driver);
+void EndAs(Act* act) {
+    act->Act::EndAct();
 }
 
 template <class Act>
-void EndAndDestroyAs(iBattleAct* act) {
-    static_cast<Act*>(act)->Act::EndAct();
-    DestroyAs<Act>(act);
+void DestroyAs(Act* act) noexcept {
+    act->Act::~Act();
+    iBattleAct::operator delete(act, sizeof(Act));
 }
+
+// Calls play with the act as its own final kind when it is one of the common kinds, so
+// that play calls its members by name; false, calling nothing, for the other kinds.
+template <class Play>
+bool AsCommonKind(iBattleAct* act, Play&& play) {
+    switch (act->GetType()) {
+        case iBattleAct::MOVE:
+            play(static_cast<iBattleAct_Move*>(act));
+            return true;
+        case iBattleAct::BEGIN_MOVING:
+            play(static_cast<iBattleAct_BeginMoving*>(act));
+            return true;
+        case iBattleAct::END_MOVING:
+            play(static_cast<iBattleAct_EndMoving*>(act));
+            return true;
+        case iBattleAct::ROTATE:
+            play(static_cast<iBattleAct_Rotate*>(act));
+            return true;
+        case iBattleAct::ATTACK:
+            play(static_cast<iBattleAct_Attack*>(act));
+            return true;
+        case iBattleAct::SHOOT:
+            play(static_cast<iBattleAct_Shoot*>(act));
+            return true;
+        case iBattleAct::DELAY:
+            play(static_cast<iBattleAct_Delay*>(act));
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <class Act>
+constexpr bool kStrikes = std::is_same_v<Act, iBattleAct_Attack> || std::is_same_v<Act, iBattleAct_Shoot>;
 
 }  // namespace
 
@@ -105,103 +138,37 @@ bool iBattleAct::Playable() {
 }
 
 void iBattleAct::Begin(iBattleWrapper* driver) {
-    switch (m_kind) {
-        case MOVE:
-            return BeginAs<iBattleAct_Move>(this, driver);
-        case BEGIN_MOVING:
-            return BeginAs<iBattleAct_BeginMoving>(this, driver);
-        case END_MOVING:
-            return BeginAs<iBattleAct_EndMoving>(this, driver);
-        case ROTATE:
-            return BeginAs<iBattleAct_Rotate>(this, driver);
-        case ATTACK:
-            return BeginAs<iBattleAct_Attack>(this, driver);
-        case SHOOT:
-            return BeginAs<iBattleAct_Shoot>(this, driver);
-        case DELAY:
-            return BeginAs<iBattleAct_Delay>(this, driver);
-        default:
-            return BeginAct(driver);
-    }
+    if (!AsCommonKind(this, [driver](auto* act) { BeginAs(act, driver); })) BeginAct(driver);
 }
 
 bool iBattleAct::BeginIfPlayable(iBattleWrapper* driver) {
-    const Type kind = m_kind;
-    if (BySubject(kind) && !Alive(m_subject)) return false;
-    switch (kind) {
-        case MOVE:
-            BeginAs<iBattleAct_Move>(this, driver);
-            return true;
-        case BEGIN_MOVING:
-            BeginAs<iBattleAct_BeginMoving>(this, driver);
-            return true;
-        case END_MOVING:
-            BeginAs<iBattleAct_EndMoving>(this, driver);
-            return true;
-        case ROTATE:
-            BeginAs<iBattleAct_Rotate>(this, driver);
-            return true;
-        case ATTACK:
-            if (!DropDead(static_cast<iBattleAct_Attack*>(this)->targets)) return false;
-            BeginAs<iBattleAct_Attack>(this, driver);
-            return true;
-        case SHOOT:
-            if (!DropDead(static_cast<iBattleAct_Shoot*>(this)->targets)) return false;
-            BeginAs<iBattleAct_Shoot>(this, driver);
-            return true;
-        case DELAY:
-            BeginAs<iBattleAct_Delay>(this, driver);
-            return true;
-        default:
-            if (!IsValid() || !Normalize()) return false;
-            BeginAct(driver);
-            return true;
-    }
+    if (BySubject(m_kind) && !Alive(m_subject)) return false;
+    bool playable = true;
+    const bool common = AsCommonKind(this, [driver, &playable](auto* act) {
+        using Act = std::remove_pointer_t<decltype(act)>;
+        if constexpr (kStrikes<Act>) playable = DropDead(act->targets);
+        if (playable) BeginAs(act, driver);
+    });
+    if (common) return playable;
+    if (!IsValid() || !Normalize()) return false;
+    BeginAct(driver);
+    return true;
 }
 
 void iBattleAct::EndAndDestroy(iBattleAct* act) {
     if (act == nullptr) return;
-    switch (act->m_kind) {
-        case MOVE:
-            return EndAndDestroyAs<iBattleAct_Move>(act);
-        case BEGIN_MOVING:
-            return EndAndDestroyAs<iBattleAct_BeginMoving>(act);
-        case END_MOVING:
-            return EndAndDestroyAs<iBattleAct_EndMoving>(act);
-        case ROTATE:
-            return EndAndDestroyAs<iBattleAct_Rotate>(act);
-        case ATTACK:
-            return EndAndDestroyAs<iBattleAct_Attack>(act);
-        case SHOOT:
-            return EndAndDestroyAs<iBattleAct_Shoot>(act);
-        case DELAY:
-            return EndAndDestroyAs<iBattleAct_Delay>(act);
-        default:
-            act->EndAct();
-            delete act;
-    }
+    const bool common = AsCommonKind(act, [](auto* own) {
+        EndAs(own);
+        DestroyAs(own);
+    });
+    if (common) return;
+    act->EndAct();
+    delete act;
 }
 
 void iBattleAct::Destroy(iBattleAct* act) noexcept {
     if (act == nullptr) return;
-    switch (act->m_kind) {
-        case MOVE:
-            return DestroyAs<iBattleAct_Move>(act);
-        case BEGIN_MOVING:
-            return DestroyAs<iBattleAct_BeginMoving>(act);
-        case END_MOVING:
-            return DestroyAs<iBattleAct_EndMoving>(act);
-        case ROTATE:
-            return DestroyAs<iBattleAct_Rotate>(act);
-        case ATTACK:
-            return DestroyAs<iBattleAct_Attack>(act);
-        case SHOOT:
-            return DestroyAs<iBattleAct_Shoot>(act);
-        case DELAY:
-            return DestroyAs<iBattleAct_Delay>(act);
-        default:
-            delete act;
-    }
+    if (!AsCommonKind(act, [](auto* own) { DestroyAs(own); })) delete act;
 }
 
 // Move ------------------------------------------------------------------------------

@@ -262,18 +262,20 @@ protected:
     }
 };
 
+// Three stacks spread along one row: A, then P and Q.
+const Picture kApart = {
+    " . . . . . . . . . . .",  //
+    ". . . . . . . . . . .",   //
+    " . . . . . . . . . . .",  //
+    ". . . . . . . . . . .",   //
+    " A . . . . . P . . Q .",  //
+    ". . . . . . . . . . .",   //
+    " . . . . . . . . . . .",  //
+    ". . . . . . . . . . .",   //
+    " . . . . . . . . . . .",  //
+};
+
 TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
-    const Picture apart = {
-        " . . . . . . . . . . .",  //
-        ". . . . . . . . . . .",   //
-        " . . . . . . . . . . .",  //
-        ". . . . . . . . . . .",   //
-        " A . . . . . P . . Q .",  //
-        ". . . . . . . . . . .",   //
-        " . . . . . . . . . . .",  //
-        ". . . . . . . . . . .",   //
-        " . . . . . . . . . . .",  //
-    };
     // Enemies round an own stack B: the centre that covers the most of them without B
     // wins, for B would count ten times against the cast.
     const Picture crowd = {
@@ -331,7 +333,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}},
-         apart,
+         kApart,
          0,
          "Cast 0 @6,4 >P"},
         {"a shooter's damage counts half again",
@@ -340,7 +342,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 2}, {CREAT_ARCHER, 3}},
-         apart,
+         kApart,
          0,
          "Cast 0 @9,4 >Q"},
         {"of two spells of equal worth, the one learnt first",
@@ -349,7 +351,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}},
-         apart,
+         kApart,
          0,
          "Cast 5 @6,4 >P"},
         {"a stronger spell learnt later",
@@ -358,7 +360,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}},
-         apart,
+         kApart,
          0,
          "Cast 38 @6,4 >P"},
         {"a spell the hero cannot pay for is passed over",
@@ -367,7 +369,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          20,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}},
-         apart,
+         kApart,
          0,
          "Cast 0 @6,4 >P"},
         {"the chosen target resists the draw",
@@ -376,7 +378,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}},
-         apart,
+         kApart,
          50,
          "Cast 0 @6,4 > resisted P"},
         {"the chosen target does not resist the draw",
@@ -385,7 +387,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}},
-         apart,
+         kApart,
          50,
          "Cast 0 @6,4 >P"},
         {"a fireball where it spares the own stack",
@@ -421,7 +423,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_ORC, 5}, {CREAT_PEASANT, 10}},
-         apart,
+         kApart,
          0,
          "Cast 25 @9,4 >Q"},
         {"a summon while the own army is weaker",
@@ -430,7 +432,7 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
          100,
          {{CREAT_PIKEMAN, 1}},
          {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}},
-         apart,
+         kApart,
          0,
          "Cast 33 >A"},
     };
@@ -452,17 +454,6 @@ TEST_F(BattleSpellChoice, EachBattleWeighsTheBookAndTheSkillsTheHeroHasAsItBegin
     // One hero through battles in a row, its book and skills changed between them: the
     // magic arrow costs 5, 4 from the BASIC level on, and does 10 a point of POWER, so
     // that one point aims it at the shooter and two at the peasants.
-    const Picture apart = {
-        " . . . . . . . . . . .",  //
-        ". . . . . . . . . . .",   //
-        " . . . . . . . . . . .",  //
-        ". . . . . . . . . . .",   //
-        " A . . . . . P . . Q .",  //
-        ". . . . . . . . . . .",   //
-        " . . . . . . . . . . .",  //
-        ". . . . . . . . . . .",   //
-        " . . . . . . . . . . .",  //
-    };
     struct Case {
         const char* name;
         int level;
@@ -486,7 +477,7 @@ TEST_F(BattleSpellChoice, EachBattleWeighsTheBookAndTheSkillsTheHeroHasAsItBegin
         named.SpellBook().Reset();
         for (MAGIC_SPELL spell : c.book) named.SpellBook().Add(static_cast<uint16_t>(spell));
         named.SetManaPts(c.mana);
-        ASSERT_TRUE(Begin({{CREAT_PIKEMAN, 1}}, {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}}, apart));
+        ASSERT_TRUE(Begin({{CREAT_PIKEMAN, 1}}, {{CREAT_PEASANT, 10}, {CREAT_ARCHER, 1}}, kApart));
         ASSERT_EQ(Current(), &A(0));
         SeededRandom seeded(1);
         EXPECT_EQ(ProcessSpellCastAI(Engine()), !c.expected.empty());
