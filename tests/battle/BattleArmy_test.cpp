@@ -6,11 +6,13 @@
 #include "battle/BattleArmy.h"
 #include "battle/BattleGroup.h"
 #include "battle/BattleTestBed.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 using testing_support::BattleTestBed;
+using testing_support::CaseDraws;
 using testing_support::SetCreature;
 
 class BattleArmyTest : public BattleTestBed {
@@ -121,15 +123,11 @@ TEST_F(BattleArmyTest, TheLivingCountFollowsEveryWayAGroupDiesOrComesBack) {
         {"shown idle", [](iBattleGroup& g) { g.SetState(iBattleGroup::ST_IDLE); }},
         {"shown struck", [](iBattleGroup& g) { g.SetState(iBattleGroup::ST_GETHIT); }},
     };
-    uint32_t draw = 2024;
-    auto next = [&draw](uint32_t below) {
-        draw = draw * 1103515245u + 12345u;
-        return (draw >> 16) % below;
-    };
+    CaseDraws draws{2024};
     size_t deaths = 0;
     for (int step = 0; step < 2000; ++step) {
-        iBattleGroup& group = *battleArmy.At(next(static_cast<uint32_t>(battleArmy.Count())));
-        const Change& change = changes[next(std::size(changes))];
+        iBattleGroup& group = *battleArmy.At(draws.Next16(static_cast<uint32_t>(battleArmy.Count())));
+        const Change& change = changes[draws.Next16(std::size(changes))];
         SCOPED_TRACE(change.name);
         const bool wasAlive = group.IsAlive();
         change.apply(group);

@@ -10,6 +10,7 @@
 #include "battle/BattleArmy.h"
 #include "battle/BattleFieldReach.h"
 #include "battle/BattleGroup.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -19,6 +20,7 @@ class BattleFieldReach : public testing_support::BattleTestBed {};
 using battle_text::Picture;
 using battle_text::Scenario;
 using battle_text::StackSetup;
+using testing_support::CaseDraws;
 using testing_support::LogCapture;
 
 int32_t NoPenalty(const iBattleGroup&, const iPoint&) {
@@ -174,39 +176,35 @@ TEST_F(BattleFieldReach, ALargeArmyGetsTheSameMapsAsASmallOne) {
 // stacks of one and two cells with either facing, dead ones among them, now and then
 // two stacks on one cell or a dead one off the field.
 TEST_F(BattleFieldReach, TurnPassMapsMatchTheOneGroupRuleOnRandomFields) {
-    uint32_t state = 20261228;
-    const auto next = [&state](uint32_t n) {
-        state = state * 1103515245u + 12345u;
-        return ((state >> 16) & 0x7FFF) % n;
-    };
+    CaseDraws draws{20261228};
     for (int round = 0; round < 400; ++round) {
         Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
         for (std::string& row : rows)
-            for (char& c : row) c = next(100) < 12 ? "#~"[next(2)] : '.';
+            for (char& c : row) c = draws.Next(100) < 12 ? "#~"[draws.Next(2)] : '.';
         std::vector<StackSetup> setups;
-        const int stacks = 2 + int(next(12));
+        const int stacks = 2 + int(draws.Next(12));
         for (int i = 0; i < stacks; ++i) {
             const char letter = char('A' + i);
-            const int y = int(next(BATTLE_FIELD_H));
-            const int x = int(next(BATTLE_FIELD_W));
-            const int tx = x + (next(2) == 0 ? -1 : 1);
-            const bool pair = next(2) == 0 && tx >= 0 && tx < BATTLE_FIELD_W;
+            const int y = int(draws.Next(BATTLE_FIELD_H));
+            const int x = int(draws.Next(BATTLE_FIELD_W));
+            const int tx = x + (draws.Next(2) == 0 ? -1 : 1);
+            const bool pair = draws.Next(2) == 0 && tx >= 0 && tx < BATTLE_FIELD_W;
             if (std::isalpha(static_cast<unsigned char>(rows[size_t(y)][size_t(x)]))) continue;
             if (pair && std::isalpha(static_cast<unsigned char>(rows[size_t(y)][size_t(tx)]))) continue;
             rows[size_t(y)][size_t(x)] = letter;
             if (pair) rows[size_t(y)][size_t(tx)] = char(std::tolower(static_cast<unsigned char>(letter)));
-            setups.push_back({.letter = letter, .side = next(2), .alive = next(5) != 0});
+            setups.push_back({.letter = letter, .side = draws.Next(2), .alive = draws.Next(5) != 0});
         }
         const Picture& picture = rows;
         Scenario field(picture, setups);
         ASSERT_EQ(field.Error(), "") << round;
-        if (setups.size() >= 2 && next(4) == 0) {
+        if (setups.size() >= 2 && draws.Next(4) == 0) {
             // A stack stepped onto another's cell.
             iBattleGroup& a = field.Group(setups[0].letter);
             const iBattleGroup& b = field.Group(setups[1].letter);
             if (a.Size() == 1) a.Place(b.Pos());
         }
-        if (next(4) == 0) {
+        if (draws.Next(4) == 0) {
             for (const StackSetup& setup : setups) {
                 iBattleGroup& g = field.Group(setup.letter);
                 if (g.IsAlive() || g.Size() != 1) continue;
@@ -234,27 +232,23 @@ TEST_F(BattleFieldReach, TurnPassMapsMatchTheOneGroupRuleOnRandomFields) {
 // read empty until the turn adds to them. Two copies of each random field take the same
 // steps: one reads every map at once after each rebuild, the other only now and then.
 TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
-    uint32_t state = 1228;
-    const auto next = [&state](uint32_t n) {
-        state = state * 1103515245u + 12345u;
-        return ((state >> 16) & 0x7FFF) % n;
-    };
+    CaseDraws draws{1228};
     const auto cells = [](const iBattleGroup& g) {
         return std::vector<uint8_t>(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
     };
     for (int round = 0; round < 200; ++round) {
         Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
         for (std::string& row : rows)
-            for (char& c : row) c = next(100) < 10 ? "#~"[next(2)] : '.';
+            for (char& c : row) c = draws.Next(100) < 10 ? "#~"[draws.Next(2)] : '.';
         std::vector<StackSetup> setups;
         for (int i = 0; i < 8; ++i) {
             const char letter = char('A' + i);
-            const size_t y = next(BATTLE_FIELD_H);
-            const size_t x = next(BATTLE_FIELD_W - 1);
+            const size_t y = draws.Next(BATTLE_FIELD_H);
+            const size_t x = draws.Next(BATTLE_FIELD_W - 1);
             if (rows[y][x] != '.' || rows[y][x + 1] != '.') continue;
             rows[y][x] = letter;
-            if (next(3) == 0) rows[y][x + 1] = char(std::tolower(static_cast<unsigned char>(letter)));
-            setups.push_back({.letter = letter, .side = next(2), .alive = next(6) != 0});
+            if (draws.Next(3) == 0) rows[y][x + 1] = char(std::tolower(static_cast<unsigned char>(letter)));
+            setups.push_back({.letter = letter, .side = draws.Next(2), .alive = draws.Next(6) != 0});
         }
         Scenario eager(rows, setups);
         Scenario late(rows, setups);
@@ -268,12 +262,12 @@ TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
             for (iBattleGroup* g : groups[copy]) (void)g->PassMap();
         };
         for (int step = 0; step < 40; ++step) {
-            const size_t pick = next(uint32_t(groups[0].size()));
+            const size_t pick = draws.Next(uint32_t(groups[0].size()));
             iBattleGroup& e = *groups[0][pick];
             iBattleGroup& l = *groups[1][pick];
             const std::string where = "round " + std::to_string(round) + " step " + std::to_string(step) + " group " +
                                       std::to_string(pick) + "\n" + late.StacksText();
-            switch (next(6)) {
+            switch (draws.Next(6)) {
                 case 0:
                     PrepareBattlePassMaps(eager.Base(), nullptr, eager.Assaulter(), eager.Defender());
                     PrepareBattlePassMaps(late.Base(), nullptr, late.Assaulter(), late.Defender());
@@ -285,7 +279,7 @@ TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
                     }
                     break;
                 case 1: {
-                    const iPoint cell{int32_t(next(BATTLE_FIELD_W - 1)) + 1, int32_t(next(BATTLE_FIELD_H))};
+                    const iPoint cell{int32_t(draws.Next(BATTLE_FIELD_W - 1)) + 1, int32_t(draws.Next(BATTLE_FIELD_H))};
                     e.Place(cell);
                     l.Place(cell);
                     break;
@@ -300,7 +294,7 @@ TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
                     break;
                 case 4: {
                     // A stack summoned in the turn has no map of its start.
-                    const size_t side = next(2);
+                    const size_t side = draws.Next(2);
                     for (Scenario* field : {&eager, &late}) {
                         auto group = std::make_unique<iBattleGroup>(iCreatGroup(CREATURE_TYPE(1), 5), -1,
                                                                     &field->Member(side), &field->Driver(), 0);

@@ -9,6 +9,7 @@
 
 #include "BattleFieldText.h"
 #include "battle/BattlePF.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -19,6 +20,7 @@ using battle_text::Picture;
 using battle_text::SamePicture;
 using battle_text::Scenario;
 using battle_text::StackSetup;
+using testing_support::CaseDraws;
 using testing_support::LogCapture;
 
 // Builds every pass map, then floods the mover.
@@ -250,16 +252,9 @@ std::set<std::pair<int, int>> FloodReach(const iBattleGroup& s) {
 }
 
 // A small generator of its own, so the fields do not depend on the game's.
-struct FieldRand {
-    uint32_t state;
-    uint32_t Next(uint32_t n) {
-        state = state * 1103515245u + 12345u;
-        return ((state >> 16) & 0x7FFF) % n;
-    }
-};
 
 TEST_F(BattlePF, ReachMatchesAnIndependentModelOnRandomFields) {
-    FieldRand rand{20240611};
+    CaseDraws rand{20240611};
     for (int round = 0; round < 400; ++round) {
         const bool twoCell = round % 2 == 1;
         const bool flies = (round / 2) % 2 == 1;
@@ -302,7 +297,7 @@ TEST_F(BattlePF, ReachMatchesAnIndependentModelOnRandomFields) {
 // few cells only, so that most floods replay one flooded on another field, and on
 // every other cell with either facing once.
 TEST_F(BattlePF, AFliersUnlimitedFloodLeavesWhatAFreshFloodLeavesOnEveryField) {
-    FieldRand rand{20261228};
+    CaseDraws rand{20261228};
     const iPoint starts[] = {{3, 2}, {6, 5}, {9, 8}};
     for (int round = 0; round < 240 + 2 * BATTLE_FIELD_W * BATTLE_FIELD_H; ++round) {
         Picture rows;
@@ -373,7 +368,7 @@ FloodResult Snapshot(const iBattleGroup& g) {
 // on the same pass map: every kind of cell, friends and enemies, stacks of one and two
 // cells, walkers and fliers, limited and unlimited, either facing.
 TEST_F(BattlePF, TheTurnsFloodLeavesWhatTheGeneralFloodLeavesOnRandomFields) {
-    FieldRand rand{20261229};
+    CaseDraws rand{20261229};
     const char kinds[] = {'#', '~', 'g', 'C', 'F'};
     for (int round = 0; round < 1600; ++round) {
         const bool twoCell = round % 2 == 1;

@@ -7,6 +7,7 @@
 
 #include "BattleFieldText.h"
 #include "battle/BattlePF.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -16,6 +17,7 @@ class BattlePath : public testing_support::BattleTestBed {};
 using battle_text::Picture;
 using battle_text::Scenario;
 using battle_text::StackSetup;
+using testing_support::CaseDraws;
 using testing_support::LogCapture;
 using Step = iBattlePathStep;
 
@@ -230,16 +232,8 @@ TEST_F(BattlePath, TwoCellWalkerCannotStandTheRequestedWay) {
     return ::testing::AssertionSuccess();
 }
 
-struct FieldRand {
-    uint32_t state;
-    uint32_t Next(uint32_t n) {
-        state = state * 1103515245u + 12345u;
-        return ((state >> 16) & 0x7FFF) % n;
-    }
-};
-
 TEST_F(BattlePath, EveryReachedPositionHasASoundWalk) {
-    FieldRand rand{77};
+    CaseDraws rand{77};
     for (int round = 0; round < 120; ++round) {
         const bool twoCell = round % 2 == 1;
         Picture rows;

@@ -10,6 +10,7 @@
 #include "BattleFieldText.h"
 #include "battle/BattleFieldReach.h"
 #include "battle/BattleReach.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -20,6 +21,7 @@ using battle_text::Picture;
 using battle_text::SamePicture;
 using battle_text::Scenario;
 using battle_text::StackSetup;
+using testing_support::CaseDraws;
 using testing_support::LogCapture;
 using MeleeEntries = std::vector<iBattleGroup::iMeleeEntry>;
 using ShootEntries = std::vector<iBattleGroup::iShootEntry>;
@@ -400,16 +402,9 @@ ModelEntries ModelTargetEntries(const iBattleGroup& group, const iBattleGroup& e
 }
 
 // A small generator of its own, so the fields do not depend on the game's.
-struct FieldRand {
-    uint32_t state;
-    uint32_t Next(uint32_t n) {
-        state = state * 1103515245u + 12345u;
-        return ((state >> 16) & 0x7FFF) % n;
-    }
-};
 
 TEST_F(BattleReach, TargetEntriesMatchTheCoordinateModelOnRandomFields) {
-    FieldRand rand{20261230};
+    CaseDraws rand{20261230};
     for (int round = 0; round < 1200; ++round) {
         const bool twoCell = round % 2 == 1;
         const bool flies = (round / 2) % 3 == 1;

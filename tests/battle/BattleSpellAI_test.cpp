@@ -18,6 +18,7 @@
 #include "catalogue/ItemMgr.h"
 #include "core/CreatureDesc.h"
 #include "core/SpellDesc.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 #include "support/SeededRandom.h"
 #include "support/WorldFixtures.h"
@@ -28,6 +29,7 @@ namespace {
 
 using battle_text::Picture;
 using testing_support::BattleAIBed;
+using testing_support::CaseDraws;
 using testing_support::LogCapture;
 using testing_support::SeededRandom;
 using testing_support::SeedForDraw;
@@ -526,26 +528,24 @@ TEST_F(BattleSpellChoice, AnAreaSpellIsAimedWhereValuingEveryCoverWouldAimIt) {
         MSP_CURE,
         {.cls = SPC_CURE, .cost = 5, .dispos = SPD_POSITIVE, .target = 0x7D, .mode = STM_RING_SET, .p1 = {5, 5, 5, 5}});
     RebuildSpells();
-    uint32_t draw = 2024;
-    auto next = [&draw](uint32_t below) {
-        draw = draw * 1103515245u + 12345u;
-        return (draw >> 16) % below;
-    };
+    CaseDraws draws{2024};
     const CREATURE_TYPE kinds[] = {CREAT_PEASANT, CREAT_ARCHER, CREAT_ORC};
     int cast = 0;
     for (int field = 0; field < 40; ++field) {
         for (const MAGIC_SPELL id : {MSP_FIREBALL, MSP_BLIND, MSP_CURE}) {
             SCOPED_TRACE(testing::Message() << "field " << field << ", spell " << id);
-            std::vector<Stack> a = {{CREAT_PIKEMAN, 1 + static_cast<int>(next(9))}};
+            std::vector<Stack> a = {{CREAT_PIKEMAN, 1 + static_cast<int>(draws.Next16(9))}};
             std::vector<Stack> b;
-            const uint32_t own = 1 + next(4);
-            const uint32_t enemies = 1 + next(4);
-            for (uint32_t i = 0; i < own; ++i) a.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
-            for (uint32_t i = 0; i < enemies; ++i) b.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
+            const uint32_t own = 1 + draws.Next16(4);
+            const uint32_t enemies = 1 + draws.Next16(4);
+            for (uint32_t i = 0; i < own; ++i)
+                a.push_back({kinds[draws.Next16(3)], 1 + static_cast<int>(draws.Next16(9))});
+            for (uint32_t i = 0; i < enemies; ++i)
+                b.push_back({kinds[draws.Next16(3)], 1 + static_cast<int>(draws.Next16(9))});
             Picture picture(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
             auto put = [&](char letter) {
                 for (;;) {
-                    char& cell = picture[next(BATTLE_FIELD_H)][next(BATTLE_FIELD_W)];
+                    char& cell = picture[draws.Next16(BATTLE_FIELD_H)][draws.Next16(BATTLE_FIELD_W)];
                     if (cell != '.') continue;
                     cell = letter;
                     return;
@@ -560,8 +560,8 @@ TEST_F(BattleSpellChoice, AnAreaSpellIsAimedWhereValuingEveryCoverWouldAimIt) {
             ASSERT_EQ(Current(), &A(0));
             for (iBattleArmy* army : {&Engine().AssaulterArmy(), &Engine().DefenderArmy()}) {
                 for (size_t i = 0; i < army->Count(); ++i) {
-                    if (next(2) == 0) continue;
-                    int32_t damage = static_cast<int32_t>(next(12));
+                    if (draws.Next16(2) == 0) continue;
+                    int32_t damage = static_cast<int32_t>(draws.Next16(12));
                     army->At(i)->ReceiveDamage(damage);
                 }
             }
@@ -602,28 +602,26 @@ TEST_F(BattleSpellChoice, AnAreaTakesATwoCellStackOnceWhereValuingEveryCoverWoul
     SetCreature(CREAT_CAVALRY, {.speed = 3, .size = 2, .hp = 20});
     SetSpell(MSP_BLIND, {.cls = SPC_BLIND, .cost = 5, .dispos = SPD_NEGATIVE, .target = 0x7E, .mode = STM_BLAST_SET});
     RebuildSpells();
-    uint32_t draw = 77;
-    auto next = [&draw](uint32_t below) {
-        draw = draw * 1103515245u + 12345u;
-        return (draw >> 16) % below;
-    };
+    CaseDraws draws{77};
     const CREATURE_TYPE kinds[] = {CREAT_CAVALRY, CREAT_PEASANT, CREAT_CAVALRY};
     int cast = 0;
     for (int field = 0; field < 40; ++field) {
         for (const MAGIC_SPELL id : {MSP_FIREBALL, MSP_BLIND}) {
             SCOPED_TRACE(testing::Message() << "field " << field << ", spell " << id);
-            std::vector<Stack> a = {{CREAT_PIKEMAN, 1 + static_cast<int>(next(9))}};
+            std::vector<Stack> a = {{CREAT_PIKEMAN, 1 + static_cast<int>(draws.Next16(9))}};
             std::vector<Stack> b;
-            const uint32_t own = next(3);
-            const uint32_t enemies = 1 + next(4);
-            for (uint32_t i = 0; i < own; ++i) a.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
-            for (uint32_t i = 0; i < enemies; ++i) b.push_back({kinds[next(3)], 1 + static_cast<int>(next(9))});
+            const uint32_t own = draws.Next16(3);
+            const uint32_t enemies = 1 + draws.Next16(4);
+            for (uint32_t i = 0; i < own; ++i)
+                a.push_back({kinds[draws.Next16(3)], 1 + static_cast<int>(draws.Next16(9))});
+            for (uint32_t i = 0; i < enemies; ++i)
+                b.push_back({kinds[draws.Next16(3)], 1 + static_cast<int>(draws.Next16(9))});
             Picture picture(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
             auto put = [&](char letter, bool twoCells) {
                 for (;;) {
-                    const size_t y = next(BATTLE_FIELD_H);
-                    const size_t x = 1 + next(BATTLE_FIELD_W - 2);
-                    const size_t tail = next(2) == 0 ? x - 1 : x + 1;
+                    const size_t y = draws.Next16(BATTLE_FIELD_H);
+                    const size_t x = 1 + draws.Next16(BATTLE_FIELD_W - 2);
+                    const size_t tail = draws.Next16(2) == 0 ? x - 1 : x + 1;
                     if (picture[y][x] != '.' || (twoCells && picture[y][tail] != '.')) continue;
                     picture[y][x] = letter;
                     if (twoCells)

@@ -7,10 +7,12 @@
 
 #include "battle/SpellTestBed.h"
 #include "battle/Spells.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 
 namespace {
 
+using testing_support::CaseDraws;
 using testing_support::CreatureStats;
 using testing_support::SetCreature;
 using testing_support::SetSkill;
@@ -248,27 +250,23 @@ TEST_F(SpellFilterTest, TheFoldedFilterAnswersAsEachTestInTurnOnDrawnCases) {
     };
     const uint32_t somePerks[] = {CPERK_UNDEAD,      CPERK_LIFELESS,      CPERK_FIREMAGICIMM, CPERK_WATERMAGICIMM,
                                   CPERK_AIRMAGICIMM, CPERK_EARTHMAGICIMM, CPERK_QUARTERDMG,   CPERK_RETALTOALL};
-    uint32_t draw = 7;
-    auto next = [&draw](uint32_t below) {
-        draw = draw * 1103515245u + 12345u;
-        return (draw >> 16) % below;
-    };
+    CaseDraws draws{7};
     int admitted = 0;
     for (int n = 0; n < 600; ++n) {
         // Few bits of the target at a time, so that each test is the one that refuses
         // now and then; the top bit at times, which no test reads.
-        uint32_t target = 0x7F & ~(1u << next(7)) & ~(1u << next(7));
-        if (next(4) == 0) target |= 0x80000000u;
+        uint32_t target = 0x7F & ~(1u << draws.Next16(7)) & ~(1u << draws.Next16(7));
+        if (draws.Next16(4) == 0) target |= 0x80000000u;
         uint32_t perks = 0;
         for (uint32_t perk : somePerks)
-            if (next(5) == 0) perks |= perk;
-        const auto school = static_cast<MAGIC_SCHOOL>(next(MSCH_COUNT));
-        const int spellLevel = static_cast<int>(next(5));
-        const int antimagic = next(3) == 0 ? static_cast<int>(next(32)) : 0;
-        const int shots = next(2) == 0 ? 0 : 8;
-        const bool alive = next(4) != 0;
-        const bool friendly = next(2) == 0;
-        const bool toDead = next(3) == 0;
+            if (draws.Next16(5) == 0) perks |= perk;
+        const auto school = static_cast<MAGIC_SCHOOL>(draws.Next16(MSCH_COUNT));
+        const int spellLevel = static_cast<int>(draws.Next16(5));
+        const int antimagic = draws.Next16(3) == 0 ? static_cast<int>(draws.Next16(32)) : 0;
+        const int shots = draws.Next16(2) == 0 ? 0 : 8;
+        const bool alive = draws.Next16(4) != 0;
+        const bool friendly = draws.Next16(2) == 0;
+        const bool toDead = draws.Next16(3) == 0;
         SCOPED_TRACE(testing::Message() << "case " << n << ": target " << target << ", perks " << perks);
         SetCreature(CREAT_GOBLIN, {.shots = shots, .perks = perks});
         SetSpell(MSP_FIREBALL, {.school = school, .level = spellLevel, .target = target});

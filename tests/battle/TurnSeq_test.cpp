@@ -13,11 +13,13 @@
 #include "battle/CastleFort.h"
 #include "battle/TurnSeq.h"
 #include "catalogue/ArtifactMgr.h"
+#include "support/CaseDraws.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 using testing_support::BattleTestBed;
+using testing_support::CaseDraws;
 using testing_support::SetCreature;
 
 class TurnSeqTest : public BattleTestBed {
@@ -205,20 +207,16 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
         iTurnSeq rebuilt{&driver};
         updated.NewRoundSequence(a, d, siege);
         rebuilt.NewRoundSequence(a, d, siege);
-        uint32_t draw = 12345;
-        auto next = [&draw](uint32_t below) {
-            draw = draw * 1103515245u + 12345u;
-            return (draw >> 16) % below;
-        };
+        CaseDraws draws{12345};
         for (int step = 0; step < 3000; ++step) {
             SCOPED_TRACE(step);
-            iBattleGroup* group = all[next(static_cast<uint32_t>(all.size()))];
-            switch (next(15)) {
+            iBattleGroup* group = all[draws.Next16(static_cast<uint32_t>(all.size()))];
+            switch (draws.Next16(15)) {
                 case 0:
-                    group->FurtSkills()[FSK_SPEED] = static_cast<int32_t>(next(3)) - 1;
+                    group->FurtSkills()[FSK_SPEED] = static_cast<int32_t>(draws.Next16(3)) - 1;
                     break;
                 case 1:
-                    group->Place({group->Pos().x, static_cast<int32_t>(next(BATTLE_FIELD_H))});
+                    group->Place({group->Pos().x, static_cast<int32_t>(draws.Next16(BATTLE_FIELD_H))});
                     break;
                 case 2:
                     if (group->IsAlive())
@@ -228,7 +226,7 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
                     break;
                 case 3:
                     if (group->CanAct(0))
-                        group->AddSpell(blind, static_cast<int32_t>(next(3)), 0);
+                        group->AddSpell(blind, static_cast<int32_t>(draws.Next16(3)), 0);
                     else
                         group->RemoveSpell(MSP_BLIND);
                     break;
@@ -266,17 +264,18 @@ TEST_F(TurnSeqTest, AnUpdateLeavesTheOrderARebuildWouldMake) {
                     break;
                 case 10:  // a spell renewed in place
                     for (iBattleGroup::iSpellEntry& entry : group->Spells())
-                        entry.duration = static_cast<int32_t>(next(3));
+                        entry.duration = static_cast<int32_t>(draws.Next16(3));
                     break;
                 case 11:
-                    group->ApplyBonusList(
-                        {{.m_creatType = -1, .m_kind = CREAT_SPEED, .m_amount = 1 - static_cast<int32_t>(next(3))}});
+                    group->ApplyBonusList({{.m_creatType = -1,
+                                            .m_kind = CREAT_SPEED,
+                                            .m_amount = 1 - static_cast<int32_t>(draws.Next16(3))}});
                     break;
                 default:  // nothing changes
                     break;
             }
             for (iBattleGroup* g : all) g->SetMoraleRoll(iBattleGroup::MLM_NONE);
-            const uint32_t flags = next(4);
+            const uint32_t flags = draws.Next16(4);
             updated.UpdateSequence(flags);
             rebuilt.RebuildSequence(flags);
             ASSERT_EQ(GroupOf(updated.CurUnit()), GroupOf(rebuilt.CurUnit()));
