@@ -46,16 +46,23 @@ bool SameSide(const iBattleGroup& group, const iBattleMember* member) {
     return member && group.Member() && group.Member()->GetSide() == member->GetSide();
 }
 
-// The best aim found so far over all spells.
+// The best aim found so far over all spells: the first in the book of those worth
+// most, whatever order the spells are valued in.
 struct Choice {
     int32_t value = 0;
+    size_t order = 0;  // the taken spell's place in the book
     const iCombatSpell* spell = nullptr;
     iPoint cell = cInvalidPoint;
     iBattleGroup* group = nullptr;
+    size_t valuing = 0;  // the place of the spell whose aims are offered
+
+    // Whether a spell at that place worth that much would be taken.
+    bool Beats(int64_t v, size_t at) const { return v > value || (v == value && v > 0 && at < order); }
 
     void Offer(int32_t v, const iCombatSpell* s, const iPoint& c, iBattleGroup* g) {
-        if (v <= value) return;
+        if (!Beats(v, valuing)) return;
         value = v;
+        order = valuing;
         spell = s;
         cell = c;
         group = g;
@@ -515,8 +522,8 @@ void ValueGroupSpell(const Roster& roster, const BattleStateDesc& desc, bool deb
 // stack counts once in a cover that takes both its cells. Only the centres whose covers
 // take any stack are visited; the others are worth nothing, and only a value above 0 is
 // taken.
-void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleStateDesc& desc, bool debug,
-                    Choice& best) {
+void ValueAreaSpell(const Roster& roster, const int64_t* parts, const CoverTable& table, const BattleStateDesc& desc,
+                    bool debug, Choice& best) {
     uint64_t touched[CoverTable::kCentreWords] = {};
     for (size_t h = 0; h < roster.hitCount; ++h)
         for (size_t w = 0; w < CoverTable::kCentreWords; ++w) touched[w] |= table.centreSet[roster.hits[h].cell][w];
@@ -524,7 +531,7 @@ void ValueAreaSpell(const Roster& roster, const CoverTable& table, const BattleS
     const size_t width = table.width;
     for (size_t h = 0; h < roster.hitCount; ++h) {
         const Roster::Hit& hit = roster.hits[h];
-        const int64_t part = roster.parts[hit.entry];
+        const int64_t part = parts[hit.entry];
         if (hit.list == Roster::kApart) [[unlikely]] {
             AddApart(table, hit.cell, roster.hits[h - 1].cell, part, sums);
             continue;
@@ -691,6 +698,34 @@ bool Negated(const iBattleEngine& engine) {
     return negated;
 }
 
+// The area spells of a choice whose valuing waits for the other spells: a cover is
+// worth at most what its stacks of positive part add up to, and most of the time a
+// spell valued later has already beaten that. Kept for their capacity.
+struct AreaQueue {
+    struct Waiting {
+        size_t at;  // the spell's place in the book
+        const PlannedSpell* planned;
+        size_t parts;    // where its parts start in the queue's parts
+        int64_t utmost;  // the sum of its positive parts
+    };
+    std::vector<Waiting> waiting;
+    std::vector<int64_t> parts;
+
+    static AreaQueue& Emptied() {
+        static thread_local AreaQueue queue;
+        queue.waiting.clear();
+        queue.parts.clear();
+        return queue;
+    }
+
+    void Add(size_t at, const PlannedSpell& planned, const std::vector<int64_t>& spellParts) {
+        int64_t utmost = 0;
+        for (const int64_t part : spellParts) utmost += std::max<int64_t>(part, 0);
+        waiting.push_back({at, &planned, parts.size(), utmost});
+        parts.insert(parts.end(), spellParts.begin(), spellParts.end());
+    }
+};
+
 // The turn's choice over the hero's book, and the cast.
 [[gnu::noinline]] bool ChooseAndCast(iBattleEngine& engine, iBattleMember& member, iHero& hero,
                                      const iBattleGroup& current, bool debug) {
@@ -703,7 +738,12 @@ bool Negated(const iBattleEngine& engine) {
     bool rosterTaken = false;
 
     Choice best;
-    for (const PlannedSpell& planned : PlanFor(engine, hero).spells) {
+    // Without a listener, whose lines follow the book, area spells are valued last.
+    AreaQueue& queue = AreaQueue::Emptied();
+    const std::vector<PlannedSpell>& spells = PlanFor(engine, hero).spells;
+    for (size_t at = 0; at < spells.size(); ++at) {
+        const PlannedSpell& planned = spells[at];
+        best.valuing = at;
         const iCombatSpell* spell = planned.spell;
         if (debug) NoteSpell(*spell);
         if (hero.ManaPts() < planned.cost) {
@@ -744,25 +784,38 @@ bool Negated(const iBattleEngine& engine) {
         rosterTaken = true;
         // CanCast's filter at the level of the hero the side casts with.
         roster.TakeCastable(*spell, planned.filter);
-        const CoverTable* table = nullptr;
-        if (area) {
-            roster.TakeHits(current);
-            table = &Covers(engine, *spell, level);
-        }
         if (!HasTerms(cls)) {
+            const CoverTable* table = nullptr;
+            if (area) {
+                roster.TakeHits(current);
+                table = &Covers(engine, *spell, level);
+            }
             ValueWholeLists(roster, table, value, desc, debug, best);
             continue;
         }
         roster.TakeParts(Terms(desc, planned.terms), cls);
-        if (mode == STM_ALL) {
+        if (area && !debug) {
+            queue.Add(at, planned, roster.parts);
+        } else if (area) {
+            roster.TakeHits(current);
+            ValueAreaSpell(roster, roster.parts.data(), Covers(engine, *spell, level), desc, debug, best);
+        } else if (mode == STM_ALL) {
             int64_t sum = 0;
             for (const int64_t part : roster.parts) sum += part;
             best.Offer(SumOfTerms(sum), spell, cInvalidPoint, nullptr);
-        } else if (area) {
-            ValueAreaSpell(roster, *table, desc, debug, best);
         } else {
             ValueGroupSpell(roster, desc, debug, best);
         }
+    }
+    for (const AreaQueue::Waiting& waiting : queue.waiting) {
+        if (!best.Beats(waiting.utmost, waiting.at)) continue;
+        const PlannedSpell& planned = *waiting.planned;
+        best.valuing = waiting.at;
+        desc.spell = planned.spell;
+        desc.magic = &planned.magic;
+        roster.TakeHits(current);
+        ValueAreaSpell(roster, queue.parts.data() + waiting.parts, Covers(engine, *planned.spell, planned.magic.level),
+                       desc, debug, best);
     }
 
     if (best.spell) {
