@@ -360,13 +360,16 @@ struct Roster {
     size_t hitCount = 0;
     Hit hits[kCells];
 
-    void Take(const iBattleEngine& engine, const iBattleMember& side) {
+    // withDead: a spell of the book may be cast on the dead; without one, a dead group
+    // is no spell's target and is left out.
+    void Take(const iBattleEngine& engine, const iBattleMember& side, bool withDead) {
         entries.clear();
         hitsTaken = false;
         hitCount = 0;
         for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()}) {
             for (size_t i = 0; i < army->Count(); ++i) {
                 iBattleGroup* group = army->At(i);
+                if (!withDead && !group->IsAlive()) continue;
                 const iBattleMember* own = group->Member();
                 const bool friendly = own && own->GetSide() == side.GetSide();
                 entries.push_back({group, iSpellTargetFilter::Needs(*group, friendly), group->Perks(),
@@ -634,10 +637,12 @@ struct BookPlan {
     uint32_t battle = 0;  // iBattleEngine::BattleSerial; 0 for none
     const iHero* hero = nullptr;
     std::vector<PlannedSpell> spells;
+    bool toDead = false;  // a spell of the book may be cast on the dead
 };
 
 void TakePlan(BookPlan& plan, iHero& hero) {
     plan.spells.clear();
+    plan.toDead = false;
     // The hero's casting depends on the spell's school alone.
     iCasterMagic schools[MSCH_COUNT];
     bool schoolTaken[MSCH_COUNT] = {};
@@ -667,6 +672,7 @@ void TakePlan(BookPlan& plan, iHero& hero) {
         desc.spell = spell;
         desc.magic = &planned.magic;
         planned.terms = SpellTerms::Of(desc);
+        plan.toDead |= planned.filter.toDead;
         plan.spells.push_back(planned);
     }
 }
@@ -740,7 +746,8 @@ struct AreaQueue {
     Choice best;
     // Without a listener, whose lines follow the book, area spells are valued last.
     AreaQueue& queue = AreaQueue::Emptied();
-    const std::vector<PlannedSpell>& spells = PlanFor(engine, hero).spells;
+    const BookPlan& plan = PlanFor(engine, hero);
+    const std::vector<PlannedSpell>& spells = plan.spells;
     for (size_t at = 0; at < spells.size(); ++at) {
         const PlannedSpell& planned = spells[at];
         best.valuing = at;
@@ -780,7 +787,7 @@ struct AreaQueue {
             best.Offer(value(targets, desc), spell, cInvalidPoint, nullptr);
             continue;
         }
-        if (!rosterTaken) roster.Take(engine, member);
+        if (!rosterTaken) roster.Take(engine, member, plan.toDead);
         rosterTaken = true;
         // CanCast's filter at the level of the hero the side casts with.
         roster.TakeCastable(*spell, planned.filter);

@@ -488,6 +488,51 @@ TEST_F(BattleSpellChoice, TheHeroCastsTheBestSpellAtTheBestAim) {
     }
 }
 
+TEST_F(BattleSpellChoice, OnlyASpellOfTheDeadTakesADeadStackAndTheOthersPassItOver) {
+    // Own peasants B and enemy peasants P are killed before the turn; Q stays.
+    const Picture field = {
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " A . B . . . P . . Q .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+        ". . . . . . . . . . .",   //
+        " . . . . . . . . . . .",  //
+    };
+    SetSpell(MSP_RESURRECT,
+             {.cls = SPC_RESURRECT, .cost = 5, .dispos = SPD_POSITIVE, .target = 0x7D, .p1 = {20, 20, 20, 20}});
+    RebuildSpells();
+    const std::string raiseB = "Cast " + std::to_string(int{MSP_RESURRECT}) + " @2,4 >B";
+    struct Case {
+        const char* name;
+        std::vector<MAGIC_SPELL> book;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a bolt at the living enemy", {MSP_MAGICARROW}, "Cast 0 @9,4 >Q"},
+        {"an area at the living enemy", {MSP_FIREBALL}, "Cast 28 @9,3 >Q"},
+        {"a resurrection of the dead own stack", {MSP_RESURRECT}, raiseB},
+        {"a bolt learnt first, worth less than the resurrection", {MSP_MAGICARROW, MSP_RESURRECT}, raiseB},
+        {"an area learnt first, worth less than the resurrection", {MSP_FIREBALL, MSP_RESURRECT}, raiseB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        named.SpellBook().Reset();
+        for (MAGIC_SPELL spell : c.book) named.SpellBook().Add(static_cast<uint16_t>(spell));
+        named.SetManaPts(100);
+        ASSERT_TRUE(Begin({{CREAT_PIKEMAN, 1}, {CREAT_PEASANT, 10}}, {{CREAT_PEASANT, 10}, {CREAT_PEASANT, 1}}, field));
+        ASSERT_EQ(Current(), &A(0));
+        A(1).DestroyGroup();
+        B(0).DestroyGroup();
+        Engine().PrepareDistMap();
+        SeededRandom seeded(1);
+        EXPECT_TRUE(ProcessSpellCastAI(Engine()));
+        EXPECT_EQ(ActsText(), c.expected);
+    }
+}
+
 TEST_F(BattleSpellChoice, EachBattleWeighsTheBookAndTheSkillsTheHeroHasAsItBegins) {
     // One hero through battles in a row, its book and skills changed between them: the
     // magic arrow costs 5, 4 from the BASIC level on, and does 10 a point of POWER, so
