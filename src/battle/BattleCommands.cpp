@@ -39,6 +39,14 @@ bool RaisedByUndeadSpell(const iBattleGroup& group) {
     return group.HasPerk(CPERK_UNDEAD) || group.HasPerk(CPERK_LIFELESS);
 }
 
+// The walk or flight being queued, emptied: every move makes one, and its acts are
+// queued before the next. One for the thread, so that no battle sets up its storage.
+iBattleSteps& QueuedSteps() {
+    static thread_local iBattleSteps steps;
+    steps.clear();
+    return steps;
+}
+
 template <class Act, class... Args>
 void Append(iBattleActList& list, Args&&... args) {
     list.PushBack(std::make_unique<Act>(std::forward<Args>(args)...));
@@ -59,7 +67,7 @@ void iBattleCommands::RunActs() {
     m_host.StepAction();
 }
 
-uint32_t iBattleCommands::AppendSteps(iBattleGroup& group, const iBattlePath& path, iBattleActList& list) {
+uint32_t iBattleCommands::AppendSteps(iBattleGroup& group, const iBattleSteps& path, iBattleActList& list) {
     uint32_t turns = 0;
     for (const iBattlePathStep& step : path) {
         switch (step.kind) {
@@ -83,17 +91,17 @@ uint32_t iBattleCommands::AppendSteps(iBattleGroup& group, const iBattlePath& pa
 
 bool iBattleCommands::AppendWalk(iBattleGroup& group, const iPoint& dest, uint8_t facing, iBattleActList& list,
                                  uint32_t& turns) {
-    m_path.clear();
-    if (!iBattlePF(&group).MakePath(dest, facing, m_path)) return false;
-    turns += AppendSteps(group, m_path, list);
+    iBattleSteps& steps = QueuedSteps();
+    if (!iBattlePF(&group).MakePath(dest, facing, steps)) return false;
+    turns += AppendSteps(group, steps, list);
     return true;
 }
 
 bool iBattleCommands::AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing,
                                    iBattleActList& list, uint32_t& turns) {
-    m_path.clear();
-    if (!iBattlePF(&group).MakeDirectPath(from, to, facing, m_path)) return false;
-    turns += AppendSteps(group, m_path, list);
+    iBattleSteps& steps = QueuedSteps();
+    if (!iBattlePF(&group).MakeDirectPath(from, to, facing, steps)) return false;
+    turns += AppendSteps(group, steps, list);
     return true;
 }
 

@@ -122,7 +122,7 @@ private:
     bool AppendFlight(iBattleGroup& group, const iPoint& from, const iPoint& to, uint8_t facing, iBattleActList& list,
                       uint32_t& turns);
     // Each movement step becomes the act that animates it. Returns the turns queued.
-    static uint32_t AppendSteps(iBattleGroup& group, const iBattlePath& path, iBattleActList& list);
+    static uint32_t AppendSteps(iBattleGroup& group, const iBattleSteps& steps, iBattleActList& list);
     // The rare ends of a strike, out of its way: a refused command, and the flight
     // back of a returning flier, from where it struck to start, where it faced own.
     [[gnu::cold, gnu::noinline]] void RefuseMelee(const iBattleGroup* attacker, const iBattleGroup* target,
@@ -137,6 +137,4 @@ private:
     void RunActs();
 
     iBattleCommandHost& m_host;
-    // The walk or flight being queued, kept for its storage: every move makes one.
-    iBattlePath m_path;
 };

@@ -697,59 +697,97 @@ void iBattlePF::PropagateDown2(int16_t x, int16_t y, uint8_t code, uint32_t dist
     Flood2(*m_group, x, y, code, dist, unlimited);
 }
 
+namespace {
+
+// The most steps one walk may take: each cell of the chain with a turn before it.
+constexpr size_t kMaxWalkSteps = kMaxChain + 4;
+static_assert(kMaxWalkSteps <= iBattleSteps::CAPACITY);
+
+// A walk made as steps, put in front of what the path holds.
+template <class Make>
+bool IntoPath(iBattlePath& path, const Make& make) {
+    static thread_local iBattleSteps steps;  // too big for the stack, and kept
+    steps.clear();
+    if (!make(steps)) return false;
+    path.insert(path.begin(), steps.begin(), steps.end());
+    return true;
+}
+
+}  // namespace
+
 bool iBattlePF::MakePath(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+    return IntoPath(path, [&](iBattleSteps& steps) { return MakePath(dest, facing, steps); });
+}
+
+bool iBattlePF::MakePath1(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+    return IntoPath(path, [&](iBattleSteps& steps) { return MakePath1(dest, facing, steps); });
+}
+
+bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+    return IntoPath(path, [&](iBattleSteps& steps) { return MakePath2(dest, facing, steps); });
+}
+
+bool iBattlePF::MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t facing, iBattlePath& path) const {
+    return IntoPath(path, [&](iBattleSteps& steps) { return MakeDirectPath(from, to, facing, steps); });
+}
+
+bool iBattlePF::MakePath(const iPoint& dest, uint8_t facing, iBattleSteps& steps) const {
     if (!HasMaps()) return false;
     if (!IsBattleCell(dest)) {
         Warn("path destination %d,%d lies off the battlefield", dest.x, dest.y);
         return false;
     }
     if (!IsCellReached(*m_group, dest)) return false;
-    return m_group->Size() == 2 ? MakePath2(dest, facing, path) : MakePath1(dest, facing, path);
+    return m_group->Size() == 2 ? MakePath2(dest, facing, steps) : MakePath1(dest, facing, steps);
 }
 
-bool iBattlePF::MakePath1(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+bool iBattlePF::MakePath1(const iPoint& dest, uint8_t facing, iBattleSteps& steps) const {
     if (!HasMaps()) return false;
     const iBattleGroup& group = *m_group;
     iPoint cell = dest;
     uint8_t face = facing != 0 ? 1 : 0;
     Entry entry = DistEntry(group, cell, face);
     if (!IsReached(entry)) return false;
+    if (!steps.HasRoom(kMaxWalkSteps)) {
+        Warn("no room for a walk to %d,%d", dest.x, dest.y);
+        return false;
+    }
 
-    // Built back to front, as the walk is read from the destination, in storage kept
-    // for the next walk: every move of every stack makes one.
-    static thread_local iBattlePath back;
-    back.assign(1, {iBattlePathStep::END_MOVING});
+    // Read from the destination back, each step in front of the one after it.
+    const size_t front = steps.Front();
+    steps.PushFront({iBattlePathStep::END_MOVING});
     while (entry.dist != 0) {
         iPoint prev;
         if (!StepOrigin(cell, entry.step, prev)) {
             Warn("step code %d at %d,%d names no step", entry.step, cell.x, cell.y);
+            steps.Restore(front);
             return false;
         }
         const Entry prevEntry = DistEntry(group, prev, 0);
-        if (!IsReached(prevEntry) || prevEntry.dist >= entry.dist || back.size() > kMaxChain) {
+        if (!IsReached(prevEntry) || prevEntry.dist >= entry.dist || front - steps.Front() > kMaxChain) {
             Warn("no way back from %d,%d to the group at %d,%d", dest.x, dest.y, group.Pos().x, group.Pos().y);
+            steps.Restore(front);
             return false;
         }
         // The stack faces the side it steps to, and turns between steps that change side.
         const uint8_t side = entry.step & 1;
         if (face != side) {
-            back.push_back({iBattlePathStep::ROTATE});
+            steps.PushFront({iBattlePathStep::ROTATE});
             face = side;
         }
-        back.push_back({iBattlePathStep::MOVE, cell});
+        steps.PushFront({iBattlePathStep::MOVE, cell});
         cell = prev;
         entry = DistEntry(group, cell, face);
         if (!IsReached(entry)) entry = prevEntry;
     }
-    if (FacingOf(group) != face) back.push_back({iBattlePathStep::ROTATE});
-    back.push_back({iBattlePathStep::BEGIN_MOVING});
-    path.insert(path.begin(), back.rbegin(), back.rend());
+    if (FacingOf(group) != face) steps.PushFront({iBattlePathStep::ROTATE});
+    steps.PushFront({iBattlePathStep::BEGIN_MOVING});
     return true;
 }
 
 // Walks the two-cell chain from the start to dest: each step either moves the head on
 // (the head leads, so no turn is needed before it) or turns the stack round in place.
-bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattlePath& path) const {
+bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattleSteps& steps) const {
     if (!HasMaps()) return false;
     const uint8_t face = facing != 0 ? 1 : 0;
     if (!IsReached(DistEntry(*m_group, dest, face))) {
@@ -757,38 +795,42 @@ bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattlePath& path)
              dest.y, face);
         return false;
     }
-    // Kept for their storage, as in MakePath1.
-    static thread_local std::vector<ChainState> chain;
-    static thread_local iBattlePath steps;
-    if (!TwoCellChain(*m_group, dest, face, chain)) return false;
-    steps.assign(1, {iBattlePathStep::BEGIN_MOVING});
-    // chain.back() is the start itself; each state before it says how it was entered.
-    for (size_t i = chain.size() - 1; i-- > 0;) {
-        if (chain[i].rotated)
-            steps.push_back({iBattlePathStep::ROTATE});
-        else
-            steps.push_back({iBattlePathStep::MOVE, chain[i].head});
+    if (!steps.HasRoom(kMaxWalkSteps)) {
+        Warn("no room for a walk to %d,%d", dest.x, dest.y);
+        return false;
     }
-    steps.push_back({iBattlePathStep::END_MOVING});
-    path.insert(path.begin(), steps.begin(), steps.end());
+    // Kept for its storage: every move of every stack makes one.
+    static thread_local std::vector<ChainState> chain;
+    if (!TwoCellChain(*m_group, dest, face, chain)) return false;
+    // chain.back() is the start itself; each state before it says how it was entered.
+    steps.PushFront({iBattlePathStep::END_MOVING});
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        if (chain[i].rotated)
+            steps.PushFront({iBattlePathStep::ROTATE});
+        else
+            steps.PushFront({iBattlePathStep::MOVE, chain[i].head});
+    }
+    steps.PushFront({iBattlePathStep::BEGIN_MOVING});
     return true;
 }
 
-bool iBattlePF::MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t facing, iBattlePath& path) const {
+bool iBattlePF::MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t facing, iBattleSteps& steps) const {
     if (m_group == nullptr) return false;
     if (!IsBattleCell(to)) {
         Warn("flight destination %d,%d lies off the battlefield", to.x, to.y);
         return false;
     }
+    if (!steps.HasRoom(5)) {
+        Warn("no room for a flight to %d,%d", to.x, to.y);
+        return false;
+    }
     const uint8_t own = FacingOf(*m_group);
     const uint8_t orient = BattleCellsOrient(from, to, own);
-    iBattlePathStep steps[5] = {{iBattlePathStep::BEGIN_MOVING}};
-    size_t count = 1;
-    if (own != orient) steps[count++] = {iBattlePathStep::ROTATE};
-    steps[count++] = {iBattlePathStep::MOVE, to};
-    if (orient != (facing != 0 ? 1 : 0)) steps[count++] = {iBattlePathStep::ROTATE};
-    steps[count++] = {iBattlePathStep::END_MOVING};
-    path.insert(path.begin(), steps, steps + count);
+    steps.PushFront({iBattlePathStep::END_MOVING});
+    if (orient != (facing != 0 ? 1 : 0)) steps.PushFront({iBattlePathStep::ROTATE});
+    steps.PushFront({iBattlePathStep::MOVE, to});
+    if (own != orient) steps.PushFront({iBattlePathStep::ROTATE});
+    steps.PushFront({iBattlePathStep::BEGIN_MOVING});
     return true;
 }
 

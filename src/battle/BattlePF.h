@@ -8,9 +8,11 @@
 // entering a moat.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "battle/BattleGeometry.h"
 #include "core/Geometry.h"
 
 class iBattleGroup;
@@ -29,6 +31,33 @@ struct iBattlePathStep {
     bool operator==(const iBattlePathStep&) const = default;
 };
 using iBattlePath = std::vector<iBattlePathStep>;
+
+// The steps of one walk or flight in storage of their own, front first, filled from the
+// back: a walk is found from its end, and every move of every stack makes one, which
+// the commands turn into acts at once.
+class iBattleSteps {
+public:
+    // Two of the longest walks: every cell with both facings, one turn between any two
+    // of them, and the ends.
+    static constexpr size_t CAPACITY = 2 * (size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H * 4 + 8);
+
+    const iBattlePathStep* begin() const { return m_steps + m_front; }
+    const iBattlePathStep* end() const { return m_steps + CAPACITY; }
+    size_t size() const { return CAPACITY - m_front; }
+    bool empty() const { return m_front == CAPACITY; }
+    void clear() { m_front = CAPACITY; }
+    // Room for so many more in front.
+    bool HasRoom(size_t count) const { return count <= m_front; }
+    // The caller has made sure of the room.
+    void PushFront(const iBattlePathStep& step) { m_steps[--m_front] = step; }
+    // Where the front stands, to go back to it when a walk is refused half made.
+    size_t Front() const { return m_front; }
+    void Restore(size_t front) { m_front = front; }
+
+private:
+    iBattlePathStep m_steps[CAPACITY];
+    size_t m_front = CAPACITY;
+};
 
 class iBattlePF {
 public:
@@ -52,6 +81,11 @@ public:
     // A flight in one step, ending with the facing, put in front of what the path holds.
     // False, adding nothing, for a destination off the field (logged).
     bool MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t facing, iBattlePath& path) const;
+    // The same, put in front of what the steps hold.
+    bool MakePath(const iPoint& dest, uint8_t facing, iBattleSteps& steps) const;
+    bool MakePath1(const iPoint& dest, uint8_t facing, iBattleSteps& steps) const;
+    bool MakePath2(const iPoint& dest, uint8_t facing, iBattleSteps& steps) const;
+    bool MakeDirectPath(const iPoint& from, const iPoint& to, uint8_t facing, iBattleSteps& steps) const;
 
 private:
     bool HasMaps() const;

@@ -144,6 +144,33 @@ TEST_F(BattlePath, BrokenDistanceMapsAreRefused) {
     }
 }
 
+// The commands' own step storage: walks go in front of what it holds, and a walk
+// refused on the way back from its end leaves nothing of itself behind.
+TEST_F(BattlePath, StepStorageTakesWholeWalksInFront) {
+    const auto describe = [](const iBattleSteps& steps) { return Describe(iBattlePath(steps.begin(), steps.end())); };
+    Scenario field(kCorridorOne, {{'A', 0, 2}});
+    ASSERT_EQ(field.Error(), "");
+    Flood(field, 'A', false);
+    const iBattlePF pf(&field.Group('A'));
+    iBattleSteps steps;
+    ASSERT_TRUE(pf.MakeDirectPath({1, 4}, {0, 4}, 0, steps));
+    ASSERT_TRUE(pf.MakePath({3, 4}, 0, steps));
+    const std::string both = "Begin Move(2,4) Move(3,4) End Begin Rotate Move(0,4) Rotate End ";
+    EXPECT_EQ(describe(steps), both);
+    EXPECT_EQ(steps.size(), 9u);
+
+    // (2,4) now claims to be entered from (3,4), which lies farther: the steps to (3,4)
+    // and (2,4) were queued when the walk is refused.
+    field.Group('A').DistMap().GetAt(2, 4).data[0] = {1, MakeStepCode(1, 1)};
+    field.Group('A').DistMap().GetAt(2, 4).data[1] = {1, MakeStepCode(1, 1)};
+    LogCapture log;
+    EXPECT_FALSE(pf.MakePath({3, 4}, 0, steps));
+    EXPECT_EQ(describe(steps), both);
+    ASSERT_EQ(log.Find(logkit::LEVEL_WARN, "pathfinding_battle").size(), 1u) << log.Dump();
+    steps.clear();
+    EXPECT_TRUE(steps.empty());
+}
+
 TEST_F(BattlePath, TwoCellWalksTurnOnTheirOwnCells) {
     struct Case {
         iPoint dest;
