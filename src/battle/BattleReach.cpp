@@ -83,6 +83,20 @@ struct ReachBytes {
     uint8_t cell[iBattleCells::COUNT + 1];
 };
 
+// A speed past any distance a flood stores: only what it reached counts. Out of the
+// way of the loop the turns run.
+[[gnu::cold, gnu::noinline]] void MakeFarReachBytes(const uint8_t* pass, const iBattleGroup::iDistCell* dists,
+                                                    uint32_t speed, ReachBytes& out) {
+    const auto within = [speed](const iDistEntry& e) {
+        return uint8_t((e.dist <= speed) & ((e.dist != 0xFF) | (e.step != 0xFF)));
+    };
+    for (int32_t c = 0; c < iBattleCells::COUNT; ++c) {
+        const uint8_t p = pass[c];
+        out.cell[c] = uint8_t((p >> 7) | (within(dists[c].data[0]) << 1) | (within(dists[c].data[1]) << 2) |
+                              (uint8_t(PassKind(p) == BPASS_MOAT) << 3));
+    }
+}
+
 void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
     const uint8_t* pass = group.PassMap().GetPtr();
     const iBattleGroup::iDistCell* dists = group.DistMap().GetPtr();
@@ -100,14 +114,7 @@ void MakeReachBytes(const iBattleGroup& group, ReachBytes& out) {
                                   (uint8_t((p & BPASS_KIND_MASK) == BPASS_MOAT) << 3));
         }
     } else {
-        const auto within = [speed](const iDistEntry& e) {
-            return uint8_t((e.dist <= speed) & ((e.dist != 0xFF) | (e.step != 0xFF)));
-        };
-        for (int32_t c = 0; c < iBattleCells::COUNT; ++c) {
-            const uint8_t p = pass[c];
-            out.cell[c] = uint8_t((p >> 7) | (within(dists[c].data[0]) << 1) | (within(dists[c].data[1]) << 2) |
-                                  (uint8_t(PassKind(p) == BPASS_MOAT) << 3));
-        }
+        MakeFarReachBytes(pass, dists, speed, out);
     }
     // A group may always stay, and strike from the moat cell it stands on. A cell off
     // the field marks the spare, which is cleared last.
@@ -322,31 +329,25 @@ void AddTargetEntries(iBattleGroup& group, const iBattleArmy& enemies) {
     // One entry at most per enemy cell: room for all once, not grown step by step.
     ReserveEntries(group.MeleeEntries(), enemies);
     ReserveEntries(group.PotTargets(), enemies);
-    // The flood is read once for all the enemies.
-    ReachBytes reach;
-    const bool sized = FieldSized(group);
-    if (sized) MakeReachBytes(group, reach);
-    bool allOnField = sized;
-    for (size_t i = 0; i < enemies.Count(); ++i) {
-        const bool alive = enemies.At(i)->IsAlive();
-        const bool onField = OnField(*enemies.At(i));
-        allOnField &= !alive | onField;
-    }
-    if (allOnField) {
-        AddTargetEntriesOnField(group, reach, [&enemies](auto&& add) {
-            for (size_t i = 0; i < enemies.Count(); ++i)
-                if (enemies.At(i)->IsAlive()) add(*enemies.At(i));
-        });
+    if (!FieldSized(group)) [[unlikely]] {
+        for (size_t i = 0; i < enemies.Count(); ++i)
+            if (enemies.At(i)->IsAlive()) AddTargetEntries(group, *enemies.At(i));
         return;
     }
-    for (size_t i = 0; i < enemies.Count(); ++i) {
-        const iBattleGroup& enemy = *enemies.At(i);
-        if (!enemy.IsAlive()) continue;
-        if (sized && OnField(enemy))
-            AddTargetEntriesOnField(group, reach, [&enemy](auto&& add) { add(enemy); });
-        else
-            AddTargetEntries(group, enemy);
-    }
+    // The flood is read once for all the enemies, in one pass over the army. A living
+    // enemy stands on the field: one that does not takes the rule of one enemy.
+    ReachBytes reach;
+    MakeReachBytes(group, reach);
+    AddTargetEntriesOnField(group, reach, [&group, &enemies](auto&& add) {
+        for (size_t i = 0; i < enemies.Count(); ++i) {
+            const iBattleGroup& enemy = *enemies.At(i);
+            if (!enemy.IsAlive()) continue;
+            if (OnField(enemy)) [[likely]]
+                add(enemy);
+            else
+                AddTargetEntries(group, enemy);
+        }
+    });
 }
 
 void AddShootEntries(iBattleGroup& group, const iBattleArmy& enemies, const ShotPenaltyFn& penalty) {

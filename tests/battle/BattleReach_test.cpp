@@ -482,4 +482,43 @@ TEST_F(BattleReach, TargetEntriesMatchTheCoordinateModelOnRandomFields) {
     }
 }
 
+// A living enemy that stands off the field takes the rule of one enemy in its place in
+// the army, among enemies the turn's tables serve: the army's entries are those of each
+// enemy in turn, with one off the field by its head or its tail.
+TEST_F(BattleReach, TargetEntriesWithAnEnemyOffTheFieldKeepArmyOrder) {
+    const Picture picture = {" . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . I . . . .",
+                             ". . . . . . . . . . .",  " . . . A . H . . . . .", ". . . . . J j . . . .",
+                             " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . ."};
+    struct Case {
+        const char* name;
+        iPoint place;  // where J, two cells wide, is put
+        int facing;
+    };
+    for (const Case& c : {Case{"on the field", {5, 5}, 0}, Case{"head off the field", {-1, 5}, 0},
+                          Case{"tail off the field", {0, 5}, 0}}) {
+        Scenario field(picture, {{'A', 0, 3}, {'H', 1, 2}, {'J', 1, 2}, {'I', 1, 2}});
+        ASSERT_EQ(field.Error(), "") << c.name;
+        iBattleGroup& j = field.Group('J');
+        j.SetFacing(c.facing);
+        j.Place(c.place);
+        field.Flood('A', true);
+        iBattleGroup& a = field.Group('A');
+        MeleeEntries melee;
+        MeleeEntries pot;
+        for (size_t i = 0; i < field.Defender().Count(); ++i) {
+            a.MeleeEntries().clear();
+            a.PotTargets().clear();
+            AddTargetEntries(a, *field.Defender().At(i));
+            melee.insert(melee.end(), a.MeleeEntries().begin(), a.MeleeEntries().end());
+            pot.insert(pot.end(), a.PotTargets().begin(), a.PotTargets().end());
+        }
+        ASSERT_FALSE(melee.empty()) << c.name;
+        a.MeleeEntries().clear();
+        a.PotTargets().clear();
+        AddTargetEntries(a, field.Defender());
+        EXPECT_EQ(Describe(a.MeleeEntries()), Describe(melee)) << c.name;
+        EXPECT_EQ(Describe(a.PotTargets()), Describe(pot)) << c.name;
+    }
+}
+
 }  // namespace
