@@ -90,6 +90,20 @@ struct ChainState {
     bool rotated;  // entered by turning round on the same two cells
 };
 
+// The positions of one way back, dest first, in storage of a fixed size: every walk and
+// every shortened move of a two-cell stack finds one.
+struct Chain {
+    ChainState states[kMaxChain];
+    size_t size = 0;
+};
+
+// The thread's chain, emptied.
+Chain& KeptChain() {
+    static thread_local Chain chain;
+    chain.size = 0;
+    return chain;
+}
+
 // The way back from a position of a two-cell walker to its start, dest first.
 //
 // The two-cell flood records a node on both heads of its two cells: for the head it
@@ -101,20 +115,20 @@ struct ChainState {
 // a walker has both cells standable, so the chain never crosses a blocked cell. Each
 // step must lead to a reached entry with a smaller distance (a turn to one no larger,
 // never two turns in a row); anything else is a broken map and is refused.
-bool TwoCellChain(const iBattleGroup& group, const iPoint& dest, uint8_t facing, std::vector<ChainState>& chain) {
-    chain.clear();
+bool TwoCellChain(const iBattleGroup& group, const iPoint& dest, uint8_t facing, Chain& chain) {
+    chain.size = 0;
     iPoint head = dest;
     uint8_t face = facing;
     Entry entry = DistEntry(group, head, face);
     if (!IsReached(entry)) return false;
     bool lastRotated = false;
-    while (chain.size() < kMaxChain) {
+    while (chain.size < kMaxChain) {
         if (entry.step >= STEP_CODE_LIMIT) {
             Warn("step code %d at %d,%d names no step", entry.step, head.x, head.y);
             return false;
         }
         const bool rotated = (entry.step & 1) != face;
-        chain.push_back({head, face, entry.dist, rotated});
+        chain.states[chain.size++] = {head, face, entry.dist, rotated};
         if (entry.dist == 0 && !rotated) return head == group.Pos() && face == FacingOf(group);
         iPoint prev;
         uint8_t prevFace = face;
@@ -799,16 +813,15 @@ bool iBattlePF::MakePath2(const iPoint& dest, uint8_t facing, iBattleSteps& step
         Warn("no room for a walk to %d,%d", dest.x, dest.y);
         return false;
     }
-    // Kept for its storage: every move of every stack makes one.
-    static thread_local std::vector<ChainState> chain;
+    Chain& chain = KeptChain();
     if (!TwoCellChain(*m_group, dest, face, chain)) return false;
-    // chain.back() is the start itself; each state before it says how it was entered.
+    // The last state is the start itself; each state before it says how it was entered.
     steps.PushFront({iBattlePathStep::END_MOVING});
-    for (size_t i = 0; i + 1 < chain.size(); ++i) {
-        if (chain[i].rotated)
+    for (size_t i = 0; i + 1 < chain.size; ++i) {
+        if (chain.states[i].rotated)
             steps.PushFront({iBattlePathStep::ROTATE});
         else
-            steps.PushFront({iBattlePathStep::MOVE, chain[i].head});
+            steps.PushFront({iBattlePathStep::MOVE, chain.states[i].head});
     }
     steps.PushFront({iBattlePathStep::BEGIN_MOVING});
     return true;
@@ -888,9 +901,10 @@ bool WalkBackOneCell(const iBattleGroup& group, iPoint& dest, uint8_t& facing) {
 
 // The last position of the two-cell chain to dest that the group reaches this turn.
 bool WalkBackTwoCell(const iBattleGroup& group, iPoint& dest, uint8_t& facing) {
-    static thread_local std::vector<ChainState> chain;  // kept for its storage
+    Chain& chain = KeptChain();
     if (!TwoCellChain(group, dest, facing, chain)) return false;
-    for (const ChainState& state : chain) {
+    for (size_t i = 0; i < chain.size; ++i) {
+        const ChainState& state = chain.states[i];
         if (int32_t{state.dist} <= group.Speed()) {
             dest = state.head;
             facing = state.facing;
