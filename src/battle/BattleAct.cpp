@@ -453,7 +453,14 @@ void iBattleAct_MoatDmg::EndAct() {
 
 // Casting ----------------------------------------------------------------------------
 
-iBattleAct_CastSpell::~iBattleAct_CastSpell() = default;
+iBattleAct_CastSpell::~iBattleAct_CastSpell() {
+    if (!m_kept) return;
+    // The larger storage stays with the maker.
+    targets.clear();
+    resisted.clear();
+    if (targets.capacity() > m_kept->targets.capacity()) targets.swap(m_kept->targets);
+    if (resisted.capacity() > m_kept->resisted.capacity()) resisted.swap(m_kept->resisted);
+}
 
 bool iBattleAct_CastSpell::IsValid() const {
     return caster != nullptr && caster->IsAlive();

@@ -359,10 +359,26 @@ class iBattleAct_CastSpell : public iBattleAct {
 public:
     IMPLEMENT_TYPE_AWARE(iBattleAct_CastSpell)
 
+    // The storage of the lists of casts gone, kept by their maker for the next cast: a
+    // cast's lists then do not come from the heap. It must outlive every act given it.
+    struct Lists {
+        std::vector<iBattleGroup*> targets;
+        std::vector<iBattleGroup*> resisted;
+    };
+
     // cell: the cell chosen, cInvalidPoint when none was.
     iBattleAct_CastSpell(iBattleUnit_Hero* caster, const iCombatSpell* spell, const iPoint& cell)
         : iBattleAct(CAST_SPELL), caster(caster), spell(spell), cell(cell) {}
     ~iBattleAct_CastSpell() override;
+
+    // Takes the kept storage for its empty lists; the act hands it back as it goes.
+    void UseLists(Lists& kept) {
+        m_kept = &kept;
+        targets.swap(kept.targets);
+        resisted.swap(kept.resisted);
+        targets.clear();
+        resisted.clear();
+    }
 
     // A casting hero is always there.
     bool IsValid() const override;
@@ -375,6 +391,9 @@ public:
     std::vector<iBattleGroup*> targets;                // not owned
     std::vector<iBattleGroup*> resisted;               // not owned
     std::vector<iCastleFort::iElement*> fortElements;  // hit by an earthquake; not owned
+
+private:
+    Lists* m_kept = nullptr;  // where the lists' storage goes back to; not owned
 };
 
 // Damage range and shots of the catapult by its side's BALLISTICS level.

@@ -623,6 +623,7 @@ bool iBattleEngine::CastSpell(const iCombatSpell* spell, const iPoint& cell, iBa
     CollectSpellCandidates(*spell, *caster, level, cell, group, m_assaulterArmy, m_defenderArmy, candidates);
     if (candidates.empty()) return false;
     if (hero) hero->SpellBook().AddFavorite(static_cast<uint16_t>(spell->Id()));
+    cast->UseLists(m_castLists);
     ResolveResistance(*spell, candidates, cast->targets, cast->resisted);
 
     m_turnSeq.SetSpellCaster(std::move(caster));

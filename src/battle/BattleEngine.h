@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/BattleAct.h"
 #include "battle/BattleActList.h"
 #include "battle/BattleArmy.h"
 #include "battle/BattleCommands.h"
@@ -214,6 +215,8 @@ private:
     int32_t m_standstill = 0;            // rounds in a row that changed no stack's count
     std::vector<int32_t> m_roundCounts;  // every stack's count as the round began
     iTurnSeq m_turnSeq;
+    // The storage of the spell acts' lists between casts; outlives the acts.
+    iBattleAct_CastSpell::Lists m_castLists;
     iBattleActList m_acts;
     iBattleAct* m_curAct = nullptr;  // the list's front while it runs
     iBattleArmy m_assaulterArmy;

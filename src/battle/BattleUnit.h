@@ -2,8 +2,10 @@
 // catapult, a castle tower, or the moat (the last only as the author of moat damage).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "battle/BattleActMemory.h"
 #include "battle/CastleFort.h"
 #include "core/TypeAware.h"
 
@@ -47,6 +49,11 @@ public:
 
     explicit iBattleUnit_Hero(iBattleMember* owner) : iBattleUnit(owner, HERO) {}
     ~iBattleUnit_Hero() override;
+
+    // One is made for every cast and lives as long as its act: its block comes from the
+    // acts' memory instead of the heap.
+    static void* operator new(size_t size) { return iBattleActMemory::Take(size); }
+    static void operator delete(void* block, size_t size) noexcept { iBattleActMemory::Give(block, size); }
 
     bool IsAlive() const override { return true; }
     bool CanWait() const override { return false; }

@@ -258,6 +258,37 @@ TEST_F(BattleEngineSpell, TheCastActAppliesTheSpellChargesTheHeroAndMarksTheSide
     EXPECT_TRUE(SideMayCast(*a));
 }
 
+TEST_F(BattleEngineSpell, ACastsListsHoldOnlyItsOwnGroupsOnTheStorageOfTheCastBefore) {
+    // Four candidates, two resisting; then one group in the next round.
+    SetSpell(MSP_FIREBALL, Fire(STM_ALL));
+    Begin({{CREAT_PEASANT, 50}, {CREAT_PEASANT, 50}, {CREAT_PEASANT, 50}, {CREAT_PEASANT, 50}});
+    GB(1).FurtSkills()[FSK_RESIST] = 100;
+    GB(3).FurtSkills()[FSK_RESIST] = 100;
+    SeededRandom seeded(5);
+    ASSERT_TRUE(E().CastSpell(&fireball, cInvalidPoint, nullptr));
+    ASSERT_NE(Cast(), nullptr);
+    EXPECT_EQ(Cast()->targets, (std::vector<iBattleGroup*>{&GB(0), &GB(2)}));
+    EXPECT_EQ(Cast()->resisted, (std::vector<iBattleGroup*>{&GB(1), &GB(3)}));
+    const iBattleGroup* const* storage = Cast()->targets.data();
+    PlayAll();
+    ASSERT_TRUE(E().GetActs().IsEmpty());
+    for (int turns = 0; turns < 10 && E().Round() == 1; ++turns) E().Defend();
+    ASSERT_EQ(E().Round(), 2);
+
+    SetSpell(MSP_FIREBALL, Fire(STM_CREAT_GROUP));
+    ASSERT_TRUE(E().CastSpell(&fireball, GB(2).Pos(), &GB(2)));
+    ASSERT_NE(Cast(), nullptr);
+    EXPECT_EQ(Cast()->targets, std::vector<iBattleGroup*>{&GB(2)}) << "nothing left of the cast before";
+    EXPECT_TRUE(Cast()->resisted.empty());
+    EXPECT_EQ(Cast()->targets.data(), storage) << "the lists of the cast gone serve again";
+    PlayAll();
+
+    // An act made outside the engine keeps lists of its own.
+    iBattleAct_CastSpell own(nullptr, &fireball, cInvalidPoint);
+    own.targets.push_back(&GB(0));
+    EXPECT_EQ(own.targets, std::vector<iBattleGroup*>{&GB(0)});
+}
+
 TEST_F(BattleEngineSpell, ASummonBringsANewStackIntoTheArmyAndTheTurnOrder) {
     iSpell_Summon summon{MSP_AIRELEMENTAL};
     SetSpell(MSP_AIRELEMENTAL, {.cls = SPC_SUMMON,
