@@ -3,10 +3,12 @@
 // summoned groups are appended and never written back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "battle/BattleGeometry.h"
 #include "core/Geometry.h"
 
 class iArmy;
@@ -48,10 +50,28 @@ public:
     // Some group is not dead: the end of the battle is checked after every act.
     bool AnyAlive() const { return m_living > 0; }
 
+    // What the turns' pass maps were last made of, kept by the reach code from one turn
+    // to the next: a turn then redoes only the cells of the groups that moved, died or
+    // came back since, against the same enemy army and base.
+    struct FieldCells {
+        static constexpr size_t CELLS = size_t(BATTLE_FIELD_W) * BATTLE_FIELD_H;
+        static constexpr size_t MAX_LIVING = 32;
+        bool valid = false;  // the rest holds
+        const iBattleArmy* enemy = nullptr;
+        uint32_t epoch = 0;  // iBattleGroup::CellsEpoch() when last brought up to date
+        size_t groups = 0;   // the groups looked at; the ones after them are new
+        size_t living = 0;
+        iBattleGroup* livingGroups[MAX_LIVING];
+        uint8_t counts[CELLS + 1];  // living groups on each cell
+        uint8_t ground[CELLS];      // the base the views were made on
+    };
+    FieldCells& Field() { return m_field; }
+
 private:
     iBattleMember* m_member = nullptr;  // not owned
     iBattleWrapper* m_wrapper;          // not owned
     std::vector<std::unique_ptr<iBattleGroup>> m_groups;
     // The living groups, counted by the groups themselves as they die and come back.
     int32_t m_living = 0;
+    FieldCells m_field;
 };

@@ -516,7 +516,7 @@ int32_t iBattleGroup::Resurrect(int32_t hitPoints) {
     m_casualties -= brought;
     if (m_state == ST_DEAD) {
         SetState(ST_IDLE);
-        m_facing = m_member ? m_member->GetSide() : 0;
+        SetFacing(m_member ? m_member->GetSide() : 0);
     }
     return brought;
 }
@@ -654,6 +654,7 @@ void iBattleGroup::Place(const iPoint& cell) {
     if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s moves to %d,%d\n", CreatureName(1), cell.x, cell.y);
     m_pos = cell;
     Touch();
+    CellsChanged();
     if (m_wrapper) m_wrapper->OnBattleGroupAdded(this);
 }
 
@@ -675,6 +676,7 @@ void iBattleGroup::Rotate() {
     if (DebugHeard()) LOG_DEBUG(kLogGroup, "%s rotates\n", CreatureName(1));
     if (m_size == 2) m_pos.x += TAIL_OFFSET[m_facing & 1];
     m_facing = 1 - (m_facing & 1);
+    CellsChanged();
 }
 
 void iBattleGroup::ApplyBonusList(const std::vector<iCreatBonus>& bonuses) {

@@ -97,7 +97,10 @@ public:
     static void operator delete(void* block, size_t size);
 
     void SetState(STATE state) {
-        if ((state == ST_DEAD) != (m_state == ST_DEAD)) LifeChanged(state != ST_DEAD);
+        if ((state == ST_DEAD) != (m_state == ST_DEAD)) {
+            LifeChanged(state != ST_DEAD);
+            CellsChanged();
+        }
         m_state = state;
     }
     // roundsAhead: 0 for this round, n for the n-th round from now. The turn order asks
@@ -276,7 +279,10 @@ public:
     STATE State() const { return m_state; }
     bool IsAlive() const { return m_state != ST_DEAD; }
     int32_t Facing() const { return m_facing; }
-    void SetFacing(int32_t facing) { m_facing = facing; }
+    void SetFacing(int32_t facing) {
+        m_facing = facing;
+        CellsChanged();
+    }
     // The tail cell of a two-cell group (the head for a one-cell group).
     // Without a branch: the reach and the AI ask it of every group at every turn.
     iPoint TailPos() const { return {m_pos.x + TAIL_OFFSET[m_facing & 1] * int32_t(m_size == 2), m_pos.y}; }
@@ -330,6 +336,20 @@ public:
     bool PassMapDeferred() const { return m_deferred.view != nullptr; }
     // Room for the two ways an army's groups see the field, kept by its first group.
     uint8_t* SideView(bool castleSide) { return m_sideViews[castleSide]; }
+    // Defers the map again from the same view, cells and kinds as the last DeferPassMap:
+    // for a turn in which nothing the map is made of changed.
+    void RedeferPassMap(const uint8_t* view) { m_deferred.view = view; }
+    // Where the turns' pass maps last counted the group (not at all while dead), and
+    // whether its cells or life changed since. Every such change also moves the
+    // thread's CellsEpoch: a turn after which no group moved redoes no cell.
+    struct FieldMark {
+        uint8_t head = 0;
+        uint8_t tail = 0;
+        bool counted = false;
+        bool moved = true;
+    };
+    FieldMark& Mark() { return m_mark; }
+    static uint32_t CellsEpoch() { return s_cellsEpoch; }
 
     // Grows whenever what orders a watched group's turns may have changed: its speed,
     // row, life, spells, blindness or waiting (any hand-out of its skills or spells for
@@ -353,6 +373,11 @@ private:
         if (m_living) *m_living += alive ? 1 : -1;
     }
     static inline thread_local uint32_t s_orderEpoch = 0;
+    void CellsChanged() {
+        m_mark.moved = true;
+        ++s_cellsEpoch;
+    }
+    static inline thread_local uint32_t s_cellsEpoch = 0;
     void EnsurePassMap() const {
         if (m_deferred.view != nullptr) [[unlikely]]
             MakeDeferredPassMap();
@@ -422,6 +447,7 @@ private:
     mutable std::vector<iMeleeEntry> m_potTargets;
     mutable std::vector<iShootEntry> m_shootEntries;
     uint8_t m_sideViews[2][FIELD_CELLS];
+    FieldMark m_mark;
     int32_t m_orderWatches = 0;
     int32_t* m_living = nullptr;  // the army's count, if an army holds the group
 };
