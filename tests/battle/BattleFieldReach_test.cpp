@@ -315,6 +315,131 @@ TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
     }
 }
 
+// The counts and views kept from turn to turn against the full rebuild and the one-group
+// rule: two copies of each random field take the same steps (moves, turns, deaths,
+// returns, summons, a two-cell stack's tail put off the field now and then); one keeps
+// its record between turns, the other has it dropped before every turn.
+TEST_F(BattleFieldReach, MapsKeptFromTurnToTurnMatchTheFullRebuild) {
+    CaseDraws draws{27122026};
+    const auto cells = [](const iBattleGroup& g) {
+        return std::vector<uint8_t>(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
+    };
+    LogCapture log;  // a tail off the field warns as the one-group rule does
+    for (int round = 0; round < 150; ++round) {
+        Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
+        for (std::string& row : rows)
+            for (char& c : row) c = draws.Next(100) < 10 ? "#~"[draws.Next(2)] : '.';
+        std::vector<StackSetup> setups;
+        for (int i = 0; i < 10; ++i) {
+            const char letter = char('A' + i);
+            const size_t y = draws.Next(BATTLE_FIELD_H);
+            const size_t x = draws.Next(BATTLE_FIELD_W - 1);
+            if (rows[y][x] != '.' || rows[y][x + 1] != '.') continue;
+            rows[y][x] = letter;
+            if (draws.Next(3) == 0) rows[y][x + 1] = char(std::tolower(static_cast<unsigned char>(letter)));
+            setups.push_back({.letter = letter, .side = draws.Next(2), .alive = draws.Next(6) != 0});
+        }
+        Scenario kept(rows, setups);
+        Scenario full(rows, setups);
+        ASSERT_EQ(kept.Error(), "") << round;
+        for (int step = 0; step < 60; ++step) {
+            std::vector<iBattleGroup*> groups[2];
+            for (Scenario* field : {&kept, &full})
+                for (size_t side = 0; side < 2; ++side)
+                    for (size_t i = 0; i < field->Army(side).Count(); ++i)
+                        groups[field == &full].push_back(field->Army(side).At(i));
+            const size_t pick = draws.Next(uint32_t(groups[0].size()));
+            iBattleGroup& k = *groups[0][pick];
+            iBattleGroup& f = *groups[1][pick];
+            const std::string where =
+                "round " + std::to_string(round) + " step " + std::to_string(step) + "\n" + kept.StacksText();
+            switch (draws.Next(8)) {
+                case 0:
+                case 1: {
+                    full.Assaulter().Field().valid = false;
+                    PrepareBattlePassMaps(kept.Base(), nullptr, kept.Assaulter(), kept.Defender());
+                    PrepareBattlePassMaps(full.Base(), nullptr, full.Assaulter(), full.Defender());
+                    if (draws.Next(2) == 0) break;  // read late, or never
+                    for (size_t g = 0; g < groups[0].size(); ++g) {
+                        ASSERT_EQ(cells(*groups[0][g]), cells(*groups[1][g])) << where << "group " << g;
+                        iBattleGroup& oracle = *groups[1][g];
+                        if (!oracle.IsAlive()) continue;
+                        const size_t side = g < kept.Assaulter().Count() ? 0 : 1;
+                        UpdatePassMap(oracle, full.Base(), full.Army(side), full.Army(1 - side), nullptr);
+                        ASSERT_EQ(cells(*groups[0][g]), cells(oracle)) << where << "group " << g;
+                    }
+                    break;
+                }
+                case 2: {
+                    const iPoint cell{int32_t(draws.Next(BATTLE_FIELD_W - 2)) + 1, int32_t(draws.Next(BATTLE_FIELD_H))};
+                    k.Place(cell);
+                    f.Place(cell);
+                    break;
+                }
+                case 3:
+                    k.Rotate();
+                    f.Rotate();
+                    break;
+                case 4:
+                    k.DestroyGroup();
+                    f.DestroyGroup();
+                    break;
+                case 5:
+                    (void)k.Resurrect(k.FullHitPoints() * 3);
+                    (void)f.Resurrect(f.FullHitPoints() * 3);
+                    break;
+                case 6: {
+                    const size_t side = draws.Next(2);
+                    const iPoint cell{int32_t(draws.Next(BATTLE_FIELD_W)), int32_t(draws.Next(BATTLE_FIELD_H))};
+                    for (Scenario* field : {&kept, &full})
+                        ASSERT_NE(field->Army(side).Summon(iCreatGroup(CREATURE_TYPE(1), 5), cell), nullptr);
+                    break;
+                }
+                default:
+                    k.SetFacing(1 - k.Facing());
+                    f.SetFacing(1 - f.Facing());
+                    break;
+            }
+        }
+    }
+}
+
+// A record made against another enemy army or another base is not taken for this turn's.
+TEST_F(BattleFieldReach, ARecordOfOtherArmiesOrGroundIsNotUsed) {
+    Scenario field(kField, kStacks);
+    Scenario other(kField, kStacks);
+    ASSERT_EQ(field.Error(), "");
+    other.Group('A').Place({6, 2});
+    other.Group('C').Place({6, 6});
+    const auto expectOneGroupRule = [&](iBattleArmy& friends, iBattleArmy& enemies, const iMapT<unsigned char>& base,
+                                        const char* what) {
+        for (size_t i = 0; i < friends.Count(); ++i) {
+            iBattleGroup& g = *friends.At(i);
+            if (!g.IsAlive()) continue;
+            const std::vector<uint8_t> made(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
+            UpdatePassMap(g, base, friends, enemies, nullptr);
+            const std::vector<uint8_t> want(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
+            EXPECT_EQ(made, want) << what << " group " << i;
+        }
+    };
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+    field.Base().SetAt(3, 4, BPASS_BLOCKED);
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+    expectOneGroupRule(field.Assaulter(), field.Defender(), field.Base(), "changed ground");
+    // The same assaulter against the other field's defender, whose stacks stand elsewhere;
+    // then the first defender again, no stack having moved since.
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), other.Defender());
+    expectOneGroupRule(field.Assaulter(), other.Defender(), field.Base(), "other enemy");
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+    expectOneGroupRule(field.Assaulter(), field.Defender(), field.Base(), "first enemy again");
+    expectOneGroupRule(field.Defender(), field.Assaulter(), field.Base(), "first enemy again");
+    PrepareBattlePassMaps(field.Base(), nullptr, other.Assaulter(), field.Defender());
+    expectOneGroupRule(field.Defender(), other.Assaulter(), field.Base(), "other assaulter");
+    PrepareBattlePassMaps(field.Base(), nullptr, field.Assaulter(), field.Defender());
+    expectOneGroupRule(field.Assaulter(), field.Defender(), field.Base(), "first assaulter again");
+    expectOneGroupRule(field.Defender(), field.Assaulter(), field.Base(), "first assaulter again");
+}
+
 TEST_F(BattleFieldReach, AGroupOfNeitherArmyRebuildsNothing) {
     Scenario field(kField, kStacks);
     Scenario other(kField, kStacks);
