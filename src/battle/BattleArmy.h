@@ -49,6 +49,8 @@ public:
     size_t AliveCount() const { return static_cast<size_t>(m_living); }
     // Some group is not dead: the end of the battle is checked after every act.
     bool AnyAlive() const { return m_living > 0; }
+    // The count each group of the army keeps up to date; no other army's group does.
+    const int32_t* LivingCount() const { return &m_living; }
 
     // What the turns' pass maps were last made of, kept by the reach code from one turn
     // to the next: a turn then redoes only the cells of the groups that moved, died or

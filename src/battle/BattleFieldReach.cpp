@@ -236,11 +236,10 @@ bool OnFieldWithMaps(const iBattleGroup& group) {
            IsBattleCell(group.TailPos());
 }
 
-// Every slot looked at, with no way out on the one that matches.
+// An army hands each group it takes its count of the living, and no other army's group
+// has it.
 bool Holds(const iBattleArmy& army, const iBattleGroup* group) {
-    bool held = false;
-    for (size_t i = 0; i < army.Count(); ++i) held |= army.At(i) == group;
-    return held;
+    return group->CountsLivingIn(army.LivingCount());
 }
 
 }  // namespace
@@ -288,7 +287,7 @@ void PrepareBattlePassMaps(const iMapT<unsigned char>& base, const iPassMapLayer
 bool PrepareBattleDistMaps(const iMapT<unsigned char>& base, const iPassMapLayer* fort, iBattleArmy& assaulter,
                            iBattleArmy& defender, iBattleGroup* current, ReachScope scope,
                            const ShotPenaltyFn& penalty) {
-    const bool ofAssaulter = Holds(assaulter, current);
+    const bool ofAssaulter = current != nullptr && Holds(assaulter, current);
     if (current == nullptr || (!ofAssaulter && !Holds(defender, current))) {
         LOG_WARN(kGroup, "the group whose turn it is fights in neither army");
         return false;

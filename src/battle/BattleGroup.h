@@ -365,6 +365,8 @@ public:
         m_living = living;
         if (living && IsAlive()) ++*living;
     }
+    // The army whose count this is holds the group.
+    bool CountsLivingIn(const int32_t* living) const { return m_living == living; }
 
 private:
     void Touch() { s_orderEpoch += m_orderWatches != 0 ? 1u : 0u; }
