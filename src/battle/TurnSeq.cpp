@@ -169,10 +169,13 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
         m_reservedKept = kept;
     }
     for (int32_t r = 0; r < kept; ++r) {
+        // The units were made in this order, unless a summoned group came between.
+        size_t n = 0;
         for (iBattleArmy* army : {&assaulter, &defender}) {
-            for (size_t i = 0; i < army->Count(); ++i) {
+            for (size_t i = 0; i < army->Count(); ++i, ++n) {
                 iBattleGroup* group = army->At(i);
-                GroupUnit unit = UnitOf(group);
+                GroupUnit unit = n < m_groupUnits.size() && m_groupUnits[n]->GetCreatGroup() == group ? m_groupUnits[n]
+                                                                                                      : UnitOf(group);
                 Watch(unit);
                 if (CanActIn(group, r))
                     m_ordered[r][SideOf(group)].push_back(Ranked{SortKey(group), unit});
@@ -232,10 +235,6 @@ void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vec
     }
 }
 
-bool iTurnSeq::Untouched() const {
-    return iBattleGroup::OrderEpoch() == m_builtEpoch;
-}
-
 void iTurnSeq::Watch(GroupUnit unit) {
     unit->GetCreatGroup()->AddOrderWatch(1);
 }
@@ -244,7 +243,7 @@ void iTurnSeq::Unwatch(GroupUnit unit) {
     unit->GetCreatGroup()->AddOrderWatch(-1);
 }
 
-void iTurnSeq::UpdateSequence(uint32_t flags) {
+void iTurnSeq::UpdateStale(uint32_t flags) {
     // The driver's wish for later rounds is not asked again here: a driver keeps it for
     // the battle, and it is read at every rebuild.
     // A re-sort or a take-back the last rebuild made would change nothing made again

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleGroup.h"
 #include "battle/BattleUnit.h"
 #include "battle/CastleFort.h"
 
@@ -51,8 +52,13 @@ public:
     // back the groups that can act again. A rebuild with no flag the last one lacked,
     // when neither the order's own lists nor any of their groups' speeds, rows, waiting
     // or ability to act have changed since, would make the same order: it is skipped.
-    // The groups' order epoch tells that none of them changed.
-    void UpdateSequence(uint32_t flags);
+    // The groups' order epoch tells that none of them changed. Asked after every act,
+    // where it nearly always finds nothing to do: that answer is given inline.
+    void UpdateSequence(uint32_t flags) {
+        if (!m_stale && !m_stepped && (flags & ~m_builtFlags) == 0 && Untouched()) [[likely]]
+            return;
+        UpdateStale(flags);
+    }
     // The same rebuild, made whatever has changed.
     void RebuildSequence(uint32_t flags);
     // Takes the first unit of this round as the current one; false when none is left.
@@ -116,7 +122,9 @@ private:
     void MergeAll(int32_t kept);
     void DropCurUnit();
     // Whether no group of the lists has changed since the last rebuild.
-    bool Untouched() const;
+    bool Untouched() const { return iBattleGroup::OrderEpoch() == m_builtEpoch; }
+    // UpdateSequence when the lists were stepped or may have changed.
+    [[gnu::noinline]] void UpdateStale(uint32_t flags);
     // Every entry of the lists, whatever its round, counts as a watch of its group, so
     // that a change of the group moves the groups' order epoch.
     static void Watch(GroupUnit unit);
