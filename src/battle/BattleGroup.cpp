@@ -274,7 +274,9 @@ uint32_t iBattleGroup::CalcJoustingBonus(const iPoint& cell) const {
 
 int32_t iBattleGroup::CalcDamage(const iBattleGroup* target, int32_t baseDamage, bool ranged, int32_t divisor,
                                  uint32_t bonusPercent) const {
-    return ScaleDamage(target, DamageFactor(target, ranged), baseDamage, ranged, divisor, bonusPercent);
+    return ScaleDamage(target, DamageFactor(target, ranged), DamageEnds{baseDamage, baseDamage}, ranged, divisor,
+                       bonusPercent)
+        .low;
 }
 
 float iBattleGroup::DamageFactor(const iBattleGroup* target, bool ranged) const {
@@ -298,30 +300,42 @@ float iBattleGroup::DamageFactor(const iBattleGroup* target, bool ranged) const 
     return m;
 }
 
-int32_t iBattleGroup::ScaleDamage(const iBattleGroup* target, float factor, int32_t baseDamage, bool ranged,
-                                  int32_t divisor, uint32_t bonusPercent) const {
-    const float m = factor;
-    const float perCreature = static_cast<float>(baseDamage) * m;
-    const float total = perCreature * static_cast<float>(m_count);
-    int32_t damage = total >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(total);
-    if (damage < 1) damage = 1;
+iBattleGroup::DamageEnds iBattleGroup::ScaleDamage(const iBattleGroup* target, float factor, DamageEnds base,
+                                                   bool ranged, int32_t divisor, uint32_t bonusPercent) const {
+    int32_t ends[2] = {base.low, base.high};
+    for (int32_t& damage : ends) {
+        const float perCreature = static_cast<float>(damage) * factor;
+        const float total = perCreature * static_cast<float>(m_count);
+        damage = total >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(total);
+        if (damage < 1) damage = 1;
+    }
+    auto both = [&ends](auto step) {
+        ends[0] = step(ends[0]);
+        ends[1] = step(ends[1]);
+    };
 
     if (ranged) {
-        if (divisor > 1) damage = std::max(1, damage / divisor);
+        if (divisor > 1) both([divisor](int32_t damage) { return std::max(1, damage / divisor); });
         const int32_t archery = m_furtSkills[FSK_ARCHERY];
-        if (archery != 0) damage = ClampToInt(damage + int64_t{damage} * archery / 100);
+        if (archery != 0)
+            both([archery](int32_t damage) { return ClampToInt(damage + int64_t{damage} * archery / 100); });
     } else {
-        if (Desc().shots != 0 && !HasPerk(CPERK_NOMELEEPENALTY)) damage = std::max(1, damage / 2);
+        if (Desc().shots != 0 && !HasPerk(CPERK_NOMELEEPENALTY))
+            both([](int32_t damage) { return std::max(1, damage / 2); });
         const int32_t offence = m_furtSkills[FSK_OFFENCE];
-        if (offence != 0) damage = ClampToInt(damage + int64_t{damage} * offence / 100);
+        if (offence != 0)
+            both([offence](int32_t damage) { return ClampToInt(damage + int64_t{damage} * offence / 100); });
     }
-    if (bonusPercent != 0) damage = ClampToInt(damage + int64_t{bonusPercent} * damage / 100);
+    if (bonusPercent != 0)
+        both([bonusPercent](int32_t damage) { return ClampToInt(damage + int64_t{bonusPercent} * damage / 100); });
 
-    damage = ReduceByPercent(damage, target->m_furtSkills[FSK_ARMORER]);
-    damage = ReduceByPercent(damage, target->m_furtSkills[ranged ? FSK_AIRSHIELD : FSK_SHIELD]);
+    const int32_t armorer = target->m_furtSkills[FSK_ARMORER];
+    const int32_t shield = target->m_furtSkills[ranged ? FSK_AIRSHIELD : FSK_SHIELD];
+    both([armorer, shield](int32_t damage) { return ReduceByPercent(ReduceByPercent(damage, armorer), shield); });
 
-    if (HasPerk(CPERK_HOLY) && target->HasPerk(CPERK_UNDEAD) && damage > 0) damage = ClampToInt(int64_t{damage} * 2);
-    return damage;
+    if (HasPerk(CPERK_HOLY) && target->HasPerk(CPERK_UNDEAD))
+        both([](int32_t damage) { return damage > 0 ? ClampToInt(int64_t{damage} * 2) : damage; });
+    return DamageEnds{ends[0], ends[1]};
 }
 
 void iBattleGroup::Attack(iBattleGroup* target, uint32_t flags, int32_t divisor, uint32_t bonusPercent,
@@ -332,10 +346,11 @@ void iBattleGroup::Attack(iBattleGroup* target, uint32_t flags, int32_t divisor,
     const int32_t base = m_damageMode > 0 ? desc.maxdamage : desc.mindamage;
     // The low and high ends share the attack against defence factor.
     const float factor = DamageFactor(target, ranged);
-    int32_t damage = ScaleDamage(target, factor, base, ranged, divisor, bonusPercent);
+    const DamageEnds ends =
+        ScaleDamage(target, factor, DamageEnds{base, desc.maxdamage}, ranged, divisor, bonusPercent);
+    int32_t damage = ends.low;
     if (m_damageMode == 0 && desc.mindamage != desc.maxdamage) {
-        const int32_t high = ScaleDamage(target, factor, desc.maxdamage, ranged, divisor, bonusPercent);
-        const int64_t span = int64_t{high} - damage + 1;
+        const int64_t span = int64_t{ends.high} - damage + 1;
         // A row whose minimum exceeds its maximum has no span to draw from.
         if (span > 0) {
             const int32_t extra = static_cast<int32_t>(GameRand().Rand(static_cast<uint32_t>(span)));

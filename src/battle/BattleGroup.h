@@ -386,10 +386,15 @@ private:
     }
     [[gnu::noinline]] void MakeDeferredPassMap() const;
     // CalcDamage in two parts: the attack against defence factor, then the damage of a
-    // base amount with it.
+    // base amount with it, for the two ends of a strike's range at once: they take the
+    // same steps, so each test is made once for both.
+    struct DamageEnds {
+        int32_t low;
+        int32_t high;
+    };
     float DamageFactor(const iBattleGroup* target, bool ranged) const;
-    int32_t ScaleDamage(const iBattleGroup* target, float factor, int32_t baseDamage, bool ranged, int32_t divisor,
-                        uint32_t bonusPercent) const;
+    DamageEnds ScaleDamage(const iBattleGroup* target, float factor, DamageEnds base, bool ranged, int32_t divisor,
+                           uint32_t bonusPercent) const;
     // A blinding spell on the group still lasts in the round so many rounds ahead.
     bool BlindedFor(int32_t roundsAhead) const;
     // Luck and morale: 5 % a point up to 15 %; one draw whatever the value.

@@ -7,6 +7,7 @@
 #include "battle/BattleGroup.h"
 #include "battle/BattleTestBed.h"
 #include "core/Random.h"
+#include "support/CaseDraws.h"
 #include "support/SeededRandom.h"
 
 namespace {
@@ -125,6 +126,46 @@ TEST_F(BattleGroupDamageTest, RandomDamageIsOneDrawBetweenMinimumAndMaximumStrik
         EXPECT_EQ(GameRand().State(), reference.State());
         EXPECT_EQ(sideA.DamageDealt(), expected);
         sideA.AddDamageDealt(-sideA.DamageDealt());
+    }
+}
+
+// A strike works out both ends of its range in one pass: each end must come out as the
+// one-ended damage of its own base, through every penalty and percent, and the roll
+// lies between them.
+TEST_F(BattleGroupDamageTest, StrikeRangeEndsMatchTheirOneEndedDamage) {
+    testing_support::CaseDraws draws{2718};
+    const uint32_t perks[] = {0, CPERK_NOMELEEPENALTY, CPERK_HOLY};
+    for (int n = 0; n < 300; ++n) {
+        const int minDamage = 1 + static_cast<int>(draws.Next(12));
+        const int maxDamage = minDamage + static_cast<int>(draws.Next(20));
+        const bool ranged = draws.Next(2) == 1;
+        const int divisor = 1 << draws.Next(3);
+        const uint32_t bonus = draws.Next(3) == 0 ? 5 * draws.Next(8) : 0;
+        SetCreature(CREAT_PEASANT, {.attack = static_cast<int>(1 + draws.Next(40)),
+                                    .shots = static_cast<int>(draws.Next(2) * 5),
+                                    .hp = 1000,
+                                    .minDamage = minDamage,
+                                    .maxDamage = maxDamage,
+                                    .perks = perks[draws.Next(3)]});
+        SetCreature(CREAT_ARCHER, {.defence = static_cast<int>(1 + draws.Next(40)),
+                                   .hp = 30000,
+                                   .perks = draws.Next(2) == 0 ? CPERK_UNDEAD : 0u});
+        auto attacker = Make(CREAT_PEASANT, static_cast<int>(1 + draws.Next(60)));
+        auto target = Make(CREAT_ARCHER, 50, &sideB);
+        attacker->FurtSkills()[FSK_ARCHERY] = static_cast<int>(draws.Next(5) * 10) - 10;
+        attacker->FurtSkills()[FSK_OFFENCE] = static_cast<int>(draws.Next(5) * 10) - 10;
+        target->FurtSkills()[FSK_ARMORER] = static_cast<int>(draws.Next(4) * 15);
+        target->FurtSkills()[ranged ? FSK_AIRSHIELD : FSK_SHIELD] = static_cast<int>(draws.Next(4) * 20);
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        const int low = attacker->CalcDamage(target.get(), minDamage, ranged, divisor, bonus);
+        const int high = attacker->CalcDamage(target.get(), maxDamage, ranged, divisor, bonus);
+        const uint32_t seed = 1 + draws.Next16(60000);
+        testing_support::SeededRandom fixed(seed);
+        iRandomGen reference(seed);
+        const int expected = low + static_cast<int>(reference.Rand(static_cast<uint32_t>(high - low + 1)));
+        const int before = target->HitPointsLeft();
+        attacker->Attack(target.get(), ranged ? 1u : 0u, divisor, bonus, iBattleGroup::MLM_NONE);
+        EXPECT_EQ(before - target->HitPointsLeft(), expected);
     }
 }
 
