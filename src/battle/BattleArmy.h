@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/BattleActMemory.h"
 #include "battle/BattleGeometry.h"
 #include "core/Geometry.h"
 
@@ -72,7 +73,9 @@ public:
 private:
     iBattleMember* m_member = nullptr;  // not owned
     iBattleWrapper* m_wrapper;          // not owned
-    std::vector<std::unique_ptr<iBattleGroup>> m_groups;
+    // Kept for the battle: the block comes from the act memory, not from the heap at
+    // every battle.
+    std::vector<std::unique_ptr<iBattleGroup>, iActAllocator<std::unique_ptr<iBattleGroup>>> m_groups;
     // The living groups, counted by the groups themselves as they die and come back.
     int32_t m_living = 0;
     FieldCells m_field;

@@ -1,6 +1,7 @@
 #include "battle/TurnSeq.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "battle/BattleArmy.h"
 #include "battle/BattleGroup.h"
@@ -70,7 +71,7 @@ iTurnSeq::Removal iTurnSeq::Remove(Ordered& ordered, GroupUnit unit) {
     return Removal::NONE;
 }
 
-void iTurnSeq::Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<GroupUnit>& unable) {
+void iTurnSeq::Resort(Ordered& ordered, int32_t round, KeyOf key, List<GroupUnit>& unable) {
     size_t kept = 0;
     for (const Ranked& entry : ordered) {
         const iBattleGroup* group = GroupOf(entry.unit);
@@ -137,16 +138,18 @@ void iTurnSeq::DropCurUnit() {
     m_curUnit = Slot();
 }
 
-void iTurnSeq::Reserve(size_t units) {
+void iTurnSeq::Reserve(size_t groups) {
     const int32_t kept = KeptRounds();
+    // A round's sequence also holds the towers and the catapult.
+    const size_t slots = groups + std::size(iCastleFort::TURRET_TOWERS) + 1;
     for (int32_t r = 0; r < kept; ++r) {
-        m_sequence[r].reserve(units);
-        m_unable[r].reserve(units);
-        for (Ordered& ordered : m_ordered[r]) ordered.reserve(units);
+        m_sequence[r].reserve(slots);
+        m_unable[r].reserve(groups);
+        for (Ordered& ordered : m_ordered[r]) ordered.reserve(groups);
     }
-    for (Ordered& waiting : m_waiting) waiting.reserve(units);
-    m_stay.reserve(units);
-    m_groupUnits.reserve(units);
+    for (Ordered& waiting : m_waiting) waiting.reserve(groups);
+    m_stay.reserve(groups);
+    m_groupUnits.reserve(groups);
 }
 
 void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, const iCastleFort* fort) {
@@ -160,12 +163,11 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
         m_unable[r].clear();
     }
     const int32_t kept = KeptRounds();
-    // The groups, a few summoned ones, the towers and the catapult; once for the battle
-    // unless a summoned group needs more room.
-    const size_t units = assaulter.Count() + defender.Count() + 8;
-    if (units > m_reservedUnits || kept > m_reservedKept) {
-        Reserve(units);
-        m_reservedUnits = units;
+    // The groups and a summoned one or two; once for the battle unless more are summoned.
+    const size_t groups = assaulter.Count() + defender.Count() + 2;
+    if (groups > m_reservedGroups || kept > m_reservedKept) {
+        Reserve(groups);
+        m_reservedGroups = groups;
         m_reservedKept = kept;
     }
     for (int32_t r = 0; r < kept; ++r) {
@@ -204,7 +206,7 @@ void iTurnSeq::NewRoundSequence(iBattleArmy& assaulter, iBattleArmy& defender, c
     StepSequence();
 }
 
-void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
+void iTurnSeq::Merge(const Ordered& assaulter, const Ordered& defender, List<Slot>& out, int32_t& priority,
                      bool slower) {
     const Ordered* sides[2] = {&assaulter, &defender};
     size_t left[2] = {assaulter.size(), defender.size()};
@@ -250,7 +252,7 @@ void iTurnSeq::UpdateStale(uint32_t flags) {
     // while nothing has changed since: flags it had are as good as the same flags.
     if (!m_stale && (flags & ~m_builtFlags) == 0 && Untouched()) {
         if (m_stepped) {
-            for (std::vector<Slot>& sequence : m_sequence) sequence.clear();
+            for (List<Slot>& sequence : m_sequence) sequence.clear();
             MergeAll(m_builtKept);
             m_stepped = false;
         }
@@ -269,7 +271,7 @@ void iTurnSeq::RebuildSequence(uint32_t flags) {
     }
     if (flags & 2u) {
         for (int32_t r = 0; r < kept; ++r) {
-            std::vector<GroupUnit>& stay = m_stay;
+            List<GroupUnit>& stay = m_stay;
             stay.clear();
             for (GroupUnit unit : m_unable[r]) {
                 const iBattleGroup* group = GroupOf(unit);
@@ -300,7 +302,7 @@ void iTurnSeq::MergeAll(int32_t kept) {
         if (r == 0) Merge(m_waiting[0], m_waiting[1], m_sequence[r], priority, true);
     }
     for (int32_t r = 0; r < kept; ++r) {
-        std::vector<Slot>& sequence = m_sequence[r];
+        List<Slot>& sequence = m_sequence[r];
         for (iCastleFort::ElementType tower : m_turrets) sequence.insert(sequence.begin(), MakeTurretSlot(tower));
         if (m_catapultPending && m_catapult) {
             for (size_t i = 0; i < sequence.size(); ++i) {
@@ -321,7 +323,7 @@ bool iTurnSeq::StepSequence() {
     const bool debug = logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup);
     if (debug) LOG_DEBUG(kLogGroup, "TurnSequence::StepSequence {\r\n");
     DropCurUnit();
-    std::vector<Slot>& current = m_sequence[0];
+    List<Slot>& current = m_sequence[0];
     if (current.empty()) {
         m_stale = true;
         if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (false)\r\n");
@@ -441,7 +443,7 @@ iBattleUnit* iTurnSeq::GetBattleUnitByIdx(int32_t n, bool& later) const {
 
 void iTurnSeq::Cleanup() {
     m_stale = true;
-    for (std::vector<Slot>& sequence : m_sequence) sequence.clear();
+    for (List<Slot>& sequence : m_sequence) sequence.clear();
 }
 
 size_t iTurnSeq::SequenceSize(int32_t round) const {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleActMemory.h"
 #include "battle/BattleGroup.h"
 #include "battle/BattleUnit.h"
 #include "battle/CastleFort.h"
@@ -86,8 +87,12 @@ private:
         int32_t key;
         GroupUnit unit;
     };
+    // The lists live as long as a battle: their blocks come from the act memory's free
+    // lists, not from the heap at every battle.
+    template <class T>
+    using List = std::vector<T, iActAllocator<T>>;
     // Ascending keys; entries of equal keys in the order they came. Read from the end.
-    using Ordered = std::vector<Ranked>;
+    using Ordered = List<Ranked>;
     using KeyOf = int32_t (*)(const iBattleGroup*);
 
     static const iBattleGroup* GroupOf(GroupUnit unit);
@@ -103,7 +108,7 @@ private:
     static Removal Remove(Ordered& ordered, GroupUnit unit);
     // Moves the groups that cannot act in the round to unable and sorts the others by
     // their present keys, as inserting them one by one in their present order would.
-    static void Resort(Ordered& ordered, int32_t round, KeyOf key, std::vector<GroupUnit>& unable);
+    static void Resort(Ordered& ordered, int32_t round, KeyOf key, List<GroupUnit>& unable);
     // Ascending keys, entries of equal keys kept in their order.
     static void SortStable(Ordered& ordered);
     // The rounds the order is kept for: all of them for a screen's turn strip, else the
@@ -116,8 +121,7 @@ private:
     Slot MakeTurretSlot(iCastleFort::ElementType tower);
     // Merges the two sides' arrays into the round's sequence; priority is the side
     // that wins ties and comes back changed. slower: the waiting merge.
-    void Merge(const Ordered& assaulter, const Ordered& defender, std::vector<Slot>& out, int32_t& priority,
-               bool slower);
+    void Merge(const Ordered& assaulter, const Ordered& defender, List<Slot>& out, int32_t& priority, bool slower);
     // The kept rounds' sequences from the lists as they are, with the siege units.
     void MergeAll(int32_t kept);
     void DropCurUnit();
@@ -129,15 +133,15 @@ private:
     // that a change of the group moves the groups' order epoch.
     static void Watch(GroupUnit unit);
     static void Unwatch(GroupUnit unit);
-    // Room for every group of the armies and the fort's units, so that the rebuilds at
-    // every act allocate nothing.
-    void Reserve(size_t units);
+    // Room for so many groups and the fort's units, so that the rebuilds at every act
+    // allocate nothing.
+    void Reserve(size_t groups);
 
     iBattleWrapper* m_wrapper;  // not owned
     Slot m_curUnit;
     std::unique_ptr<iBattleUnit_Hero> m_spellCaster;
-    std::array<std::vector<Slot>, ROUNDS> m_sequence;
-    std::array<std::vector<GroupUnit>, ROUNDS> m_unable;
+    std::array<List<Slot>, ROUNDS> m_sequence;
+    std::array<List<GroupUnit>, ROUNDS> m_unable;
     std::array<std::array<Ordered, 2>, ROUNDS> m_ordered;
     std::array<Ordered, 2> m_waiting;
     int32_t m_lastSide = 1;
@@ -149,13 +153,13 @@ private:
     std::vector<std::unique_ptr<iBattleUnit>> m_units;
     // Every group's one unit for the battle, in blocks that never move.
     std::deque<iBattleUnit_CreatGroup> m_groupUnitStore;
-    std::vector<GroupUnit> m_groupUnits;
+    List<GroupUnit> m_groupUnits;
     size_t m_lastFound = 0;  // where UnitOf last found a group's unit
     // The room the lists were last given.
-    size_t m_reservedUnits = 0;
+    size_t m_reservedGroups = 0;
     int32_t m_reservedKept = 0;
     // Scratch for the rebuilds, kept for its capacity.
-    std::vector<GroupUnit> m_stay;
+    List<GroupUnit> m_stay;
     // What the last rebuild left, to tell whether another would change anything: the
     // order changes at a turn or when a stack moves, dies or is slowed, while it is asked
     // for at every act.
