@@ -18,6 +18,7 @@
 
 #include "battle/BattleAct.h"
 #include "battle/BattleActList.h"
+#include "battle/BattleActMemory.h"
 #include "battle/BattleArmy.h"
 #include "battle/BattleCommands.h"
 #include "battle/BattleInfo.h"
@@ -212,8 +213,10 @@ private:
     std::unique_ptr<iCastleFort> m_fort;
     iBattleInfo m_info;
     int32_t m_round = 0;
-    int32_t m_standstill = 0;            // rounds in a row that changed no stack's count
-    std::vector<int32_t> m_roundCounts;  // every stack's count as the round began
+    int32_t m_standstill = 0;  // rounds in a row that changed no stack's count
+    // Every stack's count as the round began; its block from the act memory, kept
+    // across battles.
+    std::vector<int32_t, iActAllocator<int32_t>> m_roundCounts;
     iTurnSeq m_turnSeq;
     // The storage of the spell acts' lists between casts; outlives the acts.
     iBattleAct_CastSpell::Lists m_castLists;

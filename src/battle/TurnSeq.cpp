@@ -252,7 +252,7 @@ void iTurnSeq::UpdateStale(uint32_t flags) {
     // while nothing has changed since: flags it had are as good as the same flags.
     if (!m_stale && (flags & ~m_builtFlags) == 0 && Untouched()) {
         if (m_stepped) {
-            for (List<Slot>& sequence : m_sequence) sequence.clear();
+            ClearSequences();
             MergeAll(m_builtKept);
             m_stepped = false;
         }
@@ -323,14 +323,14 @@ bool iTurnSeq::StepSequence() {
     const bool debug = logkit::IsHeard(logkit::LEVEL_DEBUG, kLogGroup);
     if (debug) LOG_DEBUG(kLogGroup, "TurnSequence::StepSequence {\r\n");
     DropCurUnit();
-    List<Slot>& current = m_sequence[0];
-    if (current.empty()) {
+    const List<Slot>& current = m_sequence[0];
+    if (m_taken == current.size()) {
         m_stale = true;
         if (debug) LOG_DEBUG(kLogGroup, "} TurnSequence::StepSequence (false)\r\n");
         return false;
     }
-    m_curUnit = current.front();
-    current.erase(current.begin());
+    // Taken by moving past it: the round's few slots are not moved up at every turn.
+    m_curUnit = current[m_taken++];
     iBattleUnit* unit = m_curUnit.unit;
     const iBattleMember* owner = unit->Owner();
     m_lastSide = owner && owner->GetSide() == iBattleMember::DEFENDER ? 1 : 0;
@@ -381,7 +381,7 @@ iBattleUnit* iTurnSeq::NextGroup() {
             return m_curUnit.unit;
         }
     }
-    if (m_sequence[0].empty()) {
+    if (SequenceSize(0) == 0) {
         DropCurUnit();
         return nullptr;
     }
@@ -434,8 +434,9 @@ iBattleUnit* iTurnSeq::GetBattleUnitByIdx(int32_t n, bool& later) const {
     }
     size_t k = static_cast<size_t>(n - 1);
     for (int32_t r = 0; r < ROUNDS; ++r) {
-        if (k < m_sequence[r].size()) return m_sequence[r][k].unit;
-        k -= m_sequence[r].size();
+        const size_t size = SequenceSize(r);
+        if (k < size) return SequenceAt(r, k);
+        k -= size;
         later = true;
     }
     return nullptr;
@@ -443,14 +444,20 @@ iBattleUnit* iTurnSeq::GetBattleUnitByIdx(int32_t n, bool& later) const {
 
 void iTurnSeq::Cleanup() {
     m_stale = true;
+    ClearSequences();
+}
+
+void iTurnSeq::ClearSequences() {
     for (List<Slot>& sequence : m_sequence) sequence.clear();
+    m_taken = 0;
 }
 
 size_t iTurnSeq::SequenceSize(int32_t round) const {
-    return round >= 0 && round < ROUNDS ? m_sequence[round].size() : 0;
+    if (round < 0 || round >= ROUNDS) return 0;
+    return m_sequence[round].size() - (round == 0 ? m_taken : 0);
 }
 
 iBattleUnit* iTurnSeq::SequenceAt(int32_t round, size_t idx) const {
-    if (round < 0 || round >= ROUNDS || idx >= m_sequence[round].size()) return nullptr;
-    return m_sequence[round][idx].unit;
+    if (idx >= SequenceSize(round)) return nullptr;
+    return m_sequence[round][idx + (round == 0 ? m_taken : 0)].unit;
 }

@@ -125,6 +125,7 @@ private:
     // The kept rounds' sequences from the lists as they are, with the siege units.
     void MergeAll(int32_t kept);
     void DropCurUnit();
+    void ClearSequences();
     // Whether no group of the lists has changed since the last rebuild.
     bool Untouched() const { return iBattleGroup::OrderEpoch() == m_builtEpoch; }
     // UpdateSequence when the lists were stepped or may have changed.
@@ -141,6 +142,7 @@ private:
     Slot m_curUnit;
     std::unique_ptr<iBattleUnit_Hero> m_spellCaster;
     std::array<List<Slot>, ROUNDS> m_sequence;
+    size_t m_taken = 0;  // this round's slots already taken, at the front of its sequence
     std::array<List<GroupUnit>, ROUNDS> m_unable;
     std::array<std::array<Ordered, 2>, ROUNDS> m_ordered;
     std::array<Ordered, 2> m_waiting;
