@@ -182,6 +182,24 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
     return *table;
 }
 
+// The further skill that resists the spell's school, -1 for a spell or school outside
+// the tables, as iSpell_Damage::DamageTo reads it.
+int32_t ResistSkillOf(const iCombatSpell& spell) {
+    const MAGIC_SPELL id = spell.Id();
+    const int32_t school = id >= 0 && id < MSP_COUNT ? SPELL_DESCRIPTORS[id].school : -1;
+    return school >= 0 && school < MSCH_COUNT ? FSK_RES_AIR + school : -1;
+}
+
+// iSpell_Damage::DamageTo with the school looked up once for the spell instead of once
+// per target, and in line: the AI weighs every target of every damage spell this way.
+int32_t DamageAt(int64_t casterDamage, int32_t resistSkill, const iBattleGroup& target) {
+    int64_t d = casterDamage;
+    const int32_t resist = resistSkill >= 0 ? target.FurtSkills().Value(resistSkill) : 0;
+    d = std::max<int64_t>(d + d * resist / -100, 0);
+    if (target.HasPerk(CPERK_QUARTERDMG)) d = std::max<int64_t>(d >> 2, 1);
+    return Saturate(d);
+}
+
 // What one target adds to a value; a value is the sum over its targets, never below 0.
 // Every class valued per target has one, so an area's many covers add up the parts of
 // the few stacks on the field instead of valuing each cover's list anew. The spell is
@@ -189,6 +207,7 @@ const CoverTable& Covers(const iBattleEngine& engine, const iCombatSpell& spell,
 struct SpellTerms {
     const iSpell_Damage* damage = nullptr;
     int64_t casterDamage = 0;  // with the context's casting
+    int32_t resistSkill = -1;  // the further skill resisting the damage's school; -1 for none
     const iSpell_Resurrect* resurrect = nullptr;
     const iSpell_Cure* cure = nullptr;
     int32_t healing = 0;  // a resurrection's or a cure's, with the context's casting
@@ -200,6 +219,7 @@ struct SpellTerms {
             case SPC_DAMAGE:
                 t.damage = AsKind<iSpell_Damage>(d.spell);
                 if (t.damage && d.magic) t.casterDamage = t.damage->CasterDamage(*d.magic);
+                if (t.damage) t.resistSkill = ResistSkillOf(*t.damage);
                 break;
             case SPC_RESURRECT:
                 t.resurrect = AsKind<iSpell_Resurrect>(d.spell);
@@ -257,7 +277,7 @@ int64_t DamageTermFor(const iBattleGroup& group, const Terms& terms, int32_t hit
     if (!spell) return 0;
     const BattleStateDesc& desc = terms.desc;
     const int32_t damage =
-        desc.magic ? spell->DamageTo(terms.casterDamage, &group) : spell->EstimateDamage(desc.hero, &group);
+        desc.magic ? DamageAt(terms.casterDamage, terms.resistSkill, group) : spell->EstimateDamage(desc.hero, &group);
     const int64_t v = WeighDamage(std::min(damage, hitPointsLeft), weights.shooting, weights.flying, weights.lessened);
     // An own stack counts ten times against the cast; a product, as the sides come in
     // no order.

@@ -179,6 +179,40 @@ TEST_F(BattleSpellValue, EachClassValuesItsTargets) {
     }
 }
 
+TEST_F(BattleSpellValue, DamageWeighedWithTheCastingTakenOnceIsTheDamageTheHeroWouldDo) {
+    // The choice reads the hero's casting once a battle and each target's resistance
+    // in line; a value weighed straight from the hero must come out the same, whatever
+    // the school, the resistances (above 100 % too) and a quarter-damage perk.
+    SetCreature(CREAT_ORC, {.hp = 1000});
+    SetCreature(CREAT_GOBLIN, {.hp = 1000, .perks = CPERK_QUARTERDMG});
+    CaseDraws draws{1228};
+    std::vector<int32_t> seen;
+    for (int round = 0; round < 80; ++round) {
+        const auto school = static_cast<MAGIC_SCHOOL>(draws.Next(MSCH_COUNT));
+        SetSpell(MSP_MAGICARROW,
+                 {.cls = SPC_DAMAGE,
+                  .school = school,
+                  .cost = 5,
+                  .mode = STM_CREAT_GROUP,
+                  .p1 = {int(draws.Next(30)), int(draws.Next(30)), int(draws.Next(30)), int(draws.Next(30))}});
+        RebuildSpells();
+        Skills(heroA, 1 + int(draws.Next(12)), int(draws.Next(MSL_COUNT)), int(draws.Next(60)));
+        auto group = Make(draws.Next(2) ? CREAT_GOBLIN : CREAT_ORC, 1 + int(draws.Next(20)), &sideB);
+        group->FurtSkills()[static_cast<FURTHER_SKILLS>(FSK_RES_AIR + int(school))] = int(draws.Next(160));
+        group->FurtSkills()[static_cast<FURTHER_SKILLS>(FSK_RES_AIR + draws.Next(MSCH_COUNT))] += int(draws.Next(100));
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        BattleStateDesc desc = Desc(MSP_MAGICARROW);
+        const int32_t fromHero = ProcessSpellValue_Damage({group.get()}, desc);
+        const iCasterMagic magic = CasterMagicOf(&heroA, MSP_MAGICARROW);
+        desc.magic = &magic;
+        EXPECT_EQ(ProcessSpellValue_Damage({group.get()}, desc), fromHero);
+        seen.push_back(fromHero);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 20) << "the cases differ";
+    EXPECT_EQ(seen.front(), 0) << "some resisted whole";
+}
+
 TEST_F(BattleSpellValue, CureOfASmallWoundIsTwiceTheWoundAndHealingBelowItIsTwiceTheHealing) {
     // Healing of POWER 2 x 5 = 10 points.
     struct Case {
