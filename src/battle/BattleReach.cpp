@@ -178,11 +178,12 @@ const NebMasks& GetNebMasks() {
 // AddTargetEntries on field-sized maps against each enemy forEach hands to its callback,
 // every one with all its cells on the field, by cell index and without a branch per
 // neighbour. The tables are looked up once for all the enemies.
-template <bool TwoCell, typename ForEachEnemy>
+template <typename ForEachEnemy>
 void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEachEnemy&& forEach) {
     const iBattleCells& cells = iBattleCells::Get();
     const NebMasks& masks = GetNebMasks();
     const uint8_t* r = reach.cell;
+    const bool twoCell = group.Size() == 2;
     // Indexed by whether the target is struck now, so that no branch picks the list.
     std::vector<iBattleGroup::iMeleeEntry>* const lists[2] = {&group.PotTargets(), &group.MeleeEntries()};
     forEach([&](const iBattleGroup& enemy) {
@@ -205,7 +206,7 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
             // Potential-target bits low, melee bits high, as in NebMasks.
             uint32_t both = 0;
 
-            if constexpr (TwoCell) {
+            if (twoCell) {
                 for (uint32_t k = 0; k < HEX_NEB_COUNT; ++k) {
                     const uint8_t neb = nebs[k];
                     // The body must fit too: its tail cell's MOVE bit joins the head's.
@@ -232,16 +233,6 @@ void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEa
             if (mask != 0) lists[struck]->push_back({uint16_t(mask), cell});
         }
     });
-}
-
-// The mover's size picked once for all its enemies, not at every target cell, where
-// the enemies' own sizes would make it mispredicted.
-template <typename ForEachEnemy>
-void AddTargetEntriesOnField(iBattleGroup& group, const ReachBytes& reach, ForEachEnemy&& forEach) {
-    if (group.Size() == 2)
-        AddTargetEntriesOnField<true>(group, reach, forEach);
-    else
-        AddTargetEntriesOnField<false>(group, reach, forEach);
 }
 
 // Without a branch: the army's enemies are all asked at every turn.
