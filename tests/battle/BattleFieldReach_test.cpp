@@ -44,6 +44,34 @@ bool ReachesFar(const iBattleGroup& s) {
     return IsReached(DistEntry(s, {5, 8}, 0));
 }
 
+// A pass map's cells, to compare two maps with one assertion.
+std::vector<uint8_t> PassCells(const iBattleGroup& g) {
+    return std::vector<uint8_t>(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
+}
+
+// A random field of a tenth obstacles and moat, and up to the given number of stacks,
+// one in three of them two cells wide and one in six dead.
+struct RandomField {
+    Picture rows;
+    std::vector<StackSetup> setups;
+};
+RandomField DrawField(CaseDraws& draws, int stacks) {
+    RandomField field{Picture(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.')), {}};
+    Picture& rows = field.rows;
+    for (std::string& row : rows)
+        for (char& c : row) c = draws.Next(100) < 10 ? "#~"[draws.Next(2)] : '.';
+    for (int i = 0; i < stacks; ++i) {
+        const char letter = char('A' + i);
+        const size_t y = draws.Next(BATTLE_FIELD_H);
+        const size_t x = draws.Next(BATTLE_FIELD_W - 1);
+        if (rows[y][x] != '.' || rows[y][x + 1] != '.') continue;
+        rows[y][x] = letter;
+        if (draws.Next(3) == 0) rows[y][x + 1] = char(std::tolower(static_cast<unsigned char>(letter)));
+        field.setups.push_back({.letter = letter, .side = draws.Next(2), .alive = draws.Next(6) != 0});
+    }
+    return field;
+}
+
 TEST_F(BattleFieldReach, ScopeNamesTheStacksThatGetDistanceMaps) {
     struct Case {
         ReachScope scope;
@@ -233,23 +261,8 @@ TEST_F(BattleFieldReach, TurnPassMapsMatchTheOneGroupRuleOnRandomFields) {
 // steps: one reads every map at once after each rebuild, the other only now and then.
 TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
     CaseDraws draws{1228};
-    const auto cells = [](const iBattleGroup& g) {
-        return std::vector<uint8_t>(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
-    };
     for (int round = 0; round < 200; ++round) {
-        Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
-        for (std::string& row : rows)
-            for (char& c : row) c = draws.Next(100) < 10 ? "#~"[draws.Next(2)] : '.';
-        std::vector<StackSetup> setups;
-        for (int i = 0; i < 8; ++i) {
-            const char letter = char('A' + i);
-            const size_t y = draws.Next(BATTLE_FIELD_H);
-            const size_t x = draws.Next(BATTLE_FIELD_W - 1);
-            if (rows[y][x] != '.' || rows[y][x + 1] != '.') continue;
-            rows[y][x] = letter;
-            if (draws.Next(3) == 0) rows[y][x + 1] = char(std::tolower(static_cast<unsigned char>(letter)));
-            setups.push_back({.letter = letter, .side = draws.Next(2), .alive = draws.Next(6) != 0});
-        }
+        const auto [rows, setups] = DrawField(draws, 8);
         Scenario eager(rows, setups);
         Scenario late(rows, setups);
         ASSERT_EQ(late.Error(), "") << round;
@@ -305,13 +318,13 @@ TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
                     break;
                 }
                 default:
-                    ASSERT_EQ(cells(l), cells(e)) << where;
+                    ASSERT_EQ(PassCells(l), PassCells(e)) << where;
                     ASSERT_EQ(l.MeleeEntries().size(), e.MeleeEntries().size()) << where;
                     break;
             }
         }
         for (size_t g = 0; g < groups[0].size(); ++g)
-            ASSERT_EQ(cells(*groups[1][g]), cells(*groups[0][g])) << "round " << round << " group " << g;
+            ASSERT_EQ(PassCells(*groups[1][g]), PassCells(*groups[0][g])) << "round " << round << " group " << g;
     }
 }
 
@@ -321,24 +334,9 @@ TEST_F(BattleFieldReach, APassMapReadLateIsTheMapOfTheTurnStart) {
 // its record between turns, the other has it dropped before every turn.
 TEST_F(BattleFieldReach, MapsKeptFromTurnToTurnMatchTheFullRebuild) {
     CaseDraws draws{27122026};
-    const auto cells = [](const iBattleGroup& g) {
-        return std::vector<uint8_t>(g.PassMap().GetPtr(), g.PassMap().GetPtr() + g.PassMap().CellCount());
-    };
     LogCapture log;  // a tail off the field warns as the one-group rule does
     for (int round = 0; round < 150; ++round) {
-        Picture rows(BATTLE_FIELD_H, std::string(BATTLE_FIELD_W, '.'));
-        for (std::string& row : rows)
-            for (char& c : row) c = draws.Next(100) < 10 ? "#~"[draws.Next(2)] : '.';
-        std::vector<StackSetup> setups;
-        for (int i = 0; i < 10; ++i) {
-            const char letter = char('A' + i);
-            const size_t y = draws.Next(BATTLE_FIELD_H);
-            const size_t x = draws.Next(BATTLE_FIELD_W - 1);
-            if (rows[y][x] != '.' || rows[y][x + 1] != '.') continue;
-            rows[y][x] = letter;
-            if (draws.Next(3) == 0) rows[y][x + 1] = char(std::tolower(static_cast<unsigned char>(letter)));
-            setups.push_back({.letter = letter, .side = draws.Next(2), .alive = draws.Next(6) != 0});
-        }
+        const auto [rows, setups] = DrawField(draws, 10);
         Scenario kept(rows, setups);
         Scenario full(rows, setups);
         ASSERT_EQ(kept.Error(), "") << round;
@@ -361,12 +359,12 @@ TEST_F(BattleFieldReach, MapsKeptFromTurnToTurnMatchTheFullRebuild) {
                     PrepareBattlePassMaps(full.Base(), nullptr, full.Assaulter(), full.Defender());
                     if (draws.Next(2) == 0) break;  // read late, or never
                     for (size_t g = 0; g < groups[0].size(); ++g) {
-                        ASSERT_EQ(cells(*groups[0][g]), cells(*groups[1][g])) << where << "group " << g;
+                        ASSERT_EQ(PassCells(*groups[0][g]), PassCells(*groups[1][g])) << where << "group " << g;
                         iBattleGroup& oracle = *groups[1][g];
                         if (!oracle.IsAlive()) continue;
                         const size_t side = g < kept.Assaulter().Count() ? 0 : 1;
                         UpdatePassMap(oracle, full.Base(), full.Army(side), full.Army(1 - side), nullptr);
-                        ASSERT_EQ(cells(*groups[0][g]), cells(oracle)) << where << "group " << g;
+                        ASSERT_EQ(PassCells(*groups[0][g]), PassCells(oracle)) << where << "group " << g;
                     }
                     break;
                 }
