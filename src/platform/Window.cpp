@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/SdlInput.h"
+
 namespace platform {
 
 struct Window::Impl {
@@ -58,11 +60,13 @@ bool Window::PumpEvents() {
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) open = false;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) open = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            m_width = event.window.data1;
-            m_height = event.window.data2;
+        switch (HandleSdlEvent(event, m_width, m_height)) {
+            case SdlEventOutcome::kClose: open = false; break;
+            case SdlEventOutcome::kResized:
+                m_width = event.window.data1;
+                m_height = event.window.data2;
+                break;
+            case SdlEventOutcome::kNone: break;
         }
     }
     return open;

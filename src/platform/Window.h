@@ -18,8 +18,8 @@ public:
     // Opens the window; false, with error saying why, when no display can be used.
     bool Open(const std::string& title, int width, int height, std::string& error);
     bool IsOpen() const;
-    // Handles the pending input events; false once the player has closed the window
-    // (or pressed Escape).
+    // Hands the pending input events to the engine's dispatchers (SdlInput.h); false
+    // once the player has closed the window.
     bool PumpEvents();
     // Shows the frame drawn since the last call.
     void Present();

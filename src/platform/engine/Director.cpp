@@ -7,7 +7,11 @@
 #include "platform/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AutoreleasePool.h"
+#include "platform/engine/KeyboardDispatcher.h"
+#include "platform/engine/KeypadDispatcher.h"
+#include "platform/engine/MouseDispatcher.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/engine/TouchDispatcher.h"
 
 namespace engine {
 
@@ -17,6 +21,12 @@ Director& Director::Instance() {
     static Director* instance = new Director();
     return *instance;
 }
+
+Director::Director()
+    : m_touch(std::make_unique<TouchDispatcher>()),
+      m_keypad(std::make_unique<KeypadDispatcher>()),
+      m_mouse(std::make_unique<MouseDispatcher>()),
+      m_keyboard(std::make_unique<KeyboardDispatcher>()) {}
 
 Director::~Director() = default;
 
@@ -194,6 +204,13 @@ void Director::StepFrame() {
 }
 
 void Director::Reset() {
+    // First: the delegates they let go may be nodes of the scenes below.
+    m_touch->Reset();
+    m_keypad->Reset();
+    m_mouse->Reset();
+    m_keyboard->Reset();
+    m_cursor = Point{};
+    m_cursorInWindow = false;
     m_contentScaleFactor = 1.0f;
     m_designSize = Size{};
     m_animationInterval = 1.0 / 60.0;

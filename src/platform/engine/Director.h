@@ -10,12 +10,17 @@
 // transition both happen in the same step. A scene that leaves the stack is cleaned up
 // (its actions and timers stop for good); one covered by a push only exits, and enters
 // again when it is on top once more.
+//
+// The director owns the input dispatchers for the whole run: touches, the back key,
+// the mouse and the keyboard. It also keeps where the mouse cursor was last seen.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/engine/Point.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Size.h"
@@ -23,6 +28,10 @@
 namespace engine {
 
 class GLView;
+class KeyboardDispatcher;
+class KeypadDispatcher;
+class MouseDispatcher;
+class TouchDispatcher;
 
 class Director {
 public:
@@ -42,6 +51,19 @@ public:
     // Gives every stacked scene the design size and then its OnScreenChanged, bottom
     // first: the screen's orientation or size has changed.
     void NotifyScreenChanged();
+    // A point of the view (from the top left) in drawing coordinates (from the bottom
+    // left of the design size).
+    Point ConvertToGL(const Point& inView) const { return Point{inView.x, m_designSize.height - inView.y}; }
+
+    TouchDispatcher& GetTouchDispatcher() { return *m_touch; }
+    KeypadDispatcher& GetKeypadDispatcher() { return *m_keypad; }
+    MouseDispatcher& GetMouseDispatcher() { return *m_mouse; }
+    KeyboardDispatcher& GetKeyboardDispatcher() { return *m_keyboard; }
+    // The cursor's last place in the view, and whether it is over the window.
+    const Point& CursorLocation() const { return m_cursor; }
+    void SetCursorLocation(const Point& inView) { m_cursor = inView; }
+    bool IsCursorInWindow() const { return m_cursorInWindow; }
+    void SetCursorInWindow(bool inWindow) { m_cursorInWindow = inWindow; }
 
     // The view the director draws into (the shared one, once start-up gives it); null
     // before.
@@ -102,12 +124,12 @@ public:
     uint64_t FrameCount() const { return m_frames; }
 
     // Back to the start-up state (tests): factor 1, no design size, default interval,
-    // no view, the 3D projection, no scenes (dropped without their exit hooks), not paused, not ended, no clock
-    // reading.
+    // no view, the 3D projection, no scenes (dropped without their exit hooks), not
+    // paused, not ended, no clock reading, dispatchers without delegates, no cursor.
     void Reset();
 
 private:
-    Director() = default;
+    Director();
 
     bool OnStack(const Scene* scene) const;
     void SwitchScene();
@@ -138,6 +160,13 @@ private:
     double m_lastReading = 0.0;
     double m_lastDelta = 0.0;
     uint64_t m_frames = 0;
+
+    std::unique_ptr<TouchDispatcher> m_touch;
+    std::unique_ptr<KeypadDispatcher> m_keypad;
+    std::unique_ptr<MouseDispatcher> m_mouse;
+    std::unique_ptr<KeyboardDispatcher> m_keyboard;
+    Point m_cursor;
+    bool m_cursorInWindow = false;
 };
 
 }  // namespace engine

@@ -78,6 +78,62 @@ void Node::RemoveAllChildren(bool cleanup) {
     }
 }
 
+bool Node::IsVisibleWithAncestors() const {
+    for (const Node* node = this; node; node = node->m_parent)
+        if (!node->m_visible) return false;
+    return true;
+}
+
+Point Node::ConvertToParentSpace(const Point& local) const {
+    const Point anchor{m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+    Point origin = m_position;
+    if (m_ignoreAnchorForPosition) origin = Point{origin.x + anchor.x, origin.y + anchor.y};
+    return Point{origin.x + (local.x - anchor.x) * m_scale, origin.y + (local.y - anchor.y) * m_scale};
+}
+
+Point Node::ConvertToWorldSpace(const Point& local) const {
+    Point point = local;
+    for (const Node* node = this; node; node = node->m_parent) point = node->ConvertToParentSpace(point);
+    return point;
+}
+
+Point Node::ConvertToNodeSpace(const Point& world) const {
+    // Root first: each node undoes its own step from its parent's space.
+    std::vector<const Node*> chain;
+    for (const Node* node = this; node; node = node->m_parent) chain.push_back(node);
+    Point point = world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Node* node = *it;
+        const Point origin = node->ConvertToParentSpace(Point{});
+        // A node scaled to nothing has no inverse: everything lies on its origin.
+        if (node->m_scale == 0.0f) {
+            point = Point{};
+            continue;
+        }
+        point = Point{(point.x - origin.x) / node->m_scale, (point.y - origin.y) / node->m_scale};
+    }
+    return point;
+}
+
+namespace {
+
+Rect Spanning(const Point& a, const Point& b) {
+    const float left = std::min(a.x, b.x);
+    const float bottom = std::min(a.y, b.y);
+    return Rect{Point{left, bottom}, Size{std::max(a.x, b.x) - left, std::max(a.y, b.y) - bottom}};
+}
+
+}  // namespace
+
+Rect Node::BoundingBox() const {
+    return Spanning(ConvertToParentSpace(Point{}),
+                    ConvertToParentSpace(Point{m_contentSize.width, m_contentSize.height}));
+}
+
+Rect Node::ScreenRect() const {
+    return Spanning(ConvertToWorldSpace(Point{}), ConvertToWorldSpace(Point{m_contentSize.width, m_contentSize.height}));
+}
+
 Node* Node::ChildByTag(int tag) const {
     for (Node* child : m_children)
         if (child->m_tag == tag) return child;

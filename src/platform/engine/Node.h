@@ -3,6 +3,12 @@
 // reference on each child; a node that goes stops its actions and lets its children
 // go. Drawing comes with the renderer; here a node is the bookkeeping it draws from.
 //
+// Geometry: a node's own space has its origin at the bottom left of its content. Its
+// position is where its anchor sits in the parent's space, or, for a node that ignores
+// the anchor for its position (layers and scenes), where its bottom left sits; the
+// scale pivots on the anchor either way. The screen is the space of the tree's root:
+// points from the bottom left of the window, as touches and the mouse report them.
+//
 // A node is running while it is in the tree of the running scene. The director and
 // the parents tell it so through four hooks, each passed down to the children:
 // OnEnter when it joins the running scene, OnEnterTransitionDidFinish when its scene's
@@ -17,6 +23,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Point.h"
+#include "platform/engine/Rect.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Size.h"
 
@@ -64,6 +71,24 @@ public:
     void SetScale(float scale) { m_scale = scale; }
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
+    // Whether the node and every ancestor are visible: what the player can see of it.
+    bool IsVisibleWithAncestors() const;
+    bool IsIgnoreAnchorPointForPosition() const { return m_ignoreAnchorForPosition; }
+    void SetIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorForPosition = ignore; }
+
+    // A point of the node's own space in its parent's space, and in the screen's.
+    Point ConvertToParentSpace(const Point& local) const;
+    Point ConvertToWorldSpace(const Point& local) const;
+    // A point of the screen in the node's own space.
+    Point ConvertToNodeSpace(const Point& world) const;
+    // The node's content as a rectangle in its parent's space, and on the screen.
+    Rect BoundingBox() const;
+    Rect ScreenRect() const;
+
+    // Whatever the node's owner attaches to it (a model object a control stands for);
+    // not owned, never touched by the engine.
+    void* GetUserData() const { return m_userData; }
+    void SetUserData(void* data) { m_userData = data; }
     int GetTag() const { return m_tag; }
     void SetTag(int tag) { m_tag = tag; }
     int GetZOrder() const { return m_zOrder; }
@@ -96,7 +121,9 @@ private:
     Point m_anchorPoint{0.5f, 0.5f};
     float m_scale = 1.0f;
     bool m_visible = true;
+    bool m_ignoreAnchorForPosition = false;
     bool m_running = false;
+    void* m_userData = nullptr;
     int m_tag = kNoTag;
     int m_zOrder = 0;
 };

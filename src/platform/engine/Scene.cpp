@@ -6,6 +6,7 @@ namespace engine {
 
 Scene::Scene() {
     SetContentSize(Director::Instance().DesignSize());
+    SetIgnoreAnchorPointForPosition(true);
 }
 
 }  // namespace engine

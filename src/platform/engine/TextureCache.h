@@ -21,6 +21,9 @@ public:
     size_t Count() const { return m_textures.size(); }
 
     void RemoveAllTextures() { m_textures.clear(); }
+    // Drops every texture nobody else holds (no frame, no sprite) and logs, at debug
+    // level, each one still held; the number dropped.
+    size_t RemoveUnusedTextures();
 
 private:
     TextureCache() = default;
