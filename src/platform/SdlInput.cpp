@@ -30,8 +30,10 @@ bool IsModifierKey(SDL_Keycode key) {
         case SDLK_LALT:
         case SDLK_RALT:
         case SDLK_LGUI:
-        case SDLK_RGUI: return true;
-        default: return false;
+        case SDLK_RGUI:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -41,11 +43,15 @@ void Button(const SDL_MouseButtonEvent& button, bool down, int windowWidth, int 
     event.locationInView =
         ToView(static_cast<float>(button.x), static_cast<float>(button.y), windowWidth, windowHeight);
     switch (button.button) {
-        case SDL_BUTTON_LEFT: down ? mouse.mouseEventMouseDown(event) : mouse.mouseEventMouseUp(event); break;
+        case SDL_BUTTON_LEFT:
+            down ? mouse.mouseEventMouseDown(event) : mouse.mouseEventMouseUp(event);
+            break;
         case SDL_BUTTON_RIGHT:
             down ? mouse.mouseEventRightMouseDown(event) : mouse.mouseEventRightMouseUp(event);
             break;
-        default: down ? mouse.mouseEventOtherMouseDown(event) : mouse.mouseEventOtherMouseUp(event); break;
+        default:
+            down ? mouse.mouseEventOtherMouseDown(event) : mouse.mouseEventOtherMouseUp(event);
+            break;
     }
 }
 
@@ -111,40 +117,74 @@ int EngineKeyCode(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return engine::KEY_F1 + (key - SDLK_F1);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return engine::KEY_KP_0 + 1 + (key - SDLK_KP_1);
     switch (key) {
-        case SDLK_SPACE: return engine::KEY_SPACE;
-        case SDLK_QUOTE: return engine::KEY_APOSTROPHE;
-        case SDLK_COMMA: return engine::KEY_COMMA;
-        case SDLK_MINUS: return engine::KEY_MINUS;
-        case SDLK_PERIOD: return engine::KEY_PERIOD;
-        case SDLK_SLASH: return engine::KEY_SLASH;
-        case SDLK_SEMICOLON: return engine::KEY_SEMICOLON;
-        case SDLK_EQUALS: return engine::KEY_EQUAL;
-        case SDLK_LEFTBRACKET: return engine::KEY_LEFT_BRACKET;
-        case SDLK_BACKSLASH: return engine::KEY_BACKSLASH;
-        case SDLK_RIGHTBRACKET: return engine::KEY_RIGHT_BRACKET;
-        case SDLK_BACKQUOTE: return engine::KEY_GRAVE;
-        case SDLK_ESCAPE: return engine::KEY_ESCAPE;
-        case SDLK_RETURN: return engine::KEY_ENTER;
-        case SDLK_TAB: return engine::KEY_TAB;
-        case SDLK_BACKSPACE: return engine::KEY_BACKSPACE;
-        case SDLK_INSERT: return engine::KEY_INSERT;
-        case SDLK_DELETE: return engine::KEY_DELETE;
-        case SDLK_RIGHT: return engine::KEY_RIGHT;
-        case SDLK_LEFT: return engine::KEY_LEFT;
-        case SDLK_DOWN: return engine::KEY_DOWN;
-        case SDLK_UP: return engine::KEY_UP;
-        case SDLK_PAGEUP: return engine::KEY_PAGE_UP;
-        case SDLK_PAGEDOWN: return engine::KEY_PAGE_DOWN;
-        case SDLK_HOME: return engine::KEY_HOME;
-        case SDLK_END: return engine::KEY_END;
-        case SDLK_KP_0: return engine::KEY_KP_0;
-        case SDLK_KP_PERIOD: return engine::KEY_KP_DECIMAL;
-        case SDLK_KP_DIVIDE: return engine::KEY_KP_DIVIDE;
-        case SDLK_KP_MULTIPLY: return engine::KEY_KP_MULTIPLY;
-        case SDLK_KP_MINUS: return engine::KEY_KP_SUBTRACT;
-        case SDLK_KP_PLUS: return engine::KEY_KP_ADD;
-        case SDLK_KP_ENTER: return engine::KEY_KP_ENTER;
-        default: return engine::KEY_NONE;
+        case SDLK_SPACE:
+            return engine::KEY_SPACE;
+        case SDLK_QUOTE:
+            return engine::KEY_APOSTROPHE;
+        case SDLK_COMMA:
+            return engine::KEY_COMMA;
+        case SDLK_MINUS:
+            return engine::KEY_MINUS;
+        case SDLK_PERIOD:
+            return engine::KEY_PERIOD;
+        case SDLK_SLASH:
+            return engine::KEY_SLASH;
+        case SDLK_SEMICOLON:
+            return engine::KEY_SEMICOLON;
+        case SDLK_EQUALS:
+            return engine::KEY_EQUAL;
+        case SDLK_LEFTBRACKET:
+            return engine::KEY_LEFT_BRACKET;
+        case SDLK_BACKSLASH:
+            return engine::KEY_BACKSLASH;
+        case SDLK_RIGHTBRACKET:
+            return engine::KEY_RIGHT_BRACKET;
+        case SDLK_BACKQUOTE:
+            return engine::KEY_GRAVE;
+        case SDLK_ESCAPE:
+            return engine::KEY_ESCAPE;
+        case SDLK_RETURN:
+            return engine::KEY_ENTER;
+        case SDLK_TAB:
+            return engine::KEY_TAB;
+        case SDLK_BACKSPACE:
+            return engine::KEY_BACKSPACE;
+        case SDLK_INSERT:
+            return engine::KEY_INSERT;
+        case SDLK_DELETE:
+            return engine::KEY_DELETE;
+        case SDLK_RIGHT:
+            return engine::KEY_RIGHT;
+        case SDLK_LEFT:
+            return engine::KEY_LEFT;
+        case SDLK_DOWN:
+            return engine::KEY_DOWN;
+        case SDLK_UP:
+            return engine::KEY_UP;
+        case SDLK_PAGEUP:
+            return engine::KEY_PAGE_UP;
+        case SDLK_PAGEDOWN:
+            return engine::KEY_PAGE_DOWN;
+        case SDLK_HOME:
+            return engine::KEY_HOME;
+        case SDLK_END:
+            return engine::KEY_END;
+        case SDLK_KP_0:
+            return engine::KEY_KP_0;
+        case SDLK_KP_PERIOD:
+            return engine::KEY_KP_DECIMAL;
+        case SDLK_KP_DIVIDE:
+            return engine::KEY_KP_DIVIDE;
+        case SDLK_KP_MULTIPLY:
+            return engine::KEY_KP_MULTIPLY;
+        case SDLK_KP_MINUS:
+            return engine::KEY_KP_SUBTRACT;
+        case SDLK_KP_PLUS:
+            return engine::KEY_KP_ADD;
+        case SDLK_KP_ENTER:
+            return engine::KEY_KP_ENTER;
+        default:
+            return engine::KEY_NONE;
     }
 }
 
@@ -175,14 +215,17 @@ void Key(const SDL_KeyboardEvent& key) {
 
 SdlEventOutcome HandleSdlEvent(const SDL_Event& event, int windowWidth, int windowHeight) {
     switch (event.type) {
-        case SDL_QUIT: return SdlEventOutcome::kClose;
+        case SDL_QUIT:
+            return SdlEventOutcome::kClose;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return SdlEventOutcome::kClose;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return SdlEventOutcome::kResized;
             CursorWindow(event.window);
             return SdlEventOutcome::kNone;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: Key(event.key); return SdlEventOutcome::kNone;
+        case SDL_KEYUP:
+            Key(event.key);
+            return SdlEventOutcome::kNone;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID)
@@ -196,8 +239,11 @@ SdlEventOutcome HandleSdlEvent(const SDL_Event& event, int windowWidth, int wind
             return SdlEventOutcome::kNone;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: Finger(event.tfinger, windowWidth, windowHeight); return SdlEventOutcome::kNone;
-        default: return SdlEventOutcome::kNone;
+        case SDL_FINGERUP:
+            Finger(event.tfinger, windowWidth, windowHeight);
+            return SdlEventOutcome::kNone;
+        default:
+            return SdlEventOutcome::kNone;
     }
 }
 

@@ -61,12 +61,15 @@ bool Window::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&event)) {
         switch (HandleSdlEvent(event, m_width, m_height)) {
-            case SdlEventOutcome::kClose: open = false; break;
+            case SdlEventOutcome::kClose:
+                open = false;
+                break;
             case SdlEventOutcome::kResized:
                 m_width = event.window.data1;
                 m_height = event.window.data2;
                 break;
-            case SdlEventOutcome::kNone: break;
+            case SdlEventOutcome::kNone:
+                break;
         }
     }
     return open;

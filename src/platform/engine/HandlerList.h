@@ -68,9 +68,9 @@ public:
             ForceRemove(delegate);
             return;
         }
-        m_toAdd.erase(std::remove_if(m_toAdd.begin(), m_toAdd.end(),
-                                     [&](const Handler& h) { return h.delegate == delegate; }),
-                      m_toAdd.end());
+        m_toAdd.erase(
+            std::remove_if(m_toAdd.begin(), m_toAdd.end(), [&](const Handler& h) { return h.delegate == delegate; }),
+            m_toAdd.end());
         if (Find(delegate) && std::find(m_toRemove.begin(), m_toRemove.end(), delegate) == m_toRemove.end())
             m_toRemove.push_back(delegate);
     }

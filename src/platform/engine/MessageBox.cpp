@@ -9,9 +9,9 @@ void MessageBox(const std::string& text, const std::string& title) {
 }
 
 void AssertBox(const char* file, const char* function, int line) {
-    MessageBox(std::string(file ? file : "") + " function:" + (function ? function : "") +
-                   " line:" + std::to_string(line),
-               "Assert error");
+    MessageBox(
+        std::string(file ? file : "") + " function:" + (function ? function : "") + " line:" + std::to_string(line),
+        "Assert error");
 }
 
 }  // namespace engine

@@ -78,9 +78,12 @@ namespace {
 // Delivers a press; true when the handler took it and so holds the button.
 bool Press(MouseDelegate& delegate, int kind, const MouseEvent& event) {
     switch (kind) {
-        case kMouseDown: return delegate.ccMouseDown(event);
-        case kRightMouseDown: return delegate.ccRightMouseDown(event);
-        default: return delegate.ccOtherMouseDown(event);
+        case kMouseDown:
+            return delegate.ccMouseDown(event);
+        case kRightMouseDown:
+            return delegate.ccRightMouseDown(event);
+        default:
+            return delegate.ccOtherMouseDown(event);
     }
 }
 
@@ -89,14 +92,18 @@ bool* ClaimOf(MouseClaims& claims, int kind) {
     switch (kind) {
         case kMouseDown:
         case kMouseDragged:
-        case kMouseUp: return &claims.left;
+        case kMouseUp:
+            return &claims.left;
         case kRightMouseDown:
         case kRightMouseDragged:
-        case kRightMouseUp: return &claims.right;
+        case kRightMouseUp:
+            return &claims.right;
         case kOtherMouseDown:
         case kOtherMouseDragged:
-        case kOtherMouseUp: return &claims.other;
-        default: return nullptr;
+        case kOtherMouseUp:
+            return &claims.other;
+        default:
+            return nullptr;
     }
 }
 
@@ -106,12 +113,24 @@ void Follow(MouseDelegate& delegate, bool& held, int kind, const MouseEvent& eve
     const bool left = kind == kMouseDragged || kind == kMouseUp;
     if (!held && !(left && delegate.getsAllMouseEvents())) return;
     switch (kind) {
-        case kMouseDragged: delegate.ccMouseDragged(event); break;
-        case kMouseUp: delegate.ccMouseUp(event); break;
-        case kRightMouseDragged: delegate.ccRightMouseDragged(event); break;
-        case kRightMouseUp: delegate.ccRightMouseUp(event); break;
-        case kOtherMouseDragged: delegate.ccOtherMouseDragged(event); break;
-        default: delegate.ccOtherMouseUp(event); break;
+        case kMouseDragged:
+            delegate.ccMouseDragged(event);
+            break;
+        case kMouseUp:
+            delegate.ccMouseUp(event);
+            break;
+        case kRightMouseDragged:
+            delegate.ccRightMouseDragged(event);
+            break;
+        case kRightMouseUp:
+            delegate.ccRightMouseUp(event);
+            break;
+        case kOtherMouseDragged:
+            delegate.ccOtherMouseDragged(event);
+            break;
+        default:
+            delegate.ccOtherMouseUp(event);
+            break;
     }
     if (kind == kMouseUp || kind == kRightMouseUp || kind == kOtherMouseUp) held = false;
 }
@@ -119,11 +138,16 @@ void Follow(MouseDelegate& delegate, bool& held, int kind, const MouseEvent& eve
 // Moves, the wheel, entering, leaving, magnifying; true when handled.
 bool Notify(MouseDelegate& delegate, int kind, const MouseEvent& event) {
     switch (kind) {
-        case kMouseMoved: return delegate.ccMouseMoved(event);
-        case kScrollWheel: return delegate.ccScrollWheel(event);
-        case kMouseEntered: return delegate.ccMouseEntered(event);
-        case kMouseExited: return delegate.ccMouseExited(event);
-        default: return delegate.ccMagnified(event);
+        case kMouseMoved:
+            return delegate.ccMouseMoved(event);
+        case kScrollWheel:
+            return delegate.ccScrollWheel(event);
+        case kMouseEntered:
+            return delegate.ccMouseEntered(event);
+        case kMouseExited:
+            return delegate.ccMouseExited(event);
+        default:
+            return delegate.ccMagnified(event);
     }
 }
 

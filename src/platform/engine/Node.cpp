@@ -131,7 +131,8 @@ Rect Node::BoundingBox() const {
 }
 
 Rect Node::ScreenRect() const {
-    return Spanning(ConvertToWorldSpace(Point{}), ConvertToWorldSpace(Point{m_contentSize.width, m_contentSize.height}));
+    return Spanning(ConvertToWorldSpace(Point{}),
+                    ConvertToWorldSpace(Point{m_contentSize.width, m_contentSize.height}));
 }
 
 Node* Node::ChildByTag(int tag) const {

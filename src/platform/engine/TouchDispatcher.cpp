@@ -113,10 +113,18 @@ void TouchDispatcher::Dispatch(const TouchSet& touches, Phase phase) {
         TouchDelegate* delegate = handler.delegate;
         if (!delegate->touchDelegateEnabled()) continue;
         switch (phase) {
-            case Phase::kBegan: delegate->ccTouchesBegan(left); break;
-            case Phase::kMoved: delegate->ccTouchesMoved(left); break;
-            case Phase::kEnded: delegate->ccTouchesEnded(left); break;
-            case Phase::kCancelled: delegate->ccTouchesCancelled(left); break;
+            case Phase::kBegan:
+                delegate->ccTouchesBegan(left);
+                break;
+            case Phase::kMoved:
+                delegate->ccTouchesMoved(left);
+                break;
+            case Phase::kEnded:
+                delegate->ccTouchesEnded(left);
+                break;
+            case Phase::kCancelled:
+                delegate->ccTouchesCancelled(left);
+                break;
         }
     }
 }
