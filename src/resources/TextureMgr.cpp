@@ -74,17 +74,16 @@ void TextureMgr::Reset() {
 
 iWideString constructPlistName(const iWideString& name, bool forceHD, const DeviceMgr& device) {
     iWideString file = name;
-    if (device.InterfaceIdiom() != DeviceMgr::kIdiomLargeScreen) {
-        constexpr std::wstring_view kLarge = L"sprites/ipad";
-        const std::wstring_view view = name.View();
-        if (const size_t at = view.find(kLarge); at != std::wstring_view::npos) {
-            std::wstring replaced(view);
-            replaced.replace(at, kLarge.size(), L"sprites/iphone");
-            file = iWideString(replaced);
-        }
-    }
+    // Only the interface atlas itself has a phone twin; other names that merely start
+    // the same way are sheets of their own.
+    if (device.InterfaceIdiom() != DeviceMgr::kIdiomLargeScreen && name.View() == std::wstring_view(L"sprites/ipad"))
+        file = iWideString(L"sprites/iphone");
     if (gTextureMgr.TextureHasHD(name) && (forceHD || device.IsRetina())) file = file + iWideString(L"-hd");
     return file + iWideString(L".plist");
+}
+
+iWideString constructTextureName(const iWideString& name, bool forceHD, const DeviceMgr& device) {
+    return name + iWideString(forceHD || device.IsRetina() ? L"-hd.png" : L".png");
 }
 
 iWideString TexturesSummary(const DeviceMgr& device) {

@@ -41,10 +41,13 @@ private:
 
 extern TextureMgr gTextureMgr;
 
-// The atlas file of a texture base name: on the phone idiom "sprites/ipad" becomes
-// "sprites/iphone"; "-hd" follows when the texture has an HD sheet and either forceHD
-// or the device's retina flag is set; then ".plist".
+// The atlas file of a texture base name: on the phone idiom the name "sprites/ipad"
+// (exactly) becomes "sprites/iphone"; "-hd" follows when the texture has an HD sheet
+// and either forceHD or the device's retina flag is set; then ".plist".
 iWideString constructPlistName(const iWideString& name, bool forceHD, const DeviceMgr& device = gDeviceMgr);
+// The image file of a texture base name: "-hd" when forceHD or the device's retina
+// flag is set (whether an HD image exists is not asked), then ".png".
+iWideString constructTextureName(const iWideString& name, bool forceHD, const DeviceMgr& device = gDeviceMgr);
 
 // "textures: ..." for reports.
 iWideString TexturesSummary(const DeviceMgr& device = gDeviceMgr);

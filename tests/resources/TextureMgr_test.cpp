@@ -97,12 +97,14 @@ TEST_F(Textures, AtlasFileNamesFollowTheIdiomTheRetinaFlagAndTheHDSheets) {
         {kLargeRetina, L"sprites/ipad", false, L"sprites/ipad-hd.plist"},
         {kPhone, L"sprites/ipad", false, L"sprites/iphone.plist"},
         {kPhoneRetina, L"sprites/ipad", false, L"sprites/iphone-hd.plist"},
-        {kPhone, L"sprites/ipad_nohd", true, L"sprites/iphone_nohd.plist"},  // asked by its own name
+        {kPhone, L"sprites/ipad_nohd", true, L"sprites/ipad_nohd.plist"},  // a sheet of its own, without HD
         {kPhoneRetina, L"sprites/iphone", false, L"sprites/iphone-hd.plist"},
         {kLargeRetina, L"spellbook", true, L"spellbook.plist"},
         {kPhone, L"sprites/battle", true, L"sprites/battle-hd.plist"},
         {kPhone, L"sprites/battle", false, L"sprites/battle.plist"},
-        {kPhone, L"data/sprites/ipad/x", false, L"data/sprites/iphone/x.plist"},
+        {kPhone, L"data/sprites/ipad/x", false, L"data/sprites/ipad/x.plist"},
+        {kPhone, L"sprites/ipad-extra", false, L"sprites/ipad-extra.plist"},
+        {kPhoneRetina, L"sprites/ipad", true, L"sprites/iphone-hd.plist"},
     };
     for (const Case& c : cases) {
         DeviceMgr device;
@@ -110,6 +112,26 @@ TEST_F(Textures, AtlasFileNamesFollowTheIdiomTheRetinaFlagAndTheHDSheets) {
         EXPECT_EQ(constructPlistName(c.name, c.force, device).ToStd(), c.expected)
             << iWideString(c.name).toUTF().Std() << " force " << c.force << " idiom " << device.InterfaceIdiom()
             << " retina " << device.IsRetina();
+    }
+}
+
+TEST_F(Textures, ImageFileNamesTakeHDOnARetinaDeviceOrWhenForcedWhateverTheRegistry) {
+    gTextureMgr.RegisterTexture(L"sprites/castlescreen", false);
+    struct Case {
+        Screen screen;
+        bool force;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {kLargeScreen, false, L"sprites/castlescreen.png"},    {kLargeScreen, true, L"sprites/castlescreen-hd.png"},
+        {kLargeRetina, false, L"sprites/castlescreen-hd.png"}, {kPhone, false, L"sprites/castlescreen.png"},
+        {kPhone, true, L"sprites/castlescreen-hd.png"},        {kPhoneRetina, false, L"sprites/castlescreen-hd.png"},
+    };
+    for (const Case& c : cases) {
+        DeviceMgr device;
+        Probe(device, c.screen);
+        EXPECT_EQ(constructTextureName(L"sprites/castlescreen", c.force, device).ToStd(), c.expected)
+            << "force " << c.force << " retina " << device.IsRetina();
     }
 }
 
