@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,10 @@ struct BrokenCase {
 
 const std::string kCommon = "common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"p.png\"\n";
 const std::string kChar = "char id=65 x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=7 page=0\n";
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BitmapFontBroken : public ::testing::TestWithParam<BrokenCase> {};
 

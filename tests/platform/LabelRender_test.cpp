@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,10 @@ struct RenderCase {
     float width;
     engine::TextAlignment alignment;
 };
+
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << c.picture;
+}
 
 class LabelRender : public ::testing::TestWithParam<RenderCase> {
 protected:

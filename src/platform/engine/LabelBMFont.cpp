@@ -86,8 +86,9 @@ void LabelBMFont::SetString(std::wstring_view text) {
 }
 
 std::string LabelBMFont::GetString() const {
+    const std::wstring wide(m_text.begin(), m_text.end());
     std::string out;
-    platform::utf8::Encode(std::wstring_view(reinterpret_cast<const wchar_t*>(m_text.data()), m_text.size()), out);
+    platform::utf8::Encode(wide, out);
     return out;
 }
 
