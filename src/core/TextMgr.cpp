@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "platform/FileUtils.h"
+#include "platform/engine/LabelBMFont.h"
 
 namespace {
 
@@ -277,6 +278,12 @@ bool iGlobalTextMgr::CheckTranslations() const {
         }
     }
     return result;
+}
+
+bool iGlobalTextMgr::TestAllGlyphsWithLabel(engine::LabelBMFont* label) const {
+    if (!label) return false;
+    label->SetTestAllGlyphs(true);
+    return true;
 }
 
 void iGlobalTextMgr::Reset() {

@@ -13,6 +13,10 @@
 #include "core/Enums.h"
 #include "core/WideString.h"
 
+namespace engine {
+class LabelBMFont;
+}
+
 // The texts of one key by language code ("EN", "RU", ...).
 class LocalizedString {
 public:
@@ -65,6 +69,10 @@ public:
 
     // Reports every empty translation of every key but "VOID".
     bool CheckTranslations() const;
+
+    // Puts a bitmap-font label into its test-all-glyphs mode, in which it reports each
+    // character its font lacks; the texts are not touched. False for no label.
+    bool TestAllGlyphsWithLabel(engine::LabelBMFont* label) const;
 
     iWideString GetSpellName(MAGIC_SPELL spell) const;
     iWideString GetSpellDesc(MAGIC_SPELL spell, int level) const;

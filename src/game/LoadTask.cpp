@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/Audio.h"
+#include "platform/engine/BitmapFontCache.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "resources/TextureMgr.h"
 
@@ -16,6 +17,11 @@ void LoadTask_Texture::execute() {
     LOG_INFO("vd", "Loading texture: %s", m_plistName);
     m_succeeded = engine::SpriteFrameCache::Instance().AddSpriteFramesWithFile(m_plistName.toUTF().Std());
     if (!m_succeeded) LOG_ERROR("vd", "texture %s cannot be loaded", m_plistName);
+}
+
+void LoadTask_Font::execute() {
+    LOG_INFO("vd", "Loading font: %s", m_name);
+    m_succeeded = engine::BitmapFontCache::Instance().FontForName(m_name.toUTF().Std()) != nullptr;
 }
 
 void LoadTask_Sound::execute() {

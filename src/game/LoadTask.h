@@ -71,13 +71,16 @@ private:
     bool m_succeeded = false;
 };
 
-// A bitmap font. Labels load their fonts when they are first made, so the task does no
-// work of its own: it keeps the font's place in the start-up queue and its progress.
+// Reads a bitmap font into the engine's font cache ahead of the first label that shows
+// it, so that no screen reads a font file while it is built. A font that cannot be
+// used is reported by the cache; its labels show nothing.
 class LoadTask_Font : public LoadTask {
 public:
     LoadTask_Font(iWideString name, uint8_t flag1, uint8_t flag2)
         : m_name(std::move(name)), m_flag1(flag1), m_flag2(flag2) {}
-    void execute() override {}
+    void execute() override;
+    // The result of the last run, for reports; the queue itself ignores it.
+    bool Succeeded() const { return m_succeeded; }
     const iWideString& Name() const { return m_name; }
     // Set as a texture task's HD flags are.
     uint8_t Flag1() const { return m_flag1; }
@@ -87,6 +90,7 @@ private:
     iWideString m_name;
     uint8_t m_flag1;
     uint8_t m_flag2;
+    bool m_succeeded = false;
 };
 
 // Loads a sound effect into the audio service ahead of its first play.

@@ -95,6 +95,51 @@ void DecodeLow16(const char* bytes, size_t byteCount, std::wstring& out) {
     out.resize(DecodeLow16(bytes, byteCount, out.data()));
 }
 
+void DecodeCodePoints(std::string_view bytes, std::u32string& out) {
+    out.clear();
+    out.reserve(bytes.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t count = bytes.size();
+    size_t pos = 0;
+    while (pos < count) {
+        const unsigned char first = s[pos++];
+        if (first < 0x80) {
+            out.push_back(first);
+            continue;
+        }
+        // The length and the range of the second byte that keep the form shortest, off
+        // the surrogates and at most U+10FFFF.
+        size_t len = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (first >= 0xC2 && first <= 0xDF) {
+            len = 2;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            len = 3;
+            if (first == 0xE0) low = 0xA0;
+            if (first == 0xED) high = 0x9F;
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            len = 4;
+            if (first == 0xF0) low = 0x90;
+            if (first == 0xF4) high = 0x8F;
+        }
+        if (len == 0) {
+            out.push_back(0xFFFD);
+            continue;
+        }
+        char32_t value = first & kFirstByteMask[len];
+        size_t taken = 1;
+        for (; taken < len && pos < count; ++taken) {
+            const unsigned char b = s[pos];
+            if (b < low || b > high) break;
+            value = (value << 6) | (b & 0x3Fu);
+            ++pos;
+            low = 0x80;
+            high = 0xBF;
+        }
+        out.push_back(taken == len ? value : 0xFFFD);
+    }
+}
+
 size_t EncodedLength(std::wstring_view text) {
     // One byte each, and the further bytes of the larger values; '?' stands for any
     // value above U+10FFFF. Branch-free, so the loop vectorises.

@@ -1,7 +1,8 @@
 // UTF-8 utilities of the engine layer: the decoder that gives one character per
-// sequence (the low 16 bits of its value), the encoder of any value up to U+10FFFF,
-// and a comparison of UTF-8 text with wide text that decodes nothing into a buffer.
-// None of them allocates beyond the output string it is handed.
+// sequence (the low 16 bits of its value), a strict decoder to whole code points (what
+// text on screen needs), the encoder of any value up to U+10FFFF, and a comparison of
+// UTF-8 text with wide text that decodes nothing into a buffer. None of them allocates
+// beyond the output string it is handed.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,13 @@ bool IsValidFirstByte(unsigned char first);
 size_t DecodeLow16(const char* bytes, size_t byteCount, wchar_t* out);
 // The same, replacing out.
 void DecodeLow16(const char* bytes, size_t byteCount, std::wstring& out);
+
+// Decodes well-formed UTF-8 into code points, replacing out. Each ill-formed part (a
+// byte that cannot start a sequence, a sequence cut short, an overlong form, a
+// surrogate, a value above U+10FFFF) gives one U+FFFD, as the Unicode standard
+// recommends: the bytes of a valid prefix go with it and the next byte starts afresh.
+// NUL bytes are characters like any other.
+void DecodeCodePoints(std::string_view bytes, std::u32string& out);
 
 // Encodes every value up to U+10FFFF (surrogates included, as plain values) and
 // writes '?' for anything larger.

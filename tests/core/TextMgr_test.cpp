@@ -10,6 +10,8 @@
 #include "core/TextMgr.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/engine/BitmapFontCache.h"
+#include "platform/engine/LabelBMFont.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -27,6 +29,7 @@ protected:
     }
     void TearDown() override {
         gTextMgr.Reset();
+        engine::BitmapFontCache::Instance().RemoveAllFonts();
         platform::FileUtils::Instance().Reset();
         platform::KeyValueStore::SetInstance(nullptr);
     }
@@ -372,6 +375,23 @@ TEST_F(TextMgrTest, OutOfRangeIdsGiveThePlaceholderWithAWarning) {
     EXPECT_EQ(gTextMgr.GetCreatureName(static_cast<CREATURE_TYPE>(-1), 1), L"nullstr");
     EXPECT_EQ(gTextMgr.GetMineralName(static_cast<MINERAL_TYPE>(99)), L"nullstr");
     EXPECT_EQ(log.Count(logkit::LEVEL_WARN, "vd"), 3u) << log.Dump();
+}
+
+// The glyph test: the label reports the characters its font lacks from then on; the
+// texts stay as they were.
+TEST_F(TextMgrTest, TestAllGlyphsWithLabelSetsTheLabelsFlag) {
+    platform::FileUtils::Instance().SetResourceRoot(FixturePath(""));
+    const auto label = engine::LabelBMFont::Create("A", "fonts/tiny");
+    ASSERT_NE(label->Font(), nullptr) << log.Dump();
+    EXPECT_FALSE(label->IsTestAllGlyphs());
+    EXPECT_TRUE(gTextMgr.TestAllGlyphsWithLabel(label.Get()));
+    EXPECT_TRUE(label->IsTestAllGlyphs());
+    EXPECT_EQ(gTextMgr.KeyCount(), 0u);
+    log.Clear();
+    label->SetString(L"A\u0429");
+    EXPECT_TRUE(log.Logged(logkit::LEVEL_WARN, "engine_core", "bitmap font fonts/tiny has no glyph for U+0429"))
+        << log.Dump();
+    EXPECT_FALSE(gTextMgr.TestAllGlyphsWithLabel(nullptr));
 }
 
 // ---- The bundled language files

@@ -27,6 +27,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BitmapFontCache.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/Scheduler.h"
@@ -67,11 +68,13 @@ void ResetEngine() {
     engine::GLView::Shared().Reset();
     engine::SpriteFrameCache::Instance().RemoveSpriteFrames();
     engine::TextureCache::Instance().RemoveAllTextures();
+    engine::BitmapFontCache::Instance().RemoveAllFonts();
     engine::Texture2D::PVRImagesHavePremultipliedAlpha(false);
 }
 
-// A phone-sized fake device, a data folder holding the spells file (the atlases are the
-// texture fixtures), writable folders of its own and an in-memory settings store.
+// A phone-sized fake device, a data folder holding the spells file and the start-up
+// fonts (the atlases are the texture fixtures), writable folders of its own and an
+// in-memory settings store.
 class AppLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +88,11 @@ protected:
         platform::FileUtils& files = platform::FileUtils::Instance();
         files.Reset();
         data.Write("xml/spells.xml", kSpells);
+        // The start-up fonts, each a copy of the fixture font baked at 1x.
+        const std::string metrics = testing_support::ReadFile(testing_support::FixturePath("fonts/tiny.fnt"));
+        for (const char* font : {"scumm-8", "scumm-10", "font-14"})
+            data.Write(std::string("fonts/") + font + "_1x.fnt", metrics);
+        data.Write("fonts/tiny.png", testing_support::ReadFile(testing_support::FixturePath("fonts/tiny.png")));
         files.SetResourceRoot(data.Path().string());
         files.AddResourceRoot(testing_support::FixturePath("texture"));
         files.SetWritableRoot(home.Path().string());
@@ -168,10 +176,15 @@ TEST_F(AppLaunch, RunsThePreloadTasksOneEveryTenthOfASecondThenReachesTheMenu) {
     EXPECT_EQ(seenAt, (std::vector<int>{24, 18, 12, 6, 0, -1})) << "one task at the first frame, then one per 0.1 s";
     EXPECT_EQ(frame, 31) << "the finish 0.1 s after the last task, and the menu at the end of that frame";
 
-    EXPECT_EQ(StartLines(log), (Lines{"Vendaria starting up, version: 0.1.0", "Loading texture: sprites/iphone.plist",
-                                      "Loading xml file: xml/spells.xml", "Initializing user settings..", "  done",
-                                      "Initializing game..", "Game initialization finished", "Enumerating maps..",
-                                      "Maps enumeration finished"}));
+    EXPECT_EQ(
+        StartLines(log),
+        (Lines{"Vendaria starting up, version: 0.1.0", "Loading font: fonts/scumm-8", "Loading font: fonts/scumm-10",
+               "Loading font: fonts/font-14", "Loading texture: sprites/iphone.plist",
+               "Loading xml file: xml/spells.xml", "Initializing user settings..", "  done", "Initializing game..",
+               "Game initialization finished", "Enumerating maps..", "Maps enumeration finished"}));
+    // The three fonts wait in the cache for the first labels.
+    EXPECT_EQ(engine::BitmapFontCache::Instance().Count(), 3u);
+    EXPECT_EQ(log.Count(logkit::LEVEL_ERROR, "engine_core"), 0u) << log.Dump();
     EXPECT_EQ((*audio).Music(), "music/menu.mp3");
     EXPECT_TRUE((*audio).MusicLoops());
 

@@ -1,5 +1,5 @@
 // The loading queue: n tasks in n + 1 steps, the step and finish hooks, the progress
-// total, the completion callback, and the task kinds that preload sound and music.
+// total, the completion callback, and the task kinds that preload fonts, sound and music.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "game/LoadTaskExecutor.h"
 #include "platform/AudioRecordingBackend.h"
 #include "platform/Clock.h"
+#include "platform/engine/BitmapFontCache.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scheduler.h"
@@ -201,9 +202,11 @@ bool FailingReader(const iWideString&) {
     return false;
 }
 
-// The start-up kinds that need nothing but the audio service, with a reader that fails
-// in the middle: every task still runs, in order, and the queue finishes.
+// The start-up kinds that need nothing but the audio service and the font cache, with a
+// font that is not there and a reader that fails in the middle: every task still runs,
+// in order, and the queue finishes.
 TEST_F(LoadTaskExecutorTest, TheStartUpKindsRunInOrderAndAFailingReaderDoesNotStopTheQueue) {
+    engine::BitmapFontCache::Instance().RemoveAllFonts();
     platform::ScopedAudioRecorder audio;
     TracedExecutor executor(&trace);
     executor.addTask(new LoadTask_Font(L"fonts/scumm-8", 1, 0));
@@ -215,9 +218,10 @@ TEST_F(LoadTaskExecutorTest, TheStartUpKindsRunInOrderAndAFailingReaderDoesNotSt
     std::vector<std::string> lines;
     for (const auto& r : log.Find(logkit::LEVEL_INFO, "vd")) lines.push_back(r.message);
     EXPECT_EQ(lines,
-              (std::vector<std::string>{"Loading xml file: xml/spells.xml", "Loading sound: sounds/keyboard1.wav",
-                                        "Loading music: music/menu.mp3"}));
-    EXPECT_EQ(log.Records().size(), 3u) << log.Dump();
+              (std::vector<std::string>{"Loading font: fonts/scumm-8", "Loading xml file: xml/spells.xml",
+                                        "Loading sound: sounds/keyboard1.wav", "Loading music: music/menu.mp3"}));
+    EXPECT_EQ(log.Records().size(), 5u) << log.Dump();
+    EXPECT_TRUE(log.Logged(logkit::LEVEL_ERROR, "engine_core", "bitmap font fonts/scumm-8 not found"));
     EXPECT_EQ(audio->Calls(), (std::vector<std::string>{"PreloadEffect sounds/keyboard1.wav",
                                                         "PreloadBackgroundMusic music/menu.mp3"}));
     EXPECT_EQ(trace, (Trace{"step 3/4", "step 2/4", "step 1/4", "step 0/4", "finished"}));

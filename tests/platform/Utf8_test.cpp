@@ -1,5 +1,6 @@
 // The UTF-8 codecs of the engine layer: the decoder and encoder with their fast runs of
-// ASCII, and the comparison with wide text that decodes nothing into a buffer.
+// ASCII, the strict decoder to code points, and the comparison with wide text that
+// decodes nothing into a buffer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace {
 
+using platform::utf8::DecodeCodePoints;
 using platform::utf8::DecodeLow16;
 using platform::utf8::DecodesTo;
 using platform::utf8::Encode;
@@ -120,6 +122,38 @@ TEST(Utf8Codec, DecodesToComparesWithoutABuffer) {
         EXPECT_EQ(decoded == c.wide, c.equal) << "as the decoder sees it";
     }
     EXPECT_TRUE(DecodesTo(nullptr, L""));
+}
+
+// Whole code points for text on screen: every ill-formed part is one U+FFFD and the
+// decoding picks up at the next byte that can start afresh.
+TEST(Utf8Codec, TheStrictDecoderGivesWholeCodePointsAndOneReplacementPerBrokenPart) {
+    struct Case {
+        std::string utf8;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"", U""},
+        {"ab", U"ab"},
+        {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
+        {"\xC3\xA9\xD0\x96\xE2\x82\xAC", U"\u00E9\u0416\u20AC"},
+        {"\xF0\x9F\x98\x80!", U"\U0001F600!"},  // beyond 16 bits
+        {"\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+        {"\x80x", U"\uFFFDx"},                              // a stray continuation byte
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong: C0 never starts one
+        {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},            // overlong three-byte form
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        {"\xE2\x82(", U"\uFFFD("},                          // a cut prefix is one replacement
+        {"a\xE2\x82", U"a\uFFFD"},                          // cut by the end
+        {"\xF0\x9F\x98\xC3\xA9", U"\uFFFD\u00E9"},          // the breaking byte starts the next
+        {"\xFF\xFE", U"\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.utf8));
+        std::u32string out = U"left over";
+        DecodeCodePoints(c.utf8, out);
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 // atlas packers, format 2: frame, offset, rotated, source colour rect, source size).
 // Frames that do not fit an atlas go to the atlas it names as its spill, or fail the
 // run. Output is deterministic.
-#include <png.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -24,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "common/PngWriter.h"
 
 namespace {
 
@@ -318,22 +318,8 @@ int NextPowerOfTwo(int v) {
 // ---- Output ------------------------------------------------------------------------------------
 
 void WritePng(const std::filesystem::path& path, int w, int h, const std::vector<uint32_t>& px) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) Fail("cannot write " + path.string());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) Fail("libpng failed on " + path.string());
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Flat placeholder colours compress well even at the fastest level.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(&px[static_cast<size_t>(y) * w]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    std::string error;
+    if (!tools::WriteRgbaPng(path.string(), w, h, px, &error)) Fail(error);
 }
 
 std::string Num(double v) {
