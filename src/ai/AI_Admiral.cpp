@@ -78,6 +78,14 @@ bool iAI_Admiral::IsOrdered(const IHarbor* harbor) const {
     return std::find(m_ordered.begin(), m_ordered.end(), harbor) != m_ordered.end();
 }
 
+IHarbor* iAI_Admiral::OrderedHarborAt(const iPoint& cell) const {
+    for (IHarbor* harbor : m_ordered) {
+        auto* visitable = dynamic_cast<iVisCnst_Harbor*>(harbor);
+        if (visitable && visitable->Pos() == cell) return harbor;
+    }
+    return nullptr;
+}
+
 bool iAI_Admiral::CanGetShip(iHero* hero) {
     if (!hero) return false;
     if (hero->Ship()) return true;
@@ -119,6 +127,19 @@ bool iAI_Admiral::Process() {
             m_seaUnits.push_back({hero, bestShip});
             changed = true;
             continue;
+        }
+
+        // A harbour construction builds only for a needing hero that stands in it, and
+        // its one reservation is usually spent before the hero gets there: the hero's
+        // arrival pays for the ship it was ordered for, when the player can pay now.
+        if (IHarbor* here = OrderedHarborAt(hero->Pos())) {
+            const int32_t dock = FreeDock(*here);
+            if (dock >= 0 && Covers(m_owner.Minerals(), SHIP_TYPE_DESC[dock].cost)) {
+                m_owner.Budget().ReserveMinerals(SHIP_TYPE_DESC[dock].cost, 0, this, iAI_Paymaster::REQ_SHIP);
+                changed = true;
+                keep.push_back(hero);
+                continue;
+            }
         }
 
         IHarbor* bestHarbor = nullptr;

@@ -3,6 +3,7 @@
 // and, when there is none, orders a harbour to build one through the budget. A castle's
 // ship is built as soon as the budget pays; a harbour construction builds only for a
 // hero of the player that stands in it and needs a ship, and that hero boards at once.
+// A needing hero arriving at a harbour ordered earlier has its ship paid for then.
 //
 // Nothing here is saved and nothing is owned: the lists point at heroes, ships and
 // harbours of the world, and a hero that left the player's service is dropped when the
@@ -64,6 +65,8 @@ private:
     // The first dock that could sell a ship now; -1 for none.
     static int32_t FreeDock(IHarbor& harbor);
     bool IsOrdered(const IHarbor* harbor) const;
+    // The ordered harbour construction standing on the cell; null for none.
+    IHarbor* OrderedHarborAt(const iPoint& cell) const;
 
     std::vector<iSeaUnit> m_seaUnits;
     std::vector<iHero*> m_needShip;

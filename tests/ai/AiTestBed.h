@@ -45,6 +45,10 @@ protected:
     // A hero of the owner on the map with count creatures of the type as its army.
     iHero* HeroWith(iPlayer* owner, const iPoint& pos, CREATURE_TYPE type, int32_t count) {
         iHero* hero = PlacedHero(owner, pos);
+        if (!hero) {
+            ADD_FAILURE() << "no hero placed at " << pos.x << "," << pos.y;
+            return nullptr;
+        }
         hero->ResetArmy();
         hero->AddGroupToArmy(type, count);
         return hero;
@@ -77,6 +81,16 @@ protected:
         iVisCnstT* proto =
             AddTestVisKindProto<iVisCnstT_Harbor>((L"harbor" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
         return dynamic_cast<iVisCnst_Harbor*>(World().AddVisCnst(proto->CreateObject(pos)));
+    }
+
+    // Both players see the whole map and every object on it; their pass maps follow.
+    void SeeAll() {
+        World().InitPassMap();
+        for (iPlayer* p : {human, computer}) {
+            p->DiscoverFullMap();
+            p->UpdateVisItems();
+            p->SetPassMapDirty();
+        }
     }
 
     // The world pass map anew (objects placed after the world was built change it), then
