@@ -124,8 +124,7 @@ std::string Compare(const iDistMapProcessor& flood, const std::vector<int32_t>& 
                                    : got == static_cast<uint32_t>(expected);
             if (agree) continue;
             return "from " + std::to_string(from.x) + "," + std::to_string(from.y) + " the cell " + std::to_string(x) +
-                   "," + std::to_string(y) + " costs " + std::to_string(got) + " against " +
-                   std::to_string(expected);
+                   "," + std::to_string(y) + " costs " + std::to_string(got) + " against " + std::to_string(expected);
         }
     }
     return {};
