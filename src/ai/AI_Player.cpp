@@ -10,7 +10,9 @@
 #include "world/Hero.h"
 
 iAI_Player::iAI_Player(PLAYER_TYPE_MASK typeMask, PLAYER_ID id, NATION_TYPE nation, const iSize& mapSize)
-    : iPlayer(typeMask, id, nation, mapSize) {}
+    : iPlayer(typeMask, id, nation, mapSize), m_dangerMap(id, mapSize) {}
+
+iAI_Player::iAI_Player(iPlayer& other) : iPlayer(other), m_dangerMap(PlayerId(), MapSize()) {}
 
 iAI_Player::~iAI_Player() = default;
 

@@ -2,9 +2,10 @@
 // to upgrade.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
+#include "ai/AI_Paymaster.h"
 #include "ai/AI_Player.h"
+#include "ai/ArmyPower.h"
 #include "core/CreatureDesc.h"
 #include "core/Log.h"
 #include "core/MineralSet.h"
@@ -15,26 +16,6 @@
 namespace {
 
 constexpr const char* kGroup = "ai_overland";
-
-// The value of a stack in a fight.
-int64_t GroupPower(const iCreatGroup& group) {
-    const CREAT_DESCRIPTOR* desc = FindCreatureDesc(group.Type());
-    return desc ? int64_t{group.Count()} * desc->powerindex : 0;
-}
-
-// How many units of the price the minerals pay for; unlimited for a free unit.
-int32_t Affordable(const iMineralSet& have, const iMineralSet& unitCost) {
-    int32_t units = std::numeric_limits<int32_t>::max();
-    for (int m = 0; m < MINERAL_COUNT; ++m)
-        if (unitCost[m] > 0) units = std::min(units, std::max(0, have[m]) / unitCost[m]);
-    return units;
-}
-
-bool CanPay(const iMineralSet& have, const iMineralSet& price) {
-    for (int m = 0; m < MINERAL_COUNT; ++m)
-        if (price[m] > have[m]) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -52,7 +33,9 @@ bool iAI_Player::ProcessJoinCreatures(iHero* hero, const iCreatGroup& group) {
 bool iAI_Player::ProcessRecruitCreatures(iHero* hero, iCreatGroup& offer) {
     const CREAT_DESCRIPTOR* desc = FindCreatureDesc(offer.Type());
     if (!hero || !desc || offer.Count() <= 0) return false;
-    const int32_t count = std::min(offer.Count(), Affordable(Minerals(), desc->buycost));
+    iMineralSet granted;
+    m_budget.RequestMinerals(desc->buycost * offer.Count(), 0, granted);
+    const int32_t count = std::min(offer.Count(), UnitsAffordable(granted, desc->buycost));
     if (count <= 0) return false;
     if (!ProcessJoinCreatures(hero, iCreatGroup(offer.Type(), count))) return false;
     AddMineralSet(-(desc->buycost * count));
@@ -70,7 +53,8 @@ bool iAI_Player::ProcessUpgradeCreatures(iHero* hero) {
         const CREAT_DESCRIPTOR* desc = FindCreatureDesc(group.Type());
         if (!desc) continue;
         const iMineralSet price = desc->upgradecost * group.Count();
-        if (!CanPay(Minerals(), price)) continue;
+        iMineralSet granted;
+        if (!m_budget.RequestMinerals(price, 0, granted)) continue;
         AddMineralSet(-price);
         hero->UpgradeArmyGroup(slot, iCreatGroup::UW_FIRST);
         return true;

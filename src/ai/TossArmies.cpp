@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "ai/ArmyPower.h"
 #include "core/CreatureDesc.h"
 #include "core/SortArray.h"
 #include "world/Army.h"
@@ -11,28 +12,13 @@
 
 namespace {
 
-const CREAT_DESCRIPTOR* DescOf(CREATURE_TYPE type) {
-    return type >= 0 && type < CREAT_COUNT ? &CREAT_DESC[type] : nullptr;
-}
-
-int64_t GroupPower(const iCreatGroup& group) {
-    const CREAT_DESCRIPTOR* desc = DescOf(group.Type());
-    return desc ? int64_t{group.Count()} * desc->powerindex : 0;
-}
-
-int64_t ArmyPower(const iArmy& army) {
-    int64_t power = 0;
-    for (uint32_t i = 0; i < iArmy::SLOTS; ++i) power += GroupPower(army.At(i));
-    return power;
-}
-
 // The pool keeps the greatest worth first: the key is the worth negated, clamped to the
 // key's range.
 void AddGroup(iSortArray<iCreatGroup>& pool, const iCreatGroup& group, uint32_t flags) {
     int64_t value = 1;
     if (flags & TOSS_BY_POWER) value = GroupPower(group);
     if (flags & TOSS_BY_SPEED) {
-        const CREAT_DESCRIPTOR* desc = DescOf(group.Type());
+        const CREAT_DESCRIPTOR* desc = FindCreatureDesc(group.Type());
         value *= desc ? desc->speed / 2 : 0;
     }
     const int64_t key = -value;

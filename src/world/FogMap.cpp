@@ -30,6 +30,17 @@ unsigned char iFogMap::CornerValue(int32_t x, int32_t y) const {
     return Element(x, y, ex, ey) ? GetAt(ex, ey) : static_cast<unsigned char>(FOG_UNDISCOVERED);
 }
 
+bool iFogMap::IsVisBound(int32_t x, int32_t y) const {
+    static constexpr int32_t kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& corner : kCorners) {
+        const int64_t ex = int64_t{x} + kMargin + corner[0];
+        const int64_t ey = int64_t{y} + kMargin + corner[1];
+        if (ex < 0 || ey < 0 || ex >= GetWidth() || ey >= GetHeight()) continue;
+        if (GetAt(static_cast<int32_t>(ex), static_cast<int32_t>(ey)) == FOG_UNDISCOVERED) return true;
+    }
+    return false;
+}
+
 bool iFogMap::DiscoverMap(int32_t x, int32_t y, int32_t radius, bool hide) {
     const unsigned char value = hide ? FOG_UNDISCOVERED : FOG_VISIBLE;
     // The corners of a cell: top-left, top-right, bottom-right, bottom-left.

@@ -59,6 +59,10 @@ public:
 
     // The value of a map corner; FOG_UNDISCOVERED beyond the margin.
     unsigned char CornerValue(int32_t x, int32_t y) const;
+    // The cell borders what the player has never discovered: a corner of it inside the
+    // padded grid is still undiscovered. Corners beyond the grid do not count, so a cell
+    // wholly outside it answers false. Computer heroes explore towards such cells.
+    bool IsVisBound(int32_t x, int32_t y) const;
 
 private:
     // Corner (x, y) of the map as an element, when it lies inside the padded grid.
