@@ -43,5 +43,10 @@ _TexturedVertex createVertex(float x, float y, float u, float v);
 // b+3, b+1, b+2, whichever corner the quad's vertices start at.
 void AppendQuadIndices(IndexList& indices, int base);
 
+// A sum of cell coordinates as a float, without overflowing on cells far off the map.
+inline float Diagonal(int64_t a, int64_t b, int64_t c = 0) {
+    return static_cast<float>(a + b + c);
+}
+
 inline constexpr int kQuadVertices = 4;
 inline constexpr int kQuadIndices = 6;

@@ -132,12 +132,12 @@ float iWorldNode::HalfCellHeight() const {
 engine::Point iWorldNode::getNodePoint(const iPoint& cell) const {
     const float hw = HalfCellWidth();
     const float hh = HalfCellHeight();
-    return engine::Point{static_cast<float>(cell.x - cell.y) * hw, -static_cast<float>(cell.x + cell.y) * hh - hh};
+    return engine::Point{Diagonal(cell.x, -int64_t{cell.y}) * hw, -Diagonal(cell.x, cell.y) * hh - hh};
 }
 
 engine::Point iWorldNode::anchorOffset(const iPoint& cell, const RenderItem* item, bool mirror) const {
-    const float bx = static_cast<float>(cell.x - cell.y) * HalfCellWidth();
-    const float by = -static_cast<float>(cell.x + cell.y - 2) * HalfCellHeight();
+    const float bx = Diagonal(cell.x, -int64_t{cell.y}) * HalfCellWidth();
+    const float by = -Diagonal(cell.x, cell.y, -2) * HalfCellHeight();
     if (!item) return engine::Point{bx, by};
     const float ox = mirror ? -item->offset.x : item->offset.x;
     return engine::Point{bx + ox + item->anchor.x, by + item->offset.y + item->anchor.y};
@@ -146,8 +146,8 @@ engine::Point iWorldNode::anchorOffset(const iPoint& cell, const RenderItem* ite
 engine::Point iWorldNode::getScreenPointByCell(const iPoint& cell) const {
     const engine::Point& p = GetPosition();
     const float scale = GetScale();
-    return engine::Point{p.x + static_cast<float>(cell.x - cell.y) * HalfCellWidth() * scale,
-                         p.y - static_cast<float>(cell.x + cell.y) * HalfCellHeight() * scale};
+    return engine::Point{p.x + Diagonal(cell.x, -int64_t{cell.y}) * HalfCellWidth() * scale,
+                         p.y - Diagonal(cell.x, cell.y) * HalfCellHeight() * scale};
 }
 
 iPoint iWorldNode::getCellByScreenPoint(const engine::Point& point) const {
@@ -216,8 +216,8 @@ iPlayer* iWorldNode::actor() const {
     return m_world.Actor();
 }
 
-void iWorldNode::checkGlError(const char* operation, int line) const {
+void iWorldNode::checkGlError(const char* file, const char* operation, int line) const {
     const gl::Enum code = m_gl.GetError();
     if (code == gl::kNoError) return;
-    LOG_ERROR(kGroup, "OpenGL error 0x%04X in %s %s %d\n", static_cast<unsigned>(code), __FILE__, operation, line);
+    LOG_ERROR(kGroup, "OpenGL error 0x%04X in %s %s %d\n", static_cast<unsigned>(code), file, operation, line);
 }

@@ -250,8 +250,9 @@ private:
                      bool whole, const char* operation);
     // Deletes the GL buffers of the cascades (a new map in the same context).
     void releaseBuffers();
-    // Logs the GL error, if any, after a call sequence.
-    void checkGlError(const char* operation, int line) const;
+    // Logs the GL error, if any, after a call sequence of the operation at the line of
+    // the file.
+    void checkGlError(const char* file, const char* operation, int line) const;
 
     // Render-list filling.
     std::vector<RenderItem>* cellList(const iPoint& cell);

@@ -43,7 +43,7 @@ void iWorldNode::createVBO(const VertexList& vertices, const IndexList& indices,
     m_gl.BufferData(gl::kElementArrayBuffer, static_cast<ptrdiff_t>(Bytes(indices)), indices.data(), usage);
     m_gl.BindBuffer(gl::kArrayBuffer, 0);
     m_gl.BindBuffer(gl::kElementArrayBuffer, 0);
-    checkGlError("createVBO", __LINE__);
+    checkGlError(__FILE__, "createVBO", __LINE__);
 }
 
 void iWorldNode::updateVBO(bool setCount, const VertexList& vertices, const IndexList& indices, single_vbo& buffer,
@@ -66,7 +66,7 @@ void iWorldNode::updateVBO(bool setCount, const VertexList& vertices, const Inde
                            static_cast<ptrdiff_t>(Bytes(indices)), indices.data());
         m_gl.BindBuffer(gl::kArrayBuffer, 0);
         m_gl.BindBuffer(gl::kElementArrayBuffer, 0);
-        checkGlError("updateVBO", __LINE__);
+        checkGlError(__FILE__, "updateVBO", __LINE__);
     } else if (setCount) {
         // Made anew at the size the quads need now.
         createVBO(vertices, indices, buffer, buffer.usage, buffer.shader);
@@ -91,7 +91,7 @@ void iWorldNode::createHeroPathBuffers() {
         buffer->usage = gl::kStreamDraw;
         buffer->shader = SHADER_OVERLAND;
     }
-    checkGlError("createHeroPathBuffers", __LINE__);
+    checkGlError(__FILE__, "createHeroPathBuffers", __LINE__);
 }
 
 void iWorldNode::uploadBlock(VertexList& vertices, IndexList& indices, single_vbo& buffer, gl::Enum usage,
@@ -130,7 +130,7 @@ void iWorldNode::releaseBuffers() {
             }
     if (names.empty()) return;
     m_gl.DeleteBuffers(static_cast<int>(names.size()), names.data());
-    checkGlError("releaseBuffers", __LINE__);
+    checkGlError(__FILE__, "releaseBuffers", __LINE__);
 }
 
 void iWorldNode::forgetBuffers() {

@@ -37,9 +37,9 @@ void iWorldNode::verticizeSpriteFrame(SHADER_TYPE shader, const iSpriteMgr::Spri
                                       int base, float factor) {
     // A tile the atlas lacked keeps its place in the tables without a frame.
     if (!info.frame) return;
-    const float x0 = static_cast<float>(cell.x - cell.y) * info.halfCellWidth + info.offsetX;
+    const float x0 = Diagonal(cell.x, -int64_t{cell.y}) * info.halfCellWidth + info.offsetX;
     const float x1 = x0 + factor * info.width;
-    const float y0 = info.offsetY - static_cast<float>(cell.x + cell.y) * info.halfCellHeight - info.halfCellHeight;
+    const float y0 = info.offsetY - Diagonal(cell.x, cell.y) * info.halfCellHeight - info.halfCellHeight;
     const float y1 = y0 + factor * info.height;
     const engine::Texture2D* texture = info.frame->GetTexture();
     const uint8_t unit = getTextureUnit(texture ? texture->Name() : 0, shader);
