@@ -8,6 +8,9 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "game/DialogManager.h"
+#include "game/GameLoadTasks.h"
+#include "game/LoadingDialog.h"
 #include "mapview/MapAnimations.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scheduler.h"
@@ -42,6 +45,7 @@ iWorldNode::~iWorldNode() {
     // Animations point into the render lists; they go first, without touching the world.
     m_animations.clear();
     m_retired.clear();
+    if (m_installedPrerenderRequest) gSettings.SetFullPrerenderRequest(nullptr);
 }
 
 bool iWorldNode::init() {
@@ -56,6 +60,14 @@ bool iWorldNode::init() {
     m_scrollUp = m_scrollRight = m_scrollDown = m_scrollLeft = false;
     m_showFog = true;
     SetAnchorPoint(engine::Point{0.0f, 0.0f});
+    // A change of the overland grid redraws the whole map inside a loading dialog.
+    gSettings.SetFullPrerenderRequest([] {
+        auto dialog = std::make_unique<DialogController_Loading>();
+        dialog->addTask(new LoadTask_FullPrerender);
+        auto* opened = static_cast<DialogController_Loading*>(gDialogMgr.DoModal(std::move(dialog)));
+        if (opened) opened->Open();
+    });
+    m_installedPrerenderRequest = true;
     return true;
 }
 

@@ -53,7 +53,8 @@ public:
     iWorldNode& operator=(const iWorldNode&) = delete;
 
     // Run once after construction: the largest scale the device supports, the fog
-    // shown, no step sound, nothing rendered. True.
+    // shown, no step sound, nothing rendered; a change of the grid setting prerenders
+    // the map again (in a loading dialog) from then on. True.
     bool init();
 
     // The per-frame update runs while the view is in the running scene.
@@ -304,6 +305,7 @@ private:
     bool m_birdViewRendered = false;
     bool m_puzzleRendered = false;
     bool m_dragged = false;
+    bool m_installedPrerenderRequest = false;
     bool m_scrollUp = false, m_scrollRight = false, m_scrollDown = false, m_scrollLeft = false;
 
     engine::Point m_top, m_bottom, m_left, m_right;

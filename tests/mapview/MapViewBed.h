@@ -168,7 +168,7 @@ protected:
         }
         return quads;
     }
-    std::vector<std::string> Names(const iWorldNode::single_vbo& buffer) const {
+    std::vector<std::string> NamesOf(const iWorldNode::single_vbo& buffer) const {
         std::vector<std::string> names;
         for (const Quad& quad : Quads(buffer)) names.push_back(quad.name);
         return names;
@@ -177,7 +177,7 @@ protected:
     std::vector<std::string> AllNames(const iWorldNode::vbo_cascade& cascade, size_t level = 0) const {
         std::vector<std::string> names;
         for (const auto& buffer : cascade[level])
-            for (const std::string& name : Names(buffer)) names.push_back(name);
+            for (const std::string& name : NamesOf(buffer)) names.push_back(name);
         return names;
     }
     const iWorldNode::single_vbo& ObjectBlockOf(const iPoint& cell) const {
