@@ -76,7 +76,11 @@ void AniHeroMove::update(float dt) {
         m_item->sprite = iWorldNode::HeroSpriteId(*m_hero, m_walkFrame);
         m_view.redrawItem(*m_item, m_item->cell, kWhite, m_offset);
     }
-    if (m_flagItem) m_flagItem->anchor = m_offset;
+    if (m_flagItem) {
+        // Drawn here too: its loop may have ticked before this step did, a frame behind.
+        m_flagItem->anchor = m_offset;
+        if (m_flagItem->sprite != -1) m_view.redrawItem(*m_flagItem, m_flagItem->cell, kWhite, kNoOffset);
+    }
     if (m_hero) m_view.CenterView(m_hero->Pos(), false, m_offset);
 }
 

@@ -29,10 +29,6 @@ using mapview_test::WorldBuilder;
 using Names = std::vector<std::string>;
 using RenderItem = iWorldNode::RenderItem;
 
-std::string SpriteName(int32_t id) {
-    return id < 0 ? "-" : gSpriteMgr.getName(static_cast<uint32_t>(id)).toUTF().Std();
-}
-
 class MapViewObjects : public MapViewBed {
 protected:
     // An avatar of one sprite, named like it, drawn with an offset of (sx, sy) cells.
@@ -47,7 +43,7 @@ protected:
         Names out;
         if (const std::vector<RenderItem>* list = view->RenderList(cell))
             for (const RenderItem& item : *list)
-                out.push_back(std::to_string(item.type) + ":" + SpriteName(item.sprite));
+                out.push_back(std::to_string(item.type) + ":" + mapview_test::SpriteNameOf(item.sprite));
         return out;
     }
     // Chests and campfires find their pictures by name when they are made.
@@ -84,17 +80,17 @@ TEST_F(MapViewObjects, EveryKindPutsItsItemsInTheCellsItsPictureCovers) {
         iPoint cell;
         Names items;
     };
-    for (const Case& c :
-         std::vector<Case>{{{2, 2}, {"2:vis", "0:-", "1:-"}},     // visitable: avatar (1, 0) plus sprite (0, 1)
-                           {{1, 1}, empty},                       // nothing at its own cell
-                           {{5, 1}, {"2:own", "0:-", "1:-"}},     // ownerable: avatar (1, 0), sprite offset left out
-                           {{4, 1}, {"3:-", "0:-", "1:-"}},       // its flag, unowned
-                           {{2, 5}, {"2:castle", "0:-", "1:-"}},  // castle: avatar (0, 1) plus sprite (1, 0)
-                           {{5, 5}, {"2:resources.chest_2x", "0:-", "1:-"}},
-                           {{6, 2}, {"2:ship 0 18", "0:-", "1:-"}},  // the still frame of angle 3
-                           {{6, 6}, {"2:tree", "0:-", "1:-"}},
-                           {{7, 7}, empty},  // 0xFFFF names no decoration
-                           {{3, 6}, {"0:" + SpriteName(iWorldNode::HeroSpriteId(*hero, 0)), "1:flag 3"}}}) {
+    for (const Case& c : std::vector<Case>{
+             {{2, 2}, {"2:vis", "0:-", "1:-"}},     // visitable: avatar (1, 0) plus sprite (0, 1)
+             {{1, 1}, empty},                       // nothing at its own cell
+             {{5, 1}, {"2:own", "0:-", "1:-"}},     // ownerable: avatar (1, 0), sprite offset left out
+             {{4, 1}, {"3:-", "0:-", "1:-"}},       // its flag, unowned
+             {{2, 5}, {"2:castle", "0:-", "1:-"}},  // castle: avatar (0, 1) plus sprite (1, 0)
+             {{5, 5}, {"2:resources.chest_2x", "0:-", "1:-"}},
+             {{6, 2}, {"2:ship 0 18", "0:-", "1:-"}},  // the still frame of angle 3
+             {{6, 6}, {"2:tree", "0:-", "1:-"}},
+             {{7, 7}, empty},  // 0xFFFF names no decoration
+             {{3, 6}, {"0:" + mapview_test::SpriteNameOf(iWorldNode::HeroSpriteId(*hero, 0)), "1:flag 3"}}}) {
         EXPECT_EQ(Items(c.cell), c.items) << "cell " << c.cell.x << "," << c.cell.y;
     }
     // Every cell keeps one hero slot and one flag slot.
@@ -139,7 +135,7 @@ TEST_F(MapViewObjects, ACellsItemsAreQuadsAtTheirAnchorsWithShadowsFirst) {
     Build(WorldBuilder::Uniform(4, 4, 'g'));
     iHero* hero = AddHero(red, iPoint(2, 1));
     Load();
-    const std::string heroName = SpriteName(iWorldNode::HeroSpriteId(*hero, 0));
+    const std::string heroName = mapview_test::SpriteNameOf(iWorldNode::HeroSpriteId(*hero, 0));
     const iWorldNode::single_vbo& objects = ObjectBlockOf(iPoint(2, 1));
     EXPECT_EQ(NamesOf(objects), (Names{heroName, "flag 0"}));
     EXPECT_EQ(NamesOf(view->ShadowCascade()[0][0]), (Names{heroName, "flag 0"}));
@@ -249,8 +245,9 @@ TEST_F(MapViewObjects, AVanishedObjectIsBlankedAndTheDecorationInItsCellStays) {
     iOwnCnstT* ownProto = testing_support::AddTestOwnProto(L"own", {{Avatar("mine"), 0, 0}, {Avatar("shed"), 1, 0}});
     Build(WorldBuilder::Uniform(6, 6, 'g').Avatar(2, 2, flowers));
     iMapItem* chest = Chest(iPoint(2, 2));
-    iOwnCnst* mine = world().AddOwnCnst(ownProto->CreateObject(iPoint(4, 4)), false);
-    mine->SetOwner(PID_RED);
+    std::unique_ptr<iOwnCnst> owned = ownProto->CreateObject(iPoint(4, 4));
+    owned->SetOwner(PID_RED);
+    iOwnCnst* mine = world().AddOwnCnst(std::move(owned), false);
     Load();
     EXPECT_EQ(AllNames(view->ObjectCascade()), (Names{"flowers", "resources.chest_2x", "mine", "flag 0", "shed"}));
 

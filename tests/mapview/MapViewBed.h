@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@
 #include "game/LoadTaskExecutor.h"
 #include "mapview/TexturedVertex.h"
 #include "mapview/WorldNode.h"
+#include "platform/Clock.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RefPtr.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/gl/RecordingGl.h"
 #include "resources/DeviceMgr.h"
@@ -72,6 +76,11 @@ inline std::vector<std::string> Messages(const testing_support::LogCapture& log,
     return out;
 }
 
+// A catalogue sprite's name; "-" for no sprite.
+inline std::string SpriteNameOf(int32_t id) {
+    return id < 0 ? "-" : gSpriteMgr.getName(static_cast<uint32_t>(id)).toUTF().Std();
+}
+
 // One quad read back from a buffer.
 struct Quad {
     std::string name;
@@ -97,6 +106,8 @@ protected:
     }
     void TearDown() override {
         screens.reset();
+        if (scene) scene->RemoveAllChildren();
+        scene.Reset();
         // The view's animations point at the world's objects: it goes first.
         view.Reset();
         game.World().CleanupGameWorld();
@@ -134,6 +145,35 @@ protected:
         hero->Init(owner, cell, angle, true);
         iHero* placed = world().AddHero(std::move(hero), owner, cell, angle, false, false);
         return placed;
+    }
+
+    // ---- Time. The view runs in a scene of the director on a manual clock, so its
+    // per-frame update is the scheduler's.
+    void RunInScene() {
+        engine::Scheduler::Instance().SetClock(&clock);
+        scene = engine::Scene::Create();
+        scene->AddChild(view.Get());
+        engine::Director::Instance().RunWithScene(scene.Get());
+        engine::Director::Instance().StepFrame();
+    }
+    // One frame of dt seconds. The clock counts whole milliseconds, so frames of 1/60 s
+    // are 17 or 16 ms, adding up to the exact time.
+    void Frame(double dt = 1.0 / 60.0) {
+        m_seconds += dt;
+        const auto ms = static_cast<int64_t>(std::llround(m_seconds * 1000.0)) - m_advancedMs;
+        clock.AdvanceMilliseconds(ms);
+        m_advancedMs += ms;
+        engine::Director::Instance().StepFrame();
+    }
+    // Frames of dt until the test holds or the frames run out; the frames run.
+    template <class Until>
+    int FramesUntil(Until until, int most = 600, double dt = 1.0 / 60.0) {
+        int frames = 0;
+        while (!until() && frames < most) {
+            Frame(dt);
+            ++frames;
+        }
+        return frames;
     }
 
     // ---- Reading buffers back.
@@ -190,6 +230,10 @@ protected:
     std::unique_ptr<MapSpriteSet> sprites;
     engine::RefPtr<iWorldNode> view;
     std::unique_ptr<ViewScreens> screens;
+    platform::ManualClock clock;
+    engine::RefPtr<engine::Scene> scene;
+    double m_seconds = 0.0;
+    int64_t m_advancedMs = 0;
     iPlayer* red = nullptr;
     iPlayer* blue = nullptr;
 };
