@@ -256,8 +256,10 @@ TEST_F(MapQuads, ASpriteQuadRunsFromItsBottomLeftAndItsShadowLeansLeft) {
     shape.trim = engine::Point{3, -1};
     const uint32_t id = sprites->Add("s", shape, true, iPoint(5, 7));
     const engine::Rect place = sprites->Frame("s")->RectInPixels();
-    const float rx = place.origin.x / 4096, ry = place.origin.y / 4096;
-    const float rx2 = (place.origin.x + 30) / 4096, ry2 = (place.origin.y + 20) / 4096;
+    constexpr float kW = testing_support::MapSpriteSet::kAtlasWidth;
+    constexpr float kH = testing_support::MapSpriteSet::kAtlasHeight;
+    const float rx = place.origin.x / kW, ry = place.origin.y / kH;
+    const float rx2 = (place.origin.x + 30) / kW, ry2 = (place.origin.y + 20) / kH;
 
     VertexList vertices(4);  // the quad goes after four others
     IndexList indices(6);
@@ -305,8 +307,8 @@ TEST_F(MapQuads, ASpriteQuadRunsFromItsBottomLeftAndItsShadowLeansLeft) {
     // x0 = 100 + 5 + (40 - 30) / 2 - 3, the second x 30 further.
     EXPECT_EQ(flipped[0].x, 107);
     EXPECT_EQ(flipped[1].x, 137);
-    EXPECT_FLOAT_EQ(flipped[0].u, (mx + 30) / 4096);
-    EXPECT_FLOAT_EQ(flipped[1].u, mx / 4096);
+    EXPECT_FLOAT_EQ(flipped[0].u, (mx + 30) / kW);
+    EXPECT_FLOAT_EQ(flipped[1].u, mx / kW);
 
     // No frame, no quad.
     VertexList none;

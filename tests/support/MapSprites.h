@@ -12,6 +12,7 @@
 // The catalogue and its tables are emptied again when the set goes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,19 +42,22 @@ struct SpriteShape {
 class MapSpriteSet {
 public:
     using Shape = SpriteShape;
-    static constexpr int kAtlasSize = 4096;
-    // Frames sit on a grid of this pitch, each smaller than it.
-    static constexpr int kPitch = 40;
+    static constexpr int kAtlasWidth = 4096;
+    static constexpr int kAtlasHeight = 1024;
+    // Frames are packed in rows with this much room around each.
+    static constexpr int kGap = 4;
 
-    explicit MapSpriteSet(RESOLUTION_SCALE scale = RESOLUTION_2X)
-        : m_scale(scale), m_texture(std::make_shared<engine::Texture2D>("map-atlas.png", kAtlasSize, kAtlasSize)) {
+    // tile: the shape of every tile frame (terrain, shores, transitions, fog, borders,
+    // grid); the other frames are 12 x 10.
+    explicit MapSpriteSet(RESOLUTION_SCALE scale = RESOLUTION_2X, const Shape& tile = Shape{})
+        : m_scale(scale), m_texture(std::make_shared<engine::Texture2D>("map-atlas.png", kAtlasWidth, kAtlasHeight)) {
         gSpriteMgr.Reset();
-        Fill(gSpriteMgr.m_tileInfos[scale], "tile", iSpriteMgr::kTileEntries);
-        Fill(gSpriteMgr.m_maskInfos[scale], "mask", iSpriteMgr::kMaskEntries);
-        Fill(gSpriteMgr.m_waterSandInfos[scale], "shore", iSpriteMgr::kWaterSandEntries);
-        Fill(gSpriteMgr.m_fogInfos[scale], "fog", iSpriteMgr::kFogEntries);
-        Fill(gSpriteMgr.m_borderInfos[scale], "border", iSpriteMgr::kBorderEntries);
-        gSpriteMgr.prerender(NewFrame("grid", Shape{}), scale, gSpriteMgr.m_gridInfo[scale]);
+        Fill(gSpriteMgr.m_tileInfos[scale], "tile", iSpriteMgr::kTileEntries, tile);
+        Fill(gSpriteMgr.m_maskInfos[scale], "mask", iSpriteMgr::kMaskEntries, tile);
+        Fill(gSpriteMgr.m_waterSandInfos[scale], "shore", iSpriteMgr::kWaterSandEntries, tile);
+        Fill(gSpriteMgr.m_fogInfos[scale], "fog", iSpriteMgr::kFogEntries, tile);
+        Fill(gSpriteMgr.m_borderInfos[scale], "border", iSpriteMgr::kBorderEntries, tile);
+        gSpriteMgr.prerender(NewFrame("grid", tile), scale, gSpriteMgr.m_gridInfo[scale]);
         FillIds(gSpriteMgr.m_heroIds[scale], "hero", iSpriteMgr::kHeroEntries);
         FillIds(gSpriteMgr.m_flagIds[scale], "flag", iSpriteMgr::kFlagEntries);
         FillIds(gSpriteMgr.m_pathIds[scale], "path", iSpriteMgr::kPathEntries);
@@ -73,8 +77,8 @@ public:
 
     // The frame whose place holds the texture coordinate; "" for none.
     std::string NameAt(float u, float v) const {
-        const float px = u * kAtlasSize;
-        const float py = v * kAtlasSize;
+        const float px = u * kAtlasWidth;
+        const float py = v * kAtlasHeight;
         for (const auto& [place, name] : m_places)
             if (px >= place.origin.x && px <= place.origin.x + place.size.width && py >= place.origin.y &&
                 py <= place.origin.y + place.size.height)
@@ -87,23 +91,32 @@ public:
         return nullptr;
     }
     RESOLUTION_SCALE Scale() const { return m_scale; }
+    // Every frame's place in the atlas (its rectangle, width positive) and name.
+    const std::vector<std::pair<engine::Rect, std::string>>& Places() const { return m_places; }
+    const std::shared_ptr<engine::Texture2D>& Texture() const { return m_texture; }
 
 private:
     engine::SpriteFrame* NewFrame(const std::string& name, const Shape& shape) {
-        const int columns = kAtlasSize / kPitch;
-        const int at = static_cast<int>(m_frames.size());
-        const engine::Rect place{{static_cast<float>(at % columns * kPitch), static_cast<float>(at / columns * kPitch)},
-                                 {shape.rect.width < 0 ? -shape.rect.width : shape.rect.width, shape.rect.height}};
+        const float width = shape.rect.width < 0 ? -shape.rect.width : shape.rect.width;
+        if (m_x + width + kGap > kAtlasWidth) {
+            m_x = 0;
+            m_y += m_rowHeight + kGap;
+            m_rowHeight = 0;
+        }
+        const engine::Rect place{{m_x, m_y}, {width, shape.rect.height}};
+        m_x += width + kGap;
+        m_rowHeight = std::max(m_rowHeight, shape.rect.height);
         engine::Rect rect = place;
         rect.size.width = shape.rect.width;
         m_frames.push_back(std::make_shared<engine::SpriteFrame>(m_texture, rect, false, shape.trim, shape.untrimmed));
         m_places.emplace_back(place, name);
         return m_frames.back().get();
     }
-    void Fill(std::vector<iSpriteMgr::SpriteRenderInfo>& table, const std::string& prefix, int count) {
+    void Fill(std::vector<iSpriteMgr::SpriteRenderInfo>& table, const std::string& prefix, int count,
+              const Shape& shape) {
         table.clear();
         for (int i = 0; i < count; ++i)
-            table.push_back(gSpriteMgr.prerender(NewFrame(prefix + " " + std::to_string(i), Shape{}), m_scale));
+            table.push_back(gSpriteMgr.prerender(NewFrame(prefix + " " + std::to_string(i), shape), m_scale));
     }
     void FillIds(std::vector<uint32_t>& table, const std::string& prefix, int count) {
         table.clear();
@@ -114,6 +127,7 @@ private:
     std::shared_ptr<engine::Texture2D> m_texture;
     std::vector<std::shared_ptr<engine::SpriteFrame>> m_frames;
     std::vector<std::pair<engine::Rect, std::string>> m_places;
+    float m_x = 0, m_y = 0, m_rowHeight = 0;
 };
 
 }  // namespace testing_support
