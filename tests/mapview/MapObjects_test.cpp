@@ -284,3 +284,23 @@ TEST_F(MapViewObjects, ACapturedConstructionShowsItsFlagAtOnceAndALostOneDropsIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapViewObjects, CellsNamingNoDecorationOrPathElementDrawNothingAndAreReportedOnce) {
+    const uint16_t tree = Avatar("tree");
+    Build(WorldBuilder::Uniform(4, 4, 'g')
+              .Avatar(0, 0, tree)
+              .Avatar(1, 0, 0)                                 // none
+              .Avatar(2, 0, 0xFFFF)                            // none as well
+              .Avatar(3, 0, static_cast<uint16_t>(tree + 40))  // an avatar the catalogue lacks
+              .Avatar(0, 1, 0xFF00 + 7)                        // a path element it lacks
+              .Avatar(1, 1, 0xFF00 + 9));
+    testing_support::LogCapture log;
+    Load();
+    EXPECT_EQ(AllNames(view->ObjectCascade()), (Names{"tree"}));
+    EXPECT_EQ(mapview_test::Messages(log, logkit::LEVEL_WARN, "world_render"),
+              (Names{"3 cells show a decoration or path element that does not exist; left undrawn"}));
+}
+
+}  // namespace
