@@ -14,6 +14,7 @@
 #include "mapview/MapViewBed.h"
 #include "objects/MapItemKinds.h"
 #include "objects/OwnCnst.h"
+#include "platform/AudioRecordingBackend.h"
 #include "resources/Avatars.h"
 #include "world/Path.h"
 
@@ -162,6 +163,71 @@ TEST_F(MapAnimations, EndingEveryAnimationTakesNoStep) {
     EXPECT_EQ(hero->Pos(), iPoint(2, 2));
     for (int f = 0; f < 30; ++f) Frame();
     EXPECT_EQ(hero->Pos(), iPoint(2, 2));
+}
+
+TEST_F(MapAnimations, AHeroTeleportedOrMovedUnseenMidStepEndsWhereTheWorldPutsIt) {
+    struct Case {
+        const char* what;
+        bool teleport;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"teleported from the cell it walked to", true}, {"its next step hidden", false}}) {
+        SCOPED_TRACE(c.what);
+        view->onMapLoaded();
+        view->fullPrerender();
+        const iPoint start = hero->Pos();
+        view->onHeroBeganMoving(hero, start, iPoint(start.x + 1, 2), iWideString());
+        Frame();
+        ASSERT_NE(Move(), nullptr);
+        const iPoint landing(7, 4);
+        if (c.teleport) {
+            // The world moves the hero first and tells the view after.
+            world().MoveHero(start, landing);
+            hero->SetPos(landing);
+            view->onHeroTeleported(hero, start, landing);
+        } else {
+            view->OnHeroHiddenlyMoved(hero, start, landing);
+            world().MoveHero(start, landing);
+            hero->SetPos(landing);
+        }
+        EXPECT_EQ(Move(), nullptr) << "the step shown ended";
+        const iWorldNode::RenderItem* item = view->findRI(landing, iWorldNode::RIT_HERO);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->object, hero);
+        EXPECT_EQ(view->findRI(start, iWorldNode::RIT_HERO)->sprite, -1);
+        EXPECT_EQ(view->findRI(landing, iWorldNode::RIT_HERO_FLAG)->anchor, (engine::Point{0, 0}));
+        for (int f = 0; f < 10; ++f) Frame();
+        EXPECT_EQ(view->findRI(landing, iWorldNode::RIT_HERO)->object, hero) << "no later step moves it back";
+        // Back for the next case.
+        world().MoveHero(landing, start);
+        hero->SetPos(start);
+    }
+}
+
+TEST_F(MapAnimations, AHeroThatVanishesMidStepIsBlankedWhereItIsDrawn) {
+    Walk(3);
+    Frame();
+    Frame();
+    view->onDisapObject(hero);
+    EXPECT_EQ(Move(), nullptr);
+    EXPECT_EQ(NamesOf(ObjectBlockOf(iPoint(2, 2))), (Names{"blank", "blank"}));
+    for (int f = 0; f < 20; ++f) Frame();
+    EXPECT_EQ(NamesOf(ObjectBlockOf(iPoint(2, 2))), (Names{"blank", "blank"})) << "its flag waves no more";
+}
+
+TEST_F(MapAnimations, ADugHoleIsDrawnAtOnceUnderTheHeroStandingInIt) {
+    const uint32_t holeSprite = sprites->Add("hole");
+    const uint16_t hole = testing_support::AddTestAvatar(L"hole");
+    ItemMgr().AvatarMgr()[hole].AddSprite(holeSprite, RESOLUTION_2X, SPL_GROUND, iPoint());
+    world().GetAt(2, 2).avatar = hole;
+    platform::ScopedAudioRecorder audio;
+    view->onDig(iPoint(2, 2));
+    EXPECT_EQ(audio->Calls().front(), "PlayEffect sounds/dig.mp3 once -> 1");
+    EXPECT_EQ(NamesOf(ObjectBlockOf(iPoint(2, 2))),
+              (Names{"hole", mapview_test::SpriteNameOf(iWorldNode::HeroSpriteId(*hero, 0)), "flag 0"}));
+    // The hero's flag, whose item moved in its list, waves on.
+    for (int i = 0; i < 6; ++i) Frame();
+    EXPECT_EQ(NamesOf(ObjectBlockOf(iPoint(2, 2)))[2], "flag 1");
 }
 
 TEST_F(MapAnimations, FlagsWaveThroughTheirOwnersThreeFramesEveryTenthOfASecond) {
