@@ -61,6 +61,11 @@ void AudioRecordingBackend::UnloadEffect(const std::string& path) {
 }
 
 EffectId AudioRecordingBackend::PlayEffect(const std::string& path, bool loop) {
+    if (m_failingStarts > 0) {
+        --m_failingStarts;
+        Record("PlayEffect " + path + " " + LoopWord(loop) + " -> -1");
+        return kNoEffect;
+    }
     const EffectId id = m_nextId++;
     Record("PlayEffect " + path + " " + LoopWord(loop) + " -> " + std::to_string(id));
     m_effects[id] = {path, m_effectsVolume, false};

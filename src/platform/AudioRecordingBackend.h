@@ -1,7 +1,8 @@
 // An audio backend for tests: plays nothing, keeps the state a real one would (the
 // track, the playing effects and their volumes) and records every call as a line
 // such as "PlayEffect sounds/a.mp3 loop -> 1" or "SetEffectVolume 1 0.5". Effect ids
-// count from 1.
+// count from 1. Unlike a real backend it can be told to fail starts, answering
+// kNoEffect ("-> -1"), so callers' handling of a sound that did not start is testable.
 #pragma once
 
 #include <map>
@@ -44,6 +45,8 @@ public:
     bool MusicPaused() const { return m_musicPaused; }
     // The path of a playing effect; "" when the id plays nothing.
     std::string EffectPath(EffectId id) const;
+    // The next count effect starts fail: they play nothing and answer kNoEffect.
+    void FailNextEffectStarts(int count) { m_failingStarts = count; }
 
 private:
     struct Effect {
@@ -60,6 +63,7 @@ private:
     float m_musicVolume = 1.0f;
     float m_effectsVolume = 1.0f;
     EffectId m_nextId = 1;
+    int m_failingStarts = 0;
     std::map<EffectId, Effect> m_effects;
 };
 

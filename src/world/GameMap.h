@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/Enums.h"
+#include "core/Geometry.h"
 #include "core/MapT.h"
 
 // One terrain cell: the surface word (a SURF_TYPE per corner, four bits each) and the
@@ -68,6 +69,20 @@ extern const int8_t spriteCrop[SURF_COUNT];
 // The terrain grid; the base of the world.
 class iGameMap : public iMapT<iCell> {
 public:
+    // The corners of a cell seen from its base surface, as the map renderer picks tiles:
+    // the base, then per surface the bits of the corners that have it (bit i for corner
+    // i), set only for the surfaces other than the base.
+    struct iSurfCell {
+        uint8_t base = SURF_WATER;
+        uint8_t masks[SURF_COUNT] = {};
+    };
+    static_assert(sizeof(iSurfCell) == 14);
+
     iGameMap() = default;
     ~iGameMap() override;
+
+    // True for a cell of one surface (which is the base). Otherwise the base is the
+    // lowest surface among the corners, so any water corner makes water the base, and
+    // false. A cell off the map reads as open water.
+    bool GetCellSurf(const iPoint& cell, iSurfCell& out) const;
 };

@@ -188,6 +188,11 @@ public:
     // The object of the cell; without one, null and the cell's description in text.
     iBaseMapObject* GetCellObj(const iPoint& pos, iWideString& text) const;
     const iMapT<iBaseMapObject*>& CellObjects() const { return m_cellObjects; }
+    // Which of the cell's four neighbours inside the map hold the same path element:
+    // bit 0 (x, y - 1), bit 1 (x + 1, y), bit 2 (x, y + 1), bit 3 (x - 1, y). The path
+    // element's sprite for the cell is chosen by it (iPathElT::SpriteConfig). 0 for a
+    // cell off the map or without a path element.
+    uint8_t PathElConfig(int x, int y) const;
 
     // ---- The world pass map.
     // Rebuilt from the surfaces, the decorations and path elements, then the neutral

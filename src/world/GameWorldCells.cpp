@@ -95,6 +95,23 @@ iBaseMapObject* iGameWorld::GetCellObj(const iPoint& pos, iWideString& text) con
     return nullptr;
 }
 
+uint8_t iGameWorld::PathElConfig(int x, int y) const {
+    if (!IsValidPos(x, y)) return 0;
+    const iCell& cell = GetAt(x, y);
+    if (!cell.HasPathElement()) return 0;
+    static constexpr int kNeighbours[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    uint8_t config = 0;
+    for (int bit = 0; bit < 4; ++bit) {
+        const int nx = x + kNeighbours[bit][0];
+        const int ny = y + kNeighbours[bit][1];
+        if (!IsValidPos(nx, ny)) continue;
+        const iCell& other = GetAt(nx, ny);
+        if (other.HasPathElement() && other.PathElementIdx() == cell.PathElementIdx())
+            config = static_cast<uint8_t>(config | (1u << bit));
+    }
+    return config;
+}
+
 // ---- The world pass map ----------------------------------------------------------------------
 
 void iGameWorld::ApplyCnstPassMods(const iMapCnst& cnst) {

@@ -282,6 +282,20 @@ TEST(AudioRecorder, KeepsTheTracksPauseAndRecordsPreloads) {
                                         "PlayBackgroundMusic music/b.mp3 once"}));
 }
 
+TEST(AudioRecorder, FailsTheStartsItIsToldToAndThenPlaysAgain) {
+    platform::AudioRecordingBackend recorder;
+    recorder.FailNextEffectStarts(2);
+    EXPECT_EQ(recorder.PlayEffect("sounds/a.mp3", true), platform::kNoEffect);
+    EXPECT_EQ(recorder.PlayEffect("sounds/b.mp3", false), platform::kNoEffect);
+    const platform::EffectId id = recorder.PlayEffect("sounds/c.mp3", true);
+    EXPECT_EQ(id, 1u) << "failed starts take no id";
+    EXPECT_TRUE(recorder.IsEffectPlaying(id));
+    EXPECT_EQ(recorder.EffectPath(platform::kNoEffect), "") << "nothing plays for a failed start";
+    EXPECT_EQ(recorder.Calls(),
+              (std::vector<std::string>{"PlayEffect sounds/a.mp3 loop -> -1", "PlayEffect sounds/b.mp3 once -> -1",
+                                        "PlayEffect sounds/c.mp3 loop -> 1"}));
+}
+
 TEST(AudioService, UsesTheInstalledBackendUntilRemoved) {
     {
         platform::ScopedAudioRecorder recorder;

@@ -37,6 +37,8 @@ public:
     explicit RecordingMapView(CallLog& log) : m_log(log) {}
     // What a fade-out's end does: the view removes the object from the world.
     bool removeOnFade = false;
+    // The answer to isPlayingBlockingAni, which is a query and not recorded.
+    bool playingBlockingAni = false;
 
     void initRender() override { View("initRender"); }
     void prewarmShaders() override { View("prewarmShaders"); }
@@ -73,6 +75,7 @@ public:
     }
     void onOwnerableOwnerChanged(const iOwnCnst* cnst) override { View("onOwnerableOwnerChanged " + G::Name(cnst)); }
     void OnPassMapUpdated() override { View("OnPassMapUpdated"); }
+    bool isPlayingBlockingAni() const override { return playingBlockingAni; }
 
 private:
     using G = RecordingGame;

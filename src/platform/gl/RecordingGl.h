@@ -1,0 +1,175 @@
+// A GL table for tests and benchmarks that draws nothing and keeps what a driver would:
+// every buffer's bytes with its data and sub-data calls applied, the bindings, the
+// vertex attribute set-up, the program, uniforms and textures in use, and one record per
+// draw call with the state it was made in. It raises the errors GLES2 raises for the
+// misuses a renderer can make of buffers (no buffer bound, a sub-data range outside the
+// buffer, an unknown target or usage) and answers codes a test injects, oldest first.
+//
+//   gl::RecordingGl fake;
+//   gl::ScopedApi installed(fake);
+//   ... draw ...
+//   const auto* buffer = fake.FindBuffer(name);   // buffer->bytes, buffer->usage
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/gl/GlApi.h"
+
+namespace gl {
+
+class RecordingGl final : public GlApi {
+public:
+    // Every call of the table, for counting.
+    enum Op : int {
+        kGenBuffers,
+        kDeleteBuffers,
+        kBindBuffer,
+        kBufferData,
+        kBufferSubData,
+        kEnableVertexAttribArray,
+        kDisableVertexAttribArray,
+        kVertexAttribPointer,
+        kDrawElements,
+        kDrawArrays,
+        kUseProgram,
+        kGetUniformLocation,
+        kUniform1i,
+        kUniform1iv,
+        kUniformMatrix4fv,
+        kActiveTexture,
+        kBindTexture,
+        kEnable,
+        kDisable,
+        kBlendFunc,
+        kViewport,
+        kClearColor,
+        kClear,
+        kGetError,
+        kOpCount,
+    };
+
+    struct Buffer {
+        Enum usage = 0;
+        std::vector<uint8_t> bytes;
+        int dataCalls = 0;     // BufferData calls that reached it
+        int subDataCalls = 0;  // BufferSubData calls that changed it
+    };
+    struct AttribPointer {
+        bool enabled = false;
+        int components = 0;
+        Enum type = 0;
+        bool normalized = false;
+        int stride = 0;
+        size_t offset = 0;
+        uint32_t buffer = 0;  // the array buffer bound when the pointer was set
+    };
+    static constexpr int kAttribs = 8;
+    static constexpr int kTextureUnits = 16;
+    struct Draw {
+        Enum mode = 0;
+        int first = 0;  // DrawArrays
+        int count = 0;
+        Enum indexType = 0;  // DrawElements
+        size_t offset = 0;
+        uint32_t arrayBuffer = 0;
+        uint32_t elementBuffer = 0;
+        uint32_t program = 0;
+        std::array<AttribPointer, kAttribs> attribs{};
+        Enum activeUnit = 0;
+        std::array<uint32_t, kTextureUnits> textures{};  // bound to TEXTURE_2D by unit
+        bool blend = false;
+    };
+
+    void GenBuffers(int count, uint32_t* names) override;
+    void DeleteBuffers(int count, const uint32_t* names) override;
+    void BindBuffer(Enum target, uint32_t name) override;
+    void BufferData(Enum target, ptrdiff_t size, const void* data, Enum usage) override;
+    void BufferSubData(Enum target, ptrdiff_t offset, ptrdiff_t size, const void* data) override;
+    void EnableVertexAttribArray(uint32_t index) override;
+    void DisableVertexAttribArray(uint32_t index) override;
+    void VertexAttribPointer(uint32_t index, int components, Enum type, bool normalized, int stride,
+                             size_t offset) override;
+    void DrawElements(Enum mode, int count, Enum type, size_t offset) override;
+    void DrawArrays(Enum mode, int first, int count) override;
+    void UseProgram(uint32_t program) override;
+    int GetUniformLocation(uint32_t program, const char* name) override;
+    void Uniform1i(int location, int value) override;
+    void Uniform1iv(int location, int count, const int* values) override;
+    void UniformMatrix4fv(int location, int count, bool transpose, const float* values) override;
+    void ActiveTexture(Enum unit) override;
+    void BindTexture(Enum target, uint32_t texture) override;
+    void Enable(Enum capability) override;
+    void Disable(Enum capability) override;
+    void BlendFunc(Enum source, Enum destination) override;
+    void Viewport(int x, int y, int width, int height) override;
+    void ClearColor(float red, float green, float blue, float alpha) override;
+    void Clear(uint32_t mask) override;
+    Enum GetError() override;
+
+    // ---- What a test reads.
+    // Null for a name never generated, or deleted.
+    const Buffer* FindBuffer(uint32_t name) const;
+    // The buffer's bytes as records of T (whole records only); empty for no buffer.
+    template <class T>
+    std::vector<T> Records(uint32_t name) const {
+        std::vector<T> out;
+        const Buffer* buffer = FindBuffer(name);
+        if (!buffer) return out;
+        out.resize(buffer->bytes.size() / sizeof(T));
+        if (!out.empty()) std::memcpy(out.data(), buffer->bytes.data(), out.size() * sizeof(T));
+        return out;
+    }
+    size_t LiveBuffers() const { return m_buffers.size(); }
+    // 0 when nothing is bound; only the two buffer targets are kept.
+    uint32_t Bound(Enum target) const;
+    const std::vector<Draw>& Draws() const { return m_draws; }
+    uint32_t Program() const { return m_program; }
+    // The values last set at a location of the program in use then.
+    const std::vector<int>& UniformInts(int location) const;
+    const AttribPointer& Attrib(uint32_t index) const { return m_attribs[index % kAttribs]; }
+    Enum ActiveUnit() const { return m_activeUnit; }
+    uint32_t BoundTexture(int unit) const { return m_textures[static_cast<size_t>(unit) % kTextureUnits]; }
+
+    // Calls made of one kind, and of all kinds.
+    uint64_t Count(Op op) const { return m_counts[op]; }
+    uint64_t TotalCalls() const { return m_total; }
+    // Raised (after any already pending) for GetError to report.
+    void InjectError(Enum code) { m_errors.push_back(code); }
+    size_t PendingErrors() const { return m_errors.size(); }
+    // Forgets the draws and the call counts; buffers and state stay.
+    void ClearRecord();
+
+private:
+    void Called(Op op) {
+        ++m_counts[op];
+        ++m_total;
+    }
+    void Raise(Enum code) { m_errors.push_back(code); }
+    // The buffer bound to the target; null (and the error raised) for a bad target or
+    // none bound.
+    Buffer* BoundBuffer(Enum target);
+
+    std::map<uint32_t, Buffer> m_buffers;
+    uint32_t m_nextName = 1;
+    uint32_t m_arrayBuffer = 0;
+    uint32_t m_elementBuffer = 0;
+    std::array<AttribPointer, kAttribs> m_attribs{};
+    uint32_t m_program = 0;
+    std::map<std::pair<uint32_t, std::string>, int> m_locations;
+    std::map<std::pair<uint32_t, int>, std::vector<int>> m_uniformInts;
+    Enum m_activeUnit = kTexture0;
+    std::array<uint32_t, kTextureUnits> m_textures{};
+    bool m_blend = false;
+    std::vector<Draw> m_draws;
+    std::array<uint64_t, kOpCount> m_counts{};
+    uint64_t m_total = 0;
+    std::deque<Enum> m_errors;
+};
+
+}  // namespace gl
