@@ -34,6 +34,7 @@ TEST(HeadlessGame, BadArgumentsEndTheRunWithStatusTwoAndSayWhy) {
         {{"--map", map, "--seed", "0"}, "--seed takes a number from 1 to 4294967295, not 0"},
         {{"--map", map, "--seed", "4294967296"}, "--seed takes a number from 1 to 4294967295, not 4294967296"},
         {{"--map", map, "--window"}, "a game from --map runs headless; --window does not go with it"},
+        {{"--map", map, "--save", ""}, "--save needs a file name"},
     };
     TempDir home;
     for (const BadArguments& c : cases) {
@@ -49,13 +50,16 @@ TEST(HeadlessGame, AFileThatCannotBePlayedOrSavedFailsWithItsLoggedError) {
     const std::string missing = (home.Path() / "nowhere.hmx").string();
     const std::string missingSave = (home.Path() / "nowhere.hsx").string();
     const std::string text = home.Write("notes.txt", "<Map/>");
+    const std::string folder = (home.Path() / "maps.hmx").string();
+    std::filesystem::create_directories(folder);
     struct Case {
         std::vector<std::string> args;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{"--map", missing}, "failed reading map header at file: " + missing},
-        {{"--map", missingSave}, "failed reading saved game header at file: " + missingSave},
+        {{"--map", missing}, "the map " + missing + " does not exist"},
+        {{"--map", missingSave}, "the saved game " + missingSave + " does not exist"},
+        {{"--map", folder}, "the map " + folder + " is a folder, not a file"},
         {{"--map", text}, text + " is neither a map (.hmx) nor a saved game (.hsx)"},
         {{"--map", BundledMap("twin_isles.hmx"), "--days", "0", "--save", (home.Path() / "no/such/dir/a.hsx").string()},
          "failed saving game to file: " + (home.Path() / "no/such/dir/a.hsx").string()},
