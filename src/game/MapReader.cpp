@@ -345,8 +345,7 @@ bool xmlMapRead(iGameWorld& world, const iMapHeader& header, bool newGame) {
         // Without a map size nothing the file holds has a cell to stand on, and a game
         // on no map cannot be played or saved.
         if (ok && world.CellCount() == 0) {
-            LOG_ERROR(kRecordGroup, "%s: the file gives no map size (no MapHeader with a MapSize); it is refused",
-                      header.m_fileName);
+            LOG_ERROR(kRecordGroup, "%s%s", iRecordFile::Prefix(), mapreader::kNoMapSize);
             ok = false;
         }
     }

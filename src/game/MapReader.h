@@ -98,9 +98,12 @@ private:
     // another owner. A hero may stand on a free ship (it sails it) and in its owner's
     // castle.
     enum class Stander : uint8_t { kHero, kShip, kMapItem, kGuard };
+    // False, refusing the file with an error, while the map has no size: an object
+    // before the header that sizes it has no cell, nor has any after a file without one.
+    bool Sized();
     // Whether the object may stand at pos beside what the file put there so far;
     // false, with the warning, when it may not. owner: a hero's PLAYER_ID.
-    bool MayStand(Stander kind, const iPoint& pos, int owner, const iWideString& what) const;
+    bool MayStand(Stander kind, const iPoint& pos, int owner, const iWideString& what);
     // The object read stands at pos; a hero is kept for a castle read after it.
     void Stand(Stander kind, const iPoint& pos, int owner, iHero* hero = nullptr);
     // Whether the castle may take its cells: none of them may hold a castle already.

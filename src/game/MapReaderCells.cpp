@@ -8,6 +8,7 @@
 #include "core/EnumNames.h"
 #include "core/RecordFile.h"
 #include "game/MapReader.h"
+#include "game/MapReaderDetail.h"
 #include "objects/Castle.h"
 #include "world/GameWorld.h"
 #include "world/Hero.h"
@@ -23,7 +24,15 @@ iWideString Whose(int owner) {
 
 }  // namespace
 
-bool iMapReader::MayStand(Stander kind, const iPoint& pos, int owner, const iWideString& what) const {
+bool iMapReader::Sized() {
+    if (m_world.CellCount() != 0) return true;
+    LOG_ERROR(mapreader::kRecordGroup, "%s%s", iRecordFile::Prefix(), mapreader::kNoMapSize);
+    Refuse();
+    return false;
+}
+
+bool iMapReader::MayStand(Stander kind, const iPoint& pos, int owner, const iWideString& what) {
+    if (!Sized()) return false;
     const auto found = m_cells.find(CellKey(pos));
     if (found == m_cells.end()) return true;
     const CellUse& use = found->second;
@@ -68,6 +77,7 @@ void iMapReader::Stand(Stander kind, const iPoint& pos, int owner, iHero* hero) 
 }
 
 bool iMapReader::MayBuild(const iCastle& castle) {
+    if (!Sized()) return false;
     const iPoint& pos = castle.Pos();
     std::vector<iPoint> cells;
     if (const iCastleT* proto = castle.Proto()) {

@@ -46,7 +46,8 @@ bool ResolveTarget(const std::string& path, std::string& target, std::string& er
     for (int links = 0; links <= kMaxLinks; ++links) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0) {
-            if (errno == ENOENT) return true;
+            // Nothing there yet: making the temporary file tells what is missing.
+            if (errno == ENOENT || errno == ENOTDIR) return true;
             error = Reason("cannot look at " + target, errno);
             return false;
         }
