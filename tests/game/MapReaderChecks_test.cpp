@@ -8,55 +8,37 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/HeroProtos.h"
 #include "catalogue/ItemMgr.h"
 #include "core/HeroDesc.h"
-#include "core/ShipDesc.h"
-#include "game/MapHeaderReader.h"
 #include "game/MapReader.h"
+#include "game/MapReaderTestBed.h"
 #include "objects/Castle.h"
 #include "objects/MapGuard.h"
 #include "objects/MapItem.h"
 #include "objects/Ship.h"
-#include "objects/TownTestBed.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/WorldFixtures.h"
-#include "world/MapHeader.h"
 
 namespace {
 
 using testing_support::LogCapture;
 
-constexpr const char* kPlayers = R"(<Players>
-    <Player Id="Red" TypeMask="HUMAN_ONLY" Type="HUMAN" Nation="HIGHMEN"/>
-    <Player Id="Blue" TypeMask="HUMAN_OR_COMPUTER" Type="COMPUTER" Nation="BARBARIANS"/>
-  </Players>)";
+constexpr const char* kPlayers = testing_support::kReaderPlayers;
 
-// On the town test bed's 12 x 12 map; the file is a save unless asked otherwise.
-class MapReaderChecksTest : public testing_support::TownTest {
+// A save on the test bed's map unless asked otherwise, with Red and Blue in it.
+class MapReaderChecksTest : public testing_support::MapReaderTestBed {
 protected:
     void SetUp() override {
-        TownTest::SetUp();
-        for (const wchar_t* sid : {L"knight", L"squire", L"robot"}) testing_support::MakeTestHero(sid);
-        ItemMgr().HeroesMgr().InitObjects();
-        SHIP_TYPE_DESC[SHIP_SINGLE].id = L"ship1";
+        MapReaderTestBed::SetUp();
         testing_support::SetCreature(CREAT_PEASANT, {.level = 1, .power = 100});
         testing_support::SetCreature(CREAT_ARCHER, {.level = 1, .power = 100});
         SEKSKILL_DESC[SECSK_OFFENCE].levels[SSLVL_BASIC] = {FSK_ATTACK, 5};
         CastleProto();
-        path = dir.File("broken save.hsx");
     }
 
-    bool Read(const std::string& inside, bool newGame = false) {
-        header = iMapHeader();
-        header.m_fileName = iWideString(dir.Write(
-            "broken save.hsx", "<Map><MapHeader FileVersion=\"38\"/>" + std::string(kPlayers) + inside + "</Map>"));
-        if (!xmlMapReadHeader(header)) return false;
-        return xmlMapRead(World(), header, newGame);
-    }
+    bool ReadSave(const std::string& inside) { return Read(kPlayers + inside, false); }
     // A warning of the file: its path, a colon, the message.
-    std::string Of(const std::string& message) const { return path + ": " + message; }
+    std::string Of(const std::string& message) const { return FilePath() + ": " + message; }
 
     const iHero* Hero(const wchar_t* sid) const {
         for (const auto& player : game.World().Players())
@@ -64,10 +46,6 @@ protected:
                 if (hero->Proto()->Sid() == iWideString(sid)) return hero.get();
         return nullptr;
     }
-
-    testing_support::TempDir dir;
-    std::string path;
-    iMapHeader header;
 };
 
 // ---- Numbers --------------------------------------------------------------------------------
@@ -128,7 +106,7 @@ TEST_F(MapReaderChecksTest, NumbersOutsideTheirFieldsAreRefusedWithOneWarningAnd
         ItemMgr().HeroesMgr().InitObjects();
         World().SetDay(9);
         LogCapture log;
-        ASSERT_TRUE(Read(c.inside)) << log.Dump();
+        ASSERT_TRUE(ReadSave(c.inside)) << log.Dump();
         EXPECT_EQ(log.Problems(), 1u) << log.Dump();
         std::string warning = c.warning;
         if (c.kept) {
@@ -143,7 +121,7 @@ TEST_F(MapReaderChecksTest, NumbersOutsideTheirFieldsAreRefusedWithOneWarningAnd
 
 TEST_F(MapReaderChecksTest, RefusedNumbersLeaveWhatTheFieldsHoldWithoutThem) {
     LogCapture log;
-    ASSERT_TRUE(Read(R"(<MapProperties Day="-1"/><Heroes>
+    ASSERT_TRUE(ReadSave(R"(<MapProperties Day="-1"/><Heroes>
         <Hero ProtoId="knight" OwnerId="Red" x="2" y="2" Experience="-1" ManaPts="-100" Moves="70">
           <FurtSkills><FurtSkill Skill="ATTACK" Value="3" VarValue="2147483647"/></FurtSkills>
           <SecSkills><SecSkill Skill="OFFENCE" Level="BASIC"/></SecSkills>
@@ -180,7 +158,7 @@ TEST_F(MapReaderChecksTest, RefusedNumbersLeaveWhatTheFieldsHoldWithoutThem) {
 TEST_F(MapReaderChecksTest, AFileWithoutADayStartsOnTheFirst) {
     World().SetDay(40);
     LogCapture log;
-    ASSERT_TRUE(Read(R"(<MapProperties Author="A"/>)")) << log.Dump();
+    ASSERT_TRUE(ReadSave(R"(<MapProperties Author="A"/>)")) << log.Dump();
     EXPECT_EQ(World().Day(), 1u);
     EXPECT_EQ(log.Problems(), 0u) << log.Dump();
 }
@@ -245,7 +223,7 @@ TEST_F(MapReaderChecksTest, TheSecondOfTwoObjectsThatCannotShareACellIsRefused) 
         ItemMgr().HeroesMgr().InitObjects();
         const size_t pooled = ItemMgr().HeroesMgr().PoolCount();
         LogCapture log;
-        ASSERT_TRUE(Read(c.inside)) << log.Dump();
+        ASSERT_TRUE(ReadSave(c.inside)) << log.Dump();
         // The test bed has no sprites for the items' pictures; nothing else may be amiss.
         const size_t problems = log.Count(logkit::LEVEL_WARN, "vd") + log.Count(logkit::LEVEL_ERROR);
         if (c.warning.empty()) {
@@ -299,7 +277,7 @@ TEST_F(MapReaderChecksTest, AFileWithoutAMapSizeIsRefusedWithOneError) {
         ItemMgr().HeroesMgr().InitObjects();
         const size_t pooled = ItemMgr().HeroesMgr().PoolCount();
         header = iMapHeader();
-        header.m_fileName = iWideString(dir.Write("broken save.hsx", "<Map>" + inside + "</Map>"));
+        header.m_fileName = iWideString(dir.Write(kFile, "<Map>" + inside + "</Map>"));
         ASSERT_TRUE(xmlMapReadHeader(header));
         LogCapture log;
         EXPECT_FALSE(xmlMapRead(World(), header, false));

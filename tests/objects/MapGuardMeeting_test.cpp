@@ -324,12 +324,15 @@ TEST_F(MapGuardMeetingTest, MetRequirementsGiveTheRewardsOnceAndTheBehaviourDeci
 
 TEST_F(MapGuardMeetingTest, WeeklyGrowthStopsAtTheLargestCountTheRecordKeeps) {
     SetCreature(CREAT_PEASANT, {.level = 1, .growth = 10, .power = 100});
-    iMapGuard* guard = Read({{L"Type", L"PEASANT"},
-                             {L"Count", L"65000"},
-                             {L"Disposition", L"SAVAGE"},
-                             {L"JoinVal", L"3"},
-                             {L"x", L"4"},
-                             {L"y", L"4"}});
+    const auto savage = [](const wchar_t* count) {
+        return Read({{L"Type", L"PEASANT"},
+                     {L"Count", count},
+                     {L"Disposition", L"SAVAGE"},
+                     {L"JoinVal", L"3"},
+                     {L"x", L"4"},
+                     {L"y", L"4"}});
+    };
+    iMapGuard* guard = savage(L"65000");
     ASSERT_NE(guard, nullptr);
     iWeekDesc week{};
     guard->NewWeek(week);
@@ -340,12 +343,7 @@ TEST_F(MapGuardMeetingTest, WeeklyGrowthStopsAtTheLargestCountTheRecordKeeps) {
     const std::string record = Record(*guard);
     World().RemoveMapObject(guard);
     LogCapture log;
-    iMapGuard* again = Read({{L"Type", L"PEASANT"},
-                             {L"Count", L"65535"},
-                             {L"Disposition", L"SAVAGE"},
-                             {L"JoinVal", L"3"},
-                             {L"x", L"4"},
-                             {L"y", L"4"}});
+    iMapGuard* again = savage(L"65535");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Record(*again), record);
     EXPECT_EQ(log.Problems(), 0u) << log.Dump();
