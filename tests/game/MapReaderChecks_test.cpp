@@ -253,8 +253,7 @@ TEST_F(MapReaderChecksTest, TheSecondOfTwoObjectsThatCannotShareACellIsRefused) 
         }
         if (c.heroes == 1 && c.ships == 1) {
             const iHero* hero = dynamic_cast<const iHero*>(holder);
-            ASSERT_NE(hero, nullptr);
-            EXPECT_NE(hero->Ship(), nullptr) << "the hero sails the ship";
+            EXPECT_TRUE(hero && hero->Ship()) << "the hero on the cell sails the ship";
         }
     }
 }
