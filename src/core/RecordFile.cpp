@@ -29,18 +29,12 @@ iRecordFile::~iRecordFile() {
     Name(m_previous);
 }
 
-const iWideString& iRecordFile::Path() {
-    return State().path;
-}
-
 const iWideString& iRecordFile::Prefix() {
     return State().prefix;
 }
 
-int64_t ReadRecordNumber(const iWideString& text, int64_t lo, int64_t hi, int64_t fallback, const iWideString& what,
-                         const wchar_t* taken, const char* file, int line) {
-    const int64_t value = text.GetInt64(10);
-    if (value >= lo && value <= hi) return value;
+void RefuseRecordNumber(const iWideString& text, int64_t lo, int64_t hi, int64_t fallback, const wchar_t* taken,
+                        const iWideString& what, const char* file, int line) {
     if (taken) {
         vdlog::Log(file, line, logkit::LEVEL_WARN, "vd", "%s%s %s out of %lld to %lld: %s taken", iRecordFile::Prefix(),
                    what, text, static_cast<long long>(lo), static_cast<long long>(hi), taken);
@@ -49,5 +43,4 @@ int64_t ReadRecordNumber(const iWideString& text, int64_t lo, int64_t hi, int64_
                    iRecordFile::Prefix(), what, text, static_cast<long long>(lo), static_cast<long long>(hi),
                    static_cast<long long>(fallback));
     }
-    return fallback;
 }

@@ -34,14 +34,14 @@ namespace {
 bool PathIsAFile(const iWideString& path, bool newGame) {
     const char* what = newGame ? "map" : "saved game";
     const std::string name = path.toUTF().Std();
-    const bool absolute = !name.empty() && name.front() == '/';
-    const std::string full = absolute ? name : platform::FileUtils::Instance().FindResourceFile(name);
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(full.empty() ? name : full, ec);
     if (name.empty()) {
         LOG_ERROR("vd", "no %s file is named", what);
         return false;
     }
+    // A relative path is a packaged map, found as the reader finds it.
+    const std::string full = name.front() == '/' ? name : platform::FileUtils::Instance().FindResourceFile(name);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(full.empty() ? name : full, ec);
     if (!std::filesystem::exists(status)) {
         LOG_ERROR("vd", "the %s %s does not exist", what, path);
         return false;

@@ -136,9 +136,8 @@ void iMapReader::ReadProperties(const Attributes& attributes) {
     // Days count from 1, and the day is written back unsigned: 0, a negative day or
     // one past the signed range would come back as another day. A file without a day
     // starts on the first.
-    const int64_t day = attributes.Has(mapfmt::kDayAttr)
-                            ? RECORD_NUMBER(attributes[mapfmt::kDayAttr], 1, INT32_MAX, 1, iWideString(L"day"))
-                            : 1;
+    const int64_t day =
+        attributes.Has(mapfmt::kDayAttr) ? RECORD_NUMBER(attributes[mapfmt::kDayAttr], 1, INT32_MAX, 1, L"day") : 1;
     m_world.SetDay(static_cast<uint32_t>(day));
     if (attributes.Has(mapfmt::kGameModeAttr)) {
         const auto mode = ENUM_INDEX(GAME_MODE_ID, attributes[mapfmt::kGameModeAttr], kGroup);

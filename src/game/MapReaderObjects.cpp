@@ -9,7 +9,6 @@
 #include "catalogue/HeroProtos.h"
 #include "catalogue/ItemMgr.h"
 #include "core/EnumNames.h"
-#include "core/Format.h"
 #include "core/Helpers.h"
 #include "core/Log.h"
 #include "game/MapReader.h"

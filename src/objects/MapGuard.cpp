@@ -302,11 +302,10 @@ iMapGuard* iMapGuard::createFromXML(const Attributes& attributes, bool newGame) 
         return nullptr;
     }
     const iWideString countText = attributes[L"Count"];
-    const int32_t count =
-        countText == iWideString(L"RANDOM")
-            ? 0
-            : static_cast<int32_t>(RECORD_NUMBER_OR(
-                  countText, 0, kMaxCount, 0, iFormat(L"guard at (%d,%d) count", pos.x, pos.y), L"a random count"));
+    const int32_t count = countText == iWideString(L"RANDOM")
+                              ? 0
+                              : static_cast<int32_t>(RECORD_NUMBER_OR(countText, 0, kMaxCount, 0, L"a random count",
+                                                                      L"guard at (%d,%d) count", pos.x, pos.y));
     int disposition = ENUM_VALUE(GUARD_DISPOS_ID, attributes[L"Disposition"], "vd");
     if (disposition < 0 || disposition >= GDISP_COUNT) {
         LOG_WARN("vd", "guard at (%d,%d): disposition %d names none, COMPLIANT taken", pos.x, pos.y, disposition);

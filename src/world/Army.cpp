@@ -8,7 +8,6 @@
 
 #include "core/CreatureDesc.h"
 #include "core/EnumNames.h"
-#include "core/Format.h"
 #include "core/Helpers.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -182,8 +181,8 @@ void iCreatGroup::LoadFromXML(const iWideString& path, const Attributes& attribu
     // number; it gets the random size a missing count gets.
     m_count = count == iWideString(L"RANDOM")
                   ? 0
-                  : static_cast<int32_t>(RECORD_NUMBER_OR(
-                        count, 0, INT32_MAX, 0, iFormat(L"creature %s count", attributes[L"Type"]), L"a random count"));
+                  : static_cast<int32_t>(RECORD_NUMBER_OR(count, 0, INT32_MAX, 0, L"a random count",
+                                                          L"creature %s count", attributes[L"Type"]));
 }
 
 void iCreatGroup::WriteToXML(XmlBuilder& builder) const {

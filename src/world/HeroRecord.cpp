@@ -10,7 +10,6 @@
 #include "catalogue/ItemMgr.h"
 #include "core/EnumNames.h"
 #include "core/EnumRead.h"
-#include "core/Format.h"
 #include "core/Helpers.h"
 #include "core/Log.h"
 #include "core/RecordFile.h"
@@ -35,8 +34,7 @@ constexpr int64_t kFurtSkillLimit = 1000000;
 // refused and the hero keeps what it has.
 int32_t Points(const Attributes& attributes, const wchar_t* name, int32_t kept, const iWideString& protoSid,
                const wchar_t* what) {
-    return static_cast<int32_t>(
-        RECORD_NUMBER(attributes[name], 0, INT32_MAX, kept, iFormat(L"hero %s %s", protoSid, what)));
+    return static_cast<int32_t>(RECORD_NUMBER(attributes[name], 0, INT32_MAX, kept, L"hero %s %s", protoSid, what));
 }
 
 // The artifact's numeric id; the ultimate artifact is not among the registered names.
@@ -134,9 +132,8 @@ void iHero::LoadFromXML(const iWideString& path, const Attributes& attributes, b
             return;
         }
         const auto part = [&](const wchar_t* name, const wchar_t* what) {
-            return static_cast<int32_t>(
-                RECORD_NUMBER(attributes[name], -kFurtSkillLimit, kFurtSkillLimit, 0,
-                              iFormat(L"hero %s further skill %s %s", sid, FURTSKILL_ID[*skill], what)));
+            return static_cast<int32_t>(RECORD_NUMBER(attributes[name], -kFurtSkillLimit, kFurtSkillLimit, 0,
+                                                      L"hero %s further skill %s %s", sid, FURTSKILL_ID[*skill], what));
         };
         m_constFurtSkills[*skill] = part(L"Value", L"value");
         m_varFurtSkills[*skill] = part(L"VarValue", L"variable value");

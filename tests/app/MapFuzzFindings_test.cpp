@@ -138,8 +138,9 @@ TEST_F(MapFuzzFindings, EveryFindingLoadsOrIsRefusedWithItsRefusalsNamingTheFile
     }
     // A new finding is listed with what it must give.
     for (const auto& entry : std::filesystem::directory_iterator(FixturePath("map_fuzz")))
-        if (entry.path().filename() != "README.md")
+        if (entry.path().filename() != "README.md") {
             EXPECT_EQ(listed.count(entry.path().filename().string()), 1u) << entry.path();
+        }
 }
 
 }  // namespace
