@@ -187,6 +187,11 @@ bool ParseHeadlessGameOption(int argc, char** argv, int& i, HeadlessGameOptions&
     if (std::strcmp(name, "--map") == 0) {
         options.map = value;
     } else if (std::strcmp(name, "--save") == 0) {
+        // An empty name would save nothing and still end the run as a success.
+        if (*value == '\0') {
+            error = "--save needs a file name";
+            return false;
+        }
         options.save = value;
     } else if (std::strcmp(name, "--days") == 0) {
         if (!ParseNumber(value, kMaxDays, number)) {
@@ -217,7 +222,8 @@ int RunHeadlessGame(const HeadlessGameOptions& options, platform::ManualClock& c
         return 1;
     }
     iGameWorld& world = Game().World();
-    const uint32_t lastDay = world.Day() + static_cast<uint32_t>(options.days);
+    // In 64 bits: a day near the top of its range plus the days asked must not wrap.
+    const uint64_t lastDay = uint64_t{world.Day()} + static_cast<uint64_t>(options.days);
     PrintDay(options);
     int result = 0;
     while (world.Day() < lastDay) {

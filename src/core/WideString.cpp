@@ -323,6 +323,16 @@ int32_t iWideString::GetInt(int radix) const {
     return static_cast<int32_t>(n.magnitude);
 }
 
+int64_t iWideString::GetInt64(int radix) const {
+    const ParsedNumber n = ParseNumber(View(), radix);
+    if (n.negative) {
+        if (n.magnitude > 9223372036854775808ull) return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(0 - n.magnitude);
+    }
+    if (n.magnitude > 9223372036854775807ull) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(n.magnitude);
+}
+
 uint32_t iWideString::GetUInt(int radix) const {
     const ParsedNumber n = ParseNumber(View(), radix);
     if (n.magnitude > 0xFFFFFFFFull) return 0xFFFFFFFFu;

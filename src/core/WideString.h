@@ -50,6 +50,7 @@ public:
     // Decimal for any radix but 16; clamps to the type's range; 0 on no digits.
     int32_t GetInt(int radix) const;
     uint32_t GetUInt(int radix) const;
+    int64_t GetInt64(int radix) const;
     int32_t GetLong(int radix) const { return GetInt(radix); }
 
     iWideString Token(const iWideString& delimiters) const;

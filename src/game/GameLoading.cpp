@@ -2,8 +2,10 @@
 // plays while a game loads.
 #include "game/GameLoading.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/Log.h"
 #include "game/DialogManager.h"
@@ -15,6 +17,7 @@
 #include "game/SaveManager.h"
 #include "game/XmlMapWrite.h"
 #include "platform/Clock.h"
+#include "platform/FileUtils.h"
 #include "platform/engine/Director.h"
 #include "resources/DeviceMgr.h"
 #include "resources/MapAtlases.h"
@@ -23,6 +26,34 @@
 #include "world/MapHeader.h"
 
 // ---- Loading.
+
+namespace {
+
+// A path that names nothing, or a folder, is told as such before the header's failure:
+// that alone would leave the player guessing.
+bool PathIsAFile(const iWideString& path, bool newGame) {
+    const char* what = newGame ? "map" : "saved game";
+    const std::string name = path.toUTF().Std();
+    if (name.empty()) {
+        LOG_ERROR("vd", "no %s file is named", what);
+        return false;
+    }
+    // A relative path is a packaged map, found as the reader finds it.
+    const std::string full = name.front() == '/' ? name : platform::FileUtils::Instance().FindResourceFile(name);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(full.empty() ? name : full, ec);
+    if (!std::filesystem::exists(status)) {
+        LOG_ERROR("vd", "the %s %s does not exist", what, path);
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        LOG_ERROR("vd", "the %s %s is a folder, not a file", what, path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void iGame::finishLoading(LoadTaskExecutor* executor) {
     if (!executor) {
@@ -50,7 +81,7 @@ bool iGame::OpenLoading(const iWideString& path, bool newGame) {
     }
     iMapHeader header;
     header.m_fileName = path;
-    if (!xmlMapReadHeader(header)) {
+    if (!PathIsAFile(path, newGame) || !xmlMapReadHeader(header)) {
         if (newGame)
             LOG_ERROR("vd", "failed reading map header at file: %s", path);
         else

@@ -14,6 +14,7 @@
 #include "core/Helpers.h"
 #include "core/Log.h"
 #include "core/MapDesc.h"
+#include "core/RecordFile.h"
 #include "core/TextMgr.h"
 #include "game/MapFormat.h"
 #include "game/MapReaderDetail.h"
@@ -132,7 +133,12 @@ void iMapReader::ReadProperties(const Attributes& attributes) {
     m_world.Author() = attributes[mapfmt::kAuthorAttr];
     m_world.SetGlobalProperties(attributes[mapfmt::kGlobalPropertiesAttr].GetUInt(10));
     m_world.SetLevelCap(static_cast<uint8_t>(attributes[mapfmt::kLevelCapAttr].GetUInt(10) & 0xFFu));
-    m_world.SetDay(attributes[mapfmt::kDayAttr].GetUInt(10));
+    // Days count from 1, and the day is written back unsigned: 0, a negative day or
+    // one past the signed range would come back as another day. A file without a day
+    // starts on the first.
+    const int64_t day =
+        attributes.Has(mapfmt::kDayAttr) ? RECORD_NUMBER(attributes[mapfmt::kDayAttr], 1, INT32_MAX, 1, L"day") : 1;
+    m_world.SetDay(static_cast<uint32_t>(day));
     if (attributes.Has(mapfmt::kGameModeAttr)) {
         const auto mode = ENUM_INDEX(GAME_MODE_ID, attributes[mapfmt::kGameModeAttr], kGroup);
         if (mode) m_world.SetGameMode(*mode);
@@ -332,8 +338,15 @@ bool xmlMapRead(iGameWorld& world, const iMapHeader& header, bool newGame) {
     LOG_INFO(kGroup, "Reading map file: %s", header.m_fileName);
     bool ok = false;
     {
+        const iRecordFile naming(header.m_fileName);
         iMapReader reader(world, header, newGame);
         ok = reader.run(header.m_fileName) && !reader.Refused();
+        // Without a map size nothing the file holds has a cell to stand on, and a game
+        // on no map cannot be played or saved.
+        if (ok && world.CellCount() == 0) {
+            LOG_ERROR(kRecordGroup, "%s%s", iRecordFile::Prefix(), mapreader::kNoMapSize);
+            ok = false;
+        }
     }
     if (ok) {
         LOG_INFO(kGroup, "Reading map done");

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/XmlParser.h"
@@ -91,6 +92,23 @@ private:
     static void CommitHeld(Held<T>& held, AddFn add);
     // ---- Cell dumps and the legacy avatars (MapReaderDumps.cpp).
     void ReadLegacyAvatar(const Attributes& attributes, bool pathElement);
+    // ---- Who stands on which cell (MapReaderCells.cpp). Heroes, ships, map items,
+    // guards and castles take their cells as they are read; the second of two that
+    // cannot share a cell is refused with a warning, and so is a hero in a castle of
+    // another owner. A hero may stand on a free ship (it sails it) and in its owner's
+    // castle.
+    enum class Stander : uint8_t { kHero, kShip, kMapItem, kGuard };
+    // False, refusing the file with an error, while the map has no size: an object
+    // before the header that sizes it has no cell, nor has any after a file without one.
+    bool Sized();
+    // Whether the object may stand at pos beside what the file put there so far;
+    // false, with the warning, when it may not. owner: a hero's PLAYER_ID.
+    bool MayStand(Stander kind, const iPoint& pos, int owner, const iWideString& what);
+    // The object read stands at pos; a hero is kept for a castle read after it.
+    void Stand(Stander kind, const iPoint& pos, int owner, iHero* hero = nullptr);
+    // Whether the castle may take its cells: none of them may hold a castle already.
+    // A hero of another owner standing on one is refused and taken off the map.
+    bool MayBuild(const iCastle& castle);
 
     iGameWorld& m_world;
     const iMapHeader& m_header;
@@ -119,6 +137,22 @@ private:
     std::array<std::unique_ptr<iPlayer>, PID_COUNT> m_players;
     std::array<bool, PID_COUNT> m_playerSeen{};
     bool m_playersDone = false;
+
+    // What the file put on each cell so far, by CellKey.
+    struct CellUse {
+        iHero* hero = nullptr;
+        int heroOwner = PID_NEUTRAL;
+        bool ship = false;
+        // "a map item" or "a guard": nothing else may stand there.
+        const wchar_t* blocker = nullptr;
+        bool castle = false;
+        int castleOwner = PID_NEUTRAL;
+        iPoint castlePos;
+    };
+    static uint64_t CellKey(const iPoint& pos) {
+        return (uint64_t{static_cast<uint32_t>(pos.x)} << 32) | static_cast<uint32_t>(pos.y);
+    }
+    std::unordered_map<uint64_t, CellUse> m_cells;
 
     // The objects of the list being read, in file order.
     std::vector<HeldHero> m_heroes;

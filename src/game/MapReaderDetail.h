@@ -11,6 +11,8 @@ namespace mapreader {
 inline constexpr const char* kGroup = "map_loading";
 // What is wrong with a record of the file, where players see it.
 inline constexpr const char* kRecordGroup = "vd";
+// The refusal of a file whose objects have no map to stand on, after the file's name.
+inline constexpr const char* kNoMapSize = "the file gives no map size (no MapHeader with a MapSize); it is refused";
 
 // The first letter of the path's section ('H' for "Map.Heroes..."), or 0 for the root
 // and paths outside "Map".

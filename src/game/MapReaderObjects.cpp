@@ -82,14 +82,22 @@ bool iMapReader::EnterObject(const iWideString& path, const Attributes& attribut
         case L'S':
             // A ship's element has nothing inside.
             if (p != L"Map.Ships.Ship"sv) return Below(path, L"Map.Ships.Ship"sv, rest);
-            if (std::unique_ptr<iShip> ship = iShip::createFromXML(attributes, m_newGame))
+            if (!MayStand(Stander::kShip, PointFromXY(attributes), PID_NEUTRAL, iWideString(L"ship"))) return true;
+            if (std::unique_ptr<iShip> ship = iShip::createFromXML(attributes, m_newGame)) {
+                Stand(Stander::kShip, ship->Pos(), PID_NEUTRAL);
                 m_ships.push_back(std::move(ship));
+            }
             return true;
         case L'G':
             if (p == L"Map.Guards.Guard"sv) {
+                // Looked at before the factory, which places the guard over whatever stands there.
+                m_pGuard = nullptr;
+                if (!MayStand(Stander::kGuard, PointFromXY(attributes), PID_NEUTRAL, iWideString(L"guard")))
+                    return true;
                 // The factory places the guard itself; it is taken back to keep the list's order.
                 m_pGuard = iMapGuard::createFromXML(attributes, m_newGame);
                 if (m_pGuard) {
+                    Stand(Stander::kGuard, m_pGuard->Pos(), PID_NEUTRAL);
                     std::unique_ptr<iMapGuard> guard = m_world.TakeMapGuard(m_pGuard);
                     if (guard) {
                         m_guards.push_back(std::move(guard));
@@ -105,9 +113,15 @@ bool iMapReader::EnterObject(const iWideString& path, const Attributes& attribut
             return true;
         case L'M':
             if (p == L"Map.MapItems.MapItem"sv) {
+                m_pMapItem = nullptr;
+                if (!MayStand(Stander::kMapItem, PointFromXY(attributes), PID_NEUTRAL, iWideString(L"map item")))
+                    return true;
                 std::unique_ptr<iMapItem> item = iMapItem::createFromXML(attributes, m_newGame);
                 m_pMapItem = item.get();
-                if (item) m_mapItems.push_back(std::move(item));
+                if (item) {
+                    Stand(Stander::kMapItem, item->Pos(), PID_NEUTRAL);
+                    m_mapItems.push_back(std::move(item));
+                }
             } else if (Below(path, L"Map.MapItems.MapItem"sv, rest)) {
                 if (m_pMapItem) m_pMapItem->LoadFromXML(rest, attributes, m_newGame);
             } else if (p == L"Map.MapEvents.MapEvent"sv) {
@@ -150,6 +164,7 @@ bool iMapReader::EnterObject(const iWideString& path, const Attributes& attribut
         case L'C':
             if (p == L"Map.Castles.Castle"sv) {
                 std::unique_ptr<iCastle> castle = iCastle::createFromXML(attributes, m_newGame);
+                if (castle && !MayBuild(*castle)) castle.reset();
                 m_pCastle = castle.get();
                 if (castle) m_castles.push_back(std::move(castle));
             } else if (Below(path, L"Map.Castles.Castle"sv, rest)) {
@@ -289,6 +304,14 @@ void iMapReader::ReadHero(const Attributes& attributes) {
     iPoint pos(0, 0);
     std::unique_ptr<iHero> hero = iHero::createFromXML(attributes, m_newGame, m_header, pos);
     if (!hero) return;
+    const int owner = hero->Owner() ? hero->Owner()->PlayerId() : PID_NEUTRAL;
+    if (!MayStand(Stander::kHero, pos, owner, iFormat(L"hero %s", sid))) {
+        hero->Deinit(false);
+        std::unique_ptr<iHero> kept = ItemMgr().HeroesMgr().Put(std::move(hero));
+        (void)kept;  // it came from the pool, which takes it back
+        return;
+    }
+    Stand(Stander::kHero, pos, owner, hero.get());
     m_pHero = hero.get();
     m_heroes.push_back({std::move(hero), pos});
 }

@@ -11,6 +11,7 @@
 #include "core/Helpers.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/RecordFile.h"
 #include "core/TextMgr.h"
 #include "core/XmlBuilder.h"
 #include "game/Callback.h"
@@ -76,7 +77,9 @@ iMapGuard::~iMapGuard() = default;
 
 void iMapGuard::NewWeek(const iWeekDesc& week) {
     (void)week;
-    if (!m_bNotGrow) m_creatures.Grow(1);
+    if (m_bNotGrow) return;
+    m_creatures.Grow(1);
+    if (m_creatures.Count() > kMaxCount) m_creatures.SetCount(kMaxCount);
 }
 
 // ---- How the guard meets a hero --------------------------------------------------------------
@@ -299,8 +302,10 @@ iMapGuard* iMapGuard::createFromXML(const Attributes& attributes, bool newGame) 
         return nullptr;
     }
     const iWideString countText = attributes[L"Count"];
-    const int32_t count =
-        countText == iWideString(L"RANDOM") ? 0 : static_cast<int32_t>(static_cast<uint16_t>(countText.GetInt(10)));
+    const int32_t count = countText == iWideString(L"RANDOM")
+                              ? 0
+                              : static_cast<int32_t>(RECORD_NUMBER_OR(countText, 0, kMaxCount, 0, L"a random count",
+                                                                      L"guard at (%d,%d) count", pos.x, pos.y));
     int disposition = ENUM_VALUE(GUARD_DISPOS_ID, attributes[L"Disposition"], "vd");
     if (disposition < 0 || disposition >= GDISP_COUNT) {
         LOG_WARN("vd", "guard at (%d,%d): disposition %d names none, COMPLIANT taken", pos.x, pos.y, disposition);

@@ -54,6 +54,10 @@ public:
         STEP_BATTLE = 7,
     };
 
+    // The largest stack a guard's record keeps: its count is read back in 16 bits, so
+    // a guard grows no further and a record holding more is refused.
+    static constexpr int32_t kMaxCount = 65535;
+
     // A compliant guard of a stack whose creature is already decided.
     iMapGuard(const iPoint& pos, const iCreatGroup& creatures);
     // The creature's random placeholders are resolved first, then a count of 0 gets a
@@ -66,8 +70,9 @@ public:
     // ---- The record.
     // Makes the guard of a "Guard" element and adds it to the world itself; null when
     // the world refuses it (a cell outside the map), or, with a warning in "vd", when
-    // its creature names none. Draws, in order: the join value when the record has none
-    // (or -1), the creature of a random placeholder, a count of 0.
+    // its creature names none. A count below 0 or above kMaxCount is refused with a
+    // warning and drawn as for "RANDOM". Draws, in order: the join value when the
+    // record has none (or -1), the creature of a random placeholder, a count of 0.
     static iMapGuard* createFromXML(const Attributes& attributes, bool newGame);
     // "Reqs...", "OKRewards..." and "PermFailRewards..." elements; others are ignored.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
@@ -92,8 +97,8 @@ public:
     // The guard leaves the map through the hero; it is gone when this returns.
     virtual void Disappear(iHero* hero);
 
-    // The weekly growth of one step, unless the guard does not grow; the kind of week
-    // does not matter.
+    // The weekly growth of one step, unless the guard does not grow, up to kMaxCount;
+    // the kind of week does not matter.
     void NewWeek(const iWeekDesc& week);
     // A guard that won a battle keeps its survivors; the creature stays.
     void SetCount(int32_t count) { m_creatures.SetCount(count); }

@@ -1,14 +1,13 @@
 #include "platform/KeyValueStore.h"
 
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
 #include <pugixml.hpp>
 
+#include "platform/AtomicFile.h"
 #include "platform/FileUtils.h"
 #include "platform/Log.h"
 
@@ -184,19 +183,12 @@ bool XmlKeyValueStore::Flush() {
     StringWriter writer;
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
 
-    const std::string temp = m_path + ".tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        Report(logkit::LEVEL_ERROR, __LINE__, "key-value store: cannot create " + temp);
-        return false;
-    }
-    bool ok = std::fwrite(writer.bytes.data(), 1, writer.bytes.size(), out) == writer.bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(::fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), m_path.c_str()) != 0) {
-        Report(logkit::LEVEL_ERROR, __LINE__, "key-value store: writing " + m_path + " failed, the old file stays");
-        std::remove(temp.c_str());
+    // Two copies of the game may share the store: each writes a temporary file of its
+    // own, and the last one renamed wins whole.
+    std::string error;
+    if (!WriteFileAtomically(m_path, writer.bytes, error)) {
+        Report(logkit::LEVEL_ERROR, __LINE__,
+               "key-value store: writing " + m_path + " failed (" + error + "), the old file stays");
         return false;
     }
     return true;

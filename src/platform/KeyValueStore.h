@@ -68,11 +68,12 @@ private:
 
 // A small XML file:
 //   <store version="1"><int key="sfxvolume" value="5"/><string key="lang" value="RU"/></store>
-// written to "<path>.tmp" and renamed over the file, so a write that fails half way
-// leaves the previous file whole. A file that cannot be read or parsed is reported
-// and the store starts empty; a copy of it is kept beside it ("<path>.bad", then
-// ".bad1", ...) before anything overwrites it. When no copy can be made, the store
-// refuses to write over the file for the rest of the run.
+// written to a temporary file of its own and renamed over the file (WriteFileAtomically),
+// so a write that fails half way leaves the previous file whole, and two copies of the
+// game writing at once leave the whole file of the one that wrote last. A file that
+// cannot be read or parsed is reported and the store starts empty; a copy of it is kept
+// beside it ("<path>.bad", then ".bad1", ...) before anything overwrites it. When no
+// copy can be made, the store refuses to write over the file for the rest of the run.
 class XmlKeyValueStore : public ValueMapStore {
 public:
     explicit XmlKeyValueStore(std::string path);

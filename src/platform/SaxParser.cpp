@@ -114,6 +114,38 @@ void Walk(const pugi::xml_node& root, SAXDelegator& d, const CDataSplit* split) 
     }
 }
 
+// The width of the text's code units, told as the parser tells it: UTF-32 and UTF-16
+// by a byte-order mark or by how the first '<' is written; every other text is read a
+// byte at a time (UTF-8 or Latin-1). A null character is a unit of zero bytes.
+size_t UnitWidth(const unsigned char* d, size_t size) {
+    if (size < 4) return 1;
+    if (d[0] == 0 && d[1] == 0 && d[2] == 0xFE && d[3] == 0xFF) return 4;
+    if (d[0] == 0xFF && d[1] == 0xFE && d[2] == 0 && d[3] == 0) return 4;
+    if ((d[0] == 0xFE && d[1] == 0xFF) || (d[0] == 0xFF && d[1] == 0xFE)) return 2;
+    if (d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) return 1;
+    if (d[0] == 0 && d[1] == 0 && d[2] == 0 && d[3] == '<') return 4;
+    if (d[0] == '<' && d[1] == 0 && d[2] == 0 && d[3] == 0) return 4;
+    if ((d[0] == 0 && d[1] == '<') || (d[0] == '<' && d[1] == 0)) return 2;
+    return 1;
+}
+
+// The byte offset of the first null character of the text, or -1. No document holds
+// one: the parser takes it for the end of the text, so what follows it would be
+// dropped, or taken, differently by every way of parsing the same bytes.
+ptrdiff_t FirstNullCharacter(const char* data, size_t size) {
+    const void* nul = std::memchr(data, 0, size);
+    if (!nul) return -1;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const size_t width = UnitWidth(bytes, size);
+    if (width == 1) return static_cast<const char*>(nul) - data;
+    for (size_t at = 0; at + width <= size; at += width) {
+        bool zero = true;
+        for (size_t b = 0; b < width && zero; ++b) zero = bytes[at + b] == 0;
+        if (zero) return static_cast<ptrdiff_t>(at);
+    }
+    return -1;
+}
+
 size_t Utf8Length(uint32_t c) {
     if (c < 0x80) return 1;
     if (c < 0x800) return 2;
@@ -360,6 +392,10 @@ bool SAXParser::Deliver(pugi::xml_document& doc, CDataSplit& split, bool& splitU
     // the parse finds them where the split left them; else, and for the fault of a
     // text that does not parse, the text as it stands.
     splitUsed = false;
+    if (const ptrdiff_t nul = FirstNullCharacter(data, size); nul >= 0) {
+        fault.what = "Null character in the text at byte " + std::to_string(nul);
+        return false;
+    }
     pugi::xml_parse_result result;
     if (split.Split(data, size)) {
         result = doc.load_buffer_inplace(split.Markup(), split.MarkupSize(), pugi::parse_default, pugi::encoding_auto);

@@ -11,6 +11,7 @@
 #include "core/Helpers.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/RecordFile.h"
 #include "core/XmlBuilder.h"
 #include "game/Game.h"
 #include "world/ArmyOwner.h"
@@ -176,7 +177,12 @@ void iCreatGroup::LoadFromXML(const iWideString& path, const Attributes& attribu
     (void)path;
     m_creatType = iArmyOwner::InterpretCreatureType(attributes[L"Type"], flag);
     const iWideString count = attributes[L"Count"];
-    m_count = count == iWideString(L"RANDOM") ? 0 : count.GetInt(10);
+    // A count the stack cannot hold, or one below 0, would be written back as another
+    // number; it gets the random size a missing count gets.
+    m_count = count == iWideString(L"RANDOM")
+                  ? 0
+                  : static_cast<int32_t>(RECORD_NUMBER_OR(count, 0, INT32_MAX, 0, L"a random count",
+                                                          L"creature %s count", attributes[L"Type"]));
 }
 
 void iCreatGroup::WriteToXML(XmlBuilder& builder) const {
@@ -269,6 +275,8 @@ bool iArmy::JoinGroups() {
 
 void iArmy::ResetArmy() {
     for (iCreatGroup& g : m_groups) g.Reset();
+    // A hero's record empties its army as its army's element begins.
+    m_namedSlots = 0;
 }
 
 int32_t iArmy::SlowestSpeed() const {
@@ -353,6 +361,9 @@ int32_t iArmy::FearFactor() const {
 }
 
 void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    // The army's own element begins its record: what the army held before (a
+    // treasure's drawn guards) is not the record's and may be replaced.
+    if (path.Empty()) m_namedSlots = 0;
     if (path != iWideString(L"Creature")) return;
     iCreatGroup group;
     group.LoadFromXML(path, attributes, flag);
@@ -361,11 +372,20 @@ void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, b
     const uint32_t slot = attributes.Has(L"Slot") ? attributes[L"Slot"].GetUInt(10) : 0xFFFFFFFFu;
     if (slot == 0xFFFFFFFFu) {
         PushGroup(group.Type(), group.Count());
-    } else if (slot < SLOTS) {
-        m_groups[slot] = group;
-    } else {
+    } else if (slot >= SLOTS) {
         LOG_WARN("vd", "army slot out of range: %s, creature element skipped", attributes[L"Slot"]);
+    } else if (!FirstInSlot(slot)) {
+        LOG_RECORD_WARN("army slot %u given twice: creature %s refused, the first one kept", slot, attributes[L"Type"]);
+    } else {
+        m_groups[slot] = group;
     }
+}
+
+bool iArmy::FirstInSlot(uint32_t slot) {
+    const auto bit = static_cast<uint8_t>(1u << slot);
+    if (m_namedSlots & bit) return false;
+    m_namedSlots = static_cast<uint8_t>(m_namedSlots | bit);
+    return true;
 }
 
 void iArmy::WriteToXML(XmlBuilder& builder) const {

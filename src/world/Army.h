@@ -80,6 +80,8 @@ public:
     void InitRandoms();
 
     // Reads the stack from one element's "Type" and "Count"; the path is the caller's.
+    // A count below 0 or past the 32-bit range is refused with a warning: the stack
+    // gets a random size, as without a count.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
     // "Type" by name (the random placeholders by theirs), then "Count", on the element
     // the caller opened. A type with no name is refused with a warning.
@@ -139,8 +141,10 @@ public:
     // Distinct creature types that spread fear.
     int32_t FearFactor() const;
 
-    // Reads one "Creature" element into its "Slot", or into the first empty slot.
-    // Reading adds to what the army holds.
+    // Reads one "Creature" element into its "Slot", or into the first empty slot; the
+    // empty path is the army's own element, where its record begins. Reading adds to
+    // what the army holds; a slot one record names twice keeps the first creature,
+    // with a warning.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
     // One "Creature" element ("Slot", then the stack's attributes) per occupied slot,
     // inside the element the caller opened; a stack whose type has no name is left out
@@ -148,5 +152,10 @@ public:
     void WriteToXML(XmlBuilder& builder) const override;
 
 private:
+    // False when the record being read named the slot already; else the slot is named.
+    bool FirstInSlot(uint32_t slot);
+
     std::array<iCreatGroup, SLOTS> m_groups;
+    // Bit n: the record being read gave slot n. A record's army element begins afresh.
+    uint8_t m_namedSlots = 0;
 };

@@ -4,6 +4,7 @@
 // construction adds its set to its hero's or player's.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -26,18 +27,23 @@ public:
         return true;
     }
 
+    // Sums stop at the ends of the 32-bit range rather than wrap: every amount comes
+    // from a file of the player's or of the game data.
+    static int32_t Sum(int64_t a, int64_t b) {
+        return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+    }
     iFurtSkills& operator+=(const iFurtSkills& other) {
-        for (int i = 0; i < FSK_COUNT; ++i) m_values[i] += other.m_values[i];
+        for (int i = 0; i < FSK_COUNT; ++i) m_values[i] = Sum(m_values[i], other.m_values[i]);
         return *this;
     }
     iFurtSkills& operator-=(const iFurtSkills& other) {
-        for (int i = 0; i < FSK_COUNT; ++i) m_values[i] -= other.m_values[i];
+        for (int i = 0; i < FSK_COUNT; ++i) m_values[i] = Sum(m_values[i], -int64_t{other.m_values[i]});
         return *this;
     }
     iFurtSkills operator+(const iFurtSkills& other) const { return iFurtSkills(*this) += other; }
     iFurtSkills operator-() const {
         iFurtSkills negated;
-        for (int i = 0; i < FSK_COUNT; ++i) negated.m_values[i] = -m_values[i];
+        for (int i = 0; i < FSK_COUNT; ++i) negated.m_values[i] = Sum(0, -int64_t{m_values[i]});
         return negated;
     }
     bool operator==(const iFurtSkills&) const = default;

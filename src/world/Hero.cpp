@@ -146,8 +146,8 @@ iWideString iHero::Title() const {
 // ---- Further skills --------------------------------------------------------------------------
 
 int32_t iHero::FurtSkill(FURTHER_SKILLS skill) const {
-    const int32_t playerWide = m_pOwner ? m_pOwner->FurtSkills().Value(skill) : 0;
-    return m_constFurtSkills.Value(skill) + m_varFurtSkills.Value(skill) + playerWide;
+    const int64_t playerWide = m_pOwner ? m_pOwner->FurtSkills().Value(skill) : 0;
+    return iFurtSkills::Sum(int64_t{m_constFurtSkills.Value(skill)} + m_varFurtSkills.Value(skill), playerWide);
 }
 
 iFurtSkills iHero::GetFullFurtSkills() const {
@@ -158,13 +158,13 @@ iFurtSkills iHero::GetFullFurtSkills() const {
 
 void iHero::AddConstFurtSkill(FURTHER_SKILLS skill, int32_t amount) {
     if (!CheckedSkill(skill)) return;
-    m_constFurtSkills[skill] += amount;
+    m_constFurtSkills[skill] = iFurtSkills::Sum(m_constFurtSkills[skill], amount);
     Game().OnHeroChanged(this);
 }
 
 void iHero::AddVarFurtSkill(FURTHER_SKILLS skill, int32_t amount) {
     if (!CheckedSkill(skill)) return;
-    m_varFurtSkills[skill] += amount;
+    m_varFurtSkills[skill] = iFurtSkills::Sum(m_varFurtSkills[skill], amount);
     Game().OnHeroChanged(this);
 }
 

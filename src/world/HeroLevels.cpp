@@ -9,6 +9,7 @@
 #include "core/HeroDesc.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/RecordFile.h"
 #include "game/Callback.h"
 #include "game/DialogManager.h"
 #include "game/Dialogs.h"
@@ -157,6 +158,6 @@ void iHero::OnNewLevelCallback(SECONDARY_SKILLS chosen, std::unique_ptr<Callback
 
 void iHero::SetLevel(uint32_t level) {
     const uint32_t bounded = std::clamp<uint32_t>(level, 1, kMaxLevel);
-    if (bounded != level) LOG_WARN("vd", "hero level %u out of 1 to %u: %u taken", level, kMaxLevel, bounded);
+    if (bounded != level) LOG_RECORD_WARN("hero level %u out of 1 to %u: %u taken", level, kMaxLevel, bounded);
     m_level = bounded;
 }

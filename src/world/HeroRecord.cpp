@@ -12,6 +12,7 @@
 #include "core/EnumRead.h"
 #include "core/Helpers.h"
 #include "core/Log.h"
+#include "core/RecordFile.h"
 #include "core/XmlBuilder.h"
 #include "game/Game.h"
 #include "world/GameWorld.h"
@@ -23,10 +24,17 @@ namespace {
 
 constexpr const char* kLogGroup = "vd";
 
-// Unsigned numbers of the record land in signed fields; a value past their range keeps
-// the largest one rather than turning negative.
-int32_t FromUnsigned(uint32_t value) {
-    return static_cast<int32_t>(std::min<uint32_t>(value, INT32_MAX));
+// A further skill's part in a record lies within this of 0: far past what levels,
+// skills and artifacts give, and near enough that the sums of its parts, bonuses and
+// spells stay inside 32 bits.
+constexpr int64_t kFurtSkillLimit = 1000000;
+
+// A number of the record that lands in a signed field and is written back unsigned:
+// below 0 or past the field's range it would come back as another number, so it is
+// refused and the hero keeps what it has.
+int32_t Points(const Attributes& attributes, const wchar_t* name, int32_t kept, const iWideString& protoSid,
+               const wchar_t* what) {
+    return static_cast<int32_t>(RECORD_NUMBER(attributes[name], 0, INT32_MAX, kept, L"hero %s %s", protoSid, what));
 }
 
 // The artifact's numeric id; the ultimate artifact is not among the registered names.
@@ -84,11 +92,13 @@ std::unique_ptr<iHero> iHero::createFromXML(const Attributes& attributes, bool n
     }
     hero->Init(owner, pos, angle, !newGame);
 
-    if (attributes.Has(L"Experience")) hero->m_experience = attributes[L"Experience"].GetInt(10);
+    if (attributes.Has(L"Experience"))
+        hero->m_experience = Points(attributes, L"Experience", hero->m_experience, protoSid, L"experience");
     if (attributes.Has(L"NoExp")) hero->m_bNoExp = attributes[L"NoExp"].GetInt(10) != 0;
     if (attributes.Has(L"Level")) hero->SetLevel(attributes[L"Level"].GetUInt(10));
-    if (attributes.Has(L"ManaPts")) hero->m_manaPts = FromUnsigned(attributes[L"ManaPts"].GetUInt(10));
-    if (attributes.Has(L"Moves")) hero->m_moves = FromUnsigned(attributes[L"Moves"].GetUInt(10));
+    if (attributes.Has(L"ManaPts"))
+        hero->m_manaPts = Points(attributes, L"ManaPts", hero->m_manaPts, protoSid, L"mana");
+    if (attributes.Has(L"Moves")) hero->m_moves = Points(attributes, L"Moves", hero->m_moves, protoSid, L"moves");
     if (attributes.Has(L"CanDig")) hero->m_bCanDig = attributes[L"CanDig"].GetUInt(10) != 0;
     if (attributes.Has(L"InitialX")) hero->m_initialX = attributes[L"InitialX"].GetUInt(10);
     if (attributes.Has(L"InitialY")) hero->m_initialY = attributes[L"InitialY"].GetUInt(10);
@@ -121,8 +131,12 @@ void iHero::LoadFromXML(const iWideString& path, const Attributes& attributes, b
             LOG_WARN(kLogGroup, "hero %s: further skill %s refused", sid, attributes[L"Skill"]);
             return;
         }
-        m_constFurtSkills[*skill] = attributes[L"Value"].GetInt(10);
-        m_varFurtSkills[*skill] = attributes[L"VarValue"].GetInt(10);
+        const auto part = [&](const wchar_t* name, const wchar_t* what) {
+            return static_cast<int32_t>(RECORD_NUMBER(attributes[name], -kFurtSkillLimit, kFurtSkillLimit, 0,
+                                                      L"hero %s further skill %s %s", sid, FURTSKILL_ID[*skill], what));
+        };
+        m_constFurtSkills[*skill] = part(L"Value", L"value");
+        m_varFurtSkills[*skill] = part(L"VarValue", L"variable value");
     } else if (path == iWideString(L"Army")) {
         ResetArmy();
     } else if (path.View().substr(0, 5) == L"Army.") {

@@ -1,6 +1,7 @@
 #include "world/SecSkills.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/HeroDesc.h"
 #include "core/Log.h"
@@ -25,7 +26,8 @@ int32_t iSecSkillsCtr::SkillLevel(SECONDARY_SKILLS skill) const {
 void iSecSkillsCtr::Apply(int skill, int level, int sign) {
     const SEKSKILL_LEVEL_DESC& bonus = SEKSKILL_DESC[skill].levels[level];
     if (bonus.furtSkill < 0 || bonus.furtSkill >= FSK_COUNT) return;  // a row the file never filled
-    m_furtSkills[bonus.furtSkill] += sign * bonus.amount;
+    const int32_t now = m_furtSkills[bonus.furtSkill];
+    m_furtSkills[bonus.furtSkill] = iFurtSkills::Sum(now, int64_t{sign} * bonus.amount);
 }
 
 void iSecSkillsCtr::Set(SECONDARY_SKILLS skill, SECSKILL_LEVEL level) {

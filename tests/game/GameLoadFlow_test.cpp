@@ -3,6 +3,7 @@
 // the slot and new-game entries, and what an unreadable header leaves alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -387,6 +388,8 @@ TEST_F(GameLoadFlow, AnUnreadableHeaderOpensNothingAndLeavesTheGameInProgress) {
     const std::string missing = root.Path().string() + "/nothing.hsx";
     root.Write("broken.hsx", "<Map><MapHeader");
     const std::string broken = root.Path().string() + "/broken.hsx";
+    const std::string folder = root.Path().string() + "/folder.hsx";
+    std::filesystem::create_directories(folder);
     const struct {
         const char* what;
         std::function<void()> call;
@@ -394,23 +397,32 @@ TEST_F(GameLoadFlow, AnUnreadableHeaderOpensNothingAndLeavesTheGameInProgress) {
     } cases[] = {
         {"a missing save",
          [&] { game.Load(iWideString(missing)); },
-         {"failed reading saved game header at file: " + missing}},
+         {"the saved game " + missing + " does not exist", "failed reading saved game header at file: " + missing}},
+        {"a folder",
+         [&] { game.Load(iWideString(folder)); },
+         {"the saved game " + folder + " is a folder, not a file",
+          "failed reading saved game header at file: " + folder}},
         {"a broken save",
          [&] { game.Load(iWideString(broken)); },
          {"failed reading saved game header at file: " + broken}},
         {"a missing map",
          [&] { EXPECT_FALSE(game.NewGame(iWideString(missing))); },
-         {"failed reading map header at file: " + missing}},
+         {"the map " + missing + " does not exist", "failed reading map header at file: " + missing}},
         {"an empty quick-save slot",
          [&] { game.Quickload(); },
-         {"failed reading saved game header at file: " + documents + "quicksave.hsx"}},
+         {"the saved game " + documents + "quicksave.hsx does not exist",
+          "failed reading saved game header at file: " + documents + "quicksave.hsx"}},
         {"an empty autosave",
          [&] { game.Autoload(); },
-         {"failed reading saved game header at file: " + documents + "autosave.hsx"}},
+         {"the saved game " + documents + "autosave.hsx does not exist",
+          "failed reading saved game header at file: " + documents + "autosave.hsx"}},
         {"an empty slot",
          [&] { game.Load(7); },
-         {"failed reading saved game header at file: " + documents + "save7.hsx"}},
-        {"slot 0", [&] { game.Load(0); }, {"failed reading saved game header at file: "}},
+         {"the saved game " + documents + "save7.hsx does not exist",
+          "failed reading saved game header at file: " + documents + "save7.hsx"}},
+        {"slot 0",
+         [&] { game.Load(0); },
+         {"no saved game file is named", "failed reading saved game header at file: "}},
     };
     const size_t opened = dialogs.Opened().size();
     for (const auto& c : cases) {

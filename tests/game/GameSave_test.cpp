@@ -286,7 +286,8 @@ TEST_F(GameSaveLoadFlow, ARunThatCannotLoadSaysWhy) {
     LogCapture log;
     const std::string missing = root.File("missing.hsx");
     EXPECT_FALSE(RunGameLoading(iWideString(missing), false, clock));
-    EXPECT_EQ(Errors(log), Lines{"failed reading saved game header at file: " + missing});
+    EXPECT_EQ(Errors(log), (Lines{"the saved game " + missing + " does not exist",
+                                  "failed reading saved game header at file: " + missing}));
 
     // A header that reads, of a file the full reader refuses.
     const std::string broken = root.File("broken.hmx");

@@ -14,6 +14,7 @@
 #include "core/ShipDesc.h"
 #include "game/MapHeaderReader.h"
 #include "game/MapReader.h"
+#include "game/MapReaderTestBed.h"
 #include "objects/Castle.h"
 #include "objects/MapEvent.h"
 #include "objects/MapGuard.h"
@@ -21,7 +22,6 @@
 #include "objects/MapMarker.h"
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
-#include "objects/TownTestBed.h"
 #include "objects/VisCnst.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -31,42 +31,18 @@
 namespace {
 
 using testing_support::LogCapture;
-using testing_support::TempDir;
 
-constexpr const char* kPlayers = R"(<Players>
-    <Player Id="Red" TypeMask="HUMAN_ONLY" Type="HUMAN" Nation="HIGHMEN"/>
-    <Player Id="Blue" TypeMask="HUMAN_OR_COMPUTER" Type="COMPUTER" Nation="BARBARIANS"/>
-  </Players>)";
+constexpr const char* kPlayers = testing_support::kReaderPlayers;
 
 // On the test bed's 12 x 12 map: a header without a size keeps the map as it is.
-class MapReaderObjectsTest : public testing_support::TownTest {
+class MapReaderObjectsTest : public testing_support::MapReaderTestBed {
 protected:
-    void SetUp() override {
-        TownTest::SetUp();
-        for (const wchar_t* sid : {L"knight", L"squire", L"robot"}) testing_support::MakeTestHero(sid);
-        ItemMgr().HeroesMgr().InitObjects();
-        INITIAL_HERO_ARMY[HERO_TYPE_KNIGHT][0] = {CREAT_PEASANT, 10, 10};
-        SHIP_TYPE_DESC[SHIP_SINGLE].id = L"ship1";
-        SHIP_TYPE_DESC[SHIP_DOUBLE].id = L"ship2";
-    }
-
-    bool Read(const std::string& inside, bool newGame) {
-        header = iMapHeader();
-        header.m_fileName =
-            iWideString(dir.Write("map.hmx", "<Map><MapHeader FileVersion=\"38\"/>" + inside + "</Map>"));
-        if (!xmlMapReadHeader(header)) return false;
-        return xmlMapRead(World(), header, newGame);
-    }
-
     template <class T>
     static std::vector<iPoint> Positions(const std::list<std::unique_ptr<T>>& objects) {
         std::vector<iPoint> out;
         for (const auto& object : objects) out.push_back(object->Pos());
         return out;
     }
-
-    TempDir dir;
-    iMapHeader header;
 };
 
 TEST_F(MapReaderObjectsTest, HeroesTakeTheirRecordsAndAreFinishedWhenTheirElementEnds) {

@@ -375,7 +375,7 @@ TEST(XmlDocBuilder, ASaveThatCannotBeMadeLeavesTheOldFileAndReportsIt) {
     const Case cases[] = {
         {dir.File("missing/autosave.hsx"), "cannot create a temporary file"},
         {dir.File("autosave.hsx/below"), "cannot create a temporary file"},
-        {dir.File("folder.hsx"), "rename over the target"},
+        {dir.File("folder.hsx"), "not a regular file"},
         {dir.File(""), "no file name"},
     };
     XmlDocBuilder b;

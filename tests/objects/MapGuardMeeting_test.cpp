@@ -322,6 +322,33 @@ TEST_F(MapGuardMeetingTest, MetRequirementsGiveTheRewardsOnceAndTheBehaviourDeci
 
 // ---- Growth ----------------------------------------------------------------------------------
 
+TEST_F(MapGuardMeetingTest, WeeklyGrowthStopsAtTheLargestCountTheRecordKeeps) {
+    SetCreature(CREAT_PEASANT, {.level = 1, .growth = 10, .power = 100});
+    const auto savage = [](const wchar_t* count) {
+        return Read({{L"Type", L"PEASANT"},
+                     {L"Count", count},
+                     {L"Disposition", L"SAVAGE"},
+                     {L"JoinVal", L"3"},
+                     {L"x", L"4"},
+                     {L"y", L"4"}});
+    };
+    iMapGuard* guard = savage(L"65000");
+    ASSERT_NE(guard, nullptr);
+    iWeekDesc week{};
+    guard->NewWeek(week);
+    EXPECT_EQ(guard->Creatures().Count(), iMapGuard::kMaxCount) << "65000 grows by a ninth";
+    guard->NewWeek(week);
+    EXPECT_EQ(guard->Creatures().Count(), iMapGuard::kMaxCount);
+    // What was written reads back as it was.
+    const std::string record = Record(*guard);
+    World().RemoveMapObject(guard);
+    LogCapture log;
+    iMapGuard* again = savage(L"65535");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Record(*again), record);
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
 TEST_F(MapGuardMeetingTest, AGuardThatDoesNotGrowKeepsItsCountOverTheWeeks) {
     SetCreature(CREAT_PEASANT, {.growth = 10, .power = 100});
     iMapGuard* fixed = Read({{L"Type", L"PEASANT"}, {L"Count", L"40"}, {L"NotGrow", L"1"}, {L"x", L"4"}, {L"y", L"4"}});
@@ -341,7 +368,7 @@ TEST_F(MapGuardMeetingTest, AGuardThatDoesNotGrowKeepsItsCountOverTheWeeks) {
 
 TEST_F(MapGuardMeetingTest, ARecordIsWrittenInItsOrderAndReadBackTheSame) {
     iMapGuard* guard = Read({{L"Type", L"PEASANT"},
-                             {L"Count", L"70000"},
+                             {L"Count", L"4464"},
                              {L"Disposition", L"AGGRESSIVE"},
                              {L"NotGrow", L"3"},
                              {L"JoinVal", L"42"},
@@ -436,6 +463,43 @@ TEST_F(MapGuardMeetingTest, BadRecordsAreRefusedOrMendedWithAWarning) {
             EXPECT_EQ(guard->Disposition(), GDISP_COMPLIANT);
             World().RemoveMapObject(guard);
         }
+    }
+}
+
+TEST_F(MapGuardMeetingTest, ACountBelowZeroOrPastSixteenBitsIsRefusedAndDrawn) {
+    SetCreature(CREAT_PEASANT, {.level = 1, .power = 100});
+    struct Case {
+        const wchar_t* count;
+        bool refused;
+    };
+    const Case cases[] = {
+        {L"-12", true},    {L"65536", true}, {L"4294967296", true}, {L"-4294967284", true},
+        {L"65535", false}, {L"0", false},    {L"RANDOM", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(iWideString(c.count).toUTF().Std());
+        LogCapture log;
+        GameRand().SetState(5);
+        iMapGuard* guard = Read({{L"Type", L"PEASANT"},
+                                 {L"Count", c.count},
+                                 {L"Disposition", L"SAVAGE"},
+                                 {L"JoinVal", L"3"},
+                                 {L"x", L"4"},
+                                 {L"y", L"4"}});
+        ASSERT_NE(guard, nullptr);
+        const std::string text = iWideString(c.count).toUTF().Std();
+        if (c.refused) {
+            EXPECT_EQ(log.Find(logkit::LEVEL_WARN).size(), 1u) << log.Dump();
+            EXPECT_TRUE(log.Logged(logkit::LEVEL_WARN, "vd",
+                                   "guard at (4,4) count " + text + " out of 0 to 65535: a random count taken"))
+                << log.Dump();
+        } else {
+            EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+        }
+        const bool drawn = c.refused || text == "0" || text == "RANDOM";
+        GameRand().SetState(5);
+        EXPECT_EQ(guard->Creatures().Count(), drawn ? RandCreaturesCount(CREAT_PEASANT) : 65535);
+        World().RemoveMapObject(guard);
     }
 }
 

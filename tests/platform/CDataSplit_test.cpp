@@ -3,6 +3,7 @@
 // split cannot vouch for is parsed as it stands.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -113,11 +114,10 @@ TEST_F(CDataSplitTest, TheEventsAreThoseOfTheWholeTextAndTheSplitIsUsedOnlyWhere
 TEST_F(CDataSplitTest, AFaultAnywhereIsReportedWhereItLiesInTheWholeText) {
     const std::string big = Digits(4000);
     const std::string cases[] = {
-        "<Map><D>" + Section(big) + "</D><E x=\"1></Map>",                      // after the section
-        "<Map><D>" + Section(big) + "</D>",                                     // the root never ends
-        "<Map><D><![CDATA[" + big + "</D></Map>",                               // the section never ends
-        "<Map><D>" + Section(big + std::string(1, '\0') + big) + "</D></Map>",  // a null character inside
-        "<Map><D " + Section(big) + "</D></Map>",                               // a section where attributes go
+        "<Map><D>" + Section(big) + "</D><E x=\"1></Map>",  // after the section
+        "<Map><D>" + Section(big) + "</D>",                 // the root never ends
+        "<Map><D><![CDATA[" + big + "</D></Map>",           // the section never ends
+        "<Map><D " + Section(big) + "</D></Map>",           // a section where attributes go
     };
     for (const std::string& xml : cases) {
         SCOPED_TRACE(xml.substr(0, 12) + "..." + xml.substr(xml.size() - 12));
@@ -129,6 +129,52 @@ TEST_F(CDataSplitTest, AFaultAnywhereIsReportedWhereItLiesInTheWholeText) {
         EXPECT_EQ(front.error, whole.error);
         EXPECT_TRUE(front.lines.empty()) << "a refused text delivers nothing";
         EXPECT_EQ(platform::SAXParser::SplitParses(), splitBefore);
+    }
+}
+
+// The parser takes a null character for the end of the text, so a text holding one
+// would read differently with the split and without, in place and copied. It is a fault
+// wherever it lies, and the same fault either way.
+TEST_F(CDataSplitTest, ANullCharacterAnywhereRefusesTheTextTheSameWithAndWithoutTheSplit) {
+    const std::string big = Digits(4000);
+    const std::string nul(1, '\0');
+    // UTF-16, little end first, of an ASCII text.
+    const auto utf16 = [](const std::string& ascii) {
+        std::string out;
+        for (char c : ascii) out += std::string(1, c) + std::string(1, '\0');
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string xml;
+        long byte;  // of the null character; -1: none
+    };
+    const Case cases[] = {
+        {"after the root", "<a/>" + nul + "<", 4},
+        {"inside an element's end", "<p/" + nul + ">", 3},
+        {"in a large section", "<Map><D>" + Section(big + nul + big) + "</D></Map>", 17 + 4000},
+        {"in the markup beside a large section", "<Map><D>" + Section(big) + "</D><E" + nul + "/></Map>", 4026},
+        {"the last byte", "<Map><D>" + Section(big) + "</D></Map>" + nul, 4030},
+        {"a UTF-16 text without one", utf16("<Map><D>" + big + "</D></Map>"), -1},
+        {"a UTF-16 text with one", utf16("<Map><D>12") + std::string(2, '\0') + utf16("</D></Map>"), 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome split = Front(c.xml);
+        platform::CDataSplit::SetLimits(SIZE_MAX, SIZE_MAX);
+        const Outcome plain = Front(c.xml);
+        platform::CDataSplit::SetLimits(2048, 1000);
+        EXPECT_EQ(split.ok, plain.ok);
+        EXPECT_EQ(split.error, plain.error);
+        EXPECT_EQ(split.lines, plain.lines);
+        if (c.byte < 0) {
+            EXPECT_TRUE(split.ok) << split.error;
+            EXPECT_EQ(split.lines, Whole(c.xml).lines);
+        } else {
+            EXPECT_FALSE(split.ok);
+            EXPECT_EQ(split.error, "Null character in the text at byte " + std::to_string(c.byte));
+            EXPECT_TRUE(split.lines.empty()) << "a refused text delivers nothing";
+        }
     }
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -171,6 +175,58 @@ TEST_F(XmlKeyValueStoreTest, AWriteThatFailsReportsAndLeavesNoTempFile) {
     EXPECT_FALSE(store.Flush());
     EXPECT_EQ(log.Count(logkit::LEVEL_ERROR, "vd"), 1u) << log.Dump();
     EXPECT_FALSE(std::filesystem::exists(root.File("missing-folder")));
+}
+
+// Copies of the game sharing one data folder write the store at the same time: every
+// write succeeds, the last one wins, and a reader never finds a part of a file.
+TEST_F(XmlKeyValueStoreTest, CopiesOfTheGameWritingAtOnceNeverLeaveAPartOfTheFile) {
+    constexpr int kWriters = 6;
+    constexpr int kWrites = 40;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            XmlKeyValueStore store(Path());
+            int failed = 0;
+            for (int i = 0; i < kWrites; ++i) {
+                store.SetIntegerForKey("writer", w);
+                store.SetStringForKey("padding", std::string(2000, static_cast<char>('a' + w)));
+                failed += store.Flush() ? 0 : 1;
+            }
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    size_t reads = 0;
+    size_t partial = 0;
+    for (size_t running = writers.size(); running > 0;) {
+        running = 0;
+        for (pid_t& writer : writers) {
+            if (writer == 0) continue;
+            int status = 0;
+            const pid_t done = ::waitpid(writer, &status, WNOHANG);
+            if (done == 0) {
+                ++running;
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's flush failed";
+            writer = 0;
+        }
+        if (!std::filesystem::exists(Path())) continue;
+        const std::string text = ReadFile(Path());
+        ++reads;
+        const bool whole = text.size() > 2000 && text.find("</store>") != std::string::npos;
+        partial += whole ? 0 : 1;
+    }
+    EXPECT_EQ(partial, 0u) << "of " << reads << " reads";
+    XmlKeyValueStore after(Path());
+    EXPECT_GE(after.GetIntegerForKey("writer", -1), 0);
+    EXPECT_EQ(after.GetStringForKey("padding", "").size(), 2000u);
+    EXPECT_EQ(after.BackupPath(), "");
+    size_t others = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root.Path())) ++others;
+    EXPECT_EQ(others, 1u) << "no temporary file is left";
 }
 
 TEST_F(XmlKeyValueStoreTest, TheGameStoreLivesInTheLibraryFolderUnlessReplaced) {

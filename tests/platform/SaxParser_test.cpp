@@ -143,6 +143,7 @@ TEST(SaxFrontEnd, FilesThatCannotBeDeliveredSayWhy) {
         {FixturePath("xml_reader/truncated.xml"), "Error parsing start element tag at line 9, column 8"},
         {FixturePath("xml_reader/mismatched.xml"), "Start-end tags mismatch at line 1, column 16"},
         {FixturePath("xml_reader/empty.xml"), "the file is empty"},
+        {FixturePath("xml_reader/null_character.xml"), "Null character in the text at byte 9"},
         {FixturePath("xml_reader/does_not_exist.xml"), "the file cannot be read"},
     };
     for (const Case& c : cases) {

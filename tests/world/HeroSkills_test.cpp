@@ -1,6 +1,7 @@
 // A hero's further skills, its secondary skills and what a worn artifact adds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "catalogue/ArtifactMgr.h"
@@ -133,6 +134,41 @@ TEST_F(HeroSkillsTest, FurtherSkillChangesAddUpAndAreAnnounced) {
     hero.AddVarFurtSkill(static_cast<FURTHER_SKILLS>(48), 1);
     EXPECT_EQ(changes(), 4u) << "a refused change is not announced";
     EXPECT_EQ(log.Count(40), 1u);
+}
+
+// Amounts come from files: sums that would pass the 32-bit range stop at its ends.
+TEST_F(HeroSkillsTest, SumsOfFurtherSkillsStopAtTheEndsOfTheirRange) {
+    iFurtSkills var;
+    var[FSK_MIN_GOLD] = INT32_MAX - 50;
+    var[FSK_LUCK] = INT32_MIN + 1;
+    iSecSkillsCtr skills(var);
+    skills.Set(SECSK_ESTATES, static_cast<SECSKILL_LEVEL>(2));
+    EXPECT_EQ(var[FSK_MIN_GOLD], INT32_MAX);
+    skills.Reset();
+    EXPECT_EQ(var[FSK_MIN_GOLD], INT32_MAX - 500);
+
+    iFurtSkills big;
+    big[FSK_LUCK] = INT32_MAX;
+    big[FSK_DEFENCE] = INT32_MIN;
+    iFurtSkills sum = var;
+    sum += big;
+    EXPECT_EQ(sum[FSK_LUCK], 0);
+    sum -= big;
+    sum -= big;
+    EXPECT_EQ(sum[FSK_LUCK], INT32_MIN);
+    EXPECT_EQ(sum[FSK_DEFENCE], INT32_MAX);
+    EXPECT_EQ((-big)[FSK_DEFENCE], INT32_MAX);
+
+    iHeroT proto(0, L"h", L"H", HERO_TYPE_KNIGHT, L"p");
+    proto.m_furtSkills[FSK_ATTACK] = INT32_MAX - 1;
+    iHero hero(&proto, 0, false);
+    hero.AddVarFurtSkill(FSK_ATTACK, INT32_MAX);
+    EXPECT_EQ(hero.FurtSkill(FSK_ATTACK), INT32_MAX);
+    hero.AddConstFurtSkill(FSK_ATTACK, INT32_MAX);
+    EXPECT_EQ(hero.FurtSkill(FSK_ATTACK), INT32_MAX);
+    hero.AddVarFurtSkill(FSK_DEFENCE, INT32_MIN);
+    hero.AddConstFurtSkill(FSK_DEFENCE, INT32_MIN);
+    EXPECT_EQ(hero.FurtSkill(FSK_DEFENCE), INT32_MIN);
 }
 
 TEST_F(HeroSkillsTest, ArtifactsAddWhatTheyTakeAway) {
