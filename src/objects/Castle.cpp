@@ -345,7 +345,12 @@ void iCastle::LoadFromXML(const iWideString& path, const Attributes& attributes,
                  CTL_CONSTR_ID[id]);
         return;
     }
-    cnst->Build();
+    // A new map's hero standing in the town walks in as the town is built up.
+    if (newGame) {
+        cnst->Build();
+    } else {
+        cnst->Restore();
+    }
 }
 
 void iCastle::WriteToXML(XmlBuilder& builder) const {

@@ -43,7 +43,8 @@ public:
     // record names no castle prototype. The flag is not used.
     static std::unique_ptr<iCastle> createFromXML(const Attributes& attributes, bool newGame);
     // An element below the castle's own: "Garrison..." and "Constructions.Construction";
-    // built constructions are built without pay.
+    // built constructions are built without pay. In a saved game a hero standing in the
+    // town is not given what its constructions give on the way in: it has that already.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool newGame) override;
     void WriteToXML(XmlBuilder& builder) const override;
 

@@ -271,7 +271,16 @@ iCastle* iGameWorld::AddCastle(std::unique_ptr<iCastle> castle, bool updateFog) 
     } else {
         m_castles.push_front(std::move(castle));
     }
-    ForEachCoverCell(*added, [this, added](int x, int y) { m_cellObjects.GetAt(x, y) = added; });
+    // A hero standing there (one a saved game left in its town) keeps its cell and is
+    // inside already: the town's constructions gave it what they give on the way in.
+    ForEachCoverCell(*added, [this, added](int x, int y) {
+        iBaseMapObject*& cell = m_cellObjects.GetAt(x, y);
+        if (auto* hero = dynamic_cast<iHero*>(cell)) {
+            hero->SetLocationQuietly(added);
+        } else {
+            cell = added;
+        }
+    });
     return added;
 }
 

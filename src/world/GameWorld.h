@@ -130,7 +130,8 @@ public:
     // Owned ones go to their player; one whose owner is not in the game is kept as a
     // neutral one, with a warning.
     iOwnCnst* AddOwnCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog);
-    // The castle takes every cover cell, whatever stood there.
+    // The castle takes every cover cell; a hero standing on one keeps it and is the
+    // castle's visitor already (SetLocationQuietly): no enter effects run again.
     iCastle* AddCastle(std::unique_ptr<iCastle> castle, bool updateFog);
     // Frees the visitable. Only the cover cells that hold it are emptied, and only the
     // heroes whose location it is lose their location.

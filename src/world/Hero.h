@@ -340,6 +340,9 @@ public:
     // castle entered hear of their visitor.
     iMapCnst* Location() const { return m_pLocation; }
     void SetLocation(iMapCnst* location);
+    // The location of a hero found standing where a castle is placed (a saved game
+    // read back): it was inside already, so no castle hears of it again.
+    void SetLocationQuietly(iMapCnst* location) { m_pLocation = location; }
 
     // The map's "InitialX" and "InitialY", kept for writing back.
     uint32_t InitialX() const { return m_initialX; }
