@@ -233,7 +233,12 @@ iVisCnst* iGameWorld::AddVisCnst(std::unique_ptr<iVisCnst> cnst) {
 }
 
 iOwnCnst* iGameWorld::AddOwnCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog) {
-    if (!cnst || !CheckPlaced(cnst->Pos(), "ownerable")) return nullptr;
+    if (!cnst) return nullptr;
+    if (!CheckPlaced(cnst->Pos(), "ownerable")) {
+        // Its record gave the owner its bonuses already; they go with it.
+        cnst->SetOwner(PID_NEUTRAL);
+        return nullptr;
+    }
     iOwnCnst* added = cnst.get();
     iPlayer* owner = nullptr;
     if (added->Owner() != PID_NEUTRAL) {
@@ -254,7 +259,12 @@ iOwnCnst* iGameWorld::AddOwnCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog)
 }
 
 iCastle* iGameWorld::AddCastle(std::unique_ptr<iCastle> castle, bool updateFog) {
-    if (!castle || !CheckPlaced(castle->Pos(), "castle")) return nullptr;
+    if (!castle) return nullptr;
+    if (!CheckPlaced(castle->Pos(), "castle")) {
+        // Its record gave the owner its income and its constructions' bonuses already.
+        castle->SetOwner(PID_NEUTRAL);
+        return nullptr;
+    }
     iCastle* added = castle.get();
     iPlayer* owner = nullptr;
     if (added->Owner() != PID_NEUTRAL) {
