@@ -276,8 +276,9 @@ public:
     static void SetMapReader(MapReader reader);
     // Seeds the game generator from the header (from the clock when its seed is 0),
     // reads the file it names, then sets up the players' tavern visitors, current
-    // heroes and (for a new game) starting minerals, the week, the pass map and the
-    // conditions. False, logged, when the file cannot be read.
+    // heroes and (for a new game) starting minerals, the week, the pass map, the
+    // ultimate artifact's cell and the conditions. False, logged, when the file cannot
+    // be read.
     bool LoadFromXML(const iMapHeader& header, bool drawVisitors, bool isSavedGame);
     // The given player (the first for PID_NEUTRAL) becomes current, the player at the
     // screen follows the game mode, and the current player is selected. A new game
