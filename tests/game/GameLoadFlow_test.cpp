@@ -376,6 +376,27 @@ TEST_F(GameLoadFlow, AFailedWorldStillFinishesTheQueueAndStaysWithAMessage) {
     for (const std::string& line : screens.Calls()) EXPECT_NE(line, "ShowWorldScreen");
 }
 
+TEST_F(GameLoadFlow, AFailedLoadDuringAGameOpensTheMainMenuWithTheMessage) {
+    SkipTheRunTasks();
+    ReadsAWorld(true);
+    game.Load(iWideString(kMap));
+    RunTheDialog();
+    game.StartGame();
+    ASSERT_TRUE(game.Started());
+    // The next file's header reads, its body does not.
+    ReadsAWorld(false);
+    screens.ClearCalls();
+    game.Load(iWideString(kMap));
+    RunTheDialog();
+    EXPECT_FALSE(game.GameLoaded());
+    EXPECT_FALSE(game.Started());
+    EXPECT_TRUE(game.World().Players().empty()) << "the game was left for the load";
+    const Lines scenes = screens.CallsOf("Show");
+    EXPECT_EQ(scenes, Lines{"ShowMainMenu"}) << "no screen stays over an empty world";
+    EXPECT_EQ(dialogs.Opened().back(), "Text:  / " + gTextMgr[L"MSG_LOAD_FAILED"].toUTF().Std());
+    EXPECT_EQ(gDialogMgr.OpenCount(), 1u);
+}
+
 TEST_F(GameLoadFlow, AnUnreadableHeaderOpensNothingAndLeavesTheGameInProgress) {
     SkipTheRunTasks();
     ReadsAWorld(true);
