@@ -363,6 +363,33 @@ TEST_F(GameLoadFlow, TheFramesWhileAGameLoadsDoNotPlayItsFirstTurn) {
     EXPECT_EQ(steps, 1);
 }
 
+// A task that opens a message above the loading dialog, as a load's work may.
+class MessageTask : public LoadTask {
+public:
+    void execute() override {
+        gDialogMgr.DoModal(std::make_unique<DialogController_Text>(iWideString(), iWideString(L"note")));
+    }
+};
+
+TEST_F(GameLoadFlow, TheLoadingDialogClosesWhenItFinishesUnderAnotherDialog) {
+    SkipTheRunTasks();
+    ReadsAWorld(true);
+    game.Load(iWideString(kMap));
+    ASSERT_NE(LoadingDialog(), nullptr);
+    LoadingDialog()->addTask(new MessageTask);
+    RunTheDialog();
+    EXPECT_EQ(DialogController_Loading::Alive(), 0);
+    ASSERT_EQ(gDialogMgr.OpenCount(), 1u) << "the message stays open";
+    EXPECT_EQ(gDialogMgr.Top()->Describe(), iWideString(L"Text:  / note"));
+    EXPECT_TRUE(game.GameLoaded());
+    EXPECT_EQ(screens.CallsOf("Show"), Lines{"ShowWorldScreen"});
+    // The next load is not refused.
+    LogCapture log;
+    game.Load(iWideString(kMap));
+    EXPECT_TRUE(Errors(log).empty()) << log.Dump();
+    EXPECT_NE(LoadingDialog(), nullptr);
+}
+
 TEST_F(GameLoadFlow, AFailedWorldStillFinishesTheQueueAndStaysWithAMessage) {
     SkipTheRunTasks();
     ReadsAWorld(false);
