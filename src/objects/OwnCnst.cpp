@@ -140,7 +140,7 @@ void iOwnCnst::StepGuard(iHero* hero, bool interactive, bool carried) {
         if (interactive) gDialogMgr.DoModal(std::make_unique<DialogController_Leaveguards>(hero, this));
         return;
     }
-    if (!GuardPresent(m_Army)) {
+    if (!GuardStands(m_Army)) {
         GoOn(STEP_INTRO, hero, interactive, carried);
         return;
     }

@@ -133,7 +133,7 @@ void iVisCnst::Callback(iHero* hero, bool interactive, bool carried, DialogContr
 }
 
 void iVisCnst::StepGuard(iHero* hero, bool interactive, bool carried) {
-    if (!GuardPresent(m_Army)) {
+    if (!GuardStands(m_Army)) {
         GoOn(STEP_INTRO, hero, interactive, carried);
         return;
     }

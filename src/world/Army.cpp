@@ -169,6 +169,9 @@ void iCreatGroup::Init() {
 }
 
 void iCreatGroup::InitRandoms() {
+    // Left a placeholder, the stack would stand with no creature and no number, and a
+    // guard of it would fight battles over at once without end.
+    if (IsPlaceholder()) m_creatType = NormalizeCreatType(m_creatType);
     if (IsValid() && m_count == 0) m_count = RandCreaturesCount(m_creatType);
 }
 
@@ -353,11 +356,19 @@ int32_t iArmy::FearFactor() const {
 }
 
 void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    ReadCreature(path, attributes, flag, false);
+}
+
+void iArmy::LoadTemplateFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    ReadCreature(path, attributes, flag, true);
+}
+
+void iArmy::ReadCreature(const iWideString& path, const Attributes& attributes, bool flag, bool keepPlaceholder) {
     if (path != iWideString(L"Creature")) return;
     iCreatGroup group;
     group.LoadFromXML(path, attributes, flag);
     // A missing count, "0" and "RANDOM" all ask for a random size.
-    group.InitRandoms();
+    if (!keepPlaceholder || !group.IsPlaceholder()) group.InitRandoms();
     const uint32_t slot = attributes.Has(L"Slot") ? attributes[L"Slot"].GetUInt(10) : 0xFFFFFFFFu;
     if (slot == 0xFFFFFFFFu) {
         PushGroup(group.Type(), group.Count());

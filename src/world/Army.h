@@ -76,8 +76,12 @@ public:
 
     // A typed stack of 0 gets its starting size.
     void Init();
-    // A typed stack of 0 gets a random guard size.
+    // Sets the stack up for play as a wandering guard is: a random placeholder becomes a
+    // creature (NormalizeCreatType) and then a typed stack of 0 gets a random guard size
+    // (RandCreaturesCount), in that order of draws.
     void InitRandoms();
+    // One of the codes "Random" and "Random1" .. "Random6" read from a file.
+    bool IsPlaceholder() const { return m_creatType >= CREAT_RANDOM && m_creatType <= CREAT_RANDOM_L6; }
 
     // Reads the stack from one element's "Type" and "Count"; the path is the caller's.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
@@ -139,14 +143,19 @@ public:
     // Distinct creature types that spread fear.
     int32_t FearFactor() const;
 
-    // Reads one "Creature" element into its "Slot", or into the first empty slot.
-    // Reading adds to what the army holds.
+    // Reads one "Creature" element into its "Slot", or into the first empty slot, set
+    // up for play (InitRandoms). Reading adds to what the army holds.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
+    // The same for a template that objects copy (a treasury's variant): a random
+    // placeholder stays one, with the count it was given, so that each copy draws its
+    // own creature when it is set up (InitRandoms).
+    void LoadTemplateFromXML(const iWideString& path, const Attributes& attributes, bool flag);
     // One "Creature" element ("Slot", then the stack's attributes) per occupied slot,
     // inside the element the caller opened; a stack whose type has no name is left out
     // with a warning.
     void WriteToXML(XmlBuilder& builder) const override;
 
 private:
+    void ReadCreature(const iWideString& path, const Attributes& attributes, bool flag, bool keepPlaceholder);
     std::array<iCreatGroup, SLOTS> m_groups;
 };
