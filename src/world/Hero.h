@@ -228,7 +228,9 @@ public:
                         const iWideString& text, std::unique_ptr<Callback> next);
     // The first stage of one reward: the item as really applied, or INVALID_REWARD.
     iRewardItem ReceiveReward(const iRewardItem& item);
-    // The second stage of a realised reward; next fires when it is done.
+    // The second stage of a realised reward; next fires when it is done. Creatures
+    // joining a computer's hero go through its choice (iAI_Player::ProcessJoinCreatures);
+    // a human with no room is asked which stack stays behind.
     void FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> next);
 
     // ---- Path planning.
