@@ -438,6 +438,23 @@ TEST_F(VisCnstTest, TheRecordRoundTripsEverySavedField) {
     EXPECT_EQ(Record(*bare), "<Visitable ProtoId=\"well\" x=\"1\" y=\"2\"/>");
 }
 
+TEST_F(VisCnstTest, ThePermanentFailureMessageIsReadUnderEitherOfItsNames) {
+    // The name the game writes, the name ownerables use, and both, where the first wins.
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> cases[] = {
+        {{L"PermFailMessage", L"p"}},
+        {{L"PermFailRewardMessage", L"p"}},
+        {{L"PermFailMessage", L"p"}, {L"PermFailRewardMessage", L"other"}},
+    };
+    for (const auto& names : cases) {
+        Attributes attrs{{L"ProtoId", L"well"}, {L"x", L"1"}, {L"y", L"2"}};
+        for (const auto& [name, text] : names) attrs.emplace(name, text);
+        std::unique_ptr<iVisCnst> well = Read(attrs);
+        ASSERT_NE(well, nullptr);
+        EXPECT_EQ(Record(*well), "<Visitable ProtoId=\"well\" x=\"1\" y=\"2\" PermFailMessage=\"p\"/>")
+            << iWideString(names.back().first).toUTF().Std();
+    }
+}
+
 TEST_F(VisCnstTest, RecordsThatNameNothingAreRefusedOrSkippedWithAWarning) {
     struct Case {
         Attributes attrs;
