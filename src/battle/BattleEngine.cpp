@@ -352,13 +352,13 @@ void iBattleEngine::CountStandstill() {
 }
 
 void iBattleEngine::EndAtStandstill() {
-    // The attack has failed: the assaulter withdraws as in a retreat, and the defender
-    // holds the field.
-    LOG_INFO(kLogGroup, "no stack lost or regained a creature in %d rounds: the assaulter withdraws", m_standstill);
+    // Neither side can beat the other: a winner would be made up, and a withdrawal
+    // would strip an assaulter that lost nothing.
+    LOG_INFO("vd", "battle at a standstill: no stack lost or regained a creature in %d rounds; no side wins",
+             m_standstill);
     iBattleResult result;
-    result.winnerSide = DEFENDER_WON;
-    result.resultKind = iBattleResult::RETREATED;
-    PrepareBattleResult(result);
+    result.winnerSide = GOING_ON;
+    result.resultKind = iBattleResult::STANDSTILL;
     Finish(result);
 }
 
@@ -519,11 +519,17 @@ void iBattleEngine::EndBattle(iBattleResult& result) {
     m_over = true;
     iBattleMember* assaulter = m_info.assaulter;
     iBattleMember* defender = m_info.defender;
-    if (result.winner && result.loser) {
+    const bool standstill = result.resultKind == iBattleResult::STANDSTILL;
+    if ((result.winner && result.loser) || standstill) {
         if (assaulter) m_assaulterArmy.Synchronize(assaulter->ArmyOwner());
         // A map event's guards are never written back: they stay as they were.
         if (defender && defender->GetType() != iBattleMember::MapEvent)
             m_defenderArmy.Synchronize(defender->ArmyOwner());
+    }
+    if (standstill) {
+        for (iBattleMember* side : {assaulter, defender})
+            if (side) side->OnStandstill();
+    } else if (result.winner && result.loser) {
         result.winner->OnWin(result);
         result.loser->OnLose(result);
     } else {

@@ -99,6 +99,10 @@ void ActivateForWinner(iMapCnst* construction, const iBattleResult& result) {
 
 iBattleMember::~iBattleMember() = default;
 
+void iBattleMember::OnStandstill() {
+    if (iHero* hero = SpellCaster()) hero->OnEndBattle(false);
+}
+
 bool iBattleMember::CasterHasArtifact(ART_TYPE type) const {
     const iHero* hero = SpellCaster();
     return hero && hero->Artifacts().HasArtType(type);
@@ -389,6 +393,10 @@ void iBattleMember_MapGuard::OnPrepare(iBattleMember* enemy) {
 
 void iBattleMember_MapGuard::OnWin(iBattleResult& result) {
     (void)result;
+    if (m_guard) m_guard->SetCount(TotalCreatures());
+}
+
+void iBattleMember_MapGuard::OnStandstill() {
     if (m_guard) m_guard->SetCount(TotalCreatures());
 }
 
