@@ -85,6 +85,7 @@ void GoToCastle(iHero* hero, const iCastle* castle) {
     const iPoint from = hero->Pos();
     Game().World().MoveHero(from, castle->Pos());
     hero->SetPos(castle->Pos());
+    hero->SetAngle(castle->HeroFacing());
     hero->Path().Reset(castle->Pos());
 }
 

@@ -70,6 +70,9 @@ public:
     // A castle with a custom name is named by the map's text for its position.
     iWideString Name() const;
     iWideString Desc() const;
+    // The facing of a hero that comes out of the castle (hired there, or fled to it from
+    // a battle): by the prototype's orientation.
+    int8_t HeroFacing() const;
 
     // ---- Turns.
     // The owner's new day: the castle may build again.

@@ -100,6 +100,8 @@ public:
     void SetManaPts(int32_t mana) { m_manaPts = mana; }
     int32_t Moves() const { return m_moves; }
     int8_t Angle() const { return m_angle; }
+    // The facing 0 .. 7 of a hero set down somewhere (a castle it fled to).
+    void SetAngle(int8_t angle) { m_angle = angle; }
     // Keys of map texts with the hero's name and message; empty when the map gives none.
     const iWideString& CustomName() const { return m_customName; }
     const iWideString& CustomMessage() const { return m_customMsg; }
