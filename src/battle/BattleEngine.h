@@ -190,6 +190,9 @@ public:
 
 private:
     void PlaceArmy(iBattleArmy& army, iBattleMember::Side side, const iBattleMember* own, const iBattleMember* enemy);
+    // The start cell of a two-cell defender in a siege, moved to the nearest row whose
+    // two cells the fort leaves open and no other of the groups' rows (taken) holds.
+    static iPoint FreeDefenderRow(const iBattleGroup& group, const iPoint& start, const int32_t* taken, size_t groups);
     // A town's lodge sends mercenaries to the defence before the first round.
     void SummonLodgeGuard();
     void PlaceObstacles();
