@@ -235,8 +235,9 @@ iVisCnst* iGameWorld::AddVisCnst(std::unique_ptr<iVisCnst> cnst) {
 iOwnCnst* iGameWorld::AddOwnCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog) {
     if (!cnst) return nullptr;
     if (!CheckPlaced(cnst->Pos(), "ownerable")) {
-        // Its record gave the owner its bonuses already; they go with it.
-        cnst->SetOwner(PID_NEUTRAL);
+        // Its record gave the owner its bonuses already; they go with it. The view is
+        // not told of a construction that never stood on the map.
+        if (cnst->Owner() != PID_NEUTRAL) cnst->OnOwnerChanged(PID_NEUTRAL, cnst->Owner());
         return nullptr;
     }
     iOwnCnst* added = cnst.get();

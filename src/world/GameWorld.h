@@ -125,8 +125,8 @@ public:
 
     // ---- Constructions. A construction occupies the cells of its prototype's cover
     // list that lie inside the map (also its own cell with debug switch 1). An ownerable
-    // or castle refused for lying off the map is made neutral before it is freed, so its
-    // owner keeps none of its bonuses.
+    // or castle refused for lying off the map takes back from its owner what its record
+    // gave (income, bonuses) before it is freed.
     // A hero standing on a cover cell keeps it and takes the visitable as its location.
     iVisCnst* AddVisCnst(std::unique_ptr<iVisCnst> cnst);
     // Owned ones go to their player; one whose owner is not in the game is kept as a
