@@ -159,17 +159,49 @@ void iBattleEngine::PlaceArmy(iBattleArmy& army, iBattleMember::Side side, const
     const size_t placed = std::min(count, size_t(kMaxStartGroups));
     const int32_t* rows = kStartRows[placed - 1];
     const bool iceAmulet = enemy && enemy->CasterHasArtifact(ARTT_ICEAMULET);
+    // The rows the army stands on: each group's starting row until it is placed.
+    int32_t taken[kMaxStartGroups];
+    std::copy(rows, rows + placed, taken);
     for (size_t j = 0; j < placed; ++j) {
         iBattleGroup* group = army.At(j);
         InitPassMap(*group, m_passMap, m_fort.get());
         const bool twoCells = group->Size() == 2;
         const int32_t column =
             side == iBattleMember::ASSAULTER ? (twoCells ? 1 : 0) : BATTLE_FIELD_W - (twoCells ? 2 : 1);
-        group->Place(iPoint(column, rows[j]));
+        iPoint cell(column, rows[j]);
+        if (m_fort && twoCells && side == iBattleMember::DEFENDER) {
+            cell = FreeDefenderRow(*group, cell, taken, placed);
+            taken[j] = cell.y;
+        }
+        group->Place(cell);
         if (iceAmulet) group->FurtSkills()[FSK_SPEED] -= 2;
         std::vector<iCreatBonus> bonuses;
         if (own && own->CasterCreatBonuses(group->Type(), bonuses)) group->ApplyBonusList(bonuses);
     }
+}
+
+iPoint iBattleEngine::FreeDefenderRow(const iBattleGroup& group, const iPoint& start, const int32_t* taken,
+                                      size_t groups) {
+    // A two-cell defender stands one column in, where the fort's towers and walls
+    // reach: it takes the nearest row whose two cells are open and that no other group
+    // of the army takes (each holds the edge column of its row). No draw.
+    const iMapT<uint8_t>& map = group.PassMap();
+    auto open = [&map](int32_t x, int32_t y) {
+        return map.IsValidPos(x, y) && PassKind(map.GetAt(x, y)) != BPASS_BLOCKED;
+    };
+    const int32_t tail = start.x + TAIL_OFFSET[group.Facing() & 1];
+    auto usable = [&](int32_t y) {
+        if (y < 0 || y >= BATTLE_FIELD_H || !open(start.x, y) || !open(tail, y)) return false;
+        for (size_t k = 0; k < groups; ++k)
+            if (taken[k] == y && y != start.y) return false;
+        return true;
+    };
+    if (usable(start.y)) return start;
+    for (int32_t distance = 1; distance < BATTLE_FIELD_H; ++distance)
+        for (int32_t y : {start.y + distance, start.y - distance})
+            if (usable(y)) return {start.x, y};
+    LOG_WARN(kLogGroup, "no open row for a two-cell defender at (%d,%d): it stands there", start.x, start.y);
+    return start;
 }
 
 void iBattleEngine::SummonLodgeGuard() {
@@ -352,13 +384,13 @@ void iBattleEngine::CountStandstill() {
 }
 
 void iBattleEngine::EndAtStandstill() {
-    // The attack has failed: the assaulter withdraws as in a retreat, and the defender
-    // holds the field.
-    LOG_INFO(kLogGroup, "no stack lost or regained a creature in %d rounds: the assaulter withdraws", m_standstill);
+    // Neither side can beat the other: a winner would be made up, and a withdrawal
+    // would strip an assaulter that lost nothing.
+    LOG_INFO("vd", "battle at a standstill: no stack lost or regained a creature in %d rounds; no side wins",
+             m_standstill);
     iBattleResult result;
-    result.winnerSide = DEFENDER_WON;
-    result.resultKind = iBattleResult::RETREATED;
-    PrepareBattleResult(result);
+    result.winnerSide = GOING_ON;
+    result.resultKind = iBattleResult::STANDSTILL;
     Finish(result);
 }
 
@@ -519,11 +551,17 @@ void iBattleEngine::EndBattle(iBattleResult& result) {
     m_over = true;
     iBattleMember* assaulter = m_info.assaulter;
     iBattleMember* defender = m_info.defender;
-    if (result.winner && result.loser) {
+    const bool standstill = result.resultKind == iBattleResult::STANDSTILL;
+    if ((result.winner && result.loser) || standstill) {
         if (assaulter) m_assaulterArmy.Synchronize(assaulter->ArmyOwner());
         // A map event's guards are never written back: they stay as they were.
         if (defender && defender->GetType() != iBattleMember::MapEvent)
             m_defenderArmy.Synchronize(defender->ArmyOwner());
+    }
+    if (standstill) {
+        for (iBattleMember* side : {assaulter, defender})
+            if (side) side->OnStandstill();
+    } else if (result.winner && result.loser) {
         result.winner->OnWin(result);
         result.loser->OnLose(result);
     } else {

@@ -69,8 +69,9 @@ public:
     // battle state is tested and the turn passes on, or the battle ends. dt is not used.
     void update(float dt);
     // Applies the outcome: survivors back to both sides' armies (a map event's guards
-    // excepted), the winner's OnWin, the loser's OnLose; the fort goes. A result with no
-    // winner and loser applies nothing. The engine forgets the sides.
+    // excepted), the winner's OnWin, the loser's OnLose; the fort goes. A standstill
+    // writes the survivors back and tells both sides (OnStandstill); any other result
+    // with no winner and loser applies nothing. The engine forgets the sides.
     void EndBattle(iBattleResult& result);
 
     // ---- Turn machinery.
@@ -80,7 +81,8 @@ public:
     void NextGroup();
     // Rounds in a row without a creature lost or brought back after which the battle
     // is at a standstill: stacks that cannot harm one another for good (regenerating
-    // ones too weak to kill each other, say) would otherwise fight for ever.
+    // ones too weak to kill each other, say) would otherwise fight for ever. It ends
+    // with no winner: each side keeps what survives, nobody moves, nobody gains.
     static constexpr int32_t STANDSTILL_ROUNDS = 100;
     void NextRound() override;
     // Announces the current unit: bad morale and the catapult play by themselves, any
@@ -188,6 +190,9 @@ public:
 
 private:
     void PlaceArmy(iBattleArmy& army, iBattleMember::Side side, const iBattleMember* own, const iBattleMember* enemy);
+    // The start cell of a two-cell defender in a siege, moved to the nearest row whose
+    // two cells the fort leaves open and no other of the groups' rows (taken) holds.
+    static iPoint FreeDefenderRow(const iBattleGroup& group, const iPoint& start, const int32_t* taken, size_t groups);
     // A town's lodge sends mercenaries to the defence before the first round.
     void SummonLodgeGuard();
     void PlaceObstacles();

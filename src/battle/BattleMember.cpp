@@ -85,6 +85,7 @@ void GoToCastle(iHero* hero, const iCastle* castle) {
     const iPoint from = hero->Pos();
     Game().World().MoveHero(from, castle->Pos());
     hero->SetPos(castle->Pos());
+    hero->SetAngle(castle->HeroFacing());
     hero->Path().Reset(castle->Pos());
 }
 
@@ -98,6 +99,10 @@ void ActivateForWinner(iMapCnst* construction, const iBattleResult& result) {
 }  // namespace
 
 iBattleMember::~iBattleMember() = default;
+
+void iBattleMember::OnStandstill() {
+    if (iHero* hero = SpellCaster()) hero->OnEndBattle(false);
+}
 
 bool iBattleMember::CasterHasArtifact(ART_TYPE type) const {
     const iHero* hero = SpellCaster();
@@ -389,6 +394,10 @@ void iBattleMember_MapGuard::OnPrepare(iBattleMember* enemy) {
 
 void iBattleMember_MapGuard::OnWin(iBattleResult& result) {
     (void)result;
+    if (m_guard) m_guard->SetCount(TotalCreatures());
+}
+
+void iBattleMember_MapGuard::OnStandstill() {
     if (m_guard) m_guard->SetCount(TotalCreatures());
 }
 

@@ -60,6 +60,9 @@ public:
     // After the survivors were written back.
     virtual void OnWin(iBattleResult& result) { (void)result; }
     virtual void OnLose(iBattleResult& result) { (void)result; }
+    // The battle ended at a standstill, after the survivors were written back: the
+    // side keeps them and stays where it is. The side's hero has had its battle.
+    virtual void OnStandstill();
 
     virtual bool IsValid() const = 0;
     // The army that fights; null without an object.
@@ -282,6 +285,7 @@ public:
     void OnPrepare(iBattleMember* enemy) override;
     void OnWin(iBattleResult& result) override;
     void OnLose(iBattleResult& result) override;
+    void OnStandstill() override;
     bool IsValid() const override { return true; }
     const iArmy* Army() const override;
     iArmyOwner* ArmyOwner() const override;

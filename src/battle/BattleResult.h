@@ -8,14 +8,16 @@ class iCastle;
 class iBattleMember;
 
 struct iBattleResult {
-    // How the loser left the field.
+    // How the loser left the field; STANDSTILL: neither side could beat the other, and
+    // the battle ends with no winner and no loser.
     enum Kind : int32_t {
         DESTROYED = 0,
         RETREATED = 1,
         SURRENDERED = 2,
+        STANDSTILL = 3,
     };
 
-    int32_t winnerSide = 0;  // 1 the assaulter won, 2 the defender won
+    int32_t winnerSide = 0;  // 1 the assaulter won, 2 the defender won, 0 nobody
     int32_t resultKind = DESTROYED;
     iCastle* castle = nullptr;  // where a retreating or surrendering hero goes
     int32_t cost = 0;           // gold a surrendering side pays the winner

@@ -1,5 +1,7 @@
 #include "game/DialogManager.h"
 
+#include <algorithm>
+
 DialogManager gDialogMgr;
 
 DialogManager::~DialogManager() {
@@ -19,6 +21,16 @@ void DialogManager::OnDialogFinished(DialogController* dialog) {
     if (!dialog || m_stack.empty() || m_stack.back().get() != dialog) return;
     std::unique_ptr<DialogController> closing = std::move(m_stack.back());
     m_stack.pop_back();
+    if (m_presenter) m_presenter->OnDialogClosed(*closing);
+    closing->ExecuteCallbacks();
+}
+
+void DialogManager::CloseDialog(DialogController* dialog) {
+    const auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [dialog](const auto& open) { return open.get() == dialog; });
+    if (!dialog || it == m_stack.end()) return;
+    std::unique_ptr<DialogController> closing = std::move(*it);
+    m_stack.erase(it);
     if (m_presenter) m_presenter->OnDialogClosed(*closing);
     closing->ExecuteCallbacks();
 }

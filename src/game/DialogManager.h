@@ -38,6 +38,11 @@ public:
     // Closes the dialog if it is the top one, then fires its callbacks and frees it.
     // Anything else (a dialog below the top, one not open, null) changes nothing.
     void OnDialogFinished(DialogController* dialog);
+    // Closes the dialog wherever it stands on the stack, then fires its callbacks and
+    // frees it; the dialogs above it stay open in their order. For a dialog that ends
+    // itself when its work is done (the loading dialog), whatever its work opened above
+    // it. Nothing for a dialog that is not open.
+    void CloseDialog(DialogController* dialog);
 
     // True when no dialog is open.
     bool IsEmpty() const { return m_stack.empty(); }

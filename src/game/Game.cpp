@@ -113,6 +113,8 @@ void iGame::update(float dt) {
 }
 
 bool iGame::LoadFromXML(const iMapHeader& header, bool newGame) {
+    // Should this load fail, the screens of the game left for it must not stay up.
+    m_bLeftForLoad = m_bStarted || m_bLoaded;
     if (m_bStarted) {
         ExitGame(false);
     } else if (m_bLoaded) {
@@ -161,10 +163,14 @@ void iGame::onExitToMenu(DialogController* /*dialog*/) {
 }
 
 void iGame::onGameLoadingFinished() {
+    const bool leftGame = m_bLeftForLoad;
+    m_bLeftForLoad = false;
     if (m_bLoaded) {
         Screens().ShowWorldScreen();
         return;
     }
+    // The game the load left is gone: its screens would show an empty world.
+    if (leftGame) Screens().ShowMainMenu();
     gDialogMgr.DoModal(std::make_unique<DialogController_Text>(iWideString(), gTextMgr[L"MSG_LOAD_FAILED"]));
 }
 
@@ -187,6 +193,7 @@ void iGame::ResetState() {
     m_bLoaded = false;
     m_bNewGame = false;
     m_bEndTurnRequest = false;
+    m_bLeftForLoad = false;
 }
 
 // ---- Battles.

@@ -107,7 +107,8 @@ public:
     void onExitToMenu(DialogController* dialog);
     // The completion of a game's loading queue, with the game object as its target:
     // the world screen takes the running scene's place. After a failed load the player
-    // stays where the load began (the main menu) and is told so ("MSG_LOAD_FAILED").
+    // is told so ("MSG_LOAD_FAILED") on the main menu: where the load began, or, when
+    // it left a game for the new one, in place of that game's screens.
     void onGameLoadingFinished();
 
     // True from the start of a game to its end; the victory and lose tests do nothing
@@ -266,6 +267,8 @@ private:
     bool m_bLoaded = false;
     bool m_bNewGame = false;
     bool m_bEndTurnRequest = false;
+    // The last load left a game that was loaded or running.
+    bool m_bLeftForLoad = false;
     // The once-per-run loading tasks have been queued; ResetState keeps it, as it keeps
     // inited.
     bool m_bOncePerRunQueued = false;

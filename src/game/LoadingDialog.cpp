@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
 #include "game/DialogManager.h"
 #include "platform/engine/Scheduler.h"
 
@@ -37,13 +36,9 @@ void DialogController_Loading::onExecutionStep() {
 
 void DialogController_Loading::onExecutionFinished() {
     engine::Scheduler::Instance().UnscheduleAllForTarget(&m_timerTarget);
-    if (gDialogMgr.Top() != this) {
-        // Only the top dialog can close; one a task opened stays above it.
-        LOG_WARN("vd", "the loading dialog has finished under another dialog and stays open");
-        return;
-    }
-    // Frees this dialog: nothing of it is touched afterwards.
-    gDialogMgr.OnDialogFinished(this);
+    // Also from under a dialog a task opened, which stays. Frees this dialog: nothing
+    // of it is touched afterwards.
+    gDialogMgr.CloseDialog(this);
 }
 
 iWideString DialogController_Loading::Describe() const {

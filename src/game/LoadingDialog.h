@@ -3,8 +3,8 @@
 // opens it on the dialog manager, then calls Open, which arms its step timer on the
 // engine's scheduler: the first step 0.1 s later, then one step every 0.1 s, each
 // running one task. The step that finds the queue empty closes the dialog (which the
-// dialog manager then frees) and runs the completion callback. The player cannot close
-// it.
+// dialog manager then frees), wherever it stands on the stack, and runs the completion
+// callback. The player cannot close it.
 //
 // Its progress is done of total: 0 of 100 until the first task has run, then the
 // tasks run of the longest the queue has been.

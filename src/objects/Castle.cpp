@@ -122,6 +122,11 @@ iWideString iCastle::Name() const {
     return gTextMgr[m_nameKey];
 }
 
+int8_t iCastle::HeroFacing() const {
+    static constexpr int8_t kFacingByOrient[2] = {1, 7};
+    return kFacingByOrient[m_pProto && m_pProto->Orient() == 1 ? 1 : 0];
+}
+
 iWideString iCastle::Desc() const {
     const int32_t type = CastleType();
     if (type < 0 || type >= CTLT_COUNT) return gTextMgr[L"VOID"];
@@ -345,7 +350,12 @@ void iCastle::LoadFromXML(const iWideString& path, const Attributes& attributes,
                  CTL_CONSTR_ID[id]);
         return;
     }
-    cnst->Build();
+    // A new map's hero standing in the town walks in as the town is built up.
+    if (newGame) {
+        cnst->Build();
+    } else {
+        cnst->Restore();
+    }
 }
 
 void iCastle::WriteToXML(XmlBuilder& builder) const {

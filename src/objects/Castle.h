@@ -43,7 +43,8 @@ public:
     // record names no castle prototype. The flag is not used.
     static std::unique_ptr<iCastle> createFromXML(const Attributes& attributes, bool newGame);
     // An element below the castle's own: "Garrison..." and "Constructions.Construction";
-    // built constructions are built without pay.
+    // built constructions are built without pay. In a saved game a hero standing in the
+    // town is not given what its constructions give on the way in: it has that already.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool newGame) override;
     void WriteToXML(XmlBuilder& builder) const override;
 
@@ -69,6 +70,9 @@ public:
     // A castle with a custom name is named by the map's text for its position.
     iWideString Name() const;
     iWideString Desc() const;
+    // The facing of a hero that comes out of the castle (hired there, or fled to it from
+    // a battle): by the prototype's orientation.
+    int8_t HeroFacing() const;
 
     // ---- Turns.
     // The owner's new day: the castle may build again.

@@ -43,6 +43,12 @@ bool iCnstVisitTerms::GuardPresent(const iArmy& guard) {
     return false;
 }
 
+bool iCnstVisitTerms::GuardStands(const iArmy& guard) {
+    for (uint32_t slot = 0; slot < iArmy::SLOTS; ++slot)
+        if (guard[slot].IsValid() && guard[slot].Count() > 0) return true;
+    return false;
+}
+
 void iCnstVisitTerms::ClearTerms() {
     m_reqs.RemoveAll();
     m_okRewards.RemoveAll();

@@ -45,8 +45,12 @@ public:
     bool DoneMark(PLAYER_ID player) const;
     void SetDoneMark(PLAYER_ID player);
 
-    // A guard is present when a slot holds a creature type or a count.
+    // A guard is present when a slot holds a creature type or a count: its record is
+    // written.
     static bool GuardPresent(const iArmy& guard);
+    // A guard stands in a visitor's way when a slot holds a creature with at least one
+    // of it: a stack of none (a save from before its creature was drawn) fights nobody.
+    static bool GuardStands(const iArmy& guard);
 
     // The players' introduction and done marks ("SeenIntro") and the disabled state
     // ("Disabled") in a record, each only when set: what an ownerable's and a wandering

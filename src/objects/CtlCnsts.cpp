@@ -72,6 +72,12 @@ void iCtlCnst::Build() {
     Init();
 }
 
+void iCtlCnst::Restore() {
+    m_state = BUILT;
+    OnBuild();
+    OnInit();
+}
+
 void iCtlCnst::Init() {
     OnInit();
     if (!m_pCastle) return;

@@ -71,6 +71,9 @@ public:
     // State 0 from any state, OnBuild, then Init. Takes no minerals: paying is the
     // castle's work.
     void Build();
+    // Built as a saved game lists it: state 0, OnBuild and OnInit. A hero standing in
+    // the castle entered long ago, and its record holds what it was given then.
+    void Restore();
     // OnInit; then a hero standing in the castle enters the construction at once.
     void Init();
 

@@ -56,7 +56,7 @@ void iMapEvent::Activate(iHero* hero, bool interactive, bool firstTouch) {
         }
         return;
     }
-    if (iCnstVisitTerms::GuardPresent(m_Army)) {
+    if (iCnstVisitTerms::GuardStands(m_Army)) {
         m_step = STEP_BATTLE;
         std::unique_ptr<::Callback> next = gCallbackMgr.MapEventDlgCallback(this, hero, interactive, firstTouch);
         if (interactive && firstTouch) {

@@ -75,7 +75,7 @@ void iMapItem::Callback(iHero* hero, bool interactive, bool firstTouch, DialogCo
     if (!hero || !hero->Owner()) return;
     switch (m_step) {
         case STEP_START:
-            if (!iCnstVisitTerms::GuardPresent(m_Army)) {
+            if (!iCnstVisitTerms::GuardStands(m_Army)) {
                 // The kind's own pick-up.
                 Callback(hero, interactive, firstTouch, dialog);
                 return;

@@ -105,9 +105,12 @@ void iOwnCnst::Callback(iHero* hero, bool interactive, bool carried, DialogContr
             StepGuard(hero, interactive, carried);
             break;
         case STEP_FIGHT:
-            if (dialog &&
-                (dialog->Result() == DialogController::RESULT_YES || dialog->Result() == DialogController::RESULT_AUTO))
-                BeginGuardBattle(hero);
+            // The answer offered as fighting automatically asks for the automatic driver.
+            if (dialog && dialog->Result() == DialogController::RESULT_YES) {
+                BeginGuardBattle(hero, false);
+            } else if (dialog && dialog->Result() == DialogController::RESULT_AUTO) {
+                BeginGuardBattle(hero, true);
+            }
             break;
         case STEP_INTRO: {
             const PLAYER_ID p = hero->Owner()->PlayerId();
@@ -140,12 +143,12 @@ void iOwnCnst::StepGuard(iHero* hero, bool interactive, bool carried) {
         if (interactive) gDialogMgr.DoModal(std::make_unique<DialogController_Leaveguards>(hero, this));
         return;
     }
-    if (!GuardPresent(m_Army)) {
+    if (!GuardStands(m_Army)) {
         GoOn(STEP_INTRO, hero, interactive, carried);
         return;
     }
     if (!interactive) {
-        BeginGuardBattle(hero);
+        BeginGuardBattle(hero, false);
         return;
     }
     m_visitStep = STEP_FIGHT;
@@ -154,12 +157,12 @@ void iOwnCnst::StepGuard(iHero* hero, bool interactive, bool carried) {
                        gCallbackMgr.RewardDlgCallback(this, hero, true, true));
 }
 
-void iOwnCnst::BeginGuardBattle(iHero* hero) {
+void iOwnCnst::BeginGuardBattle(iHero* hero, bool automatic) {
     const iPoint& pos = hero->Pos();
     const iGameWorld& world = Game().World();
     const SURF_TYPE surface =
         world.IsValidPos(pos.x, pos.y) ? world.GetAt(pos.x, pos.y).Surf(iCell::TOP_LEFT) : SURF_NONE;
-    Game().BeginBattle(iBattleInfo(hero, this), surface, kGuardBattleVariant, false);
+    Game().BeginBattle(iBattleInfo(hero, this), surface, kGuardBattleVariant, automatic);
 }
 
 void iOwnCnst::GiveRewards(const iRewardsCtr& rewards, TextEntryType text, int32_t stepWithout, iHero* hero,

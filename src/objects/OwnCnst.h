@@ -89,7 +89,8 @@ protected:
     void StepRequirements(iHero* hero, bool interactive, bool carried);
     void StepRewards(iHero* hero, bool interactive, bool carried);
     void StepCapture(iHero* hero, bool interactive);
-    void BeginGuardBattle(iHero* hero);
+    // automatic: the player chose to fight automatically.
+    void BeginGuardBattle(iHero* hero, bool automatic);
     // The rewards of the branch with their map text, else the text, else the done mark.
     void GiveRewards(const iRewardsCtr& rewards, TextEntryType text, int32_t stepWithout, iHero* hero, bool interactive,
                      bool carried);

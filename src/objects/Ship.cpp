@@ -16,6 +16,8 @@ namespace {
 constexpr int kHarborReach = 3;
 // The facing of a ship at each dock of a harbour.
 constexpr uint8_t kDockAngles[iVisCnst_Harbor::DOCKS] = {5, 3};
+// Facings run 0 .. 7.
+constexpr int32_t kMaxAngle = 7;
 
 }  // namespace
 
@@ -111,7 +113,17 @@ std::unique_ptr<iShip> iShip::createFromXML(const Attributes& attributes, bool n
         return nullptr;
     }
     auto ship = std::make_unique<iShip>(pos, static_cast<SHIP_TYPE>(type));
-    if (attributes.Has(L"Angle")) ship->m_angle = static_cast<uint8_t>(attributes[L"Angle"].GetInt(10));
+    if (attributes.Has(L"Angle")) {
+        // A hero boarding takes the ship's facing, which must name one of the eight
+        // directions.
+        const int32_t angle = attributes[L"Angle"].GetInt(10);
+        if (angle >= 0 && angle <= kMaxAngle) {
+            ship->m_angle = static_cast<uint8_t>(angle);
+        } else {
+            LOG_WARN("vd", "ship at (%d,%d): angle %s is no direction 0..7, 0 taken", pos.x, pos.y,
+                     attributes[L"Angle"]);
+        }
+    }
     return ship;
 }
 

@@ -4,7 +4,8 @@
 // it. A ship lying at a dock of a harbour construction faces away from the harbour.
 //
 // The record in maps and saves: attributes "Proto" (the ship type's string id),
-// "Angle", "x" and "y"; no occupant.
+// "Angle" (a facing 0 .. 7; any other is refused with a warning), "x" and "y"; no
+// occupant.
 #pragma once
 
 #include <cstdint>

@@ -133,7 +133,7 @@ void iVisCnst::Callback(iHero* hero, bool interactive, bool carried, DialogContr
 }
 
 void iVisCnst::StepGuard(iHero* hero, bool interactive, bool carried) {
-    if (!GuardPresent(m_Army)) {
+    if (!GuardStands(m_Army)) {
         GoOn(STEP_INTRO, hero, interactive, carried);
         return;
     }
@@ -281,7 +281,9 @@ std::unique_ptr<iVisCnst> iVisCnst::createFromXML(const Attributes& attributes, 
     cnst->m_customMsg = attributes[L"CustomMessage"];
     cnst->m_okRewMsg = attributes[L"OKRewardMessage"];
     cnst->m_curFailMsg = attributes[L"CurFailMessage"];
-    cnst->m_permFailMsg = attributes[L"PermFailMessage"];
+    // Ownerables name it "PermFailRewardMessage", and files made after them may too.
+    cnst->m_permFailMsg =
+        attributes.Has(L"PermFailMessage") ? attributes[L"PermFailMessage"] : attributes[L"PermFailRewardMessage"];
     cnst->ReadBehaviours(attributes, kWhat, pos);
     if (newGame) cnst->InitFirstTime();
     cnst->LoadFromXML(iWideString(), attributes, newGame);

@@ -16,7 +16,8 @@
 //
 // The record in maps and saves: "ProtoId", "x", "y", the players' marks ("SeenIntro")
 // and the disabled state ("Disabled"), a "Guard" child while a guard stands, the four
-// messages, the "Reqs", "OKRewards" and "PermFailRewards" children, the two
+// messages (the permanent failure's written "PermFailMessage" and also read from
+// "PermFailRewardMessage"), the "Reqs", "OKRewards" and "PermFailRewards" children, the two
 // behaviours and one "VisitedBy" child per hero template that visited; the kinds add
 // their own after these.
 #pragma once

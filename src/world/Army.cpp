@@ -170,6 +170,9 @@ void iCreatGroup::Init() {
 }
 
 void iCreatGroup::InitRandoms() {
+    // Left a placeholder, the stack would stand with no creature and no number, and a
+    // guard of it would fight battles over at once without end.
+    if (IsPlaceholder()) m_creatType = NormalizeCreatType(m_creatType);
     if (IsValid() && m_count == 0) m_count = RandCreaturesCount(m_creatType);
 }
 
@@ -361,6 +364,14 @@ int32_t iArmy::FearFactor() const {
 }
 
 void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    ReadCreature(path, attributes, flag, false);
+}
+
+void iArmy::LoadTemplateFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    ReadCreature(path, attributes, flag, true);
+}
+
+void iArmy::ReadCreature(const iWideString& path, const Attributes& attributes, bool flag, bool keepPlaceholder) {
     // The army's own element begins its record: what the army held before (a
     // treasure's drawn guards) is not the record's and may be replaced.
     if (path.Empty()) m_namedSlots = 0;
@@ -368,7 +379,7 @@ void iArmy::LoadFromXML(const iWideString& path, const Attributes& attributes, b
     iCreatGroup group;
     group.LoadFromXML(path, attributes, flag);
     // A missing count, "0" and "RANDOM" all ask for a random size.
-    group.InitRandoms();
+    if (!keepPlaceholder || !group.IsPlaceholder()) group.InitRandoms();
     const uint32_t slot = attributes.Has(L"Slot") ? attributes[L"Slot"].GetUInt(10) : 0xFFFFFFFFu;
     if (slot == 0xFFFFFFFFu) {
         PushGroup(group.Type(), group.Count());

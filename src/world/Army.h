@@ -76,8 +76,12 @@ public:
 
     // A typed stack of 0 gets its starting size.
     void Init();
-    // A typed stack of 0 gets a random guard size.
+    // Sets the stack up for play as a wandering guard is: a random placeholder becomes a
+    // creature (NormalizeCreatType) and then a typed stack of 0 gets a random guard size
+    // (RandCreaturesCount), in that order of draws.
     void InitRandoms();
+    // One of the codes "Random" and "Random1" .. "Random6" read from a file.
+    bool IsPlaceholder() const { return m_creatType >= CREAT_RANDOM && m_creatType <= CREAT_RANDOM_L6; }
 
     // Reads the stack from one element's "Type" and "Count"; the path is the caller's.
     // A count below 0 or past the 32-bit range is refused with a warning: the stack
@@ -141,17 +145,22 @@ public:
     // Distinct creature types that spread fear.
     int32_t FearFactor() const;
 
-    // Reads one "Creature" element into its "Slot", or into the first empty slot; the
-    // empty path is the army's own element, where its record begins. Reading adds to
-    // what the army holds; a slot one record names twice keeps the first creature,
-    // with a warning.
+    // Reads one "Creature" element into its "Slot", or into the first empty slot, set
+    // up for play (InitRandoms); the empty path is the army's own element, where its
+    // record begins. Reading adds to what the army holds; a slot one record names twice
+    // keeps the first creature, with a warning.
     void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
+    // The same for a template that objects copy (a treasury's variant): a random
+    // placeholder stays one, with the count it was given, so that each copy draws its
+    // own creature when it is set up (InitRandoms).
+    void LoadTemplateFromXML(const iWideString& path, const Attributes& attributes, bool flag);
     // One "Creature" element ("Slot", then the stack's attributes) per occupied slot,
     // inside the element the caller opened; a stack whose type has no name is left out
     // with a warning.
     void WriteToXML(XmlBuilder& builder) const override;
 
 private:
+    void ReadCreature(const iWideString& path, const Attributes& attributes, bool flag, bool keepPlaceholder);
     // False when the record being read named the slot already; else the slot is named.
     bool FirstInSlot(uint32_t slot);
 

@@ -65,7 +65,8 @@ public:
 
     // Every typed slot of 0 gets its starting size; no notification.
     void InitArmy();
-    // Every typed slot of 0 gets a random guard size; no notification.
+    // Every slot is set up for play (iCreatGroup::InitRandoms: a random placeholder
+    // becomes a creature, a typed slot of 0 gets a random guard size); no notification.
     void InitArmyRandoms();
     // The sum of the six counts.
     int32_t TotalCreatures() const;

@@ -233,7 +233,13 @@ iVisCnst* iGameWorld::AddVisCnst(std::unique_ptr<iVisCnst> cnst) {
 }
 
 iOwnCnst* iGameWorld::AddOwnCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog) {
-    if (!cnst || !CheckPlaced(cnst->Pos(), "ownerable")) return nullptr;
+    if (!cnst) return nullptr;
+    if (!CheckPlaced(cnst->Pos(), "ownerable")) {
+        // Its record gave the owner its bonuses already; they go with it. The view is
+        // not told of a construction that never stood on the map.
+        if (cnst->Owner() != PID_NEUTRAL) cnst->OnOwnerChanged(PID_NEUTRAL, cnst->Owner());
+        return nullptr;
+    }
     iOwnCnst* added = cnst.get();
     iPlayer* owner = nullptr;
     if (added->Owner() != PID_NEUTRAL) {
@@ -254,7 +260,12 @@ iOwnCnst* iGameWorld::AddOwnCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog)
 }
 
 iCastle* iGameWorld::AddCastle(std::unique_ptr<iCastle> castle, bool updateFog) {
-    if (!castle || !CheckPlaced(castle->Pos(), "castle")) return nullptr;
+    if (!castle) return nullptr;
+    if (!CheckPlaced(castle->Pos(), "castle")) {
+        // Its record gave the owner its income and its constructions' bonuses already.
+        castle->SetOwner(PID_NEUTRAL);
+        return nullptr;
+    }
     iCastle* added = castle.get();
     iPlayer* owner = nullptr;
     if (added->Owner() != PID_NEUTRAL) {
@@ -271,7 +282,16 @@ iCastle* iGameWorld::AddCastle(std::unique_ptr<iCastle> castle, bool updateFog) 
     } else {
         m_castles.push_front(std::move(castle));
     }
-    ForEachCoverCell(*added, [this, added](int x, int y) { m_cellObjects.GetAt(x, y) = added; });
+    // A hero standing there (one a saved game left in its town) keeps its cell and is
+    // inside already: the town's constructions gave it what they give on the way in.
+    ForEachCoverCell(*added, [this, added](int x, int y) {
+        iBaseMapObject*& cell = m_cellObjects.GetAt(x, y);
+        if (auto* hero = dynamic_cast<iHero*>(cell)) {
+            hero->SetLocationQuietly(added);
+        } else {
+            cell = added;
+        }
+    });
     return added;
 }
 

@@ -124,13 +124,16 @@ public:
     void RemoveHero(iHero* hero, bool deinit, bool checkWinLose);
 
     // ---- Constructions. A construction occupies the cells of its prototype's cover
-    // list that lie inside the map (also its own cell with debug switch 1).
+    // list that lie inside the map (also its own cell with debug switch 1). An ownerable
+    // or castle refused for lying off the map takes back from its owner what its record
+    // gave (income, bonuses) before it is freed.
     // A hero standing on a cover cell keeps it and takes the visitable as its location.
     iVisCnst* AddVisCnst(std::unique_ptr<iVisCnst> cnst);
     // Owned ones go to their player; one whose owner is not in the game is kept as a
     // neutral one, with a warning.
     iOwnCnst* AddOwnCnst(std::unique_ptr<iOwnCnst> cnst, bool updateFog);
-    // The castle takes every cover cell, whatever stood there.
+    // The castle takes every cover cell; a hero standing on one keeps it and is the
+    // castle's visitor already (SetLocationQuietly): no enter effects run again.
     iCastle* AddCastle(std::unique_ptr<iCastle> castle, bool updateFog);
     // Frees the visitable. Only the cover cells that hold it are emptied, and only the
     // heroes whose location it is lose their location.
@@ -278,8 +281,9 @@ public:
     static void SetMapReader(MapReader reader);
     // Seeds the game generator from the header (from the clock when its seed is 0),
     // reads the file it names, then sets up the players' tavern visitors, current
-    // heroes and (for a new game) starting minerals, the week, the pass map and the
-    // conditions. False, logged, when the file cannot be read.
+    // heroes and (for a new game) starting minerals, the week, the pass map, the
+    // ultimate artifact's cell and the conditions. False, logged, when the file cannot
+    // be read.
     bool LoadFromXML(const iMapHeader& header, bool drawVisitors, bool isSavedGame);
     // The given player (the first for PID_NEUTRAL) becomes current, the player at the
     // screen follows the game mode, and the current player is selected. A new game

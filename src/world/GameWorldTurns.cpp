@@ -79,7 +79,9 @@ bool iGameWorld::LoadFromXML(const iMapHeader& header, bool drawVisitors, bool i
     }
     m_curWeek = iWeekDesc{false, iWeekDesc::NORMAL, CREAT_UNKNOWN, 0};
     InitPassMap();
-    // The ultimate artifact is placed here once the world holds one.
+    // Only now is it known which cells can be dug. A saved game names the cell chosen
+    // when its game began, with radius 0, so it stays there.
+    InitUltimateArt();
     if (isSavedGame) {
         SetupVictoryHeroOwner();
     } else {

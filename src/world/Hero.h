@@ -100,6 +100,8 @@ public:
     void SetManaPts(int32_t mana) { m_manaPts = mana; }
     int32_t Moves() const { return m_moves; }
     int8_t Angle() const { return m_angle; }
+    // The facing 0 .. 7 of a hero set down somewhere (a castle it fled to).
+    void SetAngle(int8_t angle) { m_angle = angle; }
     // Keys of map texts with the hero's name and message; empty when the map gives none.
     const iWideString& CustomName() const { return m_customName; }
     const iWideString& CustomMessage() const { return m_customMsg; }
@@ -228,7 +230,9 @@ public:
                         const iWideString& text, std::unique_ptr<Callback> next);
     // The first stage of one reward: the item as really applied, or INVALID_REWARD.
     iRewardItem ReceiveReward(const iRewardItem& item);
-    // The second stage of a realised reward; next fires when it is done.
+    // The second stage of a realised reward; next fires when it is done. Creatures
+    // joining a computer's hero go through its choice (iAI_Player::ProcessJoinCreatures);
+    // a human with no room is asked which stack stays behind.
     void FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> next);
 
     // ---- Path planning.
@@ -340,6 +344,9 @@ public:
     // castle entered hear of their visitor.
     iMapCnst* Location() const { return m_pLocation; }
     void SetLocation(iMapCnst* location);
+    // The location of a hero found standing where a castle is placed (a saved game
+    // read back): it was inside already, so no castle hears of it again.
+    void SetLocationQuietly(iMapCnst* location) { m_pLocation = location; }
 
     // The map's "InitialX" and "InitialY", kept for writing back.
     uint32_t InitialX() const { return m_initialX; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ai/AI_Player.h"
 #include "catalogue/ArtifactMgr.h"
 #include "catalogue/HeroProtos.h"
 #include "core/Log.h"
@@ -110,10 +111,7 @@ void iHero::ReceiveRewards(const iRewardsCtr& rewards, iRewardsCtr& realised, bo
         Fire(std::move(next), nullptr);
         return;
     }
-    if (m_bMoving) {
-        m_bMoving = false;
-        Game().OnHeroStopMoving(this);
-    }
+    StopMoving();
     gDialogMgr.DoModal(std::make_unique<DialogController_Rewards>(title, text, realised), std::move(next));
 }
 
@@ -205,8 +203,13 @@ void iHero::FinalizeReward(const iRewardItem& item, std::unique_ptr<Callback> ne
     switch (item.m_type) {
         case RIT_CREATGROUP: {
             const iCreatGroup group(static_cast<CREATURE_TYPE>(item.m_fParam), item.m_sParam);
+            // A computer joins newcomers as it does anywhere: merging its stacks for
+            // room or letting a weaker one go. Creatures taken away leave the army.
+            if (auto* computer = DynamicCast<iAI_Player>(m_pOwner); computer && group.Count() > 0) {
+                computer->ProcessJoinCreatures(this, group);
+                break;
+            }
             const bool human = m_pOwner && m_pOwner->PlayerType() != PT_COMPUTER;
-            // A computer's hero takes what fits; without room the stack stays behind.
             if (!AddGroupToArmy(group.Type(), group.Count()) && human) {
                 gDialogMgr.DoModal(
                     std::make_unique<DialogController_Armyroom>(this, group),

@@ -162,7 +162,11 @@ bool iHero::HalfStep(const DebugMgr& debug, bool& goesOn) {
     // An encounter may have taken the hero out of play.
     if (m_bRemoved || ended) return false;
 
-    if (iMapEvent* event = Game().World().FindMapEvent(m_nextStepTarget, owner->PlayerId())) {
+    // A visit on arrival may have sent the hero elsewhere (a teleport): the event is the
+    // one where it stands now.
+    const bool entered = first.action == PATH_ACT_MOVE || first.action == PATH_ACT_ENTER;
+    const iPoint reached = entered ? m_Pos : m_nextStepTarget;
+    if (iMapEvent* event = Game().World().FindMapEvent(reached, owner->PlayerId())) {
         if (event->IsTriggeredBy(owner->PlayerType())) {
             // The event may be gone once it has fired.
             event->Activate(this, owner->PlayerType() == PT_HUMAN, true);

@@ -186,10 +186,8 @@ void iPlayer::AddMineralSet(const iMineralSet& set) {
 
 namespace {
 
-// The hero types a castle type's tavern offers (RANDOM none), and the facing of a hero
-// hired at a castle of each orientation.
+// The hero types a castle type's tavern offers (RANDOM none).
 constexpr uint32_t CTL_HEROES[CTLT_COUNT] = {1, 2, 4, 8, 16, 32, 64, 0};
-constexpr int8_t HERO_ORIENT[2] = {1, 7};
 constexpr uint32_t kAnyFirstSixTypes = 63;
 // The hero limit by MAP_SIZ_SIZE.
 constexpr size_t kHeroLimit[] = {3, 4, 6, 8};
@@ -232,8 +230,7 @@ iHero* iPlayer::RecruitTavernVisitor(iCastle* castle) {
     }
     std::unique_ptr<iHero> hired = std::move(m_pTavernVisitor);
     if (const iHeroT* proto = hired->Proto()) AddMineralSet(-proto->m_cost);
-    const iCastleT* ctlProto = castle->Proto();
-    const int8_t facing = HERO_ORIENT[ctlProto && ctlProto->Orient() == 1 ? 1 : 0];
+    const int8_t facing = castle->HeroFacing();
     const iPoint pos = castle->Pos();
     hired->Init(this, pos, facing, false);
     iHero* added = Game().World().AddHero(std::move(hired), this, pos, facing, false, true);

@@ -4,6 +4,10 @@
 
 iTrVarCtr::Item::~Item() = default;
 
+void iTrVarCtr::Item::LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) {
+    m_Army.LoadTemplateFromXML(path, attributes, flag);
+}
+
 void iTrVarCtr::AddVariant(uint32_t chance) {
     m_items.emplace_back(chance);
 }
@@ -20,6 +24,7 @@ const iTrVarCtr::Item* iTrVarCtr::SelectVariant() const {
 void iTrVarCtr::InitTreasure(iArmyOwner& guard, iRewardsCtr& rewards) const {
     if (const Item* chosen = SelectVariant()) {
         guard.SetArmy(chosen->Army());
+        guard.InitArmyRandoms();
         rewards = chosen->Rewards();
     }
     for (size_t i = 0; i < rewards.Count(); ++i) rewards[i].FinalizeRandoms();

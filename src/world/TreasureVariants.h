@@ -25,6 +25,8 @@ public:
         const iRewardsCtr& Rewards() const { return m_rewards; }
         // The variants reader fills the guard through LoadFromXML and the rewards here.
         iRewardsCtr& Rewards() { return m_rewards; }
+        // A stack of the guard; a random placeholder stays one for each treasury to draw.
+        void LoadFromXML(const iWideString& path, const Attributes& attributes, bool flag) override;
 
     private:
         uint32_t m_chance;
@@ -40,8 +42,9 @@ public:
     // than r. So the first variant is taken for one value more than its chance.
     const Item* SelectVariant() const;
     // A treasury's first set-up: the chosen variant's guard and rewards become copies
-    // in the treasury (which keeps its own when none is chosen); then every reward's
-    // random placeholders are resolved, so each treasury fixes them once.
+    // in the treasury (which keeps its own when none is chosen); then the guard's random
+    // creatures and every reward's random placeholders are resolved, so each treasury
+    // fixes them once.
     void InitTreasure(iArmyOwner& guard, iRewardsCtr& rewards) const;
 
     size_t Count() const { return m_items.size(); }

@@ -21,12 +21,15 @@
 #include "core/CreatureDesc.h"
 #include "core/Random.h"
 #include "game/DialogManager.h"
+#include "objects/MapGuard.h"
+#include "support/LogCapture.h"
 #include "support/RecordingBattleScreen.h"
 #include "support/SeededRandom.h"
 
 namespace {
 
 using testing_support::BattleDriverBed;
+using testing_support::LogCapture;
 using testing_support::RecordingBattleScreen;
 using testing_support::SeededRandom;
 using testing_support::SetCreature;
@@ -250,11 +253,32 @@ TEST_F(BattleEndToEnd, StacksThatCannotKillOneAnotherEndTheBattleAtAStandstill) 
             game.Frame();
         }
         ASSERT_EQ(game.driver, nullptr) << "still fighting in round " << rounds;
-        // The attack has failed: the defender holds the field.
-        EXPECT_EQ(sides, (Lines{"B wins", "A loses", "A gone", "B gone"}));
+        // Nobody has won: neither side is told of a victory or a defeat.
+        EXPECT_EQ(sides, (Lines{"A gone", "B gone"}));
         EXPECT_GE(rounds, iBattleEngine::STANDSTILL_ROUNDS);
         EXPECT_LE(rounds, iBattleEngine::STANDSTILL_ROUNDS + 3);
     }
+}
+
+TEST_F(BattleEndToEnd, AtAStandstillBothSidesKeepWhatSurvivesAndNobodyGainsAnything) {
+    CREAT_DESC[CREAT_TROLL].perks = CPERK_REGENERATES;
+    ASSERT_TRUE(game.World().InitMap(6, 6));
+    named.Init(computer, iPoint(2, 2), 0, true);
+    named.SetArmyGroup(0, iCreatGroup(CREAT_TROLL, 2));
+    const int64_t experience = named.Experience();
+    iMapGuard guard(iPoint(3, 2), iCreatGroup(CREAT_TROLL, 1));
+    SeededRandom seeded(5);
+    LogCapture log;
+    game.Begin(std::make_unique<iAutoBattle>(true, SURF_GRASS, 0), iBattleInfo(&named, &guard));
+    game.RunWhileDriver(20000);
+    ASSERT_EQ(game.driver, nullptr);
+    EXPECT_EQ(named.Army()[0], iCreatGroup(CREAT_TROLL, 2));
+    EXPECT_EQ(named.TotalCreatures(), 2) << "the hero keeps both trolls";
+    EXPECT_EQ(named.Pos(), iPoint(2, 2));
+    EXPECT_EQ(named.Experience(), experience);
+    EXPECT_EQ(guard.Creatures(), iCreatGroup(CREAT_TROLL, 1));
+    EXPECT_EQ(log.CountContaining("no side wins"), 1u) << log.Dump();
+    EXPECT_TRUE(dialogs.Opened().empty()) << "no result to show";
 }
 
 TEST_F(BattleEndToEnd, TheSameSeedGivesTheSameBattleWhicheverDriverFightsIt) {

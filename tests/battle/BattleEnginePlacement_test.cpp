@@ -180,6 +180,50 @@ TEST_F(BattleEnginePlacement, ATownIsDefendedByTheWorksItHasBuilt) {
     }
 }
 
+TEST_F(BattleEnginePlacement, NoTwoCellDefenderStandsOnACellTheFortBlocks) {
+    RecordingGame game;
+    // Six stacks stand on rows 0, 2, 4, 6, 7 and 8; a two-cell one on row 0 would stand
+    // on the top tower (9, 0), and row 1 holds a wall at (9, 1): the next free row is 3.
+    struct Case {
+        const char* what;
+        std::vector<CREATURE_TYPE> stacks;
+        std::vector<iPoint> cells;
+    };
+    const Case cases[] = {
+        {"a two-cell stack first",
+         {CREAT_CAVALRY, CREAT_ORC, CREAT_ORC, CREAT_ORC, CREAT_ORC, CREAT_ORC},
+         {{9, 3}, {10, 2}, {10, 4}, {10, 6}, {10, 7}, {10, 8}}},
+        {"two-cell stacks only",
+         {CREAT_CAVALRY, CREAT_CAVALRY, CREAT_CAVALRY, CREAT_CAVALRY, CREAT_CAVALRY, CREAT_CAVALRY},
+         {{9, 3}, {9, 2}, {9, 4}, {9, 6}, {9, 7}, {9, 8}}},
+        {"one-cell stacks stay", {CREAT_ORC, CREAT_ORC, CREAT_ORC, CREAT_ORC}, {{10, 0}, {10, 4}, {10, 6}, {10, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Town town({});
+        for (size_t slot = 0; slot < c.stacks.size(); ++slot)
+            town.Castle().SetArmyGroup(static_cast<int32_t>(slot), iCreatGroup(c.stacks[slot], 5));
+        iBattleMember_Castle side(&town.Castle());
+        TestBattleMember a(iBattleMember::ASSAULTER);
+        FillArmy(a.Owned(), {{CREAT_PEASANT, 5}});
+        RecordingBattleWrapper local;
+        ASSERT_TRUE(local.Engine().BeginBattle(iBattleInfo(&a, &side)));
+        const iBattleArmy& defenders = local.Engine().GetDefenderArmy();
+        ASSERT_EQ(defenders.Count(), c.cells.size());
+        iMapT<uint8_t> walls;
+        walls.Init(BATTLE_FIELD_W, BATTLE_FIELD_H);
+        walls.FillMem(BPASS_FREE);
+        local.Engine().GetFort()->ProcessPassMap(walls, true);
+        for (size_t i = 0; i < defenders.Count(); ++i) {
+            const iBattleGroup& group = *defenders.At(i);
+            EXPECT_EQ(group.Pos(), c.cells[i]) << i;
+            for (const iPoint& cell : {group.Pos(), group.TailPos()})
+                EXPECT_NE(walls.GetAt(cell.x, cell.y), BPASS_BLOCKED) << i << " at " << cell.x << "," << cell.y;
+        }
+        EXPECT_EQ(local.added.size(), c.cells.size() + 1) << "each group is shown once, where it stands";
+    }
+}
+
 TEST_F(BattleEnginePlacement, ATownsLodgeSendsMercenariesDrawnAfterTheArmies) {
     RecordingGame game;
     // Both armies' first morale rolls, then the count, then the row: worked by hand.

@@ -154,6 +154,39 @@ TEST_F(BattleSidesOutcome, AHeroThatFleesKeepsOneCreatureOfItsTypesFirstStarting
     EXPECT_EQ(red->Minerals()[MINERAL_GOLD], 0) << "a retreat costs nothing";
 }
 
+TEST_F(BattleSidesOutcome, AHeroThatLeavesTheFieldFacesTheWayTheCastleItGoesToSendsItsHeroes) {
+    struct Case {
+        uint32_t orient;
+        int kind;
+        int8_t facing;
+    };
+    const Case cases[] = {
+        {0, iBattleResult::RETREATED, 1},
+        {1, iBattleResult::RETREATED, 7},
+        {1, iBattleResult::SURRENDERED, 7},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.orient) + " " + std::to_string(c.kind));
+        iCastleT proto(0, CTLT_CITADEL, CTLSZ_S, c.orient, 0, L"citadel");
+        iCastle refuge(&proto, iPoint(4, 4), L"CASTLE_NAME", iWideString(), false);
+        iHero* winnerHero = PutHero(green, iPoint(x, 0));
+        iHero* loserHero = PutHero(red, iPoint(x, 1));
+        x += 1;
+        ASSERT_EQ(loserHero->Angle(), 0);
+        iBattleMember_Hero winner(winnerHero, iBattleMember::ASSAULTER);
+        iBattleMember_Hero loser(loserHero, iBattleMember::DEFENDER);
+        iBattleResult result = Won(&winner, &loser, c.kind);
+        result.castle = &refuge;
+        loser.OnLose(result);
+        EXPECT_EQ(loserHero->Pos(), iPoint(4, 4));
+        EXPECT_EQ(loserHero->Angle(), c.facing);
+        // Out of the castle again for the next case.
+        game.World().MoveHero(iPoint(4, 4), iPoint(x, 5));
+        loserHero->SetPos(iPoint(x, 5));
+    }
+}
+
 TEST_F(BattleSidesOutcome, AWinningHeroGainsItsExperienceAndItsBattleIsOver) {
     iHero* human = PutHero(red, iPoint(1, 1));
     iHero* computer = PutHero(green, iPoint(2, 1));

@@ -120,6 +120,24 @@ TEST_F(DialogProtocol, ASequenceFiresItsTwoCallbacksOnceEachInOrder) {
     EXPECT_EQ(fired, (Lines{"x no dialog empty", "y no dialog empty"}));
 }
 
+TEST_F(DialogProtocol, ADialogThatEndsItselfClosesUnderTheDialogsAboveIt) {
+    ScriptedDialogs dialogs;
+    DialogController* first = gDialogMgr.DoModal(Text(L"first"), Recorder("first"));
+    DialogController* middle = gDialogMgr.DoModal(Text(L"middle"), Recorder("middle"));
+    DialogController* top = gDialogMgr.DoModal(Text(L"top"), Recorder("top"));
+    gDialogMgr.CloseDialog(middle);
+    EXPECT_EQ(fired, Lines{"middle -1/0"});
+    EXPECT_EQ(dialogs.ClosedCount(), 1u);
+    ASSERT_EQ(gDialogMgr.OpenCount(), 2u);
+    EXPECT_EQ(gDialogMgr.Top(), top);
+    // A dialog not open (any more), or none: nothing.
+    gDialogMgr.CloseDialog(middle);
+    gDialogMgr.CloseDialog(nullptr);
+    EXPECT_EQ(gDialogMgr.OpenCount(), 2u);
+    ASSERT_TRUE(dialogs.Answer(DialogController::RESULT_YES, 1));
+    EXPECT_EQ(gDialogMgr.Top(), first);
+}
+
 TEST_F(DialogProtocol, ClosingEverythingFiresNothingAndTellsThePresenter) {
     ScriptedDialogs dialogs;
     gDialogMgr.DoModal(Text(L"a"), Recorder("a"));

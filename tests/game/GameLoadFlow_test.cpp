@@ -364,6 +364,33 @@ TEST_F(GameLoadFlow, TheFramesWhileAGameLoadsDoNotPlayItsFirstTurn) {
     EXPECT_EQ(steps, 1);
 }
 
+// A task that opens a message above the loading dialog, as a load's work may.
+class MessageTask : public LoadTask {
+public:
+    void execute() override {
+        gDialogMgr.DoModal(std::make_unique<DialogController_Text>(iWideString(), iWideString(L"note")));
+    }
+};
+
+TEST_F(GameLoadFlow, TheLoadingDialogClosesWhenItFinishesUnderAnotherDialog) {
+    SkipTheRunTasks();
+    ReadsAWorld(true);
+    game.Load(iWideString(kMap));
+    ASSERT_NE(LoadingDialog(), nullptr);
+    LoadingDialog()->addTask(new MessageTask);
+    RunTheDialog();
+    EXPECT_EQ(DialogController_Loading::Alive(), 0);
+    ASSERT_EQ(gDialogMgr.OpenCount(), 1u) << "the message stays open";
+    EXPECT_EQ(gDialogMgr.Top()->Describe(), iWideString(L"Text:  / note"));
+    EXPECT_TRUE(game.GameLoaded());
+    EXPECT_EQ(screens.CallsOf("Show"), Lines{"ShowWorldScreen"});
+    // The next load is not refused.
+    LogCapture log;
+    game.Load(iWideString(kMap));
+    EXPECT_TRUE(Errors(log).empty()) << log.Dump();
+    EXPECT_NE(LoadingDialog(), nullptr);
+}
+
 TEST_F(GameLoadFlow, AFailedWorldStillFinishesTheQueueAndStaysWithAMessage) {
     SkipTheRunTasks();
     ReadsAWorld(false);
@@ -375,6 +402,27 @@ TEST_F(GameLoadFlow, AFailedWorldStillFinishesTheQueueAndStaysWithAMessage) {
     EXPECT_EQ(dialogs.Opened(), (Lines{"Loading: 0 of 100", "Text:  / " + gTextMgr[L"MSG_LOAD_FAILED"].toUTF().Std()}))
         << "the failure is told where the load began";
     for (const std::string& line : screens.Calls()) EXPECT_NE(line, "ShowWorldScreen");
+}
+
+TEST_F(GameLoadFlow, AFailedLoadDuringAGameOpensTheMainMenuWithTheMessage) {
+    SkipTheRunTasks();
+    ReadsAWorld(true);
+    game.Load(iWideString(kMap));
+    RunTheDialog();
+    game.StartGame();
+    ASSERT_TRUE(game.Started());
+    // The next file's header reads, its body does not.
+    ReadsAWorld(false);
+    screens.ClearCalls();
+    game.Load(iWideString(kMap));
+    RunTheDialog();
+    EXPECT_FALSE(game.GameLoaded());
+    EXPECT_FALSE(game.Started());
+    EXPECT_TRUE(game.World().Players().empty()) << "the game was left for the load";
+    const Lines scenes = screens.CallsOf("Show");
+    EXPECT_EQ(scenes, Lines{"ShowMainMenu"}) << "no screen stays over an empty world";
+    EXPECT_EQ(dialogs.Opened().back(), "Text:  / " + gTextMgr[L"MSG_LOAD_FAILED"].toUTF().Std());
+    EXPECT_EQ(gDialogMgr.OpenCount(), 1u);
 }
 
 TEST_F(GameLoadFlow, AnUnreadableHeaderOpensNothingAndLeavesTheGameInProgress) {

@@ -113,6 +113,7 @@ TEST_F(MapReaderObjectsTest, EveryListKeepsTheOrderItWasWrittenIn) {
     testing_support::AddTestVisProto(L"gazebo", {});
     testing_support::AddTestVisKindProto<iVisCnstT_Obelisk>(L"obelisk", {});
     testing_support::AddTestOwnProto(L"tower", {});
+    testing_support::SetCnstRow(CTLCNST_COMMON_SAWMILL, {.kind = CCNST_MINE, .param1 = MINERAL_WOOD, .param2 = 3});
     CastleProto();
     LogCapture logs;
     ASSERT_TRUE(Read(std::string(kPlayers) + R"(
@@ -208,6 +209,37 @@ TEST_F(MapReaderObjectsTest, TheChildrenOfARefusedObjectGoNowhere) {
     const iHero* knight = World().FindPlayer(PID_RED)->Heroes().front().get();
     EXPECT_EQ(knight->Pos(), iPoint(0, 3));
     EXPECT_EQ(knight->SecSkills().SkillLevel(SECSK_LUCK), -1);
+}
+
+TEST_F(MapReaderObjectsTest, ACastleOrOwnerableThatLiesOffTheMapLeavesItsOwnerNothing) {
+    iFurtSkills skills;
+    skills[FSK_MIN_ORE] = 2;
+    skills[FSK_LUCK] = 1;
+    ItemMgr().addOwnCnstProto(std::make_unique<iOwnCnstT_FurtSkill>(L"OWN_NAME", 0, L"OWN_MSG", 0, 2, skills), L"mine");
+    testing_support::SetCnstRow(CTLCNST_COMMON_SAWMILL, {.kind = CCNST_MINE, .param1 = MINERAL_WOOD, .param2 = 3});
+    CastleProto();
+    LogCapture logs;
+    // The 12 x 12 map has no column 40.
+    ASSERT_TRUE(Read(std::string(kPlayers) + R"(
+      <Ownerables>
+        <Ownerable ProtoId="mine" x="40" y="2" OwnerId="Red"/>
+      </Ownerables>
+      <Castles>
+        <Castle ProtoId="m0" ProtoType="CITADEL" OwnerId="Red" x="40" y="5" NameKey="CASTLE_NAME_01">
+          <Constructions><Construction Type="COMMON_SAWMILL" State="1"/></Constructions>
+        </Castle>
+      </Castles>)",
+                     false));
+    EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd", "ownerable at (40,2) lies outside the 12 x 12 map, refused"))
+        << logs.Dump();
+    EXPECT_TRUE(logs.Logged(logkit::LEVEL_WARN, "vd", "castle at (40,5) lies outside the 12 x 12 map, refused"));
+    const iPlayer* red = World().FindPlayer(PID_RED);
+    EXPECT_TRUE(red->Castles().empty());
+    EXPECT_TRUE(red->Ownerables().empty());
+    EXPECT_EQ(red->FurtSkills()[FSK_MIN_GOLD], 0) << "no castle's income";
+    EXPECT_EQ(red->FurtSkills()[FSK_MIN_WOOD], 0) << "no town mine's amount";
+    EXPECT_EQ(red->FurtSkills()[FSK_MIN_ORE], 0) << "no mine's amount";
+    EXPECT_EQ(red->FurtSkills()[FSK_LUCK], 0);
 }
 
 }  // namespace

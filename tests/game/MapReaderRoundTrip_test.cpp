@@ -16,6 +16,7 @@
 #include "game/MapReader.h"
 #include "game/XmlDocBuilder.h"
 #include "game/XmlMapWrite.h"
+#include "objects/CtlCnstKinds.h"
 #include "objects/TownTestBed.h"
 #include "platform/KeyValueStore.h"
 #include "support/Files.h"
@@ -148,6 +149,45 @@ TEST_F(MapReaderRoundTripTest, AGamePlayedAFewDaysSavesAndReadsBackAsItWasWritte
     for (int turn = 0; turn < 12; ++turn) World().NextPlayer();
     EXPECT_EQ(World().Day(), firstDay + 6);
     ExpectStable(Written(), "after six days");
+}
+
+TEST_F(MapReaderRoundTripTest, AHeroInItsCastleIsStillInsideAfterTheSaveIsReadBack) {
+    iPlayer* red = AddPlayer(PID_RED);
+    World().SetCurPlayer(red);
+    iCastle* castle = PlaceCastle({5, 5}, PID_RED);
+    castle->Build(Cnst(castle, CTLCNST_COMMON_TAVERN));
+    iHero* hero = PlaceHero(L"knight", red, castle->Pos());
+    ASSERT_EQ(castle->Visitor(), hero);
+    ASSERT_EQ(hero->VarFurtSkills()[FSK_MORALE], 1) << "cheered by the tavern";
+
+    LogCapture logs;
+    ASSERT_TRUE(ReadSave(dir.Write("inside.hsx", Written()))) << logs.Dump();
+    red = World().FindPlayer(PID_RED);
+    ASSERT_EQ(red->Castles().size(), 1u);
+    ASSERT_EQ(red->Heroes().size(), 1u);
+    castle = red->Castles().front().get();
+    hero = red->Heroes().front().get();
+    EXPECT_EQ(World().CellObjects().GetAt(5, 5), hero);
+    EXPECT_EQ(castle->Visitor(), hero);
+    EXPECT_EQ(hero->Location(), castle);
+    EXPECT_EQ(hero->VarFurtSkills()[FSK_MORALE], 1) << "the save holds the tavern's cheer: it is not given again";
+    ItemMgr().HeroesMgr().GetProto(iWideString(L"squire"))->m_cost = testing_support::Minerals({{MINERAL_GOLD, 100}});
+    red->AddMineral(MINERAL_GOLD, 100, false);
+    red->UpdateTavernVisitor(ItemMgr().HeroesMgr().Get(iWideString(L"squire")));
+    auto* tavern = Cnst<iTavernCtlCnst>(castle, CTLCNST_COMMON_TAVERN);
+    ASSERT_NE(tavern, nullptr);
+    EXPECT_FALSE(tavern->CanRecruit()) << "a hero stands in the castle";
+
+    // The hero walks out of town.
+    World().MoveHero(castle->Pos(), {6, 5});
+    hero->SetPos({6, 5});
+    EXPECT_EQ(logs.CountContaining("no hero to move"), 0u) << logs.Dump();
+    EXPECT_EQ(World().CellObjects().GetAt(6, 5), hero);
+    EXPECT_EQ(World().CellObjects().GetAt(5, 5), castle);
+    EXPECT_EQ(hero->Location(), nullptr);
+    EXPECT_EQ(castle->Visitor(), nullptr);
+    EXPECT_EQ(hero->VarFurtSkills()[FSK_MORALE], 0);
+    EXPECT_TRUE(tavern->CanRecruit());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "core/CreatureDesc.h"
 #include "core/Random.h"
@@ -148,6 +149,30 @@ TEST_F(MapGuardTest, AGuardResolvesItsCreatureAndThenDrawsItsCount) {
     EXPECT_EQ(fixed.Creatures(), iCreatGroup(CREAT_ARCHER, 12));
     EXPECT_TRUE(fixed.IsDisabled());
     EXPECT_EQ(GameRand().State(), 21u);
+}
+
+TEST_F(MapGuardTest, AnyArmysPlaceholderIsSetUpForPlayAsTheWanderingGuardsIs) {
+    SpreadLevels();
+    struct Case {
+        CREATURE_TYPE type;
+        int32_t count;
+    };
+    const Case cases[] = {{CREAT_RANDOM, 0}, {CREAT_RANDOM_L1, 0}, {CREAT_RANDOM_L6, 0}, {CREAT_RANDOM_L3, 9}};
+    for (const Case& c : cases) {
+        for (uint32_t seed : {3u, 77u, 4242u}) {
+            SCOPED_TRACE(std::to_string(c.type) + " x " + std::to_string(c.count) + ", seed " + std::to_string(seed));
+            SeededRandom guardDraws(seed);
+            const iMapGuard guard(iPoint(0, 0), c.type, c.count, 0, GDISP_AGGRESSIVE, false, false);
+            const uint32_t after = GameRand().State();
+            SeededRandom stackDraws(seed);
+            iCreatGroup stack(c.type, c.count);
+            stack.InitRandoms();
+            EXPECT_EQ(stack, guard.Creatures());
+            EXPECT_EQ(GameRand().State(), after);
+            EXPECT_LT(stack.Type(), CREAT_COUNT);
+            EXPECT_GT(stack.Count(), 0);
+        }
+    }
 }
 
 TEST_F(MapGuardTest, AGuardGrowsEachWeekUnlessItDoesNotGrow) {

@@ -196,14 +196,18 @@ TEST_F(OwnCnstTest, AGuardAsksAHumanAndFightsAComputerAtOnce) {
     }
     mine->Activate(robot, false);
     EXPECT_EQ(dialogs.Opened().size(), 3u) << "no dialog for the computer";
+    // Fighting automatically asks for the automatic driver.
     EXPECT_EQ(game.CallsOf("BeginBattle"),
-              (Lines{"BeginBattle GRASS 1 0", "BeginBattle GRASS 1 0", "BeginBattle GRASS 1 0"}));
+              (Lines{"BeginBattle GRASS 1 0", "BeginBattle GRASS 1 1", "BeginBattle GRASS 1 0"}));
     EXPECT_EQ(sides, (Lines{"hero:knight vs own@5,5", "hero:knight vs own@5,5", "hero:robot vs own@5,5"}));
     EXPECT_EQ(mine->Owner(), PID_NEUTRAL);
 
-    // Beaten, the guard is gone and the winner's next activation captures.
-    mine->ResetArmy();
+    // A stack of none left in the slot guards nothing: the winner's next activation
+    // captures.
+    mine->SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 0));
+    game.ClearCalls();
     mine->Activate(robot, false);
+    EXPECT_TRUE(game.CallsOf("BeginBattle").empty());
     EXPECT_EQ(mine->Owner(), PID_BLUE);
 }
 

@@ -266,8 +266,26 @@ TEST_F(ShipTest, TheRecordHoldsTheKindTheFacingAndTheCell) {
     ASSERT_NE(noAngle, nullptr);
     EXPECT_EQ(noAngle->Type(), SHIP_SINGLE);
     EXPECT_EQ(noAngle->Angle(), 0);
-    const Attributes angled = {{L"Proto", L"ship1"}, {L"Angle", L"261"}, {L"x", L"1"}, {L"y", L"2"}};
-    EXPECT_EQ(iShip::createFromXML(angled, false)->Angle(), 5) << "the low byte";
+}
+
+TEST_F(ShipTest, AFacingOutsideTheEightDirectionsIsRefusedWithAWarning) {
+    const struct {
+        const wchar_t* angle;
+        uint8_t read;
+        bool warned;
+    } cases[] = {{L"7", 7, false}, {L"0", 0, false}, {L"8", 0, true}, {L"261", 0, true}, {L"-1", 0, true}};
+    for (const auto& c : cases) {
+        const std::string text = iWideString(c.angle).toUTF().Std();
+        const Attributes attrs = {{L"Proto", L"ship1"}, {L"Angle", c.angle}, {L"x", L"1"}, {L"y", L"2"}};
+        LogCapture log;
+        std::unique_ptr<iShip> ship = iShip::createFromXML(attrs, false);
+        ASSERT_NE(ship, nullptr) << text;
+        EXPECT_EQ(ship->Angle(), c.read) << text;
+        EXPECT_EQ(
+            log.Logged(logkit::LEVEL_WARN, "vd", "ship at (1,2): angle " + text + " is no direction 0..7, 0 taken"),
+            c.warned)
+            << log.Dump();
+    }
 }
 
 TEST_F(ShipTest, ARecordOfNoShipKindIsRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,30 @@ TEST_F(TreasuryTest, ATreasurysGuardIsFoughtFirst) {
     EXPECT_EQ(game.CallsOf("BeginBattle"), Lines{"BeginBattle GRASS 4 0"});
     EXPECT_FALSE(treasury->Visited(robot));
     EXPECT_EQ(blue->Minerals()[MINERAL_GOLD], 0);
+}
+
+TEST_F(TreasuryTest, EachTreasuryDrawsTheRandomGuardItsVariantNames) {
+    testing_support::SetCreature(CREAT_PEASANT, {.level = 1, .power = 100});
+    testing_support::SetCreature(CREAT_ARCHER, {.level = 1, .power = 100});
+    auto* tomb = Proto<iVisCnstT_Treasury>(L"tomb");
+    tomb->Variants().AddVariant(100);
+    // As the visitables reader hands a variant its "Guard" element.
+    tomb->Variants().Last().LoadFromXML(L"Creature", Attributes{{L"Type", L"Random1"}, {L"Count", L"RANDOM"}}, true);
+    EXPECT_EQ(tomb->Variants()[0].Army()[0], iCreatGroup(CREAT_RANDOM_L1, 0)) << "the template keeps its placeholder";
+    std::set<int32_t> drawn;
+    iVisCnst_Treasury* treasury = nullptr;
+    for (int32_t x = 0; x < 8; ++x) {
+        treasury = Place<iVisCnst_Treasury>(tomb, {x, 8});
+        treasury->InitFirstTime();
+        const iCreatGroup& guard = treasury->Army()[0];
+        EXPECT_TRUE(guard.Type() == CREAT_PEASANT || guard.Type() == CREAT_ARCHER) << guard.Type();
+        EXPECT_GE(guard.Count(), 16);
+        EXPECT_LE(guard.Count(), 23);
+        drawn.insert(guard.Type());
+    }
+    EXPECT_EQ(drawn.size(), 2u) << "each treasury draws its own";
+    treasury->Activate(robot, false);
+    EXPECT_EQ(game.CallsOf("BeginBattle").size(), 1u) << "the guard is fought";
 }
 
 // ---- Harbour ---------------------------------------------------------------------------------

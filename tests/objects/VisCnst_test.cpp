@@ -45,12 +45,46 @@ const testing_support::RecordChild kPastDate{L"Reqs.Req", {{L"Type", L"DATE"}, {
 
 // ---- The guard -------------------------------------------------------------------------------
 
-TEST_F(VisCnstTest, AGuardOfEmptySlotsIsNoGuard) {
-    iVisCnst* well = PlacePlain();
-    well->SetArmyGroup(2, iCreatGroup(CREAT_UNKNOWN, 0));
-    well->Activate(knight, true);
-    EXPECT_EQ(dialogs.Opened(), Lines{"Text: Old Place / You look around"});
-    EXPECT_TRUE(game.CallsOf("BeginBattle").empty());
+TEST_F(VisCnstTest, AGuardOfEmptySlotsOrOfNoCreaturesIsNoGuard) {
+    // A stack of none is what a save from before random guards were drawn holds.
+    const iCreatGroup stacks[] = {iCreatGroup(CREAT_UNKNOWN, 0), iCreatGroup(CREAT_PEASANT, 0),
+                                  iCreatGroup(CREAT_RANDOM_L2, 0)};
+    for (const iCreatGroup& stack : stacks) {
+        SCOPED_TRACE(stack.Type());
+        iVisCnst* well = PlacePlain();
+        well->SetArmyGroup(2, stack);
+        for (iHero* hero : {knight, robot}) well->Activate(hero, hero == knight);
+        EXPECT_EQ(dialogs.Opened().back(), "Text: Old Place / You look around");
+        EXPECT_TRUE(game.CallsOf("BeginBattle").empty());
+        while (dialogs.Answer(DialogController::RESULT_YES)) {
+        }
+        World().RemoveVisCnst(well);
+    }
+}
+
+TEST_F(VisCnstTest, ARandomGuardInARecordGetsItsCreatureAndItsNumber) {
+    testing_support::SetCreature(CREAT_PEASANT, {.level = 1, .power = 100});
+    testing_support::SetCreature(CREAT_ARCHER, {.level = 1, .power = 100});
+    const struct {
+        const wchar_t* type;
+        const wchar_t* count;
+        int32_t least;
+        int32_t most;
+    } cases[] = {{L"Random1", L"RANDOM", 16, 23}, {L"Random1", L"6", 6, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        iVisCnst* well =
+            PlacePlain({}, {{L"Guard.Creature", {{L"Slot", L"0"}, {L"Type", c.type}, {L"Count", c.count}}}});
+        ASSERT_NE(well, nullptr);
+        const iCreatGroup& guard = well->Army()[0];
+        EXPECT_TRUE(guard.Type() == CREAT_PEASANT || guard.Type() == CREAT_ARCHER) << guard.Type();
+        EXPECT_GE(guard.Count(), c.least);
+        EXPECT_LE(guard.Count(), c.most);
+        game.ClearCalls();
+        well->Activate(robot, false);
+        EXPECT_EQ(game.CallsOf("BeginBattle").size(), 1u) << "the guard is fought";
+        World().RemoveVisCnst(well);
+    }
 }
 
 TEST_F(VisCnstTest, TheGuardDialogsAnswerDecidesTheFight) {
@@ -402,6 +436,23 @@ TEST_F(VisCnstTest, TheRecordRoundTripsEverySavedField) {
     EXPECT_FALSE(bare->IsDisabled());
     EXPECT_EQ(bare->SeenIntroMask(), 0);
     EXPECT_EQ(Record(*bare), "<Visitable ProtoId=\"well\" x=\"1\" y=\"2\"/>");
+}
+
+TEST_F(VisCnstTest, ThePermanentFailureMessageIsReadUnderEitherOfItsNames) {
+    // The name the game writes, the name ownerables use, and both, where the first wins.
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> cases[] = {
+        {{L"PermFailMessage", L"p"}},
+        {{L"PermFailRewardMessage", L"p"}},
+        {{L"PermFailMessage", L"p"}, {L"PermFailRewardMessage", L"other"}},
+    };
+    for (const auto& names : cases) {
+        Attributes attrs{{L"ProtoId", L"well"}, {L"x", L"1"}, {L"y", L"2"}};
+        for (const auto& [name, text] : names) attrs.emplace(name, text);
+        std::unique_ptr<iVisCnst> well = Read(attrs);
+        ASSERT_NE(well, nullptr);
+        EXPECT_EQ(Record(*well), "<Visitable ProtoId=\"well\" x=\"1\" y=\"2\" PermFailMessage=\"p\"/>")
+            << iWideString(names.back().first).toUTF().Std();
+    }
 }
 
 TEST_F(VisCnstTest, RecordsThatNameNothingAreRefusedOrSkippedWithAWarning) {

@@ -444,8 +444,16 @@ TEST_F(ArmyTest, AWrittenArmyReadsBackSlotForSlot) {
     a.WriteToXML(xml);
     xml.EndElement();
     ASSERT_EQ(xml.elements.size(), 3u);
+    // A template keeps its placeholder; an army read for play draws its creature.
+    iArmy asTemplate;
+    for (const auto& [name, attributes] : xml.elements) asTemplate.LoadTemplateFromXML(name, attributes, false);
+    EXPECT_EQ(Slots(asTemplate), Slots(a));
+    SeededRandom seed(4);
     iArmy back;
     for (const auto& [name, attributes] : xml.elements) back.LoadFromXML(name, attributes, false);
+    EXPECT_LT(back[2].Type(), CREAT_COUNT);
+    EXPECT_EQ(back[2].Count(), 7);
+    back.SetGroup(2, CREAT_RANDOM, 7);
     EXPECT_EQ(Slots(back), Slots(a));
 }
 

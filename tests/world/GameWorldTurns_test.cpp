@@ -3,13 +3,17 @@
 // and the score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/HeroProtos.h"
+#include "core/MapDesc.h"
 #include "core/MineralSet.h"
 #include "core/Settings.h"
+#include "objects/MapItemKinds.h"
 #include "objects/TownTestBed.h"
 #include "platform/AudioRecordingBackend.h"
 #include "platform/Clock.h"
@@ -474,6 +478,53 @@ TEST_F(GameLoadTest, TwoLoadsOfASeededMapDrawTheSameAndAZeroSeedTakesTheClock) {
     ASSERT_TRUE(World().LoadFromXML(header, false, false));
     platform::SetClock(nullptr);
     EXPECT_EQ(readSeed, 5123u);
+}
+
+TEST_F(GameLoadTest, TheUltimateArtifactIsHiddenOnceTheMapIsReadAndASaveKeepsItsCell) {
+    // A 32 x 32 map whose artifact may lie anywhere, or within 5 cells of the middle,
+    // where a chest stands; a save names its cell with radius 0.
+    struct Case {
+        const char* what;
+        iPoint pos;
+        uint8_t radius;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"anywhere", iPoint(-1, -1), 5, false},
+        {"near the middle", iPoint(16, 16), 5, false},
+        {"a saved game's cell", iPoint(11, 20), 0, true},
+    };
+    SURF_MOVE_COST[SURF_GRASS] = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        iGameWorld::SetMapReader([&c](iGameWorld& world, const iMapHeader&, bool) {
+            if (!testing_support::WorldBuilder::Uniform(32, 32, 'g').Build(world)) return false;
+            world.AddPlayer(world.CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
+            world.AddPlayer(world.CreatePlayer(PTM_COMPUTER_ONLY, PID_GREEN, NATION_HIGHMEN, PT_COMPUTER));
+            world.AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(16, 16), 1000));
+            world.setUltimateArtifact(c.pos, c.radius);
+            return true;
+        });
+        std::vector<iPoint> cells;
+        for (int load = 0; load < 2; ++load) {
+            game.World().CleanupGameWorld();
+            ItemMgr().HeroesMgr().InitObjects();
+            LogCapture log;
+            ASSERT_TRUE(World().LoadFromXML(header, false, c.saved));
+            EXPECT_EQ(log.Count(logkit::LEVEL_ERROR), 0u) << log.Dump();
+            const iPoint cell = World().UltimateArtPos();
+            EXPECT_TRUE(World().CanDig(cell)) << cell.x << "," << cell.y;
+            // Within the map's 8-cell margins, and within the radius of a given cell.
+            EXPECT_GE(std::min(cell.x, cell.y), 8);
+            EXPECT_LE(std::max(cell.x, cell.y), 24);
+            if (c.pos != iPoint(-1, -1)) {
+                EXPECT_LE(std::abs(cell.x - c.pos.x), c.radius);
+                EXPECT_LE(std::abs(cell.y - c.pos.y), c.radius);
+            }
+            cells.push_back(cell);
+        }
+        EXPECT_EQ(cells[0], cells[1]) << "the same seed hides it in the same cell";
+    }
 }
 
 TEST_F(GameLoadTest, ASavedGameKeepsItsMineralsAndAFailedReadIsLogged) {

@@ -313,15 +313,18 @@ TEST_F(GameWorldTest, AVisitableAddedUnderAStandingHeroLeavesTheHeroInTheGrid) {
     EXPECT_EQ(Cell(2, 2), shrine);
 }
 
-TEST_F(GameWorldTest, ACastleOverwritesAHero) {
+TEST_F(GameWorldTest, ACastleAddedUnderAStandingHeroLeavesTheHeroInTheGrid) {
     ASSERT_TRUE(World().InitMap(5, 5));
     iPlayer* red = AddPlayer(PID_RED);
     iHero* hero = PlaceHero(L"knight", red, iPoint(2, 2));
     iCastle* castle = PlaceCastle(L"citadel", iPoint(2, 3), PID_NEUTRAL, {{0, 0, 1}, {0, -1, 1}});
     EXPECT_EQ(Cell(2, 3), castle);
-    EXPECT_EQ(Cell(2, 2), castle);
-    EXPECT_EQ(hero->Location(), nullptr);
+    EXPECT_EQ(Cell(2, 2), hero);
+    EXPECT_EQ(hero->Location(), castle);
     EXPECT_EQ(World().Castles().front().get(), castle);
+    World().MoveHero(iPoint(2, 2), iPoint(4, 4));
+    EXPECT_EQ(Cell(2, 2), castle) << "the castle shows where the hero stood";
+    EXPECT_EQ(hero->Location(), nullptr);
 
     // RemoveCastle hands the castle back and leaves the grid.
     std::unique_ptr<iCastle> taken = World().RemoveCastle(castle);

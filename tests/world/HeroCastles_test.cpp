@@ -90,6 +90,8 @@ protected:
 };
 
 TEST_F(HeroCastles, AnUndefendedCastleIsTakenWithoutABattle) {
+    // Castles taken back stay alive: the grid shows one until the next covers its cell.
+    std::vector<std::unique_ptr<iCastle>> takenBack;
     for (PLAYER_ID owner : {PID_BLUE, PID_NEUTRAL}) {
         SCOPED_TRACE(owner);
         iCastle* castle = Castle(owner, {5, 5});
@@ -102,7 +104,8 @@ TEST_F(HeroCastles, AnUndefendedCastleIsTakenWithoutABattle) {
         for (const auto& neutral : game.World().Castles()) EXPECT_NE(neutral.get(), castle);
         EXPECT_EQ(game.CallsOf("OnAddCastle"), (std::vector<std::string>{"OnAddCastle castle@5,5"}));
         // Taken back for the next round of the loop.
-        red->RemoveCastle(castle, false)->SetOwner(PID_NEUTRAL);
+        takenBack.push_back(red->RemoveCastle(castle, false));
+        takenBack.back()->SetOwner(PID_NEUTRAL);
     }
 }
 

@@ -8,10 +8,12 @@
 #include "core/SpellDesc.h"
 #include "game/Callback.h"
 #include "game/Dialogs.h"
+#include "game/Tutorial.h"
 #include "objects/MapMarker.h"
 #include "objects/Ship.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WorldBuilder.h"
+#include "support/WorldFixtures.h"
 #include "world/HeroTestBed.h"
 
 namespace {
@@ -167,7 +169,21 @@ TEST_F(HeroRewardsTest, RewardsShowTheirDialogOnlyWhenAskedAndSomethingIsThere) 
     EXPECT_EQ(dialogs.Opened().back(), "Rewards: T / Only words (0 items)");
 }
 
-TEST_F(HeroRewardsTest, JoiningCreaturesAskAHumanForRoomAndAComputerLeavesThemBehind) {
+TEST_F(HeroRewardsTest, ARewardsDialogStopsTheWalkAsAnyStopDoes) {
+    iHero* hero = PlacedHero(human, iPoint(2, 2));
+    hero->Path().AppendStep({3, 2, 9, PATH_ACT_MOVE});
+    hero->SetMoves(4);
+    hero->StartMoving();
+    iRewardsCtr rewards;
+    rewards.Add({RIT_MINERAL, MINERAL_ORE, 5});
+    iRewardsCtr realised;
+    hero->ReceiveRewards(rewards, realised, true, L"T", L"X", Counter());
+    EXPECT_FALSE(hero->IsMoving());
+    EXPECT_EQ(game.CallsOf("OnHeroStopMoving").size(), 1u);
+    EXPECT_EQ(gTutorial.Raised(TUT_HERO_OUT_OF_MOVES), 1u) << "4 points do not pay for the next step";
+}
+
+TEST_F(HeroRewardsTest, JoiningCreaturesAskAHumanForRoomAndAComputerMergesOrTossesForThem) {
     iHero* hero = LooseHero(human);
     iHero* robot = LooseHero(computer);
     const CREATURE_TYPE full[6] = {CREAT_PEASANT, CREAT_ARCHER,  CREAT_PIKEMAN,
@@ -183,14 +199,27 @@ TEST_F(HeroRewardsTest, JoiningCreaturesAskAHumanForRoomAndAComputerLeavesThemBe
     EXPECT_EQ(hero->Army()[3], iCreatGroup(CREAT_GOBLIN, 12));
     EXPECT_EQ(fired, 1);
 
+    // The computer, as when creatures join it anywhere else: the weakest stack goes for
+    // stronger newcomers; two stacks of one creature merge to make room.
+    testing_support::SetCreature(CREAT_GOBLIN, {.power = 50});
     robot->FinalizeReward({RIT_CREATGROUP, CREAT_GOBLIN, 12}, Counter());
     EXPECT_EQ(fired, 2);
-    EXPECT_EQ(robot->Army().CreatureCount(CREAT_GOBLIN), 0);
+    EXPECT_EQ(robot->Army().CreatureCount(CREAT_GOBLIN), 12);
+    EXPECT_EQ(robot->Army().CreatureCount(CREAT_PEASANT), 0) << "the weakest stack is let go";
+    robot->SetArmyGroup(1, iCreatGroup(CREAT_PIKEMAN, 1));
+    robot->FinalizeReward({RIT_CREATGROUP, CREAT_ORC, 3}, Counter());
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(robot->Army().CreatureCount(CREAT_ORC), 3);
+    EXPECT_EQ(robot->Army().CreatureCount(CREAT_PIKEMAN), 2);
+    // Creatures taken away are taken from its army.
+    robot->FinalizeReward({RIT_CREATGROUP, CREAT_GOBLIN, -5}, Counter());
+    EXPECT_EQ(robot->Army().CreatureCount(CREAT_GOBLIN), 7);
+    EXPECT_EQ(fired, 4);
     EXPECT_EQ(dialogs.Opened().size(), 1u);
 
     hero->FinalizeReward({RIT_MINERAL, MINERAL_GOLD, 10}, Counter());
     hero->FinalizeReward({RIT_TELEPORT, 1, 0}, Counter());
-    EXPECT_EQ(fired, 4);
+    EXPECT_EQ(fired, 6);
     EXPECT_EQ(hero->Pos(), iPoint(1, 1));
 }
 

@@ -20,6 +20,7 @@
 #include "objects/MapItemKinds.h"
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
+#include "objects/VisCnstKinds.h"
 #include "support/LogCapture.h"
 #include "support/WorldBuilder.h"
 #include "world/GameMap.h"
@@ -454,6 +455,34 @@ TEST_F(HeroWalkTest, AMapEventFiresOnTheCellReachedForThePlayersItIsMeantFor) {
         EXPECT_EQ(computer->Minerals()[MINERAL_GOLD], gold + (c.fires ? 300 : 0));
         EXPECT_EQ(World().MapEvents().size(), c.fires ? 0u : 1u);
     }
+}
+
+TEST_F(HeroWalkTest, AfterAVisitThatSentTheHeroAwayTheMapEventIsTheOneWhereItNowStands) {
+    UseWorld(WorldBuilder::Uniform(8, 5, 'g'));
+    iVisCnstT* portal = testing_support::AddTestVisKindProto<iVisCnstT_NewTeleport>(L"portal", {{anchor, 0, 0}});
+    auto* entry = static_cast<iVisCnst_NewTeleport*>(World().AddVisCnst(portal->CreateObject(iPoint(3, 1))));
+    auto* exit = static_cast<iVisCnst_NewTeleport*>(World().AddVisCnst(portal->CreateObject(iPoint(6, 3))));
+    entry->SetChannels(0, 1);
+    exit->SetChannels(1, 0);
+    // One event where the hero arrives, one at the exit, where it is sent on; each pays
+    // its own amount.
+    for (const auto& [cell, gold] : {std::pair{iPoint(3, 1), 100}, std::pair{iPoint(6, 3), 1000}}) {
+        auto event = std::make_unique<iMapEvent>(cell);
+        event->SetPlayerMask(1u << PID_BLUE);
+        event->SetFlags(iMapEvent::kComputerFlag);
+        event->Rewards().Add(iRewardItem{RIT_MINERAL, MINERAL_GOLD, gold});
+        World().AddMapEvent(std::move(event));
+    }
+    iHero* hero = PlacedHero(computer, iPoint(1, 1));
+    SeeAll();
+    Plan(hero, 3, 1);
+    ASSERT_EQ(hero->Path().Last().action, PATH_ACT_ENTER);
+    hero->SetMoves(500);
+    EXPECT_FALSE(hero->Step());
+    ASSERT_EQ(hero->Pos(), iPoint(6, 3)) << "the portal sent the hero on";
+    EXPECT_EQ(computer->Minerals()[MINERAL_GOLD], 1000);
+    EXPECT_NE(World().FindMapEvent(iPoint(3, 1), PID_BLUE), nullptr) << "the portal's event waits for another hero";
+    EXPECT_EQ(World().FindMapEvent(iPoint(6, 3), PID_BLUE), nullptr);
 }
 
 TEST_F(HeroWalkTest, ATargetThatChangedStopsTheWalkAndDropsThePath) {
