@@ -17,7 +17,8 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 void LayoutProperty::Warn(const std::string& what) const {
-    m_reader.Warn(m_file, m_line, m_element, "property \"" + std::string(m_name) + "\": " + what);
+    m_reader.Warn(m_file, m_line, m_element,
+                  m_name.empty() ? what : "property \"" + std::string(m_name) + "\": " + what);
 }
 
 std::optional<float> LayoutProperty::Float() const {
