@@ -55,6 +55,8 @@ public:
 
     engine::Scale9Sprite* Bar() const { return m_ctrl.Get(); }
     engine::Scale9Sprite* Track() const { return m_background.Get(); }
+    engine::MenuItem* UpButton() const { return m_up.Get(); }
+    engine::MenuItem* DownButton() const { return m_down.Get(); }
 
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     engine::MenuHandler onResolveMenuSelector(const std::string& name) override;

@@ -147,6 +147,7 @@ TEST_F(Menus, TouchesOutsideTheItemsOrOnDisabledOrHiddenOnesPassOn) {
 }
 
 struct Press {
+    const char* name;
     bool toggle;
     bool sticky;
     // After each of two presses: selected while held, then selected and on after release.
@@ -176,12 +177,13 @@ TEST_P(ItemModes, EachPressShowsTheLookOfTheItemsMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, ItemModes,
                          ::testing::Values(
                              // A plain item is pressed only while held.
-                             Press{false, false, true, false, false, true, false, false},
+                             Press{"Plain", false, false, true, false, false, true, false, false},
                              // A toggle looks normal while pressed off, selected once on; the
                              // second press keeps that look until its release turns it off.
-                             Press{true, false, false, true, true, true, false, false},
+                             Press{"Toggle", true, false, false, true, true, true, false, false},
                              // A sticky item stays pressed from its first press.
-                             Press{false, true, true, true, true, true, true, true}));
+                             Press{"Sticky", false, true, true, true, true, true, true, true}),
+                         [](const ::testing::TestParamInfo<Press>& info) { return std::string(info.param.name); });
 
 TEST_F(Menus, ATogglesOnStateIsFlippedBeforeItsHandlerRuns) {
     MenuItem* item = Add(MenuItem::Create(), 100, 100, 1);

@@ -93,7 +93,8 @@ RefPtr<Node> LayoutReader::ReadNodeGraphFromFile(const std::string& path, Object
     std::vector<char> bytes;
     if (!files.IsFileExist(full) || !files.ReadWholeFile(full, bytes)) {
         m_warnings = 0;
-        m_animationManager.Reset();
+        // Whoever asks for the manager gets one, empty.
+        m_animationManager = AnimationManager::Create();
         m_lastError = "no layout file " + path;
         return nullptr;
     }
