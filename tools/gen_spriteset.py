@@ -471,6 +471,7 @@ WIDGET_PICTURES = [
     ("dialogs/resource-button.png", (24, 24), "outline_ellipse", "a0a0b0", ""),
     ("dialogs/resource-button-on.png", (24, 24), "ellipse", "e0c040", ""),
 ]
+WIDGET_NAMES = {name for name, _size, _shape, _colour, _label in WIDGET_PICTURES}
 
 
 def interface_pictures(creatures):
@@ -551,7 +552,9 @@ def interface_manifest_lines(creatures):
             for name, (w, h), shape, colour, label in pics:
                 w, h = w * factor, h * factor
                 label = label.upper().replace(" ", "_")
-                out.append("frame %s %s %d %d %s %sff %d %d %s" % (path, name, w, h, shape, colour, w // 2, h - 1,
+                # Stretched pictures carry no foot mark: it would stretch with them.
+                foot = (-1, -1) if name in WIDGET_NAMES else (w // 2, h - 1)
+                out.append("frame %s %s %d %d %s %sff %d %d %s" % (path, name, w, h, shape, colour, foot[0], foot[1],
                                                                 label or "-"))
     return out
 

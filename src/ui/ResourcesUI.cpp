@@ -48,8 +48,11 @@ void ResourcesUILayer::updateResources(const iMineralSet& minerals, bool showAll
         ShowIf(m_buttons[i].Get(), shown);
         if (!shown) continue;
         if (m_icons[i]) {
-            m_icons[i]->SetPosition(m_iconPlaces[static_cast<size_t>(m_shown)]);
+            const engine::Point from = m_icons[i]->GetPosition();
+            const engine::Point& to = m_iconPlaces[static_cast<size_t>(m_shown)];
+            m_icons[i]->SetPosition(to);
             if (m_labels[i]) m_labels[i]->SetPosition(m_labelPlaces[static_cast<size_t>(m_shown)]);
+            Shift(i, engine::Point{to.x - from.x, to.y - from.y});
         }
         ++m_shown;
     }
@@ -69,7 +72,15 @@ void ResourcesUILayer::updateResourcesAndCenter(const iMineralSet& minerals, boo
             const engine::Point place = node->GetPosition();
             node->SetPosition(engine::Point{place.x + shift, place.y});
         }
+        Shift(i, engine::Point{shift, 0});
     }
+}
+
+void ResourcesUILayer::Shift(int mineral, const engine::Point& by) {
+    // A button stays on its icon, wherever the icon goes.
+    if (!m_buttons[mineral]) return;
+    const engine::Point place = m_buttons[mineral]->GetPosition();
+    m_buttons[mineral]->SetPosition(engine::Point{place.x + by.x, place.y + by.y});
 }
 
 void ResourcesUILayer::updateText(const std::vector<iWideString>& texts) {

@@ -2,9 +2,9 @@
 // each an amount label ("goldlbl" ... "sulflbl") with an optional icon ("goldicn" ...)
 // and an optional button ("goldbtn" ...; selectors "onGold" ... "onSulfur"). It shows
 // all seven at their layout places, or only those not 0 packed into the leftmost
-// places in mineral order, optionally centred. The buttons are toggles that make it a
-// mineral picker for a delegate: at most one is on, and tapping the one that is on
-// clears the choice (-1).
+// places in mineral order, optionally centred; a button moves with its icon. The
+// buttons are toggles that make it a mineral picker for a delegate: at most one is on,
+// and tapping the one that is on clears the choice (-1).
 #pragma once
 
 #include <string>
@@ -74,6 +74,7 @@ public:
 private:
     void Tapped(int mineral);
     void RecordPlaces(bool sorted);
+    void Shift(int mineral, const engine::Point& by);
 
     engine::RefPtr<engine::LabelBMFont> m_labels[MINERAL_COUNT];
     engine::RefPtr<engine::Sprite> m_icons[MINERAL_COUNT];

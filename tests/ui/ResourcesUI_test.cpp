@@ -88,6 +88,15 @@ TEST_F(ResourcesBars, OnlyTheMineralsThatAreNotZeroShowPackedFromTheLeft) {
     for (int i = 0; i < MINERAL_COUNT; ++i) EXPECT_TRUE(bar->Button(i)->IsToggle()) << "every button is a toggle";
 }
 
+TEST_F(ResourcesBars, AButtonMovesWithItsIcon) {
+    Build(true, true);
+    bar->updateResources(Minerals({{MINERAL_WOOD, 3}, {MINERAL_GEMS, 1}}), false);
+    EXPECT_EQ(bar->Button(MINERAL_WOOD)->GetPosition(), bar->Icon(MINERAL_WOOD)->GetPosition());
+    EXPECT_EQ(bar->Button(MINERAL_GEMS)->GetPosition(), (Point{60, 5}));
+    bar->updateResourcesAndCenter(Minerals({{MINERAL_WOOD, 3}, {MINERAL_GEMS, 1}}), false);
+    EXPECT_EQ(bar->Button(MINERAL_GEMS)->GetPosition(), bar->Icon(MINERAL_GEMS)->GetPosition());
+}
+
 TEST_F(ResourcesBars, ShowingAllKeepsTheLayoutsPlacesAndWritesTheZeros) {
     Build(true, false);
     bar->updateResources(Minerals({{MINERAL_GOLD, 500}}), true);
