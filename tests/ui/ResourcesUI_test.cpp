@@ -3,7 +3,9 @@
 // its toggle buttons pick one mineral at a time or none (-1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiTestBed.h"
@@ -69,23 +71,95 @@ protected:
     Picked picked;
 };
 
-TEST_F(ResourcesBars, OnlyTheMineralsThatAreNotZeroShowPackedFromTheLeft) {
-    Build(true, true);
-    bar->updateResources(Minerals({{MINERAL_GOLD, 500}}), false);
-    EXPECT_EQ(ShownMinerals(), (std::vector<int>{MINERAL_GOLD}));
-    EXPECT_EQ(bar->Shown(), 1);
-    EXPECT_EQ(bar->Icon(MINERAL_GOLD)->GetPosition(), (Point{10, 5}));
-    EXPECT_EQ(bar->Label(MINERAL_GOLD)->GetString(), "500");
-    EXPECT_FALSE(bar->Icon(MINERAL_ORE)->IsVisible());
-    EXPECT_FALSE(bar->Button(MINERAL_ORE)->IsVisible());
+struct Packing {
+    const char* name;
+    std::vector<std::pair<MINERAL_TYPE, int>> amounts;
+    bool showAll;
+    std::vector<int> shown;     // in mineral order
+    std::vector<float> iconsX;  // of the shown minerals' icons, in the same order
+};
 
-    bar->updateResources(Minerals({{MINERAL_GOLD, 5}, {MINERAL_GEMS, 2}, {MINERAL_CRYSTAL, -1}}), false);
-    EXPECT_EQ(ShownMinerals(), (std::vector<int>{MINERAL_GOLD, MINERAL_GEMS, MINERAL_CRYSTAL}));
-    EXPECT_EQ(bar->Icon(MINERAL_GEMS)->GetPosition(), (Point{60, 5}));
-    EXPECT_EQ(bar->Label(MINERAL_GEMS)->GetPosition(), (Point{80, 5}));
-    EXPECT_EQ(bar->Icon(MINERAL_CRYSTAL)->GetPosition(), (Point{110, 5}));
-    EXPECT_EQ(bar->Label(MINERAL_CRYSTAL)->GetString(), "-1");
-    for (int i = 0; i < MINERAL_COUNT; ++i) EXPECT_TRUE(bar->Button(i)->IsToggle()) << "every button is a toggle";
+class ResourcesPacking : public ResourcesBars, public ::testing::WithParamInterface<Packing> {};
+
+TEST_P(ResourcesPacking, TheShownMineralsTakeTheirPlaces) {
+    const Packing& c = GetParam();
+    Build(true, true);
+    iMineralSet amounts;
+    for (const auto& [mineral, amount] : c.amounts) amounts[mineral] = amount;
+    bar->updateResources(amounts, c.showAll);
+    EXPECT_EQ(ShownMinerals(), c.shown);
+    EXPECT_EQ(bar->Shown(), static_cast<int>(c.shown.size()));
+    for (size_t k = 0; k < c.shown.size(); ++k) {
+        const int mineral = c.shown[k];
+        EXPECT_FLOAT_EQ(bar->Icon(mineral)->GetPosition().x, c.iconsX[k]) << "mineral " << mineral;
+        EXPECT_FLOAT_EQ(bar->Label(mineral)->GetPosition().x, c.iconsX[k] + 20) << "mineral " << mineral;
+        EXPECT_EQ(bar->Label(mineral)->GetString(), std::to_string(amounts[mineral]));
+        EXPECT_TRUE(bar->Button(mineral)->IsVisible());
+    }
+    for (int i = 0; i < MINERAL_COUNT; ++i) {
+        EXPECT_TRUE(bar->Button(i)->IsToggle()) << "every button is a toggle";
+        if (std::find(c.shown.begin(), c.shown.end(), i) != c.shown.end()) continue;
+        EXPECT_FALSE(bar->Icon(i)->IsVisible());
+        EXPECT_FALSE(bar->Button(i)->IsVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResourcesPacking,
+    ::testing::Values(Packing{"GoldAloneAtTheLeft", {{MINERAL_GOLD, 500}}, false, {MINERAL_GOLD}, {10}},
+                      Packing{"AllShownWithTheirZeros",
+                              {{MINERAL_GOLD, 500}},
+                              true,
+                              {0, 1, 2, 3, 4, 5, 6},
+                              {10, 60, 110, 160, 210, 260, 310}},
+                      Packing{"ThreeTakeTheThreeLeftmostInMineralOrder",
+                              {{MINERAL_CRYSTAL, 2}, {MINERAL_GOLD, 5}, {MINERAL_WOOD, 7}},
+                              false,
+                              {MINERAL_GOLD, MINERAL_WOOD, MINERAL_CRYSTAL},
+                              {10, 60, 110}},
+                      Packing{"ADebtIsNotZero", {{MINERAL_SULFUR, -1}}, false, {MINERAL_SULFUR}, {10}},
+                      Packing{"NothingToShow", {}, false, {}, {}}),
+    [](const ::testing::TestParamInfo<Packing>& info) { return std::string(info.param.name); });
+
+struct Picking {
+    const char* name;
+    std::vector<int> taps;
+    std::vector<int> reports;
+    int selected;
+};
+
+class ResourcesPicking : public ResourcesBars, public ::testing::WithParamInterface<Picking> {};
+
+TEST_P(ResourcesPicking, TheButtonsPickOneMineralOrNone) {
+    const Picking& c = GetParam();
+    Build(true, true);
+    bar->updateResources(iMineralSet(), true);
+    for (const int mineral : c.taps) bar->Button(mineral)->activate();
+    EXPECT_EQ(picked.minerals, c.reports);
+    EXPECT_EQ(bar->Selected(), c.selected);
+    for (int i = 0; i < MINERAL_COUNT; ++i) {
+        EXPECT_EQ(bar->Button(i)->IsOn(), i == c.selected) << "mineral " << i;
+        EXPECT_EQ(bar->Button(i)->IsSelected(), i == c.selected) << "looks selected only while on: " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, ResourcesPicking,
+    ::testing::Values(
+        Picking{"None", {}, {}, -1}, Picking{"Ore", {MINERAL_ORE}, {MINERAL_ORE}, MINERAL_ORE},
+        Picking{"OreTwiceClears", {MINERAL_ORE, MINERAL_ORE}, {MINERAL_ORE, -1}, -1},
+        Picking{"AnotherReplacesIt", {MINERAL_ORE, MINERAL_GEMS}, {MINERAL_ORE, MINERAL_GEMS}, MINERAL_GEMS},
+        Picking{"BackAndClear", {MINERAL_GEMS, MINERAL_ORE, MINERAL_ORE}, {MINERAL_GEMS, MINERAL_ORE, -1}, -1}),
+    [](const ::testing::TestParamInfo<Picking>& info) { return std::string(info.param.name); });
+
+TEST_F(ResourcesBars, ClearingFromTheProgramTellsNobody) {
+    Build(true, true);
+    bar->updateResources(iMineralSet(), true);
+    bar->Button(MINERAL_GOLD)->activate();
+    bar->UnselectAll();
+    EXPECT_EQ(bar->Selected(), -1);
+    EXPECT_FALSE(bar->Button(MINERAL_GOLD)->IsSelected());
+    EXPECT_EQ(picked.minerals, (std::vector<int>{MINERAL_GOLD}));
 }
 
 TEST_F(ResourcesBars, AButtonMovesWithItsIcon) {
@@ -95,14 +169,6 @@ TEST_F(ResourcesBars, AButtonMovesWithItsIcon) {
     EXPECT_EQ(bar->Button(MINERAL_GEMS)->GetPosition(), (Point{60, 5}));
     bar->updateResourcesAndCenter(Minerals({{MINERAL_WOOD, 3}, {MINERAL_GEMS, 1}}), false);
     EXPECT_EQ(bar->Button(MINERAL_GEMS)->GetPosition(), bar->Icon(MINERAL_GEMS)->GetPosition());
-}
-
-TEST_F(ResourcesBars, ShowingAllKeepsTheLayoutsPlacesAndWritesTheZeros) {
-    Build(true, false);
-    bar->updateResources(Minerals({{MINERAL_GOLD, 500}}), true);
-    EXPECT_EQ(ShownMinerals().size(), 7u);
-    EXPECT_EQ(bar->Label(MINERAL_SULFUR)->GetString(), "0");
-    EXPECT_EQ(bar->Icon(MINERAL_SULFUR)->GetPosition(), (Point{310, 5}));
 }
 
 TEST_F(ResourcesBars, CentringShiftsTheShownEntriesToTheMiddleOfThePlaces) {
@@ -129,28 +195,6 @@ TEST_F(ResourcesBars, WithoutIconsTheLabelsStayAtTheirPlaces) {
     bar->updateResources(Minerals({{MINERAL_SULFUR, 4}}), false);
     EXPECT_EQ(ShownMinerals(), (std::vector<int>{MINERAL_SULFUR}));
     EXPECT_EQ(bar->Label(MINERAL_SULFUR)->GetPosition(), (Point{330, 5}));
-}
-
-TEST_F(ResourcesBars, TheButtonsPickOneMineralOrNone) {
-    Build(true, true);
-    bar->updateResources(iMineralSet(), true);
-    EXPECT_EQ(bar->Selected(), -1);
-    bar->Button(MINERAL_ORE)->activate();
-    EXPECT_EQ(bar->Selected(), MINERAL_ORE);
-    EXPECT_TRUE(bar->Button(MINERAL_ORE)->IsSelected()) << "shown selected";
-    bar->Button(MINERAL_GEMS)->activate();
-    EXPECT_EQ(bar->Selected(), MINERAL_GEMS);
-    EXPECT_FALSE(bar->Button(MINERAL_ORE)->IsOn()) << "the other choice is cleared";
-    EXPECT_FALSE(bar->Button(MINERAL_ORE)->IsSelected());
-    bar->Button(MINERAL_GEMS)->activate();
-    EXPECT_EQ(bar->Selected(), -1);
-    EXPECT_FALSE(bar->Button(MINERAL_GEMS)->IsSelected());
-    EXPECT_EQ(picked.minerals, (std::vector<int>{MINERAL_ORE, MINERAL_GEMS, -1}));
-
-    bar->Button(MINERAL_GOLD)->activate();
-    bar->UnselectAll();
-    EXPECT_EQ(bar->Selected(), -1);
-    EXPECT_EQ(picked.minerals.size(), 4u) << "clearing from the program tells nobody";
 }
 
 TEST_F(ResourcesBars, TextsReplaceTheAmountsAndEveryEntryShows) {

@@ -27,6 +27,12 @@ public:
                                          const std::string& disabled = std::string(), Object* target = nullptr,
                                          MenuHandler handler = nullptr);
 
+    static RefPtr<MenuItemScale9> itemWithNormalImage(const std::string& normal, const std::string& selected,
+                                                      const std::string& disabled = std::string(),
+                                                      Object* target = nullptr, MenuHandler handler = nullptr) {
+        return create(normal, selected, disabled, target, handler);
+    }
+
     void initWithNormalSprite(Scale9Sprite* normal, Scale9Sprite* selected, Scale9Sprite* disabled, Object* target,
                               MenuHandler handler);
 
