@@ -9,8 +9,9 @@ primary one: it defines the keys; the others add their translations.
 Usage:
     tools/gen_lang.py            write the files
     tools/gen_lang.py --check    exit 1 when a file differs from what the table gives
-    tools/gen_lang.py --check-code [--src DIR]
-                                 exit 1 when the code names a text key the table lacks
+    tools/gen_lang.py --check-code [--src DIR] [--layouts DIR]
+                                 exit 1 when the code or a layout names a text key the
+                                 table lacks
 """
 
 import argparse
@@ -166,19 +167,28 @@ def render(entries, code, language):
 CODE_KEY_PATTERNS = [re.compile(r'gTextMgr\[L"([A-Za-z0-9_]+)"\]'), re.compile(r'L"(MSG_[A-Z0-9_]+)"')]
 
 
-def code_keys(src):
-    """Returns {key: first "file:line" naming it} over the C++ sources under src."""
+# A label's text key in a layout file (data/layouts).
+LAYOUT_KEY_PATTERN = re.compile(r'\btextKey="([A-Za-z0-9_]+)"')
+
+
+def code_keys(src, layouts=None):
+    """Returns {key: first "file:line" naming it} over the C++ sources under src and
+    the layout files under layouts."""
     found = {}
-    for folder, _, names in sorted(os.walk(src)):
-        for name in sorted(names):
-            if not name.endswith((".cpp", ".h")):
-                continue
-            path = os.path.join(folder, name)
-            with open(path, encoding="utf-8", errors="replace") as source:
-                for number, line in enumerate(source, 1):
-                    for pattern in CODE_KEY_PATTERNS:
-                        for key in pattern.findall(line):
-                            found.setdefault(key, "%s:%d" % (path, number))
+    roots = [(src, (".cpp", ".h"), CODE_KEY_PATTERNS)]
+    if layouts:
+        roots.append((layouts, (".xml",), [LAYOUT_KEY_PATTERN]))
+    for root, endings, patterns in roots:
+        for folder, _, names in sorted(os.walk(root)):
+            for name in sorted(names):
+                if not name.endswith(endings):
+                    continue
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        for pattern in patterns:
+                            for key in pattern.findall(line):
+                                found.setdefault(key, "%s:%d" % (path, number))
     return found
 
 
@@ -188,6 +198,7 @@ def main():
     parser.add_argument("--check-code", action="store_true", help="check the keys the code names")
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--src", default=os.path.join(root, "src"))
+    parser.add_argument("--layouts", default=os.path.join(root, "data", "layouts"))
     parser.add_argument("--table", default=os.path.join(root, "tools", "lang_keys.txt"))
     parser.add_argument("--out", default=os.path.join(root, "data", "lng"))
     args = parser.parse_args()
@@ -201,7 +212,7 @@ def main():
 
     if args.check_code:
         known = {key for key, _ in entries}
-        missing = sorted((where, key) for key, where in code_keys(args.src).items() if key not in known)
+        missing = sorted((where, key) for key, where in code_keys(args.src, args.layouts).items() if key not in known)
         for where, key in missing:
             print("gen_lang: %s: text key %s is not in %s" % (where, key, args.table), file=sys.stderr)
         return 1 if missing else 0

@@ -448,9 +448,35 @@ def read_thumb_names(path):
     return names
 
 
+# The dialogs' and widgets' own pictures (data/layouts): stretchable panels and
+# buttons (drawn as scale-9 pictures, so unlabelled), the scroll bar's and the slider's
+# parts, and the resources bar's selection marks.
+WIDGET_PICTURES = [
+    ("dialogs/dialog-bg.png", (48, 48), "box", "2c2a48", ""),
+    ("dialogs/dialog-frame.png", (48, 48), "box", "4a4068", ""),
+    ("dialogs/button.png", (48, 24), "box", "4a6a9a", ""),
+    ("dialogs/button-press.png", (48, 24), "box", "2a4a7a", ""),
+    ("dialogs/scrollbar-track.png", (16, 48), "box", "1c1c2c", ""),
+    ("dialogs/scrollbar-thumb.png", (12, 32), "box", "8090b0", ""),
+    ("dialogs/scrollbar-up.png", (16, 16), "box", "6070a0", "UP"),
+    ("dialogs/scrollbar-up-press.png", (16, 16), "box", "404a70", "UP"),
+    ("dialogs/scrollbar-down.png", (16, 16), "box", "6070a0", "DN"),
+    ("dialogs/scrollbar-down-press.png", (16, 16), "box", "404a70", "DN"),
+    ("dialogs/slider-track.png", (48, 16), "box", "1c1c2c", ""),
+    ("dialogs/slider-bar.png", (48, 12), "box", "c0a040", ""),
+    ("dialogs/slider-up.png", (20, 20), "box", "6070a0", "UP"),
+    ("dialogs/slider-up-press.png", (20, 20), "box", "404a70", "UP"),
+    ("dialogs/slider-down.png", (20, 20), "box", "6070a0", "DN"),
+    ("dialogs/slider-down-press.png", (20, 20), "box", "404a70", "DN"),
+    ("dialogs/resource-button.png", (24, 24), "outline_ellipse", "a0a0b0", ""),
+    ("dialogs/resource-button-on.png", (24, 24), "ellipse", "e0c040", ""),
+]
+WIDGET_NAMES = {name for name, _size, _shape, _colour, _label in WIDGET_PICTURES}
+
+
 def interface_pictures(creatures):
     """(name, size, shape, colour, label) of every picture of the idiom's atlas."""
-    pics = []
+    pics = list(WIDGET_PICTURES)
     for suffix, size in (("-big", CARD_BIG_SIZE), ("-small", CARD_SMALL_SIZE)):
         for _name, sprite, _kind, nation in creatures:
             pics.append(("monstercards%s/%s.png" % (suffix, sprite), size, "box",
@@ -526,7 +552,9 @@ def interface_manifest_lines(creatures):
             for name, (w, h), shape, colour, label in pics:
                 w, h = w * factor, h * factor
                 label = label.upper().replace(" ", "_")
-                out.append("frame %s %s %d %d %s %sff %d %d %s" % (path, name, w, h, shape, colour, w // 2, h - 1,
+                # Stretched pictures carry no foot mark: it would stretch with them.
+                foot = (-1, -1) if name in WIDGET_NAMES else (w // 2, h - 1)
+                out.append("frame %s %s %d %d %s %sff %d %d %s" % (path, name, w, h, shape, colour, foot[0], foot[1],
                                                                 label or "-"))
     return out
 

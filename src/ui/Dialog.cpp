@@ -2,6 +2,7 @@
 
 #include "game/DialogManager.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Scheduler.h"
 #include "ui/DialogViews.h"
 
 engine::RefPtr<DialogBaseLayer> DialogBaseLayer::create() {
@@ -25,6 +26,25 @@ engine::RefPtr<engine::Layer> DialogViewController::ReloadNode() {
 
 void DialogViewController::Finish() {
     if (m_model) gDialogMgr.OnDialogFinished(m_model);
+}
+
+void DialogViewController::CloseUnansweredLater() {
+    // A timer on the view itself: it goes with the view.
+    engine::Scheduler::Instance().Schedule(
+        this, "close unanswered", [this](float) { CloseIfTop(); }, 0.0f);
+}
+
+void DialogViewController::CloseIfTop() {
+    if (!m_model) {
+        engine::Scheduler::Instance().Unschedule(this, "close unanswered");
+        return;
+    }
+    if (gDialogMgr.Top() != m_model) return;
+    engine::Scheduler::Instance().Unschedule(this, "close unanswered");
+    // Held: finishing pops this view, which may be its last reference.
+    engine::RefPtr<DialogViewController> self(this);
+    m_model->SetResult(DialogController::kNoResult);
+    Finish();
 }
 
 void DialogViewController::onOk(engine::Object* sender) {

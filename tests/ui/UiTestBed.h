@@ -1,7 +1,9 @@
 // Doubles of the UI tests: a scene with a modal stack, view controllers that write
 // down what happens to them and what input reaches them, a text dialog's view with an
 // OK button, and a fixture that runs the engine on a manual clock with an 800 x 600
-// window and the dialog presenter installed.
+// window and the dialog presenter installed; and a fixture of the bundled interface
+// (the generated atlases and fonts, the text table, a device of either idiom) with
+// the helpers that find and tap a layout's buttons.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "core/TextMgr.h"
 #include "game/DialogManager.h"
 #include "platform/Clock.h"
+#include "platform/FileUtils.h"
+#include "platform/engine/BitmapFontCache.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/MenuItem.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TouchDispatcher.h"
+#include "resources/DeviceMgr.h"
 #include "support/EngineReset.h"
+#include "support/FakeDevice.h"
+#include "support/TempDir.h"
 #include "ui/Dialog.h"
 #include "ui/DialogViews.h"
 #include "ui/SceneWithSubviews.h"
@@ -156,6 +166,21 @@ private:
     iWideString m_title;
 };
 
+// A tap in the view's coordinates (from the top left).
+inline void TapAt(float x, float y) {
+    engine::TouchDispatcher& touches = engine::Director::Instance().GetTouchDispatcher();
+    touches.handleTouchesBegin({{1, engine::Point{x, y}}});
+    touches.handleTouchesEnd({{1, engine::Point{x, y}}});
+}
+
+// A tap on the middle of a node as it is on the screen.
+inline void TapOn(const engine::Node* node) {
+    ASSERT_NE(node, nullptr) << "nothing to tap";
+    const engine::Rect r = node->ScreenRect();
+    const float height = engine::Director::Instance().DesignSize().height;
+    TapAt(r.origin.x + r.size.width * 0.5f, height - (r.origin.y + r.size.height * 0.5f));
+}
+
 // The engine reset, an 800 x 600 window, a manual clock for the frames, and the
 // dialog presenter installed with the text dialog's view.
 class UiTest : public ::testing::Test {
@@ -189,16 +214,55 @@ protected:
         clock.Advance(1.0 / 60.0);
         engine::Director::Instance().StepFrame();
     }
-    // A tap in the view's coordinates (from the top left).
-    static void Tap(float x, float y) {
-        engine::TouchDispatcher& touches = engine::Director::Instance().GetTouchDispatcher();
-        touches.handleTouchesBegin({{1, engine::Point{x, y}}});
-        touches.handleTouchesEnd({{1, engine::Point{x, y}}});
-    }
+    static void Tap(float x, float y) { TapAt(x, y); }
     static Journal& journal() { return TheJournal(); }
 
     platform::ManualClock clock;
     DialogViews views;
+};
+
+// Every menu item in a tree, in tree order.
+inline void CollectItems(engine::Node* node, std::vector<engine::MenuItem*>& items) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node)) items.push_back(item);
+    for (engine::Node* child : node->Children()) CollectItems(child, items);
+}
+
+// The menu item of a tree whose handler is the one given, or null.
+inline engine::MenuItem* ItemWithHandler(engine::Node* root, engine::MenuHandler handler) {
+    std::vector<engine::MenuItem*> items;
+    CollectItems(root, items);
+    for (engine::MenuItem* item : items)
+        if (item->Handler() == handler) return item;
+    return nullptr;
+}
+
+// The bundled interface of an idiom: the idiom's atlas and the fonts generated into
+// the build tree, and the text table (the primary language file defines every key).
+class BundledUiTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        platform::FileUtils::Instance().AddResourceRoot(VD_GENERATED_DIR);
+        gTextMgr.Reset();
+        ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", testing_support::BundledPath("lng/russian.txt").c_str(), true, false));
+        UseIdiom(DeviceMgr::kIdiomLargeScreen);
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::Instance().RemoveSpriteFrames();
+        gTextMgr.Reset();
+        gDeviceMgr.Reset();
+        UiTest::TearDown();
+    }
+    // A standard-density screen of the idiom (1024 x 768, or a phone's 800 x 480) with
+    // that idiom's atlas loaded.
+    void UseIdiom(int idiom) {
+        const bool large = idiom == DeviceMgr::kIdiomLargeScreen;
+        testing_support::ProbeFakeDevice(large ? 1024 : 800, large ? 768 : 480, 4096);
+        ASSERT_EQ(gDeviceMgr.InterfaceIdiom(), idiom);
+        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::Instance();
+        frames.RemoveSpriteFrames();
+        ASSERT_TRUE(frames.AddSpriteFramesWithFile(large ? "sprites/ipad.plist" : "sprites/iphone.plist"));
+    }
 };
 
 }  // namespace ui_testbed

@@ -26,6 +26,10 @@ void ActionInterval::Step(float dt) {
     UpdateProgress(t);
 }
 
+void ActionInterval::SetProgress(float t) {
+    UpdateProgress(std::clamp(t, 0.0f, 1.0f));
+}
+
 Animate::Animate(Animation* animation)
     : ActionInterval(animation ? animation->Duration() : 0.0f), m_animation(animation) {}
 

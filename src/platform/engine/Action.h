@@ -1,7 +1,9 @@
 // Actions change a node over time. The action manager steps every running action once
-// a frame with the frame's length; an action with a duration maps the time it has run
-// to a progress from 0 to 1. Animate shows an animation's frames on a sprite;
-// RepeatForever restarts an action each time it ends.
+// a frame with the frame's length (the scheduler's clock); an action with a duration
+// maps the time it has run to a progress from 0 to 1. Animate shows an animation's
+// frames on a sprite; RepeatForever restarts an action each time it ends. The fades,
+// tints, moves and delays are in IntervalActions.h, sequences, spawns and repeats in
+// CompositeActions.h, calls and instant changes in InstantActions.h.
 #pragma once
 
 #include "platform/engine/Animation.h"
@@ -41,6 +43,9 @@ public:
     // that started the action was partly over already); later steps add up.
     void Step(float dt) override;
     bool IsDone() const override { return m_started && m_elapsed >= m_duration; }
+    // Shows the action at a progress from 0 to 1 (clamped): how actions made of
+    // actions drive their parts.
+    void SetProgress(float t);
 
 protected:
     // Progress 0 to 1.

@@ -131,8 +131,11 @@ bool Layer::ccMouseUp(const MouseEvent& event) {
     return true;
 }
 
-LayerColor::LayerColor(const Color4B& color, const Size& size) : m_color(color) {
+LayerColor::LayerColor(const Color4B& color, const Size& size) {
+    SetColor(color);
     SetContentSize(size);
+    SetCascadeColorEnabled(false);
+    SetCascadeOpacityEnabled(false);
 }
 
 RefPtr<LayerColor> LayerColor::Create(const Color4B& color) {

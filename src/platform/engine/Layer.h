@@ -69,7 +69,8 @@ private:
     RefPtr<Touch> m_proxyTouch;  // the left button's touch, while it is down
 };
 
-// A plain coloured rectangle; its alpha is its opacity.
+// A plain coloured rectangle: its colour is the fill's and its opacity the fill's
+// alpha. The fill is its own business, so it passes neither to its children.
 class LayerColor : public Layer {
 public:
     LayerColor(const Color4B& color, const Size& size);
@@ -77,13 +78,16 @@ public:
     static RefPtr<LayerColor> Create(const Color4B& color);
     static RefPtr<LayerColor> Create(const Color4B& color, float width, float height);
 
-    const Color4B& GetColor() const { return m_color; }
-    void SetColor(const Color4B& color) { m_color = color; }
-    uint8_t GetOpacity() const { return m_color.a; }
-    void SetOpacity(uint8_t opacity) { m_color.a = opacity; }
-
-private:
-    Color4B m_color;
+    // The fill as one colour with its opacity for alpha.
+    Color4B GetColor() const {
+        const Color3B& rgb = Node::GetColor();
+        return Color4B{rgb.r, rgb.g, rgb.b, GetOpacity()};
+    }
+    using Node::SetColor;
+    void SetColor(const Color4B& color) {
+        SetColor(Color3B{color.r, color.g, color.b});
+        SetOpacity(color.a);
+    }
 };
 
 }  // namespace engine

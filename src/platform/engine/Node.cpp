@@ -84,6 +84,29 @@ bool Node::IsVisibleWithAncestors() const {
     return true;
 }
 
+namespace {
+
+uint8_t Multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+
+}  // namespace
+
+Color3B Node::GetDisplayedColor() const {
+    Color3B shown = m_color;
+    for (const Node* node = m_parent; node && node->m_cascadeColor; node = node->m_parent)
+        shown = Color3B{Multiply(shown.r, node->m_color.r), Multiply(shown.g, node->m_color.g),
+                        Multiply(shown.b, node->m_color.b)};
+    return shown;
+}
+
+uint8_t Node::GetDisplayedOpacity() const {
+    uint8_t shown = m_opacity;
+    for (const Node* node = m_parent; node && node->m_cascadeOpacity; node = node->m_parent)
+        shown = Multiply(shown, node->m_opacity);
+    return shown;
+}
+
 Point Node::ConvertToParentSpace(const Point& local) const {
     const Point anchor{m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
     Point origin = m_position;

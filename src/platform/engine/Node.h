@@ -9,6 +9,10 @@
 // scale pivots on the anchor either way. The screen is the space of the tree's root:
 // points from the bottom left of the window, as touches and the mouse report them.
 //
+// Colour and opacity: a node has its own, and shows its own times what its parent
+// shows when the parent cascades them (each 255 is "unchanged"), so fading or tinting a
+// panel fades or tints everything in it. Nodes cascade both unless told not to.
+//
 // A node is running while it is in the tree of the running scene. The director and
 // the parents tell it so through four hooks, each passed down to the children:
 // OnEnter when it joins the running scene, OnEnterTransitionDidFinish when its scene's
@@ -21,6 +25,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Rect.h"
@@ -63,7 +68,8 @@ public:
     void SetPosition(const Point& position) { m_position = position; }
     // The node's own extent in points; a sprite takes its frame's untrimmed size.
     const Size& GetContentSize() const { return m_contentSize; }
-    void SetContentSize(const Size& size) { m_contentSize = size; }
+    // Nodes whose parts follow their size (scale-9 pictures, buttons) redo them here.
+    virtual void SetContentSize(const Size& size) { m_contentSize = size; }
     // Where the position sits in the node, as fractions of its size.
     const Point& GetAnchorPoint() const { return m_anchorPoint; }
     void SetAnchorPoint(const Point& anchor) { m_anchorPoint = anchor; }
@@ -84,6 +90,18 @@ public:
     // The node's content as a rectangle in its parent's space, and on the screen.
     Rect BoundingBox() const;
     Rect ScreenRect() const;
+
+    const Color3B& GetColor() const { return m_color; }
+    virtual void SetColor(const Color3B& color) { m_color = color; }
+    uint8_t GetOpacity() const { return m_opacity; }
+    virtual void SetOpacity(uint8_t opacity) { m_opacity = opacity; }
+    bool IsCascadeColorEnabled() const { return m_cascadeColor; }
+    void SetCascadeColorEnabled(bool cascade) { m_cascadeColor = cascade; }
+    bool IsCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+    void SetCascadeOpacityEnabled(bool cascade) { m_cascadeOpacity = cascade; }
+    // What is drawn: the own values times the ones the ancestors pass down.
+    Color3B GetDisplayedColor() const;
+    uint8_t GetDisplayedOpacity() const;
 
     // Whatever the node's owner attaches to it (a model object a control stands for);
     // not owned, never touched by the engine.
@@ -123,6 +141,10 @@ private:
     bool m_visible = true;
     bool m_ignoreAnchorForPosition = false;
     bool m_running = false;
+    Color3B m_color;
+    uint8_t m_opacity = 255;
+    bool m_cascadeColor = true;
+    bool m_cascadeOpacity = true;
     void* m_userData = nullptr;
     int m_tag = kNoTag;
     int m_zOrder = 0;
