@@ -115,7 +115,16 @@ void MatrixStack::LoadIdentity() {
 }
 
 void MatrixStack::Load(const Mat4& matrix) {
-    Current().back() = matrix;
+    Mat4& top = Current().back();
+    if (top == matrix) return;
+    top = matrix;
+    m_revision = NextRevision();
+}
+
+void MatrixStack::Unwind() {
+    if (m_modelView.size() == 1 && m_projection.size() == 1) return;
+    m_modelView.resize(1);
+    m_projection.resize(1);
     m_revision = NextRevision();
 }
 

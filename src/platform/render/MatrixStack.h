@@ -53,6 +53,7 @@ public:
     void Push();
     void Pop();
     void LoadIdentity();
+    // Loading the matrix the top holds changes nothing, not even the revision.
     void Load(const Mat4& matrix);
     // The top becomes top x matrix: the matrix acts first on what is drawn.
     void Multiply(const Mat4& matrix);
@@ -72,6 +73,8 @@ public:
 
     // One entry of identity on each stack.
     void Reset();
+    // Drops every pushed entry, keeping the bottom of each stack.
+    void Unwind();
 
 private:
     std::vector<Mat4>& Current() { return m_mode == Mode::kModelView ? m_modelView : m_projection; }

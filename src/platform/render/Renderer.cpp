@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/NotificationCenter.h"
 #include "platform/engine/Sprite.h"
 #include "platform/render/NodeLook.h"
 #include "platform/render/RenderTexture.h"
@@ -90,7 +91,10 @@ void Renderer::FitToTarget(const Target& target) {
 void Renderer::BeginFrame(int pixelsWide, int pixelsHigh, const std::optional<Rgba>& clear) {
     m_batch.BeginFrame();
     m_targets.clear();
-    m_matrices.Reset();
+    // What a frame left pushed goes; the same projection as before sends nothing again.
+    m_matrices.Unwind();
+    m_matrices.SetMode(MatrixStack::Mode::kModelView);
+    m_matrices.LoadIdentity();
     // The window's framebuffer is whatever is bound now: only its size is set.
     m_targets.push_back(Target{0, pixelsWide, pixelsHigh});
     FitToTarget(m_targets.back());
@@ -163,6 +167,8 @@ bool Renderer::OnContextRecreated() {
     m_targets.clear();
     bool ok = Init();
     for (RenderTexture* texture : m_renderTextures) ok = texture->Rebuild() && ok;
+    // Whoever kept things of their own in the old context rebuilds them now.
+    engine::NotificationCenter::Instance().PostNotification(engine::kNotificationComeToForeground);
     return ok;
 }
 

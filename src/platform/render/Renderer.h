@@ -61,8 +61,9 @@ public:
     uint32_t CurrentFramebuffer() const { return m_targets.empty() ? 0 : m_targets.back().framebuffer; }
 
     // The graphics context was made anew: everything the renderer had in the old one is
-    // gone. Programs, buffers and render textures (empty) are made again; textures
-    // upload again when next drawn.
+    // gone. Programs, buffers and render textures (empty) are made again, textures
+    // upload again when next drawn, and then "event_come_to_foreground" is posted for
+    // everything else that lived in the old context. False when a rebuild failed (logged).
     bool OnContextRecreated();
 
     NodeDrawers& Drawers() { return m_drawers; }
