@@ -10,6 +10,7 @@
 //   auto sprite = engine::Sprite::CreateWithSpriteFrame(testing_support::FrameOf(texture, red).get());
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -57,6 +58,17 @@ public:
         return rect;
     }
     void PaintWhiteBlock(int x, int y) { Paint({{float(x), float(y)}, {2, 2}}, render::kOpaqueWhite); }
+    // The picture with its top-left corner at (x, y); turned, it is stored a quarter
+    // turn clockwise (as atlas packers store rotated frames), taking h x w pixels.
+    engine::Rect PaintPicture(const render::Image& picture, int x, int y, bool turned = false) {
+        for (int py = 0; py < picture.height; ++py)
+            for (int px = 0; px < picture.width; ++px) {
+                const int tx = turned ? x + picture.height - 1 - py : x + px;
+                const int ty = turned ? y + px : y + py;
+                std::copy(picture.At(px, py), picture.At(px, py) + 4, m_image.At(tx, ty));
+            }
+        return engine::Rect{{float(x), float(y)}, {float(picture.width), float(picture.height)}};
+    }
 
     const render::Image& Picture() const { return m_image; }
     // Null when the PNG cannot be written or read back.
