@@ -497,4 +497,49 @@ TEST_F(RenderOnFake, ATextureRefusedByGlIsReportedAndDrawsNothing) {
     EXPECT_EQ(atlases->a->Name(), 0u);
 }
 
+TEST_F(RenderOnFake, GlCallsMadeBetweenFramesDoNotLeakIntoTheNext) {
+    RefPtr<Node> root = Node::Create();
+    Kit kit{*root, *atlases};
+    kit.SpriteOf(atlases->a1);
+    Frame(*root);
+    // Another program is built (and used) between frames, and a texture bound.
+    render::ShaderProgram later(fake, "later");
+    later.InitWithSources("void main() {}", "void main() {}");
+    later.Link();
+    later.UpdateUniforms();
+    fake.BindTexture(gl::kTexture2D, 999);
+    fake.Disable(gl::kBlend);
+    Frame(*root);
+    ASSERT_EQ(fake.Draws().size(), 1u);
+    EXPECT_EQ(fake.Draws()[0].program, renderer->SpriteProgram().Name());
+    EXPECT_EQ(fake.Draws()[0].textures[0], atlases->a->Name());
+    EXPECT_TRUE(fake.Draws()[0].blend);
+}
+
+TEST(GlState, SkipsCallsThatChangeNothing) {
+    RecordingGl fake;
+    render::GlState state(fake);
+    state.BindTextureToUnit(2, 7);
+    state.BindTextureToUnit(2, 7);
+    state.BindTexture(5);
+    state.BindTexture(5);
+    EXPECT_EQ(fake.Count(RecordingGl::kActiveTexture), 2u);
+    EXPECT_EQ(fake.Count(RecordingGl::kBindTexture), 2u);
+    EXPECT_EQ(fake.BoundTexture(2), 7u);
+    EXPECT_EQ(fake.BoundTexture(0), 5u);
+    EXPECT_EQ(fake.ActiveUnit(), gl::kTexture0);
+    state.TextureDeleted(7);
+    state.BindTextureToUnit(2, 7);
+    EXPECT_EQ(fake.Count(RecordingGl::kBindTexture), 3u) << "a deleted texture is bound again";
+    state.Blend(render::kStraightAlphaBlend);
+    state.Blend(render::kStraightAlphaBlend);
+    EXPECT_EQ(fake.Count(RecordingGl::kEnable), 1u);
+    EXPECT_EQ(fake.Count(RecordingGl::kBlendFuncSeparate), 1u);
+    state.Invalidate();
+    state.BindTexture(5);
+    state.Blend(render::kStraightAlphaBlend);
+    EXPECT_EQ(fake.Count(RecordingGl::kBindTexture), 4u);
+    EXPECT_EQ(fake.Count(RecordingGl::kBlendFuncSeparate), 2u);
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
-// What the renderer last set in the GL context (program, unit 0's texture, blending,
-// buffers, vertex arrays), so that a call that would change nothing is not made. Code
-// that makes GL calls of its own (the map view's programs, a render texture's set-up)
-// leaves the context in a state nobody recorded: Invalidate, and the next use sets
-// everything again.
+// What the renderer last set in the GL context (program, active unit and each unit's
+// texture, blending, buffers, vertex arrays), so that a call that would change nothing
+// is not made; code that draws with programs of its own binds its textures through it
+// too. Each frame starts with nothing known, so GL calls made elsewhere between frames
+// (building a program, say) do no harm; inside a frame, code that makes GL calls of its
+// own past these helpers brackets them (DrawContext::BeginCustomGl and EndCustomGl),
+// and everything is set again afterwards.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +34,8 @@ inline constexpr BlendFactors kPremultipliedBlend{gl::kOne, gl::kOneMinusSrcAlph
 
 class GlState {
 public:
+    static constexpr int kUnits = 16;
+
     explicit GlState(gl::GlApi& api) : m_api(api) {}
 
     gl::GlApi& Api() const { return m_api; }
@@ -39,19 +45,27 @@ public:
         m_api.UseProgram(program);
         m_program = program;
     }
-    // On unit 0, which the renderer keeps active.
-    void BindTexture(uint32_t texture) {
-        if (!m_unitZero) {
-            m_api.ActiveTexture(gl::kTexture0);
-            m_unitZero = true;
-        }
-        if (m_texture == texture) return;
-        m_api.BindTexture(gl::kTexture2D, texture);
-        m_texture = texture;
+    // The texture unit calls that follow go to (0 to kUnits - 1).
+    void ActiveTexture(int unit) {
+        if (m_activeUnit == unit) return;
+        m_api.ActiveTexture(gl::kTexture0 + static_cast<gl::Enum>(unit));
+        m_activeUnit = unit;
     }
-    // A texture deleted: GL unbinds it.
+    // The texture on the unit, which stays the active one.
+    void BindTextureToUnit(int unit, uint32_t texture) {
+        if (unit < 0 || unit >= kUnits) return;
+        ActiveTexture(unit);
+        std::optional<uint32_t>& bound = m_textures[static_cast<size_t>(unit)];
+        if (bound == texture) return;
+        m_api.BindTexture(gl::kTexture2D, texture);
+        bound = texture;
+    }
+    // On unit 0, which the renderer's own drawing uses.
+    void BindTexture(uint32_t texture) { BindTextureToUnit(0, texture); }
+    // A texture deleted: GL unbinds it wherever it was bound.
     void TextureDeleted(uint32_t texture) {
-        if (m_texture == texture) m_texture = 0;
+        for (std::optional<uint32_t>& bound : m_textures)
+            if (bound == texture) bound = 0;
     }
     void Blend(const BlendFactors& factors) {
         if (!m_blendOn) {
@@ -70,8 +84,8 @@ public:
 
     void Invalidate() {
         m_program.reset();
-        m_texture.reset();
-        m_unitZero = false;
+        m_activeUnit.reset();
+        for (std::optional<uint32_t>& bound : m_textures) bound.reset();
         m_blendOn = false;
         m_blend.reset();
         m_vertexSetup = false;
@@ -80,8 +94,8 @@ public:
 private:
     gl::GlApi& m_api;
     std::optional<uint32_t> m_program;
-    std::optional<uint32_t> m_texture;
-    bool m_unitZero = false;
+    std::optional<int> m_activeUnit;
+    std::array<std::optional<uint32_t>, kUnits> m_textures;
     bool m_blendOn = false;
     std::optional<BlendFactors> m_blend;
     bool m_vertexSetup = false;

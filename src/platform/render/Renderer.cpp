@@ -90,6 +90,8 @@ void Renderer::FitToTarget(const Target& target) {
 
 void Renderer::BeginFrame(int pixelsWide, int pixelsHigh, const std::optional<Rgba>& clear) {
     m_batch.BeginFrame();
+    // Programs built and textures bound since the last frame went past the state.
+    m_state.Invalidate();
     m_targets.clear();
     // What a frame left pushed goes; the same projection as before sends nothing again.
     m_matrices.Unwind();
