@@ -8,8 +8,7 @@
 // and written as <atlas>.png beside <atlas>.plist (the property-list format of 2D
 // atlas packers, format 2: frame, offset, rotated, source colour rect, source size).
 // Frames that do not fit an atlas go to the atlas it names as its spill, or fail the
-// run. Each atlas also gets a small block of opaque white for the renderer's colour
-// quads. Output is deterministic.
+// run. Output is deterministic.
 #include <png.h>
 
 #include <algorithm>
