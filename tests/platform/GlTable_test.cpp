@@ -152,6 +152,116 @@ TEST(RecordingGl, RecordsEachDrawWithTheStateItWasMadeIn) {
     EXPECT_EQ(fake.Program(), 7u) << "state stays";
 }
 
+TEST(RecordingGl, KeepsTexturesWithTheirPixelsAndParameters) {
+    RecordingGl fake;
+    uint32_t names[2] = {};
+    fake.GenTextures(2, names);
+    EXPECT_EQ(fake.LiveTextures(), 2u);
+    // Nothing bound: the image has nowhere to go.
+    const std::vector<uint8_t> pixels = Bytes({1, 2, 3, 4, 5, 6, 7, 8});
+    fake.TexImage2D(gl::kTexture2D, 0, gl::kRgba, 2, 1, gl::kRgba, gl::kUnsignedByte, pixels.data());
+    EXPECT_EQ(fake.GetError(), gl::kInvalidOperation);
+    fake.ActiveTexture(gl::kTexture0 + 1);
+    fake.BindTexture(gl::kTexture2D, names[1]);
+    fake.TexImage2D(gl::kTexture2D, 0, gl::kRgba, 2, 1, gl::kRgba, gl::kUnsignedByte, pixels.data());
+    fake.TexParameteri(gl::kTexture2D, gl::kTextureMinFilter, 0x2600);
+    ASSERT_NE(fake.FindTexture(names[1]), nullptr);
+    EXPECT_EQ(fake.FindTexture(names[1])->pixels, pixels);
+    EXPECT_EQ(fake.FindTexture(names[1])->width, 2);
+    EXPECT_EQ(fake.FindTexture(names[1])->imageCalls, 1);
+    EXPECT_EQ(fake.FindTexture(names[1])->parameters.at(gl::kTextureMinFilter), 0x2600);
+    // GLES2 converts no format.
+    fake.TexImage2D(gl::kTexture2D, 0, gl::kRgba, 2, 1, 0x1907, gl::kUnsignedByte, pixels.data());
+    EXPECT_EQ(fake.GetError(), gl::kInvalidOperation);
+    EXPECT_EQ(fake.FindTexture(names[1])->imageCalls, 1);
+    // A size without pixels makes an image of undefined contents.
+    fake.TexImage2D(gl::kTexture2D, 0, gl::kRgba, 8, 8, gl::kRgba, gl::kUnsignedByte, nullptr);
+    EXPECT_TRUE(fake.FindTexture(names[1])->pixels.empty());
+    EXPECT_EQ(fake.FindTexture(names[1])->height, 8);
+
+    fake.DeleteTextures(1, &names[1]);
+    EXPECT_EQ(fake.FindTexture(names[1]), nullptr);
+    EXPECT_EQ(fake.BoundTexture(1), 0u) << "deleting a bound texture unbinds it";
+    EXPECT_EQ(fake.GetError(), gl::kNoError);
+}
+
+TEST(RecordingGl, CompilesUnlessTheSourceHoldsTheMarkerAndLinksWithBothKinds) {
+    RecordingGl fake;
+    fake.FailCompilingSourcesWith("#error", "0:1: #error here");
+    auto make = [&fake](gl::Enum kind, const char* source) {
+        const uint32_t shader = fake.CreateShader(kind);
+        fake.ShaderSource(shader, source);
+        fake.CompileShader(shader);
+        return shader;
+    };
+    const uint32_t vertex = make(gl::kVertexShader, "void main() {}");
+    const uint32_t broken = make(gl::kFragmentShader, "#error\nvoid main() {}");
+    const uint32_t fragment = make(gl::kFragmentShader, "void main() {}");
+    int status = -1;
+    fake.GetShaderiv(broken, gl::kCompileStatus, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fake.GetShaderInfoLog(broken), "0:1: #error here");
+    fake.GetShaderiv(vertex, gl::kCompileStatus, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(fake.GetShaderInfoLog(vertex), "");
+
+    const uint32_t program = fake.CreateProgram();
+    EXPECT_NE(program, vertex) << "shaders and programs share their names";
+    fake.AttachShader(program, vertex);
+    fake.AttachShader(program, broken);
+    fake.BindAttribLocation(program, 2, "a_texCoord");
+    fake.LinkProgram(program);
+    fake.GetProgramiv(program, gl::kLinkStatus, &status);
+    EXPECT_EQ(status, 0) << "no fragment shader compiled";
+    EXPECT_FALSE(fake.GetProgramInfoLog(program).empty());
+    fake.AttachShader(program, fragment);
+    fake.LinkProgram(program);
+    fake.GetProgramiv(program, gl::kLinkStatus, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(fake.FindProgram(program)->attribLocations.at("a_texCoord"), 2u);
+    EXPECT_EQ(fake.FindProgram(program)->linkCalls, 2);
+    fake.BindAttribLocation(program, RecordingGl::kAttribs, "a_far");
+    EXPECT_EQ(fake.GetError(), gl::kInvalidValue);
+
+    fake.UseProgram(program);
+    fake.DeleteProgram(program);
+    EXPECT_EQ(fake.Program(), 0u);
+    EXPECT_EQ(fake.LivePrograms(), 0u);
+    EXPECT_EQ(fake.GetError(), gl::kNoError);
+}
+
+TEST(RecordingGl, FramebuffersAreCompleteWithATextureOfSomeSizeAndDrawsNameTheirs) {
+    RecordingGl fake;
+    uint32_t framebuffer = 0, texture = 0;
+    fake.GenFramebuffers(1, &framebuffer);
+    fake.GenTextures(1, &texture);
+    EXPECT_EQ(fake.CheckFramebufferStatus(gl::kFramebuffer), gl::kFramebufferComplete) << "the context's own";
+    fake.BindFramebuffer(gl::kFramebuffer, framebuffer);
+    EXPECT_EQ(fake.CheckFramebufferStatus(gl::kFramebuffer), gl::kFramebufferIncompleteMissingAttachment);
+    fake.FramebufferTexture2D(gl::kFramebuffer, gl::kColorAttachment0, gl::kTexture2D, texture, 0);
+    EXPECT_EQ(fake.CheckFramebufferStatus(gl::kFramebuffer), gl::kFramebufferIncompleteAttachment);
+    fake.BindTexture(gl::kTexture2D, texture);
+    fake.TexImage2D(gl::kTexture2D, 0, gl::kRgba, 4, 2, gl::kRgba, gl::kUnsignedByte, nullptr);
+    EXPECT_EQ(fake.CheckFramebufferStatus(gl::kFramebuffer), gl::kFramebufferComplete);
+    fake.BlendFuncSeparate(gl::kOne, gl::kOneMinusSrcAlpha, gl::kOne, gl::kZero);
+    fake.DrawArrays(gl::kTriangles, 0, 3);
+    fake.BindFramebuffer(gl::kFramebuffer, 0);
+    fake.DrawArrays(gl::kTriangles, 0, 3);
+    ASSERT_EQ(fake.Draws().size(), 2u);
+    EXPECT_EQ(fake.Draws()[0].framebuffer, framebuffer);
+    EXPECT_EQ(fake.Draws()[1].framebuffer, 0u);
+    EXPECT_EQ(fake.Draws()[0].blendFactors,
+              (RecordingGl::BlendFactors{gl::kOne, gl::kOneMinusSrcAlpha, gl::kOne, gl::kZero}));
+
+    std::vector<uint8_t> read(4 * 2 * 4, 0xAB);
+    fake.ReadPixels(0, 0, 4, 2, gl::kRgba, gl::kUnsignedByte, read.data());
+    EXPECT_EQ(read, std::vector<uint8_t>(32, 0)) << "nothing is drawn";
+    fake.ReadPixels(0, 0, 4, 2, 0x1907, gl::kUnsignedByte, read.data());
+    EXPECT_EQ(fake.GetError(), gl::kInvalidOperation);
+    fake.DeleteFramebuffers(1, &framebuffer);
+    EXPECT_EQ(fake.LiveFramebuffers(), 0u);
+}
+
 TEST(GlApi, TheInstalledTableIsTheOneInUse) {
     EXPECT_EQ(&gl::Api(), &gl::RealApi());
     RecordingGl fake;
@@ -188,6 +298,51 @@ TEST(Gles2Api, ReachesTheDriverOfTheCurrentContext) {
     api.BindBuffer(gl::kArrayBuffer, 0);
     api.DeleteBuffers(1, &name);
     EXPECT_EQ(api.GetError(), gl::kNoError);
+}
+
+TEST(Gles2Api, BuildsProgramsAndFramebuffersAndReadsPixelsBack) {
+    std::string reason;
+    auto context = platform::OffscreenContext::Create(&reason);
+    if (!context) GTEST_SKIP() << "no off-screen EGL display on this machine: " << reason;
+    gl::GlApi& api = gl::RealApi();
+    while (api.GetError() != gl::kNoError) {
+    }
+    const uint32_t shader = api.CreateShader(gl::kFragmentShader);
+    api.ShaderSource(shader, "void main() { gl_FragColor = undeclared; }");
+    api.CompileShader(shader);
+    int status = -1;
+    api.GetShaderiv(shader, gl::kCompileStatus, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(api.GetShaderInfoLog(shader).find("undeclared"), std::string::npos) << api.GetShaderInfoLog(shader);
+    api.DeleteShader(shader);
+    const uint32_t program = api.CreateProgram();
+    api.LinkProgram(program);
+    api.GetProgramiv(program, gl::kLinkStatus, &status);
+    EXPECT_EQ(status, 0) << "a program of no shaders";
+    EXPECT_FALSE(api.GetProgramInfoLog(program).empty());
+    api.DeleteProgram(program);
+
+    uint32_t texture = 0, framebuffer = 0;
+    api.GenTextures(1, &texture);
+    api.BindTexture(gl::kTexture2D, texture);
+    api.TexImage2D(gl::kTexture2D, 0, gl::kRgba, 4, 2, gl::kRgba, gl::kUnsignedByte, nullptr);
+    api.GenFramebuffers(1, &framebuffer);
+    api.BindFramebuffer(gl::kFramebuffer, framebuffer);
+    api.FramebufferTexture2D(gl::kFramebuffer, gl::kColorAttachment0, gl::kTexture2D, texture, 0);
+    EXPECT_EQ(api.CheckFramebufferStatus(gl::kFramebuffer), gl::kFramebufferComplete);
+    api.ClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    api.Clear(gl::kColorBufferBit);
+    api.Finish();
+    std::vector<uint8_t> read(4 * 2 * 4, 0);
+    api.PixelStorei(gl::kPackAlignment, 1);
+    api.ReadPixels(0, 0, 4, 2, gl::kRgba, gl::kUnsignedByte, read.data());
+    EXPECT_EQ(read[0], 255);
+    EXPECT_EQ(read[1], 0);
+    EXPECT_EQ(read[31], 255);
+    EXPECT_EQ(api.GetError(), gl::kNoError);
+    api.BindFramebuffer(gl::kFramebuffer, 0);
+    api.DeleteFramebuffers(1, &framebuffer);
+    api.DeleteTextures(1, &texture);
 }
 
 }  // namespace

@@ -381,21 +381,37 @@ void WritePlist(const std::filesystem::path& path, const std::string& textureNam
     if (!out) Fail("cannot write " + path.string());
 }
 
+// A 2 x 2 block of opaque white, packed like a frame (so padding keeps it apart from
+// every frame) but listed nowhere: the renderer draws colour quads from it, in the same
+// batch as the atlas's sprites. The smallest piece, it goes last and moves no frame.
+const FrameSpec kWhiteBlock{"", 2, 2, "rect", 0xffffffffu, 0, 0, ""};
+
+Placed WhiteBlock() {
+    Placed out;
+    out.spec = &kWhiteBlock;
+    out.picture = Picture(2, 2);
+    std::fill(out.picture.px.begin(), out.picture.px.end(), Pack(255, 255, 255, 255));
+    return out;
+}
+
 // Draws and writes one atlas; the frames that do not fit are appended to overflow.
 void BuildAtlas(const AtlasSpec& atlas, const std::vector<const FrameSpec*>& specs, const std::filesystem::path& outDir,
                 std::vector<const FrameSpec*>& overflow, std::string& report) {
     std::vector<Placed> frames;
-    frames.reserve(specs.size());
+    frames.reserve(specs.size() + 1);
     for (const FrameSpec* s : specs) frames.push_back(Trim(*s));
+    frames.push_back(WhiteBlock());
     std::stable_sort(frames.begin(), frames.end(), [](const Placed& a, const Placed& b) {
         if (a.picture.h != b.picture.h) return a.picture.h > b.picture.h;
         return a.picture.w > b.picture.w;
     });
     size_t fitted = 0;
     Shelve(frames, atlas.side, atlas.side, &fitted);
-    for (size_t i = fitted; i < frames.size(); ++i) overflow.push_back(frames[i].spec);
+    for (size_t i = fitted; i < frames.size(); ++i)
+        if (frames[i].spec != &kWhiteBlock) overflow.push_back(frames[i].spec);
     frames.resize(fitted);
-    if (frames.empty()) Fail("atlas " + atlas.path + " holds no frame");
+    if (frames.empty() || (frames.size() == 1 && frames[0].spec == &kWhiteBlock))
+        Fail("atlas " + atlas.path + " holds no frame");
 
     // The smallest power-of-two texture that holds them.
     int bestW = atlas.side, bestH = atlas.side;
@@ -422,9 +438,10 @@ void BuildAtlas(const AtlasSpec& atlas, const std::vector<const FrameSpec*>& spe
     const std::string textureName = base.filename().string() + ".png";
     WritePng(base.string() + ".png", bestW, bestH, px);
     std::vector<const Placed*> list;
-    for (const Placed& f : frames) list.push_back(&f);
+    for (const Placed& f : frames)
+        if (f.spec != &kWhiteBlock) list.push_back(&f);
     WritePlist(base.string() + ".plist", textureName, bestW, bestH, list);
-    report = atlas.path + ": " + std::to_string(frames.size()) + " frames, " + std::to_string(bestW) + "x" +
+    report = atlas.path + ": " + std::to_string(list.size()) + " frames, " + std::to_string(bestW) + "x" +
              std::to_string(bestH);
 }
 

@@ -10,8 +10,9 @@ namespace engine {
 class Object {
 public:
     Object() = default;
-    // Removes the object from the scheduler, so a destroyed target is never called,
-    // and from the autorelease pool, so a drain never reaches a dead object.
+    // Removes the object from the scheduler and the notification centre, so a destroyed
+    // target is never called, and from the autorelease pool, so a drain never reaches a
+    // dead object.
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

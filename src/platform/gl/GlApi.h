@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace gl {
 
@@ -46,6 +47,25 @@ inline constexpr Enum kSrcAlpha = 0x0302;
 inline constexpr Enum kOneMinusSrcAlpha = 0x0303;
 
 inline constexpr uint32_t kColorBufferBit = 0x00004000;
+
+inline constexpr Enum kRgba = 0x1908;
+inline constexpr Enum kTextureMagFilter = 0x2800;
+inline constexpr Enum kTextureMinFilter = 0x2801;
+inline constexpr Enum kTextureWrapS = 0x2802;
+inline constexpr Enum kTextureWrapT = 0x2803;
+inline constexpr Enum kUnpackAlignment = 0x0CF5;
+inline constexpr Enum kPackAlignment = 0x0D05;
+
+inline constexpr Enum kFragmentShader = 0x8B30;
+inline constexpr Enum kVertexShader = 0x8B31;
+inline constexpr Enum kCompileStatus = 0x8B81;
+inline constexpr Enum kLinkStatus = 0x8B82;
+
+inline constexpr Enum kFramebuffer = 0x8D40;
+inline constexpr Enum kColorAttachment0 = 0x8CE0;
+inline constexpr Enum kFramebufferComplete = 0x8CD5;
+inline constexpr Enum kFramebufferIncompleteAttachment = 0x8CD6;
+inline constexpr Enum kFramebufferIncompleteMissingAttachment = 0x8CD7;
 
 class GlApi {
 public:
@@ -87,6 +107,44 @@ public:
     // The oldest error flag raised since the last query, which it clears; kNoError when
     // none is.
     virtual Enum GetError() = 0;
+
+    // ---- The engine renderer's objects: textures, shaders, programs, framebuffers.
+    virtual void GenTextures(int count, uint32_t* names) = 0;
+    virtual void DeleteTextures(int count, const uint32_t* names) = 0;
+    // Into the texture bound to the active unit; null pixels leave the image undefined.
+    virtual void TexImage2D(Enum target, int level, Enum internalFormat, int width, int height, Enum format, Enum type,
+                            const void* pixels) = 0;
+    virtual void TexParameteri(Enum target, Enum name, int value) = 0;
+    virtual void PixelStorei(Enum name, int value) = 0;
+    // Separate factors for the colour and for the alpha channel.
+    virtual void BlendFuncSeparate(Enum sourceRgb, Enum destinationRgb, Enum sourceAlpha, Enum destinationAlpha) = 0;
+
+    virtual uint32_t CreateShader(Enum kind) = 0;
+    virtual void DeleteShader(uint32_t shader) = 0;
+    // The whole source as one string.
+    virtual void ShaderSource(uint32_t shader, const char* source) = 0;
+    virtual void CompileShader(uint32_t shader) = 0;
+    virtual void GetShaderiv(uint32_t shader, Enum name, int* value) = 0;
+    virtual std::string GetShaderInfoLog(uint32_t shader) = 0;
+    virtual uint32_t CreateProgram() = 0;
+    virtual void DeleteProgram(uint32_t program) = 0;
+    virtual void AttachShader(uint32_t program, uint32_t shader) = 0;
+    virtual void BindAttribLocation(uint32_t program, uint32_t index, const char* name) = 0;
+    virtual void LinkProgram(uint32_t program) = 0;
+    virtual void GetProgramiv(uint32_t program, Enum name, int* value) = 0;
+    virtual std::string GetProgramInfoLog(uint32_t program) = 0;
+
+    virtual void GenFramebuffers(int count, uint32_t* names) = 0;
+    virtual void DeleteFramebuffers(int count, const uint32_t* names) = 0;
+    // 0 is the context's own buffer.
+    virtual void BindFramebuffer(Enum target, uint32_t framebuffer) = 0;
+    virtual void FramebufferTexture2D(Enum target, Enum attachment, Enum textureTarget, uint32_t texture,
+                                      int level) = 0;
+    virtual Enum CheckFramebufferStatus(Enum target) = 0;
+    // Rows from the bottom of the bound framebuffer up, as GL numbers them.
+    virtual void ReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) = 0;
+    // Waits until every call made so far has taken effect (timing in benchmarks).
+    virtual void Finish() = 0;
 };
 
 // The table in use: the one installed, else the real one.

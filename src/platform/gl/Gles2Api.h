@@ -33,6 +33,33 @@ public:
     void ClearColor(float red, float green, float blue, float alpha) override;
     void Clear(uint32_t mask) override;
     Enum GetError() override;
+    void GenTextures(int count, uint32_t* names) override;
+    void DeleteTextures(int count, const uint32_t* names) override;
+    void TexImage2D(Enum target, int level, Enum internalFormat, int width, int height, Enum format, Enum type,
+                    const void* pixels) override;
+    void TexParameteri(Enum target, Enum name, int value) override;
+    void PixelStorei(Enum name, int value) override;
+    void BlendFuncSeparate(Enum sourceRgb, Enum destinationRgb, Enum sourceAlpha, Enum destinationAlpha) override;
+    uint32_t CreateShader(Enum kind) override;
+    void DeleteShader(uint32_t shader) override;
+    void ShaderSource(uint32_t shader, const char* source) override;
+    void CompileShader(uint32_t shader) override;
+    void GetShaderiv(uint32_t shader, Enum name, int* value) override;
+    std::string GetShaderInfoLog(uint32_t shader) override;
+    uint32_t CreateProgram() override;
+    void DeleteProgram(uint32_t program) override;
+    void AttachShader(uint32_t program, uint32_t shader) override;
+    void BindAttribLocation(uint32_t program, uint32_t index, const char* name) override;
+    void LinkProgram(uint32_t program) override;
+    void GetProgramiv(uint32_t program, Enum name, int* value) override;
+    std::string GetProgramInfoLog(uint32_t program) override;
+    void GenFramebuffers(int count, uint32_t* names) override;
+    void DeleteFramebuffers(int count, const uint32_t* names) override;
+    void BindFramebuffer(Enum target, uint32_t framebuffer) override;
+    void FramebufferTexture2D(Enum target, Enum attachment, Enum textureTarget, uint32_t texture, int level) override;
+    Enum CheckFramebufferStatus(Enum target) override;
+    void ReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) override;
+    void Finish() override;
 };
 
 // The program's one real table.

@@ -134,6 +134,20 @@ void RecordingGl::VertexAttribPointer(uint32_t index, int components, Enum type,
     a.buffer = m_arrayBuffer;
 }
 
+RecordingGl::Draw RecordingGl::StateOfDraw() const {
+    Draw draw;
+    draw.arrayBuffer = m_arrayBuffer;
+    draw.elementBuffer = m_elementBuffer;
+    draw.program = m_program;
+    draw.attribs = m_attribs;
+    draw.activeUnit = m_activeUnit;
+    draw.textures = m_textures;
+    draw.blend = m_blend;
+    draw.blendFactors = m_blendFactors;
+    draw.framebuffer = m_framebuffer;
+    return draw;
+}
+
 void RecordingGl::DrawElements(Enum mode, int count, Enum type, size_t offset) {
     Called(kDrawElements);
     if (count < 0) {
@@ -144,18 +158,11 @@ void RecordingGl::DrawElements(Enum mode, int count, Enum type, size_t offset) {
         Raise(kInvalidEnum);
         return;
     }
-    Draw draw;
+    Draw draw = StateOfDraw();
     draw.mode = mode;
     draw.count = count;
     draw.indexType = type;
     draw.offset = offset;
-    draw.arrayBuffer = m_arrayBuffer;
-    draw.elementBuffer = m_elementBuffer;
-    draw.program = m_program;
-    draw.attribs = m_attribs;
-    draw.activeUnit = m_activeUnit;
-    draw.textures = m_textures;
-    draw.blend = m_blend;
     m_draws.push_back(draw);
 }
 
@@ -165,17 +172,10 @@ void RecordingGl::DrawArrays(Enum mode, int first, int count) {
         Raise(kInvalidValue);
         return;
     }
-    Draw draw;
+    Draw draw = StateOfDraw();
     draw.mode = mode;
     draw.first = first;
     draw.count = count;
-    draw.arrayBuffer = m_arrayBuffer;
-    draw.elementBuffer = m_elementBuffer;
-    draw.program = m_program;
-    draw.attribs = m_attribs;
-    draw.activeUnit = m_activeUnit;
-    draw.textures = m_textures;
-    draw.blend = m_blend;
     m_draws.push_back(draw);
 }
 
@@ -213,10 +213,15 @@ void RecordingGl::Uniform1iv(int location, int count, const int* values) {
     m_uniformInts[{m_program, location}].assign(values, values + count);
 }
 
-void RecordingGl::UniformMatrix4fv(int /*location*/, int count, bool transpose, const float* /*values*/) {
+void RecordingGl::UniformMatrix4fv(int location, int count, bool transpose, const float* values) {
     Called(kUniformMatrix4fv);
     // GLES2 has no transposed matrices.
-    if (count < 0 || transpose) Raise(kInvalidValue);
+    if (count < 0 || transpose) {
+        Raise(kInvalidValue);
+        return;
+    }
+    if (location == -1 || !values) return;
+    m_uniformMatrices[{m_program, location}].assign(values, values + 16 * static_cast<size_t>(count));
 }
 
 void RecordingGl::ActiveTexture(Enum unit) {
@@ -247,8 +252,9 @@ void RecordingGl::Disable(Enum capability) {
     if (capability == kBlend) m_blend = false;
 }
 
-void RecordingGl::BlendFunc(Enum /*source*/, Enum /*destination*/) {
+void RecordingGl::BlendFunc(Enum source, Enum destination) {
     Called(kBlendFunc);
+    m_blendFactors = BlendFactors{source, destination, source, destination};
 }
 
 void RecordingGl::Viewport(int /*x*/, int /*y*/, int width, int height) {
@@ -270,6 +276,321 @@ Enum RecordingGl::GetError() {
     const Enum code = m_errors.front();
     m_errors.pop_front();
     return code;
+}
+
+void RecordingGl::GenTextures(int count, uint32_t* names) {
+    Called(kGenTextures);
+    if (count < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        names[i] = m_nextTexture++;
+        m_texturesMade[names[i]];
+    }
+}
+
+void RecordingGl::DeleteTextures(int count, const uint32_t* names) {
+    Called(kDeleteTextures);
+    if (count < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint32_t name = names[i];
+        if (name == 0) continue;
+        m_texturesMade.erase(name);
+        for (uint32_t& bound : m_textures)
+            if (bound == name) bound = 0;
+        for (auto& [framebuffer, attached] : m_framebuffers)
+            if (attached == name) attached = 0;
+    }
+}
+
+RecordingGl::Texture* RecordingGl::BoundTexture2D(Enum target) {
+    if (target != kTexture2D) {
+        Raise(kInvalidEnum);
+        return nullptr;
+    }
+    const uint32_t name = m_textures[m_activeUnit - kTexture0];
+    const auto found = m_texturesMade.find(name);
+    if (name == 0 || found == m_texturesMade.end()) {
+        Raise(kInvalidOperation);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void RecordingGl::TexImage2D(Enum target, int level, Enum internalFormat, int width, int height, Enum format, Enum type,
+                             const void* pixels) {
+    Called(kTexImage2D);
+    if (level < 0 || width < 0 || height < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    // GLES2 converts nothing: the format given is the format kept.
+    if (internalFormat != format || type != kUnsignedByte || format != kRgba) {
+        Raise(kInvalidOperation);
+        return;
+    }
+    Texture* texture = BoundTexture2D(target);
+    if (!texture) return;
+    texture->width = width;
+    texture->height = height;
+    texture->format = format;
+    texture->pixels.clear();
+    if (pixels) {
+        const auto* bytes = static_cast<const uint8_t*>(pixels);
+        texture->pixels.assign(bytes, bytes + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    }
+    ++texture->imageCalls;
+}
+
+void RecordingGl::TexParameteri(Enum target, Enum name, int value) {
+    Called(kTexParameteri);
+    if (Texture* texture = BoundTexture2D(target)) texture->parameters[name] = value;
+}
+
+void RecordingGl::PixelStorei(Enum /*name*/, int value) {
+    Called(kPixelStorei);
+    if (value != 1 && value != 2 && value != 4 && value != 8) Raise(kInvalidValue);
+}
+
+void RecordingGl::BlendFuncSeparate(Enum sourceRgb, Enum destinationRgb, Enum sourceAlpha, Enum destinationAlpha) {
+    Called(kBlendFuncSeparate);
+    m_blendFactors = BlendFactors{sourceRgb, destinationRgb, sourceAlpha, destinationAlpha};
+}
+
+uint32_t RecordingGl::CreateShader(Enum kind) {
+    Called(kCreateShader);
+    if (kind != kVertexShader && kind != kFragmentShader) {
+        Raise(kInvalidEnum);
+        return 0;
+    }
+    const uint32_t name = m_nextShaderOrProgram++;
+    m_shaders[name].kind = kind;
+    return name;
+}
+
+void RecordingGl::DeleteShader(uint32_t shader) {
+    Called(kDeleteShader);
+    // Attached shaders live on with their programs in GL; nothing here reads them after.
+    m_shaders.erase(shader);
+}
+
+void RecordingGl::ShaderSource(uint32_t shader, const char* source) {
+    Called(kShaderSource);
+    const auto found = m_shaders.find(shader);
+    if (found == m_shaders.end() || !source) {
+        Raise(kInvalidValue);
+        return;
+    }
+    found->second.source = source;
+}
+
+void RecordingGl::CompileShader(uint32_t shader) {
+    Called(kCompileShader);
+    const auto found = m_shaders.find(shader);
+    if (found == m_shaders.end()) {
+        Raise(kInvalidValue);
+        return;
+    }
+    Shader& s = found->second;
+    s.compiled = !s.source.empty() && (m_failMarker.empty() || s.source.find(m_failMarker) == std::string::npos);
+}
+
+void RecordingGl::GetShaderiv(uint32_t shader, Enum name, int* value) {
+    Called(kGetShaderiv);
+    const auto found = m_shaders.find(shader);
+    if (found == m_shaders.end() || name != kCompileStatus) {
+        Raise(found == m_shaders.end() ? kInvalidValue : kInvalidEnum);
+        return;
+    }
+    *value = found->second.compiled ? 1 : 0;
+}
+
+std::string RecordingGl::GetShaderInfoLog(uint32_t shader) {
+    Called(kGetShaderInfoLog);
+    const auto found = m_shaders.find(shader);
+    if (found == m_shaders.end()) {
+        Raise(kInvalidValue);
+        return {};
+    }
+    if (found->second.compiled) return {};
+    return found->second.source.empty() ? "no source" : m_failLog;
+}
+
+uint32_t RecordingGl::CreateProgram() {
+    Called(kCreateProgram);
+    const uint32_t name = m_nextShaderOrProgram++;
+    m_programs[name];
+    return name;
+}
+
+void RecordingGl::DeleteProgram(uint32_t program) {
+    Called(kDeleteProgram);
+    if (program == 0) return;
+    if (m_programs.erase(program) == 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    if (m_program == program) m_program = 0;
+}
+
+void RecordingGl::AttachShader(uint32_t program, uint32_t shader) {
+    Called(kAttachShader);
+    const auto found = m_programs.find(program);
+    if (found == m_programs.end() || !m_shaders.count(shader)) {
+        Raise(kInvalidValue);
+        return;
+    }
+    found->second.shaders.push_back(shader);
+}
+
+void RecordingGl::BindAttribLocation(uint32_t program, uint32_t index, const char* name) {
+    Called(kBindAttribLocation);
+    const auto found = m_programs.find(program);
+    if (found == m_programs.end() || index >= kAttribs || !name) {
+        Raise(kInvalidValue);
+        return;
+    }
+    found->second.attribLocations[name] = index;
+}
+
+void RecordingGl::LinkProgram(uint32_t program) {
+    Called(kLinkProgram);
+    const auto found = m_programs.find(program);
+    if (found == m_programs.end()) {
+        Raise(kInvalidValue);
+        return;
+    }
+    ProgramObject& p = found->second;
+    bool vertex = false, fragment = false;
+    for (uint32_t name : p.shaders) {
+        const auto shader = m_shaders.find(name);
+        if (shader == m_shaders.end() || !shader->second.compiled) continue;
+        (shader->second.kind == kVertexShader ? vertex : fragment) = true;
+    }
+    p.linked = vertex && fragment;
+    ++p.linkCalls;
+}
+
+void RecordingGl::GetProgramiv(uint32_t program, Enum name, int* value) {
+    Called(kGetProgramiv);
+    const auto found = m_programs.find(program);
+    if (found == m_programs.end() || name != kLinkStatus) {
+        Raise(found == m_programs.end() ? kInvalidValue : kInvalidEnum);
+        return;
+    }
+    *value = found->second.linked ? 1 : 0;
+}
+
+std::string RecordingGl::GetProgramInfoLog(uint32_t program) {
+    Called(kGetProgramInfoLog);
+    const auto found = m_programs.find(program);
+    if (found == m_programs.end()) {
+        Raise(kInvalidValue);
+        return {};
+    }
+    return found->second.linked ? "" : "a vertex and a fragment shader that compiled are needed";
+}
+
+void RecordingGl::GenFramebuffers(int count, uint32_t* names) {
+    Called(kGenFramebuffers);
+    if (count < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        names[i] = m_nextFramebuffer++;
+        m_framebuffers[names[i]] = 0;
+    }
+}
+
+void RecordingGl::DeleteFramebuffers(int count, const uint32_t* names) {
+    Called(kDeleteFramebuffers);
+    if (count < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (names[i] == 0) continue;
+        m_framebuffers.erase(names[i]);
+        if (m_framebuffer == names[i]) m_framebuffer = 0;
+    }
+}
+
+void RecordingGl::BindFramebuffer(Enum target, uint32_t framebuffer) {
+    Called(kBindFramebuffer);
+    if (target != kFramebuffer) {
+        Raise(kInvalidEnum);
+        return;
+    }
+    if (framebuffer != 0) m_framebuffers.try_emplace(framebuffer, 0);
+    m_framebuffer = framebuffer;
+}
+
+void RecordingGl::FramebufferTexture2D(Enum target, Enum attachment, Enum textureTarget, uint32_t texture, int level) {
+    Called(kFramebufferTexture2D);
+    if (target != kFramebuffer || attachment != kColorAttachment0 || textureTarget != kTexture2D) {
+        Raise(kInvalidEnum);
+        return;
+    }
+    if (level != 0 || (texture != 0 && !m_texturesMade.count(texture))) {
+        Raise(kInvalidValue);
+        return;
+    }
+    if (m_framebuffer == 0) {
+        Raise(kInvalidOperation);
+        return;
+    }
+    m_framebuffers[m_framebuffer] = texture;
+}
+
+Enum RecordingGl::CheckFramebufferStatus(Enum target) {
+    Called(kCheckFramebufferStatus);
+    if (target != kFramebuffer) {
+        Raise(kInvalidEnum);
+        return 0;
+    }
+    if (m_framebuffer == 0) return kFramebufferComplete;
+    const uint32_t attached = m_framebuffers[m_framebuffer];
+    if (attached == 0) return kFramebufferIncompleteMissingAttachment;
+    const Texture& texture = m_texturesMade[attached];
+    return texture.width > 0 && texture.height > 0 ? kFramebufferComplete : kFramebufferIncompleteAttachment;
+}
+
+void RecordingGl::ReadPixels(int /*x*/, int /*y*/, int width, int height, Enum format, Enum type, void* pixels) {
+    Called(kReadPixels);
+    if (width < 0 || height < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    if (format != kRgba || type != kUnsignedByte) {
+        Raise(kInvalidOperation);
+        return;
+    }
+    if (pixels) std::memset(pixels, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+}
+
+void RecordingGl::Finish() {
+    Called(kFinish);
+}
+
+const RecordingGl::Texture* RecordingGl::FindTexture(uint32_t name) const {
+    const auto found = m_texturesMade.find(name);
+    return found == m_texturesMade.end() ? nullptr : &found->second;
+}
+
+const RecordingGl::ProgramObject* RecordingGl::FindProgram(uint32_t name) const {
+    const auto found = m_programs.find(name);
+    return found == m_programs.end() ? nullptr : &found->second;
+}
+
+const std::vector<float>& RecordingGl::UniformMatrix(int location) const {
+    static const std::vector<float> kNone;
+    const auto found = m_uniformMatrices.find({m_program, location});
+    return found == m_uniformMatrices.end() ? kNone : found->second;
 }
 
 const RecordingGl::Buffer* RecordingGl::FindBuffer(uint32_t name) const {

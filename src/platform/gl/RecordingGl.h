@@ -4,6 +4,10 @@
 // draw call with the state it was made in. It raises the errors GLES2 raises for the
 // misuses a renderer can make of buffers (no buffer bound, a sub-data range outside the
 // buffer, an unknown target or usage) and answers codes a test injects, oldest first.
+// Textures keep their size and pixels, shaders their source, programs their attribute
+// bindings; a shader compiles unless its source holds the marker a test sets, and a
+// program links when it has a compiled shader of each kind. Framebuffers are complete
+// with a texture of some size attached; reading pixels gives zeros (nothing is drawn).
 //
 //   gl::RecordingGl fake;
 //   gl::ScopedApi installed(fake);
@@ -17,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/GlApi.h"
@@ -51,6 +56,32 @@ public:
         kClearColor,
         kClear,
         kGetError,
+        kGenTextures,
+        kDeleteTextures,
+        kTexImage2D,
+        kTexParameteri,
+        kPixelStorei,
+        kBlendFuncSeparate,
+        kCreateShader,
+        kDeleteShader,
+        kShaderSource,
+        kCompileShader,
+        kGetShaderiv,
+        kGetShaderInfoLog,
+        kCreateProgram,
+        kDeleteProgram,
+        kAttachShader,
+        kBindAttribLocation,
+        kLinkProgram,
+        kGetProgramiv,
+        kGetProgramInfoLog,
+        kGenFramebuffers,
+        kDeleteFramebuffers,
+        kBindFramebuffer,
+        kFramebufferTexture2D,
+        kCheckFramebufferStatus,
+        kReadPixels,
+        kFinish,
         kOpCount,
     };
 
@@ -71,6 +102,32 @@ public:
     };
     static constexpr int kAttribs = 8;
     static constexpr int kTextureUnits = 16;
+    struct BlendFactors {
+        Enum sourceRgb = kOne;
+        Enum destinationRgb = kZero;
+        Enum sourceAlpha = kOne;
+        Enum destinationAlpha = kZero;
+        friend bool operator==(const BlendFactors&, const BlendFactors&) = default;
+    };
+    struct Texture {
+        int width = 0;
+        int height = 0;
+        Enum format = 0;
+        std::vector<uint8_t> pixels;  // as given (none for a null pointer)
+        int imageCalls = 0;           // TexImage2D calls that reached it
+        std::map<Enum, int> parameters;
+    };
+    struct Shader {
+        Enum kind = 0;
+        std::string source;
+        bool compiled = false;
+    };
+    struct ProgramObject {
+        std::vector<uint32_t> shaders;
+        std::map<std::string, uint32_t> attribLocations;  // as bound before the link
+        bool linked = false;
+        int linkCalls = 0;
+    };
     struct Draw {
         Enum mode = 0;
         int first = 0;  // DrawArrays
@@ -84,6 +141,8 @@ public:
         Enum activeUnit = 0;
         std::array<uint32_t, kTextureUnits> textures{};  // bound to TEXTURE_2D by unit
         bool blend = false;
+        BlendFactors blendFactors;
+        uint32_t framebuffer = 0;
     };
 
     void GenBuffers(int count, uint32_t* names) override;
@@ -111,6 +170,33 @@ public:
     void ClearColor(float red, float green, float blue, float alpha) override;
     void Clear(uint32_t mask) override;
     Enum GetError() override;
+    void GenTextures(int count, uint32_t* names) override;
+    void DeleteTextures(int count, const uint32_t* names) override;
+    void TexImage2D(Enum target, int level, Enum internalFormat, int width, int height, Enum format, Enum type,
+                    const void* pixels) override;
+    void TexParameteri(Enum target, Enum name, int value) override;
+    void PixelStorei(Enum name, int value) override;
+    void BlendFuncSeparate(Enum sourceRgb, Enum destinationRgb, Enum sourceAlpha, Enum destinationAlpha) override;
+    uint32_t CreateShader(Enum kind) override;
+    void DeleteShader(uint32_t shader) override;
+    void ShaderSource(uint32_t shader, const char* source) override;
+    void CompileShader(uint32_t shader) override;
+    void GetShaderiv(uint32_t shader, Enum name, int* value) override;
+    std::string GetShaderInfoLog(uint32_t shader) override;
+    uint32_t CreateProgram() override;
+    void DeleteProgram(uint32_t program) override;
+    void AttachShader(uint32_t program, uint32_t shader) override;
+    void BindAttribLocation(uint32_t program, uint32_t index, const char* name) override;
+    void LinkProgram(uint32_t program) override;
+    void GetProgramiv(uint32_t program, Enum name, int* value) override;
+    std::string GetProgramInfoLog(uint32_t program) override;
+    void GenFramebuffers(int count, uint32_t* names) override;
+    void DeleteFramebuffers(int count, const uint32_t* names) override;
+    void BindFramebuffer(Enum target, uint32_t framebuffer) override;
+    void FramebufferTexture2D(Enum target, Enum attachment, Enum textureTarget, uint32_t texture, int level) override;
+    Enum CheckFramebufferStatus(Enum target) override;
+    void ReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) override;
+    void Finish() override;
 
     // ---- What a test reads.
     // Null for a name never generated, or deleted.
@@ -136,6 +222,23 @@ public:
     Enum ActiveUnit() const { return m_activeUnit; }
     uint32_t BoundTexture(int unit) const { return m_textures[static_cast<size_t>(unit) % kTextureUnits]; }
 
+    // Null for a name never generated, or deleted.
+    const Texture* FindTexture(uint32_t name) const;
+    size_t LiveTextures() const { return m_texturesMade.size(); }
+    const ProgramObject* FindProgram(uint32_t name) const;
+    size_t LivePrograms() const { return m_programs.size(); }
+    size_t LiveShaders() const { return m_shaders.size(); }
+    size_t LiveFramebuffers() const { return m_framebuffers.size(); }
+    uint32_t BoundFramebuffer() const { return m_framebuffer; }
+    // The matrix last set at a location of the program in use then; none before.
+    const std::vector<float>& UniformMatrix(int location) const;
+    const BlendFactors& Blend() const { return m_blendFactors; }
+    // A shader whose source holds the marker fails to compile with the log text.
+    void FailCompilingSourcesWith(std::string marker, std::string log) {
+        m_failMarker = std::move(marker);
+        m_failLog = std::move(log);
+    }
+
     // Calls made of one kind, and of all kinds.
     uint64_t Count(Op op) const { return m_counts[op]; }
     uint64_t TotalCalls() const { return m_total; }
@@ -154,6 +257,10 @@ private:
     // The buffer bound to the target; null (and the error raised) for a bad target or
     // none bound.
     Buffer* BoundBuffer(Enum target);
+    // The texture bound to the active unit; null (and the error raised) for a bad
+    // target or none bound.
+    Texture* BoundTexture2D(Enum target);
+    Draw StateOfDraw() const;
 
     std::map<uint32_t, Buffer> m_buffers;
     uint32_t m_nextName = 1;
@@ -166,6 +273,18 @@ private:
     Enum m_activeUnit = kTexture0;
     std::array<uint32_t, kTextureUnits> m_textures{};
     bool m_blend = false;
+    BlendFactors m_blendFactors;
+    std::map<std::pair<uint32_t, int>, std::vector<float>> m_uniformMatrices;
+    std::map<uint32_t, Texture> m_texturesMade;
+    uint32_t m_nextTexture = 1;
+    std::map<uint32_t, Shader> m_shaders;
+    std::map<uint32_t, ProgramObject> m_programs;
+    uint32_t m_nextShaderOrProgram = 1;  // one namespace, as drivers share it
+    std::string m_failMarker;
+    std::string m_failLog;
+    std::map<uint32_t, uint32_t> m_framebuffers;  // the texture at colour attachment 0
+    uint32_t m_nextFramebuffer = 1;
+    uint32_t m_framebuffer = 0;
     std::vector<Draw> m_draws;
     std::array<uint64_t, kOpCount> m_counts{};
     uint64_t m_total = 0;

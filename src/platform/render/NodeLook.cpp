@@ -1,0 +1,48 @@
+#include "platform/render/NodeLook.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/Scene.h"
+
+namespace render {
+
+NodeGeometry ReadGeometry(const engine::Node& node) {
+    NodeGeometry g;
+    g.position = node.GetPosition();
+    g.anchor = node.GetAnchorPoint();
+    g.contentSize = node.GetContentSize();
+    g.scaleX = g.scaleY = node.GetScale();
+    // Nodes have no rotation yet, and only a scene is placed by its bottom left.
+    g.ignoreAnchorForPosition = dynamic_cast<const engine::Scene*>(&node) != nullptr;
+    return g;
+}
+
+Affine LocalTransform(const NodeGeometry& g) {
+    const float ax = g.anchor.x * g.contentSize.width;
+    const float ay = g.anchor.y * g.contentSize.height;
+    float ox = g.position.x, oy = g.position.y;
+    if (g.ignoreAnchorForPosition) {
+        ox += ax;
+        oy += ay;
+    }
+    float cosine = 1.0f, sine = 0.0f;
+    if (g.rotation != 0.0f) {
+        const double radians = static_cast<double>(g.rotation) * std::numbers::pi / 180.0;
+        cosine = static_cast<float>(std::cos(radians));
+        sine = static_cast<float>(std::sin(radians));
+    }
+    // Clockwise in a space whose y runs up.
+    Affine t{g.scaleX * cosine, -g.scaleX * sine, g.scaleY * sine, g.scaleY * cosine, 0.0f, 0.0f};
+    t.tx = ox - (t.a * ax + t.c * ay);
+    t.ty = oy - (t.b * ax + t.d * ay);
+    return t;
+}
+
+Rgba DisplayedColour(const engine::Node& /*node*/) {
+    // Nodes carry no colour or opacity of their own yet: each drawer's colours show as
+    // they are.
+    return kOpaqueWhite;
+}
+
+}  // namespace render
