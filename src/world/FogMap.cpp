@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 bool iFogMap::InitFogMap(uint32_t width, uint32_t height, bool refog) {
     m_bRefog = refog;
@@ -63,23 +64,62 @@ bool iFogMap::DiscoverMap(int32_t x, int32_t y, int32_t radius, bool hide) {
     return changed;
 }
 
-void iFogMap::Replace(unsigned char from, unsigned char to, std::list<FogCircle>& changes) {
-    for (int32_t ex = 0; ex < GetWidth(); ++ex) {
-        for (int32_t ey = 0; ey < GetHeight(); ++ey) {
-            unsigned char& cell = GetAt(ex, ey);
-            if (cell != from) continue;
-            cell = to;
-            changes.push_back({ex - kMargin, ey - kMargin, 1});
+// The grid is read in memory order, a word of corners at a time, and the changes are
+// then listed column by column as the rules order them: walking the columns directly
+// strides a whole row per corner, across the cache, for a grid that is mostly
+// unchanged.
+void iFogMap::Replace(unsigned char from, unsigned char to, std::list<FogCircle>& changes,
+                      std::list<FogCircle>& spare) {
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    if (width == 0 || height == 0) return;
+    m_changed.clear();
+    // A corner can hold `from` (1 or 2, a single bit) only in a word that has its bit.
+    const uint64_t bits = 0x0101010101010101ull * from;
+    unsigned char* row = GetPtr();
+    for (int32_t ey = 0; ey < height; ++ey, row += width) {
+        const auto take = [&](int32_t begin, int32_t end) {
+            for (int32_t ex = begin; ex < end; ++ex) {
+                if (row[ex] != from) continue;
+                row[ex] = to;
+                m_changed.push_back({ex, ey});
+            }
+        };
+        int32_t ex = 0;
+        for (; width - ex >= 8; ex += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, row + ex, sizeof word);
+            if (word & bits) take(ex, ex + 8);
         }
+        take(ex, width);
     }
+    if (m_changed.empty()) return;
+    // Rows came in order, so placing each column's corners in the order met keeps them
+    // top to bottom within the column.
+    m_columnEnds.assign(static_cast<size_t>(width) + 1, 0);
+    for (const ElementPos& c : m_changed) ++m_columnEnds[static_cast<size_t>(c.ex) + 1];
+    for (size_t x = 1; x < m_columnEnds.size(); ++x) m_columnEnds[x] += m_columnEnds[x - 1];
+    m_listed.resize(m_changed.size());
+    for (const ElementPos& c : m_changed) m_listed[m_columnEnds[static_cast<size_t>(c.ex)]++] = c;
+    for (const ElementPos& c : m_listed) AppendCircle(changes, spare, {c.ex - kMargin, c.ey - kMargin, 1});
 }
 
 void iFogMap::ResetFog(std::list<FogCircle>& changes) {
-    if (m_bRefog) Replace(FOG_VISIBLE, FOG_DISCOVERED, changes);
+    std::list<FogCircle> spare;
+    ResetFog(changes, spare);
 }
 
 void iFogMap::RevealFog(std::list<FogCircle>& changes) {
-    if (!m_bRefog) Replace(FOG_DISCOVERED, FOG_VISIBLE, changes);
+    std::list<FogCircle> spare;
+    RevealFog(changes, spare);
+}
+
+void iFogMap::ResetFog(std::list<FogCircle>& changes, std::list<FogCircle>& spare) {
+    if (m_bRefog) Replace(FOG_VISIBLE, FOG_DISCOVERED, changes, spare);
+}
+
+void iFogMap::RevealFog(std::list<FogCircle>& changes, std::list<FogCircle>& spare) {
+    if (!m_bRefog) Replace(FOG_DISCOVERED, FOG_VISIBLE, changes, spare);
 }
 
 void iFogMap::SetFogMap(bool refog) {
