@@ -255,7 +255,8 @@ void iGame::AbandonBattle() {
 }
 
 void iGame::DeleteFinishedBattles() {
-    if (m_battleCalls > 0) return;
+    // Runs twice a frame; nearly always no battle has ended.
+    if (m_battleCalls > 0 || m_finishedBattles.empty()) return;
     // A driver's destructor may end in code that finishes another battle: take them out
     // first.
     std::vector<std::unique_ptr<iBattleWrapper>> finished = std::move(m_finishedBattles);

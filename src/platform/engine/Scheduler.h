@@ -122,6 +122,8 @@ private:
     double m_lastReading = 0.0;
 
     bool m_inUpdate = false;
+    // An entry was marked removed since the last Compact.
+    bool m_anyRemoved = false;
     uint64_t m_nextOrder = 0;
     std::vector<UpdateEntry> m_updates;  // sorted by priority, then order
     std::vector<UpdateEntry> m_pendingUpdates;
