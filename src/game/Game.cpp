@@ -254,9 +254,7 @@ void iGame::AbandonBattle() {
     DeleteFinishedBattles();
 }
 
-void iGame::DeleteFinishedBattles() {
-    // Runs twice a frame; nearly always no battle has ended.
-    if (m_battleCalls > 0 || m_finishedBattles.empty()) return;
+void iGame::DeleteBattleDrivers() {
     // A driver's destructor may end in code that finishes another battle: take them out
     // first.
     std::vector<std::unique_ptr<iBattleWrapper>> finished = std::move(m_finishedBattles);

@@ -76,9 +76,7 @@ void Scheduler::FireTimer(Timer& t, double dt) {
     }
 }
 
-void Scheduler::Compact() {
-    // Most frames end with nothing removed or added.
-    if (!m_anyRemoved && m_pendingUpdates.empty() && m_pendingTimers.empty()) return;
+void Scheduler::CompactLists() {
     m_anyRemoved = false;
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](const UpdateEntry& e) { return e.removed; }),
                     m_updates.end());

@@ -115,7 +115,12 @@ private:
     void AddTimer(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
                   float delay, bool catchUp);
     void FireTimer(Timer& timer, double dt);
-    void Compact();
+    // Drops the removed entries and takes in the ones added during a frame; checked
+    // inline, as most frames end with neither.
+    void Compact() {
+        if (m_anyRemoved || !m_pendingUpdates.empty() || !m_pendingTimers.empty()) CompactLists();
+    }
+    void CompactLists();
 
     platform::Clock* m_clock = nullptr;
     bool m_hasReading = false;
