@@ -64,39 +64,50 @@ bool iFogMap::DiscoverMap(int32_t x, int32_t y, int32_t radius, bool hide) {
     return changed;
 }
 
-// The grid is read in memory order, a word of corners at a time, and the changes are
-// then listed column by column as the rules order them: walking the columns directly
-// strides a whole row per corner, across the cache, for a grid that is mostly
+// The grid is read in memory order, 32 corners at a time, and the changes are then
+// listed column by column as the rules order them: walking the columns directly
+// strides a whole row per corner, across the cache, over a grid that is mostly
 // unchanged.
 void iFogMap::Replace(unsigned char from, unsigned char to, std::list<FogCircle>& changes,
                       std::list<FogCircle>& spare) {
-    const int32_t width = GetWidth();
-    const int32_t height = GetHeight();
-    if (width == 0 || height == 0) return;
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    constexpr size_t kBlock = 2 * sizeof(Bytes);
+    unsigned char* const cells = GetPtr();
+    const size_t count = CellCount();
+    const size_t width = static_cast<size_t>(GetWidth());
+    if (count == 0) return;
     m_changed.clear();
-    // A corner can hold `from` (1 or 2, a single bit) only in a word that has its bit.
-    const uint64_t bits = 0x0101010101010101ull * from;
-    unsigned char* row = GetPtr();
-    for (int32_t ey = 0; ey < height; ++ey, row += width) {
-        const auto take = [&](int32_t begin, int32_t end) {
-            for (int32_t ex = begin; ex < end; ++ex) {
-                if (row[ex] != from) continue;
-                row[ex] = to;
-                m_changed.push_back({ex, ey});
+    const auto take = [&](size_t begin, size_t end) {
+        size_t ey = begin / width;
+        size_t ex = begin - ey * width;
+        for (size_t i = begin; i < end; ++i) {
+            if (cells[i] == from) {
+                cells[i] = to;
+                m_changed.push_back({static_cast<int32_t>(ex), static_cast<int32_t>(ey)});
             }
-        };
-        int32_t ex = 0;
-        for (; width - ex >= 8; ex += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, row + ex, sizeof word);
-            if (word & bits) take(ex, ex + 8);
+            if (++ex == width) {
+                ex = 0;
+                ++ey;
+            }
         }
-        take(ex, width);
+    };
+    // `from` is 1 or 2, a single bit: only a block with a corner that has it can hold it.
+    size_t i = 0;
+    for (; count - i >= kBlock; i += kBlock) {
+        Bytes a;
+        Bytes b;
+        std::memcpy(&a, cells + i, sizeof a);
+        std::memcpy(&b, cells + i + sizeof a, sizeof b);
+        const Bytes found = (a | b) & from;
+        uint64_t lanes[2];
+        std::memcpy(lanes, &found, sizeof lanes);
+        if ((lanes[0] | lanes[1]) != 0) take(i, i + kBlock);
     }
+    take(i, count);
     if (m_changed.empty()) return;
     // Rows came in order, so placing each column's corners in the order met keeps them
     // top to bottom within the column.
-    m_columnEnds.assign(static_cast<size_t>(width) + 1, 0);
+    m_columnEnds.assign(width + 1, 0);
     for (const ElementPos& c : m_changed) ++m_columnEnds[static_cast<size_t>(c.ex) + 1];
     for (size_t x = 1; x < m_columnEnds.size(); ++x) m_columnEnds[x] += m_columnEnds[x - 1];
     m_listed.resize(m_changed.size());
