@@ -18,6 +18,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -268,6 +270,10 @@ const Subject& PlayedSave() {
             std::fprintf(stderr, "map_bench: %s could not play %s\n", VD_APP_EXE, map.name.c_str());
             return s;
         }
+        // A file changed within the last two seconds is compared byte for byte when it
+        // is read twice (its times cannot show a change that soon); a player loads saves
+        // older than that.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
         s.path = path;
         s.bytes = ReadBytes(path);
         s.name = map.name + " played for 100 days";

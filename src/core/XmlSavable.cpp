@@ -43,15 +43,35 @@ bool NameIs(const char* utf8, const wchar_t* name) {
     return platform::utf8::DecodesTo(utf8 + i, std::wstring_view(name + i));
 }
 
-// The value of the first pair of the list whose name decodes to name, or null.
-template <class Name>
-const char* FindInDocument(const char* const* pairs, Name name) {
-    for (const char* const* a = pairs; a[0] && a[1]; a += 2)
-        if (NameIs(a[0], name)) return a[1];
-    return nullptr;
+uint64_t InitialBit(uint32_t c) {
+    return uint64_t{1} << (c & 63);
+}
+
+// The first character of a name (0 for an empty one, as for a document name).
+uint32_t FirstOf(std::wstring_view name) {
+    return name.empty() ? 0 : static_cast<uint32_t>(name[0]);
+}
+uint32_t FirstOf(const wchar_t* name) {
+    return static_cast<uint32_t>(name[0]);
 }
 
 }  // namespace
+
+Attributes::Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {
+    for (const char* const* a = utf8Pairs; a[0] && a[1]; a += 2) {
+        const auto first = static_cast<unsigned char>(a[0][0]);
+        m_initials |= first < 0x80 ? InitialBit(first) : ~uint64_t{0};
+    }
+}
+
+template <class Name>
+const char* Attributes::DocumentValue(Name name) const {
+    const uint32_t first = FirstOf(name);
+    if (first < 0x80 && (m_initials & InitialBit(first)) == 0) return nullptr;
+    for (const char* const* a = m_document; a[0] && a[1]; a += 2)
+        if (NameIs(a[0], name)) return a[1];
+    return nullptr;
+}
 
 Attributes::Attributes(std::initializer_list<value_type> entries) {
     for (const value_type& e : entries) insert(e);
@@ -101,7 +121,7 @@ void Attributes::Own() const {
 
 iWideString Attributes::operator[](std::wstring_view name) const {
     if (m_document) {
-        const char* value = FindInDocument(m_document, name);
+        const char* value = DocumentValue(name);
         return value ? Cut(iWideString(value)) : iWideString();
     }
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, NameLess);
@@ -111,17 +131,17 @@ iWideString Attributes::operator[](std::wstring_view name) const {
 
 iWideString Attributes::operator[](const wchar_t* name) const {
     if (!m_document) return (*this)[std::wstring_view(name)];
-    const char* value = FindInDocument(m_document, name);
+    const char* value = DocumentValue(name);
     return value ? Cut(iWideString(value)) : iWideString();
 }
 
 bool Attributes::Has(const wchar_t* name) const {
     if (!m_document) return Has(std::wstring_view(name));
-    return FindInDocument(m_document, name) != nullptr;
+    return DocumentValue(name) != nullptr;
 }
 
 bool Attributes::Has(std::wstring_view name) const {
-    if (m_document) return FindInDocument(m_document, name) != nullptr;
+    if (m_document) return DocumentValue(name) != nullptr;
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, NameLess);
     return at != m_entries.end() && at->first.View() == name;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ public:
     Attributes(std::initializer_list<value_type> entries);
     // A view of a null-terminated list of alternating UTF-8 names and values, which
     // must outlive it.
-    explicit Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {}
+    explicit Attributes(const char* const* utf8Pairs);
     Attributes(const Attributes& other);
     Attributes(Attributes&& other) noexcept;
     Attributes& operator=(const Attributes& other);
@@ -71,9 +72,16 @@ public:
 private:
     // Turns a document view into owned, ordered entries.
     void Own() const;
+    // The value in the document's list of the first name that decodes to name, or null.
+    template <class Name>
+    const char* DocumentValue(Name name) const;
 
     // The document's list while this is a view; null once the entries are owned.
     mutable const char* const* m_document = nullptr;
+    // A bit for each first character (modulo 64) of the document's names, so that most
+    // names an element does not have are known absent at once: records ask for every
+    // attribute they may hold. All set when a name starts outside ASCII.
+    uint64_t m_initials = 0;
     mutable std::vector<value_type> m_entries;  // ordered by name
 };
 
