@@ -57,19 +57,19 @@ uint32_t FirstOf(const wchar_t* name) {
 
 }  // namespace
 
-Attributes::Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {
-    for (const char* const* a = utf8Pairs; a[0] && a[1]; a += 2) {
-        const auto first = static_cast<unsigned char>(a[0][0]);
-        m_initials |= first < 0x80 ? InitialBit(first) : ~uint64_t{0};
-    }
-}
-
 template <class Name>
 const char* Attributes::DocumentValue(Name name) const {
     const uint32_t first = FirstOf(name);
-    if (first < 0x80 && (m_initials & InitialBit(first)) == 0) return nullptr;
-    for (const char* const* a = m_document; a[0] && a[1]; a += 2)
+    if (m_initialsKnown && first < 0x80 && (m_initials & InitialBit(first)) == 0) return nullptr;
+    // A search that finds nothing has seen every name: it learns their first letters.
+    uint64_t initials = 0;
+    for (const char* const* a = m_document; a[0] && a[1]; a += 2) {
         if (NameIs(a[0], name)) return a[1];
+        const auto byte = static_cast<unsigned char>(a[0][0]);
+        initials |= byte < 0x80 ? InitialBit(byte) : ~uint64_t{0};
+    }
+    m_initials = initials;
+    m_initialsKnown = true;
     return nullptr;
 }
 

@@ -31,7 +31,7 @@ public:
     Attributes(std::initializer_list<value_type> entries);
     // A view of a null-terminated list of alternating UTF-8 names and values, which
     // must outlive it.
-    explicit Attributes(const char* const* utf8Pairs);
+    explicit Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {}
     Attributes(const Attributes& other);
     Attributes(Attributes&& other) noexcept;
     Attributes& operator=(const Attributes& other);
@@ -78,10 +78,12 @@ private:
 
     // The document's list while this is a view; null once the entries are owned.
     mutable const char* const* m_document = nullptr;
-    // A bit for each first character (modulo 64) of the document's names, so that most
-    // names an element does not have are known absent at once: records ask for every
-    // attribute they may hold. All set when a name starts outside ASCII.
-    uint64_t m_initials = 0;
+    // A bit for each first character (modulo 64) of the document's names, once a search
+    // has seen them all, so that most further names the element lacks are known absent
+    // at once: records ask for every attribute they may hold. All set when a name starts
+    // outside ASCII.
+    mutable uint64_t m_initials = 0;
+    mutable bool m_initialsKnown = false;
     mutable std::vector<value_type> m_entries;  // ordered by name
 };
 
