@@ -43,10 +43,6 @@ bool NameIs(const char* utf8, const wchar_t* name) {
     return platform::utf8::DecodesTo(utf8 + i, std::wstring_view(name + i));
 }
 
-uint64_t InitialBit(uint32_t c) {
-    return uint64_t{1} << (c & 63);
-}
-
 // The first character of a name (0 for an empty one, as for a document name).
 uint32_t FirstOf(std::wstring_view name) {
     return name.empty() ? 0 : static_cast<uint32_t>(name[0]);
@@ -57,19 +53,29 @@ uint32_t FirstOf(const wchar_t* name) {
 
 }  // namespace
 
+Attributes::Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {
+    uint8_t count = 0;
+    for (const char* const* a = utf8Pairs; a[0] && a[1]; a += 2) {
+        if (count == kIndexed) return;  // left unindexed: searches read every name
+        m_initials[count++] = static_cast<unsigned char>(a[0][0]);
+    }
+    m_indexed = count;
+}
+
 template <class Name>
 const char* Attributes::DocumentValue(Name name) const {
     const uint32_t first = FirstOf(name);
-    if (m_initialsKnown && first < 0x80 && (m_initials & InitialBit(first)) == 0) return nullptr;
-    // A search that finds nothing has seen every name: it learns their first letters.
-    uint64_t initials = 0;
-    for (const char* const* a = m_document; a[0] && a[1]; a += 2) {
-        if (NameIs(a[0], name)) return a[1];
-        const auto byte = static_cast<unsigned char>(a[0][0]);
-        initials |= byte < 0x80 ? InitialBit(byte) : ~uint64_t{0};
+    if (m_indexed != kNotIndexed && first < 0x80) {
+        // A name can decode to an ASCII first character only from that byte, or from a
+        // sequence (whose lead byte is 0x80 or above) that decodes to it.
+        for (uint8_t i = 0; i < m_indexed; ++i) {
+            const unsigned char initial = m_initials[i];
+            if ((initial == first || initial >= 0x80) && NameIs(m_document[2 * i], name)) return m_document[2 * i + 1];
+        }
+        return nullptr;
     }
-    m_initials = initials;
-    m_initialsKnown = true;
+    for (const char* const* a = m_document; a[0] && a[1]; a += 2)
+        if (NameIs(a[0], name)) return a[1];
     return nullptr;
 }
 

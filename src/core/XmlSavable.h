@@ -31,7 +31,7 @@ public:
     Attributes(std::initializer_list<value_type> entries);
     // A view of a null-terminated list of alternating UTF-8 names and values, which
     // must outlive it.
-    explicit Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {}
+    explicit Attributes(const char* const* utf8Pairs);
     Attributes(const Attributes& other);
     Attributes(Attributes&& other) noexcept;
     Attributes& operator=(const Attributes& other);
@@ -78,12 +78,14 @@ private:
 
     // The document's list while this is a view; null once the entries are owned.
     mutable const char* const* m_document = nullptr;
-    // A bit for each first character (modulo 64) of the document's names, once a search
-    // has seen them all, so that most further names the element lacks are known absent
-    // at once: records ask for every attribute they may hold. All set when a name starts
-    // outside ASCII.
-    mutable uint64_t m_initials = 0;
-    mutable bool m_initialsKnown = false;
+    // The first bytes of the document's names, in order, for an element of up to
+    // kIndexed attributes: a search compares these and reads only the names that may
+    // match, and a name the element lacks (records ask for every attribute they may
+    // hold) is mostly known absent without reading any.
+    static constexpr uint8_t kIndexed = 16;
+    static constexpr uint8_t kNotIndexed = 0xFF;
+    uint8_t m_indexed = kNotIndexed;
+    unsigned char m_initials[kIndexed] = {};
     mutable std::vector<value_type> m_entries;  // ordered by name
 };
 

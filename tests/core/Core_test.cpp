@@ -179,6 +179,11 @@ TEST(AttributesTest, AViewFindsWhatItsCopyFinds) {
         {"a", "!b", "A"},
         {"\xC3\xA9t\xC3\xA9", "T"},
         {"OkRewBehaviour", "OKRewardMessage"},
+        // A sequence whose low 16 bits are 'A' reads as "A", the first of the two.
+        {"x", "\xF0\x90\x81\x81", "A"},
+        // More names than a view indexes.
+        {"n0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "nA", "nB", "nC", "nD", "nE", "nF", "nG", "x",
+         "A"},
     };
     const std::vector<std::wstring> probes = {
         L"x",   L"y", L"Type", L"Typ", L"Types",          L"Count",         L"C", L"a", L"!b", L"!", L"A", L"b",
@@ -195,7 +200,7 @@ TEST(AttributesTest, AViewFindsWhatItsCopyFinds) {
         pairs.push_back(nullptr);
         const Attributes view(pairs.data());
         const Attributes owned(pairs.data());
-        ASSERT_EQ(owned.size(), names.size());  // which turns it into entries of its own
+        ASSERT_LE(owned.size(), names.size());  // which turns it into entries of its own
         for (const std::wstring& probe : probes) {
             const std::string what = std::to_string(names.size()) + " names, probe " + iWideString(probe).toUTF().Std();
             EXPECT_EQ(view.Has(probe.c_str()), owned.Has(probe.c_str())) << what;
