@@ -314,7 +314,8 @@ TEST(XmlDocBuilder, AttributesStandAsTheLibraryWritesThem) {
     b.EndElement();
     const std::string item =
         "  <Item x=\"8\" text=\"a&amp;b &lt;c&gt; &quot;d&quot; 'e'&#9;f&#10;g&#13;h\" empty=\"\" "
-        "Gr\xC3\xB6\xC3\x9F" "e=\"\xD0\x96\xE6\x97\xA5\" a-b.c_9=\"x\" ns:name=\"x\"/>\n";
+        "Gr\xC3\xB6\xC3\x9F"
+        "e=\"\xD0\x96\xE6\x97\xA5\" a-b.c_9=\"x\" ns:name=\"x\"/>\n";
     EXPECT_EQ(Serialized(b), kDeclaration + "<Root x=\"7\" y=\"7\">\n" + item + item + "</Root>\n");
 }
 
