@@ -43,41 +43,15 @@ bool NameIs(const char* utf8, const wchar_t* name) {
     return platform::utf8::DecodesTo(utf8 + i, std::wstring_view(name + i));
 }
 
-// The first character of a name (0 for an empty one, as for a document name).
-uint32_t FirstOf(std::wstring_view name) {
-    return name.empty() ? 0 : static_cast<uint32_t>(name[0]);
-}
-uint32_t FirstOf(const wchar_t* name) {
-    return static_cast<uint32_t>(name[0]);
-}
-
-}  // namespace
-
-Attributes::Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {
-    uint8_t count = 0;
-    for (const char* const* a = utf8Pairs; a[0] && a[1]; a += 2) {
-        if (count == kIndexed) return;  // left unindexed: searches read every name
-        m_initials[count++] = static_cast<unsigned char>(a[0][0]);
-    }
-    m_indexed = count;
-}
-
+// The value of the first pair of the list whose name decodes to name, or null.
 template <class Name>
-const char* Attributes::DocumentValue(Name name) const {
-    const uint32_t first = FirstOf(name);
-    if (m_indexed != kNotIndexed && first < 0x80) {
-        // A name can decode to an ASCII first character only from that byte, or from a
-        // sequence (whose lead byte is 0x80 or above) that decodes to it.
-        for (uint8_t i = 0; i < m_indexed; ++i) {
-            const unsigned char initial = m_initials[i];
-            if ((initial == first || initial >= 0x80) && NameIs(m_document[2 * i], name)) return m_document[2 * i + 1];
-        }
-        return nullptr;
-    }
-    for (const char* const* a = m_document; a[0] && a[1]; a += 2)
+const char* FindInDocument(const char* const* pairs, Name name) {
+    for (const char* const* a = pairs; a[0] && a[1]; a += 2)
         if (NameIs(a[0], name)) return a[1];
     return nullptr;
 }
+
+}  // namespace
 
 Attributes::Attributes(std::initializer_list<value_type> entries) {
     for (const value_type& e : entries) insert(e);
@@ -127,7 +101,7 @@ void Attributes::Own() const {
 
 iWideString Attributes::operator[](std::wstring_view name) const {
     if (m_document) {
-        const char* value = DocumentValue(name);
+        const char* value = FindInDocument(m_document, name);
         return value ? Cut(iWideString(value)) : iWideString();
     }
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, NameLess);
@@ -137,17 +111,17 @@ iWideString Attributes::operator[](std::wstring_view name) const {
 
 iWideString Attributes::operator[](const wchar_t* name) const {
     if (!m_document) return (*this)[std::wstring_view(name)];
-    const char* value = DocumentValue(name);
+    const char* value = FindInDocument(m_document, name);
     return value ? Cut(iWideString(value)) : iWideString();
 }
 
 bool Attributes::Has(const wchar_t* name) const {
     if (!m_document) return Has(std::wstring_view(name));
-    return DocumentValue(name) != nullptr;
+    return FindInDocument(m_document, name) != nullptr;
 }
 
 bool Attributes::Has(std::wstring_view name) const {
-    if (m_document) return DocumentValue(name) != nullptr;
+    if (m_document) return FindInDocument(m_document, name) != nullptr;
     const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), name, NameLess);
     return at != m_entries.end() && at->first.View() == name;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,7 +30,7 @@ public:
     Attributes(std::initializer_list<value_type> entries);
     // A view of a null-terminated list of alternating UTF-8 names and values, which
     // must outlive it.
-    explicit Attributes(const char* const* utf8Pairs);
+    explicit Attributes(const char* const* utf8Pairs) : m_document(utf8Pairs) {}
     Attributes(const Attributes& other);
     Attributes(Attributes&& other) noexcept;
     Attributes& operator=(const Attributes& other);
@@ -72,20 +71,9 @@ public:
 private:
     // Turns a document view into owned, ordered entries.
     void Own() const;
-    // The value in the document's list of the first name that decodes to name, or null.
-    template <class Name>
-    const char* DocumentValue(Name name) const;
 
     // The document's list while this is a view; null once the entries are owned.
     mutable const char* const* m_document = nullptr;
-    // The first bytes of the document's names, in order, for an element of up to
-    // kIndexed attributes: a search compares these and reads only the names that may
-    // match, and a name the element lacks (records ask for every attribute they may
-    // hold) is mostly known absent without reading any.
-    static constexpr uint8_t kIndexed = 16;
-    static constexpr uint8_t kNotIndexed = 0xFF;
-    uint8_t m_indexed = kNotIndexed;
-    unsigned char m_initials[kIndexed] = {};
     mutable std::vector<value_type> m_entries;  // ordered by name
 };
 

@@ -51,84 +51,67 @@ pugi::xml_node TooDeep(const pugi::xml_node& root, int limit) {
     return walker.found;
 }
 
-// Delivers the events of the root's descendants as the library walks them in document
-// order. An element is ended when the walk comes to a node that is not inside it (or
-// at the end), so each step costs the library's own walk, not a search for the next
-// node through the tree's interface.
-class Delivery : public pugi::xml_tree_walker {
-public:
-    // split: the sections taken out of the parsed markup, or null.
-    Delivery(SAXDelegator& d, const CDataSplit* split) : m_d(d), m_split(split) {}
-
-    // The element's start, with its attributes; false once delivery stopped.
-    bool Start(const pugi::xml_node& element) {
-        m_atts.clear();
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-            m_atts.push_back(a.name());
-            m_atts.push_back(a.value());
-        }
-        m_atts.push_back(nullptr);
-        m_atts.push_back(nullptr);
-        m_d.startElement(nullptr, element.name(), m_atts.data());
-        return !m_d.deliveryStopped();
-    }
-    // Ends the open elements deeper than depth, innermost first; false once delivery
-    // stopped.
-    bool EndBelow(size_t depth) {
-        while (m_open.size() > depth) {
-            const char* name = m_open.back();
-            m_open.pop_back();
-            m_d.endElement(nullptr, name);
-            if (m_d.deliveryStopped()) return false;
-        }
-        return true;
-    }
-
-    bool for_each(pugi::xml_node& n) override {
-        if (!EndBelow(static_cast<size_t>(depth()))) return false;
+// split: the sections taken out of the parsed markup, or null.
+void Walk(const pugi::xml_node& root, SAXDelegator& d, const CDataSplit* split) {
+    std::vector<const char*> atts;
+    pugi::xml_node n = root;
+    for (;;) {
+        bool entered = false;
         switch (n.type()) {
-            case pugi::node_element:
-                if (!Start(n)) return false;
-                m_open.push_back(n.name());
+            case pugi::node_element: {
+                atts.clear();
+                for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                    atts.push_back(a.name());
+                    atts.push_back(a.value());
+                }
+                atts.push_back(nullptr);
+                atts.push_back(nullptr);
+                const char* name = n.name();
+                d.startElement(nullptr, name, atts.data());
+                if (d.deliveryStopped()) return;
+                if (pugi::xml_node child = n.first_child()) {
+                    n = child;
+                    entered = true;
+                } else {
+                    d.endElement(nullptr, name);
+                }
                 break;
+            }
             case pugi::node_pcdata: {
                 const char* v = n.value();
-                m_d.textHandler(nullptr, v, static_cast<int>(std::strlen(v)));
+                d.textHandler(nullptr, v, static_cast<int>(std::strlen(v)));
                 break;
             }
             case pugi::node_cdata: {
                 // Measuring a megabyte of cell dumps costs a reader that takes none.
-                if (!m_d.takesCData()) break;
+                if (!d.takesCData()) break;
                 const char* v = n.value();
                 const char* content = nullptr;
                 size_t length = 0;
-                if (m_split && m_split->Taken(v, content, length)) {
-                    m_d.cdataHandler(nullptr, content, static_cast<int>(length));
+                if (split && split->Taken(v, content, length)) {
+                    d.cdataHandler(nullptr, content, static_cast<int>(length));
                 } else {
-                    m_d.cdataHandler(nullptr, v, static_cast<int>(std::strlen(v)));
+                    d.cdataHandler(nullptr, v, static_cast<int>(std::strlen(v)));
                 }
                 break;
             }
             default:
                 break;
         }
-        return !m_d.deliveryStopped();
+        if (d.deliveryStopped()) return;
+        if (entered) continue;
+        // Up until a node with a further node beside it, ending the elements left.
+        for (;;) {
+            if (n == root) return;
+            if (pugi::xml_node next = n.next_sibling()) {
+                n = next;
+                break;
+            }
+            n = n.parent();
+            d.endElement(nullptr, n.name());
+            if (d.deliveryStopped()) return;
+        }
     }
-
-private:
-    SAXDelegator& m_d;
-    const CDataSplit* m_split;
-    std::vector<const char*> m_atts;
-    // The names of the open elements below the root, outermost first.
-    std::vector<const char*> m_open;
-};
-
-void Walk(const pugi::xml_node& root, SAXDelegator& d, const CDataSplit* split) {
-    Delivery delivery(d, split);
-    if (!delivery.Start(root)) return;
-    pugi::xml_node start = root;
-    if (!start.traverse(delivery) || !delivery.EndBelow(0)) return;
-    d.endElement(nullptr, root.name());
 }
 
 size_t Utf8Length(uint32_t c) {
