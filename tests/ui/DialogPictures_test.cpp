@@ -1,16 +1,19 @@
-// The message dialogs as they look, drawn on the CPU from their node trees (no GL
-// renderer here yet): over the dimmed screen the panel shows its background, its
-// buttons their pictures with their captions inside, the icon its picture and the
-// scroll bar its parts. The pictures stay under test-output/dialogs for a person to
-// look at, with those of the slider and the resources bar.
+// The message dialogs and widgets of both idioms as the engine renderer draws them
+// (Mesa's GLES2 off-screen, EGL surfaceless) at the idiom's screen size: over the dimmed
+// screen the panel shows its background, its buttons their pictures with their
+// captions inside, the icon its picture and the scroll bar its parts, clipped text
+// inside its view. The pictures stay under test-output/dialogs for a person to look
+// at. Without EGL the tests skip and say why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "UiTestBed.h"
 #include "platform/engine/LabelBMFont.h"
-#include "support/NodePreview.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "ui/MessageDialogs.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
@@ -22,14 +25,14 @@ namespace {
 using engine::MakeMenuHandler;
 using engine::MakeRef;
 using engine::RefPtr;
-using testing_support::RgbaImage;
+using render::Image;
 
 struct Colour {
     int r, g, b;
 };
 
 // Within a few steps of the colour: the atlas painter's fill of a frame.
-::testing::AssertionResult Near(const RgbaImage& image, const engine::Point& at, Colour want) {
+::testing::AssertionResult Near(const Image& image, const engine::Point& at, Colour want) {
     const int x = static_cast<int>(at.x);
     const int y = image.height - 1 - static_cast<int>(at.y);
     if (x < 0 || y < 0 || x >= image.width || y >= image.height)
@@ -41,35 +44,65 @@ struct Colour {
                                          << int(p[2]) << ", not " << want.r << "," << want.g << "," << want.b;
 }
 
+// Pixels in the rectangle (screen points, one a pixel) of a light grey, as no
+// background or fill here is: a white label's ink, its edges smoothed.
+int InkIn(const Image& image, const engine::Rect& r) {
+    int ink = 0;
+    for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.origin.y + r.size.height); ++y)
+        for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(r.origin.x + r.size.width); ++x) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            const uint8_t* p = image.At(x, image.height - 1 - y);
+            const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+            if (low > 0x80 && high - low < 0x18) ++ink;
+        }
+    return ink;
+}
+
 engine::Point Centre(const engine::Node* node) {
     const engine::Rect r = node->ScreenRect();
     return engine::Point{r.origin.x + r.size.width * 0.5f, r.origin.y + r.size.height * 0.5f};
 }
 
-class DialogPreview : public ui_testbed::BundledUiTest, public ::testing::WithParamInterface<int> {
+class DialogPictures : public ui_testbed::BundledUiTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         BundledUiTest::SetUp();
+        std::string why;
+        offscreen = render::OffscreenRenderer::Create(&why);
+        if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
         UseIdiom(GetParam());
+        // The idiom's own screen: the large one's 1024 x 768, the phone's 800 x 480.
+        const engine::Size screenSize =
+            GetParam() == DeviceMgr::kIdiomLargeScreen ? engine::Size{1024, 768} : engine::Size{800, 480};
+        engine::Director::Instance().SetDesignSize(screenSize);
         AddMessageDialogViews(views);
         scene = MakeRef<SceneWithSubviews>();
-        RefPtr<ui_testbed::TestView> screen = MakeRef<ui_testbed::TestView>("screen", engine::Size{800, 600});
+        RefPtr<ui_testbed::TestView> screen = MakeRef<ui_testbed::TestView>("screen", screenSize);
         RefPtr<engine::Layer> layer = screen->ReloadNode();
         scene->PushSubview(layer.Get(), screen.Get());
         Run(scene.Get());
     }
-    RgbaImage Picture(const std::string& name) {
-        RgbaImage image = testing_support::PreviewNodeTree(*scene, 800, 600, 0x406040ff);
+    void TearDown() override {
+        offscreen.reset();
+        BundledUiTest::TearDown();
+    }
+    Image Picture(const std::string& name) {
+        const engine::Size size = engine::Director::Instance().DesignSize();
+        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        std::optional<Image> image = offscreen->Render(*scene, w, h, render::Rgba{0x40, 0x60, 0x40, 0xff});
+        EXPECT_TRUE(image.has_value());
+        if (!image) return Image(w, h);
         const std::string idiom = GetParam() == DeviceMgr::kIdiomLargeScreen ? "pc" : "iphone";
-        EXPECT_TRUE(testing_support::WritePng(
-            std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + "-" + idiom + ".png", image));
-        return image;
+        EXPECT_TRUE(
+            render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + "-" + idiom + ".png", *image));
+        return *image;
     }
     template <class View>
     View* Open(std::unique_ptr<DialogController> model) {
         return dynamic_cast<View*>(views.ViewOf(*gDialogMgr.DoModal(std::move(model))));
     }
 
+    std::unique_ptr<render::OffscreenRenderer> offscreen;
     RefPtr<SceneWithSubviews> scene;
 };
 
@@ -79,11 +112,11 @@ constexpr Colour kPanel{0x2c, 0x2a, 0x48};
 constexpr Colour kButton{0x4a, 0x6a, 0x9a};
 constexpr Colour kDimmed{0x20, 0x30, 0x20};
 
-TEST_P(DialogPreview, AQuestionShowsItsPanelButtonsCaptionsAndIcon) {
+TEST_P(DialogPictures, AQuestionShowsItsPanelButtonsCaptionsAndIcon) {
     auto* view = Open<DialogView_YesNo>(std::make_unique<DialogController_YesNo>(
         L"Old Place", L"Will the peasants join your army?", L"prskills/icon-mana.png", L"12"));
     ASSERT_NE(view, nullptr);
-    const RgbaImage image = Picture("yes-no");
+    const Image image = Picture("yes-no");
     EXPECT_TRUE(Near(image, engine::Point{4, 4}, kDimmed));
     const engine::Rect panel = view->Panel()->ScreenRect();
     EXPECT_TRUE(Near(image, engine::Point{panel.origin.x + 20, panel.origin.y + panel.size.height * 0.5f}, kPanel));
@@ -98,29 +131,29 @@ TEST_P(DialogPreview, AQuestionShowsItsPanelButtonsCaptionsAndIcon) {
     EXPECT_FALSE(Near(image, Centre(view->IconSprite()), kPanel));
 }
 
-TEST_P(DialogPreview, ATextShowsItsLinesAndItsScrollBar) {
+TEST_P(DialogPictures, ATextShowsItsLinesAndItsScrollBar) {
     iWideString body;
     for (int i = 0; i < 40; ++i) body += iWideString(L"Lorem ipsum dolor sit amet, the road goes on. ");
     auto* view = Open<DialogView_Text>(std::make_unique<DialogController_Text>(L"Chronicle", body));
     ASSERT_NE(view, nullptr);
-    const RgbaImage image = Picture("text");
+    const Image image = Picture("text");
     ASSERT_TRUE(view->ScrollBar()->IsVisible());
     EXPECT_FALSE(Near(image, Centre(view->ScrollBar()->Thumb()), kPanel)) << "the thumb shows";
     EXPECT_FALSE(Near(image, Centre(view->ScrollBar()->UpButton()), kPanel)) << "the step button shows";
 }
 
-TEST_P(DialogPreview, AnIconNoticeShowsItsPicture) {
+TEST_P(DialogPictures, AnIconNoticeShowsItsPicture) {
     auto* view = Open<DialogView_Glyph>(std::make_unique<DialogController_Glyph>(
         L"prskills/icon-mana.png", L"Magic Well", L"Your mana is restored to its fullest.", L"+10"));
     ASSERT_NE(view, nullptr);
-    const RgbaImage image = Picture("icon");
+    const Image image = Picture("icon");
     EXPECT_FALSE(Near(image, Centre(view->IconSprite()), kPanel));
     EXPECT_TRUE(Near(
         image, engine::Point{view->Panel()->ScreenRect().origin.x + 20, view->Panel()->ScreenRect().origin.y + 200},
         kPanel));
 }
 
-TEST_P(DialogPreview, TheWidgetsShowTheirValues) {
+TEST_P(DialogPictures, TheWidgetsShowTheirValues) {
     RefPtr<engine::Node> sliderRoot =
         LoadNodeFromLayout(constructLayoutName(L"widgets/slider", true, false, true), nullptr);
     RefPtr<engine::Node> barRoot =
@@ -138,9 +171,16 @@ TEST_P(DialogPreview, TheWidgetsShowTheirValues) {
     for (int i = 0; i < MINERAL_COUNT; ++i) amounts[i] = 1000 * i;
     bar->updateResources(amounts, false);
     bar->Button(MINERAL_GEMS)->activate();
+    RefPtr<engine::Node> plainRoot =
+        LoadNodeFromLayout(constructLayoutName(L"widgets/resources", true, false, true), nullptr);
+    auto* plain = dynamic_cast<ResourcesUILayer*>(plainRoot.Get());
+    ASSERT_NE(plain, nullptr);
+    plain->SetPosition(engine::Point{40, 200});
+    plain->updateResources(amounts, true);
     scene->AddChild(sliderRoot.Get(), 100);
     scene->AddChild(barRoot.Get(), 100);
-    const RgbaImage image = Picture("widgets");
+    scene->AddChild(plainRoot.Get(), 100);
+    const Image image = Picture("widgets");
     // The value's bar fills six tenths of its run: its colour left of there, the track's right of it.
     const engine::Rect run = slider->Bar()->ScreenRect();
     EXPECT_TRUE(Near(image, engine::Point{run.origin.x + run.size.width * 0.5f, run.origin.y + run.size.height * 0.5f},
@@ -154,9 +194,16 @@ TEST_P(DialogPreview, TheWidgetsShowTheirValues) {
     EXPECT_TRUE(Near(image, engine::Point{gems.origin.x + 3, gems.origin.y + gems.size.height * 0.5f},
                      Colour{0xe0, 0xc0, 0x40}))
         << "the picked mineral's button is on";
+    // The plain bar: each icon's picture at its place, each amount in ink beside it.
+    for (int i = 0; i < MINERAL_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Near(image, Centre(plain->Icon(i)), Colour{0x40, 0x60, 0x40})) << "the icon shows";
+        EXPECT_GT(InkIn(image, plain->Label(i)->ScreenRect()), 0) << "the amount shows";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Idioms, DialogPreview, ::testing::Values(DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone),
+INSTANTIATE_TEST_SUITE_P(Idioms, DialogPictures,
+                         ::testing::Values(DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == DeviceMgr::kIdiomLargeScreen ? "Large" : "Phone");
                          });
