@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "UiTestBed.h"
+#include "platform/FileUtils.h"
+#include "platform/engine/BitmapFont.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "support/FakeDevice.h"
 #include "ui/MessageDialogs.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
@@ -58,28 +64,59 @@ int InkIn(const Image& image, const engine::Rect& r) {
     return ink;
 }
 
+// The line height of a baked font file, in its pixels.
+int LineHeightOfBake(const std::string& file) {
+    std::vector<char> bytes;
+    const std::string path = platform::FileUtils::Instance().FindResourceFile(file);
+    if (!platform::FileUtils::Instance().ReadWholeFile(path, bytes)) return 0;
+    std::string problem;
+    const auto font = engine::BitmapFont::Parse(std::string_view(bytes.data(), bytes.size()), "", 1, &problem);
+    return font ? font->LineHeight() : 0;
+}
+
 engine::Point Centre(const engine::Node* node) {
     const engine::Rect r = node->ScreenRect();
     return engine::Point{r.origin.x + r.size.width * 0.5f, r.origin.y + r.size.height * 0.5f};
 }
 
-class DialogPictures : public ui_testbed::BundledUiTest, public ::testing::WithParamInterface<int> {
+// A screen of each idiom, at the standard density and at twice it (where layouts are
+// in its pixels and pictures come from the "-hd" atlases).
+struct Screen {
+    const char* name;
+    int idiom;
+    engine::Size size;
+    float dpi;
+};
+
+const Screen kScreens[] = {
+    {"pc", DeviceMgr::kIdiomLargeScreen, {1024, 768}, 160},
+    {"iphone", DeviceMgr::kIdiomPhone, {800, 480}, 160},
+    {"pc-retina", DeviceMgr::kIdiomLargeScreen, {2048, 1536}, 320},
+    {"iphone-retina", DeviceMgr::kIdiomPhone, {1600, 960}, 320},
+};
+
+class DialogPictures : public ui_testbed::BundledUiTest, public ::testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
         BundledUiTest::SetUp();
         std::string why;
         offscreen = render::OffscreenRenderer::Create(&why);
         if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
-        UseIdiom(GetParam());
-        // The idiom's own screen: the large one's 1024 x 768, the phone's 800 x 480.
-        const engine::Size screenSize =
-            GetParam() == DeviceMgr::kIdiomLargeScreen ? engine::Size{1024, 768} : engine::Size{800, 480};
-        engine::Director::Instance().SetDesignSize(screenSize);
+        const Screen& screen = GetParam();
+        testing_support::ProbeFakeDevice(static_cast<int>(screen.size.width), static_cast<int>(screen.size.height),
+                                         4096, screen.dpi);
+        ASSERT_EQ(gDeviceMgr.InterfaceIdiom(), screen.idiom);
+        ASSERT_EQ(gDeviceMgr.IsRetina(), screen.dpi > 200);
+        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::Instance();
+        frames.RemoveSpriteFrames();
+        const std::string atlas = screen.idiom == DeviceMgr::kIdiomLargeScreen ? "sprites/ipad" : "sprites/iphone";
+        ASSERT_TRUE(frames.AddSpriteFramesWithFile(atlas + (gDeviceMgr.IsRetina() ? "-hd" : "") + ".plist"));
+        engine::Director::Instance().SetDesignSize(screen.size);
         AddMessageDialogViews(views);
         scene = MakeRef<SceneWithSubviews>();
-        RefPtr<ui_testbed::TestView> screen = MakeRef<ui_testbed::TestView>("screen", screenSize);
-        RefPtr<engine::Layer> layer = screen->ReloadNode();
-        scene->PushSubview(layer.Get(), screen.Get());
+        RefPtr<ui_testbed::TestView> view = MakeRef<ui_testbed::TestView>("screen", screen.size);
+        RefPtr<engine::Layer> layer = view->ReloadNode();
+        scene->PushSubview(layer.Get(), view.Get());
         Run(scene.Get());
     }
     void TearDown() override {
@@ -92,7 +129,7 @@ protected:
         std::optional<Image> image = offscreen->Render(*scene, w, h, render::Rgba{0x40, 0x60, 0x40, 0xff});
         EXPECT_TRUE(image.has_value());
         if (!image) return Image(w, h);
-        const std::string idiom = GetParam() == DeviceMgr::kIdiomLargeScreen ? "pc" : "iphone";
+        const std::string idiom = GetParam().name;
         EXPECT_TRUE(
             render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + "-" + idiom + ".png", *image));
         return *image;
@@ -117,6 +154,16 @@ TEST_P(DialogPictures, AQuestionShowsItsPanelButtonsCaptionsAndIcon) {
         L"Old Place", L"Will the peasants join your army?", L"prskills/icon-mana.png", L"12"));
     ASSERT_NE(view, nullptr);
     const Image image = Picture("yes-no");
+    // Text grows with the layout, as the panel does: twice its standard size where
+    // layouts are in pixels of a dense screen.
+    const engine::BitmapFont* font = view->TitleLabel()->Font();
+    ASSERT_NE(font, nullptr);
+    const float layoutScale = DeviceMgr::PositionScaleCoeff(false) * 2.0f;
+    // (The bakes of two sizes round their lines each their own way.)
+    const int standardLine = LineHeightOfBake(view->TitleLabel()->FntFile() + "_1x.fnt");
+    ASSERT_GT(standardLine, 0);
+    EXPECT_NEAR(view->TitleLabel()->GetContentSize().height / layoutScale, static_cast<float>(standardLine), 1.0f);
+    EXPECT_EQ(font->Scale(), 1) << "its pixels are points, sharp at either density";
     EXPECT_TRUE(Near(image, engine::Point{4, 4}, kDimmed));
     const engine::Rect panel = view->Panel()->ScreenRect();
     EXPECT_TRUE(Near(image, engine::Point{panel.origin.x + 20, panel.origin.y + panel.size.height * 0.5f}, kPanel));
@@ -191,7 +238,8 @@ TEST_P(DialogPictures, TheWidgetsShowTheirValues) {
                      Colour{0x1c, 0x1c, 0x2c}));
     EXPECT_EQ(bar->Shown(), 6) << "gold is 0 and hides";
     const engine::Rect gems = bar->Button(MINERAL_GEMS)->ScreenRect();
-    EXPECT_TRUE(Near(image, engine::Point{gems.origin.x + 3, gems.origin.y + gems.size.height * 0.5f},
+    EXPECT_TRUE(Near(image,
+                     engine::Point{gems.origin.x + gems.size.width * 0.15f, gems.origin.y + gems.size.height * 0.5f},
                      Colour{0xe0, 0xc0, 0x40}))
         << "the picked mineral's button is on";
     // The plain bar: each icon's picture at its place, each amount in ink beside it.
@@ -202,10 +250,12 @@ TEST_P(DialogPictures, TheWidgetsShowTheirValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Idioms, DialogPictures,
-                         ::testing::Values(DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == DeviceMgr::kIdiomLargeScreen ? "Large" : "Phone");
+INSTANTIATE_TEST_SUITE_P(Screens, DialogPictures, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
                          });
 
 }  // namespace
