@@ -15,9 +15,12 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Scale9Sprite.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ScrollView.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextureCache.h"
+#include "platform/engine/TilingSprite.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "support/LogCapture.h"
@@ -255,6 +258,85 @@ TEST_F(RenderPixels, ZOrderAndTransformsPlaceNodesAtTwoPixelsAPoint) {
     EXPECT_TRUE(PixelIs(picture, 40, 20, kYellow));
     EXPECT_TRUE(PixelIs(picture, 62, 22, kYellow));
     EXPECT_TRUE(PixelIs(picture, 40, 26, kBackground));
+}
+
+// A frame stored turned in its atlas stretches and tiles to the very picture the same
+// frame stored upright does.
+TEST_F(RenderPixels, ScaleNineAndTilesFromATurnedFrameLookAsFromAnUprightOne) {
+    TestAtlas atlas(64, 64);
+    const Image picture = Quarters(24, 16);
+    const engine::Rect upright = atlas.PaintPicture(picture, 0, 0);
+    const engine::Rect stored = atlas.PaintPicture(picture, 30, 0, true);
+    auto sheet = atlas.Save(dir.File("nine.png"));
+    ASSERT_NE(sheet, nullptr);
+    Image shots[2];
+    for (int turned = 0; turned < 2; ++turned) {
+        auto frame = FrameOf(sheet, turned ? stored : upright, turned == 1);
+        RefPtr<Node> root = Node::Create();
+        RefPtr<engine::Scale9Sprite> nine = engine::Scale9Sprite::CreateWithSpriteFrame(frame.get());
+        nine->SetInsets({4, 4, 4, 4});
+        nine->SetPreferredSize({40, 30});
+        nine->SetAnchorPoint({0, 0});
+        nine->SetPosition({2, 2});
+        root->AddChild(nine.Get());
+        RefPtr<engine::TilingSprite> tiles = engine::TilingSprite::Create();
+        tiles->SetSpriteFrame(frame.get());
+        tiles->SetContentSize({40, 20});
+        tiles->SetAnchorPoint({0, 0});
+        tiles->SetPosition({2, 36});
+        root->AddChild(tiles.Get());
+        shots[turned] = Shot(*root, 48, 60, turned ? "nine-and-tiles-turned" : "nine-and-tiles-upright");
+    }
+    // Red top left, green top right, blue bottom left, yellow bottom right, the centre
+    // stretched between.
+    EXPECT_TRUE(PixelIs(shots[0], 3, 3, kBlue));
+    EXPECT_TRUE(PixelIs(shots[0], 40, 3, kYellow));
+    EXPECT_TRUE(PixelIs(shots[0], 3, 30, kRed));
+    EXPECT_TRUE(PixelIs(shots[0], 40, 30, kGreen));
+    // The tiles: the first whole, the last cut to its left 16 columns, the top row cut
+    // to its bottom 4 rows (blue and yellow).
+    EXPECT_TRUE(PixelIs(shots[0], 3, 37, kBlue));
+    EXPECT_TRUE(PixelIs(shots[0], 3, 50, kRed));
+    EXPECT_TRUE(PixelIs(shots[0], 25, 50, kGreen)) << "the second tile's top left is red again, its right green";
+    EXPECT_TRUE(PixelIs(shots[0], 3, 54, kBlue));
+    int differ = 0;
+    for (int y = 0; y < shots[0].height; ++y)
+        for (int x = 0; x < shots[0].width; ++x)
+            if (!PixelIs(shots[0], x, y,
+                         Rgba{shots[1].At(x, shots[1].height - 1 - y)[0], shots[1].At(x, shots[1].height - 1 - y)[1],
+                              shots[1].At(x, shots[1].height - 1 - y)[2], shots[1].At(x, shots[1].height - 1 - y)[3]},
+                         2) &&
+                ++differ <= 5)
+                ADD_FAILURE() << "the turned frame differs at " << x << "," << y;
+    EXPECT_EQ(differ, 0);
+}
+
+// What a clipping scroll view holds shows only inside its rectangle, and inside the
+// rectangle of the view around it.
+TEST_F(RenderPixels, AScrollViewShowsItsContentOnlyInsideItself) {
+    RefPtr<Node> root = Node::Create();
+    RefPtr<engine::ScrollView> outer = engine::ScrollView::Create({30, 20});
+    outer->SetContainerSize({30, 20});
+    outer->SetPosition({8, 8});
+    root->AddChild(outer.Get());
+    outer->GetContainer()->AddChild(ColourLayer(kRed, {60, 40}, {-10, -10}).Get());
+    RefPtr<engine::ScrollView> inner = engine::ScrollView::Create({20, 20});
+    inner->SetContainerSize({20, 20});
+    inner->SetPosition({20, 10});
+    outer->GetContainer()->AddChild(inner.Get());
+    inner->GetContainer()->AddChild(ColourLayer(kGreen, {40, 40}, {-5, -5}).Get());
+    const Image picture = Shot(*root, 64, 40, "scroll-view-clip");
+    EXPECT_TRUE(PixelIs(picture, 8, 8, kRed));
+    EXPECT_TRUE(PixelIs(picture, 37, 8, kRed));
+    EXPECT_TRUE(PixelIs(picture, 8, 27, kRed));
+    EXPECT_TRUE(PixelIs(picture, 7, 8, kBackground));
+    EXPECT_TRUE(PixelIs(picture, 8, 28, kBackground));
+    // The inner view at (28, 18) points, 20 x 20, cut by the outer's top and right edges.
+    EXPECT_TRUE(PixelIs(picture, 28, 18, kGreen));
+    EXPECT_TRUE(PixelIs(picture, 37, 27, kGreen));
+    EXPECT_TRUE(PixelIs(picture, 27, 18, kRed));
+    EXPECT_TRUE(PixelIs(picture, 38, 20, kBackground));
+    EXPECT_TRUE(PixelIs(picture, 30, 28, kBackground));
 }
 
 TEST_F(RenderPixels, ARenderTextureShowsWhatWasDrawnIntoItUprightAndWithItsAlpha) {
