@@ -8,6 +8,7 @@
 #include "platform/GlLimits.h"
 #include "platform/RunMode.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BitmapFontCache.h"
 
 DeviceMgr gDeviceMgr;
 
@@ -47,6 +48,9 @@ void DeviceMgr::Probe(const DebugMgr& debug) {
 
     m_retina = isDeviceRetina();
     if (m_screenSize.height < 540.0f) m_retina = false;
+    // Layouts and pictures of a dense screen are in its pixels: its text shows twice
+    // the size too, from the bake of twice the pixels.
+    engine::BitmapFontCache::Instance().SetTextScale(m_retina ? 2 : 1);
 
     // A dense screen needs twice the height for the large-screen layouts.
     const bool large = m_retina ? m_screenSize.height >= 1080.0f : m_screenSize.height >= 540.0f;
@@ -139,4 +143,5 @@ void DeviceMgr::SetGlLimitsQuery(std::shared_ptr<platform::GlLimitsQuery> query)
 
 void DeviceMgr::Reset() {
     *this = DeviceMgr();
+    engine::BitmapFontCache::Instance().SetTextScale(1);
 }

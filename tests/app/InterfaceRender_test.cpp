@@ -50,7 +50,6 @@ TEST_F(InterfaceRender, TheSheetAndColourLayersDrawInOneCall) {
     std::string why;
     auto offscreen = render::OffscreenRenderer::Create(&why);
     if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
-    testing_support::RegisterTestKinds(offscreen->GetRenderer());
     const std::string plist = std::string(VD_GENERATED_DIR) + "/sprites/ipad.plist";
     testing_support::LogCapture log;
     ASSERT_TRUE(engine::SpriteFrameCache::Instance().AddSpriteFramesWithFile(plist)) << log.Dump();
@@ -59,7 +58,7 @@ TEST_F(InterfaceRender, TheSheetAndColourLayersDrawInOneCall) {
 
     constexpr int kWidth = 480, kHeight = 320;
     engine::RefPtr<engine::Node> root = engine::Node::Create();
-    root->AddChild(testing_support::ColourBox::Create({0, 0, 0, 128}, {kWidth, kHeight}).Get());
+    root->AddChild(testing_support::ColourLayer({0, 0, 0, 128}, {kWidth, kHeight}).Get());
     constexpr int kColumns = 6, kRows = 4;
     const float cellW = kWidth / float(kColumns), cellH = kHeight / float(kRows);
     for (int i = 0; i < kColumns * kRows; ++i) {
@@ -75,8 +74,7 @@ TEST_F(InterfaceRender, TheSheetAndColourLayersDrawInOneCall) {
         // A bar under each row, drawn between the row's pictures and the next.
         if (i % kColumns == kColumns - 1)
             root->AddChild(
-                testing_support::ColourBox::Create({250, 200, 40, 255}, {kWidth, 2}, {0, float(i / kColumns) * cellH})
-                    .Get());
+                testing_support::ColourLayer({250, 200, 40, 255}, {kWidth, 2}, {0, float(i / kColumns) * cellH}).Get());
     }
     const auto picture = offscreen->Render(*root, kWidth, kHeight, render::Rgba{60, 90, 140, 255});
     ASSERT_TRUE(picture.has_value());

@@ -163,6 +163,7 @@ protected:
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
         BitmapFontCache::Instance().RemoveAllFonts();
+        BitmapFontCache::Instance().SetTextScale(1);
         engine::Director::Instance().Reset();
         platform::FileUtils::Instance().Reset();
     }
@@ -213,6 +214,42 @@ TEST_F(BitmapFontCacheTest, TheContentScaleFactorPicksTheBakedScale) {
         EXPECT_EQ(FaceOf("fonts/f"), c.expected) << c.factor;
     }
     EXPECT_EQ(BitmapFontCache::Instance().Count(), 2u);
+}
+
+// Text shown at a scale takes the bake of that many more pixels, its pixels counting
+// that many fewer to a point: the same file at another text scale is another font.
+TEST_F(BitmapFontCacheTest, ATextScaleTakesTheLargerBakeAndCountsItsPixelsAsPoints) {
+    Plant(generated, "fonts/f_1x.fnt", "one");
+    Plant(generated, "fonts/f_2x.fnt", "two");
+    Plant(generated, "fonts/f_4x.fnt", "four");
+    struct Case {
+        float factor;
+        int textScale;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1.0f, 1, "one@1"}, {1.0f, 2, "two@1"}, {2.0f, 2, "four@2"}, {1.0f, 4, "four@1"}, {2.0f, 1, "two@2"}};
+    for (const Case& c : cases) {
+        engine::Director::Instance().SetContentScaleFactor(c.factor);
+        BitmapFontCache::Instance().SetTextScale(c.textScale);
+        EXPECT_EQ(FaceOf("fonts/f"), c.expected) << c.factor << " " << c.textScale;
+    }
+    EXPECT_EQ(BitmapFontCache::Instance().Count(), 5u) << "the 2x and 4x bakes each read at two pixel counts";
+
+    LogCapture log;
+    BitmapFontCache::Instance().SetTextScale(3);
+    EXPECT_EQ(BitmapFontCache::Instance().TextScale(), 1);
+    EXPECT_EQ(log.CountContaining("text scale 3 refused, keeping 1"), 1u) << log.Dump();
+}
+
+TEST_F(BitmapFontCacheTest, AFontWithNoBakeLargeEnoughShowsSmallAndSaysSo) {
+    Plant(generated, "fonts/f_1x.fnt", "one");
+    BitmapFontCache::Instance().SetTextScale(2);
+    LogCapture log;
+    EXPECT_EQ(FaceOf("fonts/f"), "one@1");
+    EXPECT_EQ(log.CountContaining("bitmap font fonts/f has no bake of 2 pixels a point; fonts/f_1x.fnt shows small"),
+              1u)
+        << log.Dump();
 }
 
 TEST_F(BitmapFontCacheTest, TheBundledDataComesBeforeTheGeneratedFonts) {

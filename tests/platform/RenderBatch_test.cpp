@@ -30,7 +30,7 @@ using engine::RefPtr;
 using engine::Sprite;
 using gl::RecordingGl;
 using render::Rgba;
-using testing_support::ColourBox;
+using testing_support::ColourLayer;
 using testing_support::FrameOf;
 using testing_support::TestAtlas;
 
@@ -88,7 +88,6 @@ protected:
         renderer.reset();
         renderer = std::make_unique<render::Renderer>(fake, capacity);
         ASSERT_TRUE(renderer->Init());
-        testing_support::RegisterTestKinds(*renderer);
         renderer->Drawers().Register<AdditiveSprite>([](AdditiveSprite& s, render::DrawContext& c) {
             c.SetBlend(kAdditive);
             c.DrawFrame(*s.GetSpriteFrame(), s.GetContentSize(), c.NodeColour());
@@ -158,7 +157,7 @@ struct Kit {
         sprite->SetSpriteFrame(frame.get());
         return Add(sprite);
     }
-    Node* Colour() { return Add(ColourBox::Create({10, 20, 30, 255}, {12, 12})); }
+    Node* Colour() { return Add(ColourLayer({10, 20, 30, 255}, {12, 12})); }
     Node* Hidden(Node* node) {
         node->SetVisible(false);
         return node;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/Layer.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Sprite.h"
@@ -110,6 +111,18 @@ TEST(NodeTransform, ReadsTheNodeAndComposesParentsFirst) {
     ExpectPoint((parent * child).Apply({0, 0}), parent.Apply(child.Apply({0, 0})).x,
                 parent.Apply(child.Apply({0, 0})).y);
     ExpectPoint((parent * child).Apply({0, 0}), 10 + (4 - 2) * 0.5f, 20 + (4 - 4) * 0.5f);
+
+    // Any node may be placed by its bottom left (layers are); the scale still pivots on
+    // the anchor, as the node's own conversions have it.
+    node->SetIgnoreAnchorPointForPosition(true);
+    const NodeGeometry byCorner = render::ReadGeometry(*node);
+    EXPECT_TRUE(byCorner.ignoreAnchorForPosition);
+    for (const Point& p : {Point{0, 0}, Point{8, 4}, Point{3, 1}}) {
+        const Point drawn = render::LocalTransform(byCorner).Apply(p);
+        const Point converted = node->ConvertToParentSpace(p);
+        ExpectPoint(drawn, converted.x, converted.y);
+    }
+    EXPECT_TRUE(render::ReadGeometry(*engine::Layer::Create()).ignoreAnchorForPosition);
     engine::Director::Instance().Reset();
 }
 

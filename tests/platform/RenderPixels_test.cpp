@@ -1,6 +1,6 @@
 // The engine renderer drawing with Mesa's GLES2 off-screen (EGL surfaceless), each
 // picture into a framebuffer object of its own size: colour layers, sprites from an
-// atlas made here (trimmed, offset, stored turned), glyph quads from a font page,
+// atlas made here (trimmed, offset, stored turned), a label from a font page,
 // opacity and tint, z order and transforms, a render texture shown again, checked by
 // sampled pixels. The pictures are left under <build>/test-output/render/ to be looked
 // at. Without EGL the tests skip and say why.
@@ -11,10 +11,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/BitmapFontCache.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/LabelBMFont.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Scale9Sprite.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/ScrollView.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/TextureCache.h"
+#include "platform/engine/TilingSprite.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "support/LogCapture.h"
@@ -30,7 +36,7 @@ using engine::Size;
 using engine::Sprite;
 using render::Image;
 using render::Rgba;
-using testing_support::ColourBox;
+using testing_support::ColourLayer;
 using testing_support::FrameOf;
 using testing_support::TestAtlas;
 
@@ -61,7 +67,6 @@ protected:
         std::string why;
         offscreen = render::OffscreenRenderer::Create(&why);
         if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
-        testing_support::RegisterTestKinds(offscreen->GetRenderer());
 
         TestAtlas atlas(64, 64);
         quarters = FrameOf(nullptr, atlas.PaintPicture(Quarters(), 0, 0));
@@ -77,6 +82,8 @@ protected:
     }
     void TearDown() override {
         offscreen.reset();
+        engine::BitmapFontCache::Instance().RemoveAllFonts();
+        engine::TextureCache::Instance().RemoveAllTextures();
         engine::Director::Instance().Reset();
     }
 
@@ -118,7 +125,7 @@ protected:
 
 TEST_F(RenderPixels, AColourLayerFillsExactlyItsRectangle) {
     RefPtr<Node> root = Node::Create();
-    auto box = ColourBox::Create({200, 100, 50, 255}, {32, 16}, {8, 8});
+    auto box = ColourLayer({200, 100, 50, 255}, {32, 16}, {8, 8});
     root->AddChild(box.Get());
     const Image picture = Shot(*root, 64, 48, "colour-layer");
     for (const auto& [x, y] : {std::pair{8, 8}, {39, 8}, {8, 23}, {39, 23}, {20, 15}})
@@ -153,24 +160,28 @@ TEST_F(RenderPixels, SpritesFromAnAtlasShowUprightWhereverTheAtlasKeepsThem) {
     EXPECT_EQ(offscreen->GetRenderer().Stats().drawCalls, 1) << "one atlas, one draw";
 }
 
-TEST_F(RenderPixels, GlyphQuadsFromAFontPageDrawInTheInkWithAnUnderlineInTheSameBatch) {
-    // A page of two glyphs, white on clear as baked fonts are: an L and a bar.
+TEST_F(RenderPixels, ALabelDrawsItsGlyphsFromItsFontPageInItsColourWithAnUnderlineInTheSameBatch) {
+    // A page of two glyphs, white on clear as baked fonts are: an L and a bar, 8 x 16
+    // each on a line 16 high.
     TestAtlas page(32, 16);
     page.Paint({{0, 0}, {3, 12}}, render::kOpaqueWhite);
     page.Paint({{0, 12}, {8, 3}}, render::kOpaqueWhite);
     page.Paint({{16, 4}, {8, 3}}, render::kOpaqueWhite);
-    auto pageTexture = page.Save(dir.File("page.png"));
-    ASSERT_NE(pageTexture, nullptr);
+    ASSERT_NE(page.Save(dir.File("page.png")), nullptr);
+    ASSERT_TRUE(testing_support::WriteTestFont(dir.File("test-font.fnt"), "page.png", 32, 16, 16,
+                                               {{U'L', {{0, 0}, {8, 16}}, 10}, {U'-', {{16, 0}, {8, 16}}, 10}}));
     RefPtr<Node> root = Node::Create();
-    auto label = testing_support::GlyphRun::Create(pageTexture, kInk);
-    label->m_glyphs = {{{{0, 0}, {8, 16}}, {{4, 4}, {8, 16}}}, {{{16, 0}, {8, 16}}, {{14, 4}, {8, 16}}}};
+    auto label = engine::LabelBMFont::Create("L-", dir.File("test-font.fnt"));
+    ASSERT_EQ(label->Quads().size(), 2u);
+    label->SetColor({kInk.r, kInk.g, kInk.b});
     label->SetAnchorPoint({0, 0});
+    label->SetPosition({4, 4});
     root->AddChild(label.Get());
-    auto underline = ColourBox::Create(kInk, {20, 1}, {4, 2});
-    root->AddChild(underline.Get());
-    auto after = testing_support::GlyphRun::Create(pageTexture, kRed);
-    after->m_glyphs = {{{{0, 0}, {8, 16}}, {{26, 4}, {8, 16}}}};
+    root->AddChild(ColourLayer(kInk, {20, 1}, {4, 2}).Get());
+    auto after = engine::LabelBMFont::Create("L", dir.File("test-font.fnt"));
+    after->SetColor({kRed.r, kRed.g, kRed.b});
     after->SetAnchorPoint({0, 0});
+    after->SetPosition({26, 4});
     root->AddChild(after.Get());
     const Image picture = Shot(*root, 40, 24, "glyphs");
     // The L: its stem from the page's top (the label's top) down, its foot at the bottom.
@@ -178,9 +189,9 @@ TEST_F(RenderPixels, GlyphQuadsFromAFontPageDrawInTheInkWithAnUnderlineInTheSame
     EXPECT_TRUE(PixelIs(picture, 5, 6, kInk));
     EXPECT_TRUE(PixelIs(picture, 10, 6, kInk));
     EXPECT_TRUE(PixelIs(picture, 10, 14, kBackground));
-    // The bar 4 pixels below the page's top.
-    EXPECT_TRUE(PixelIs(picture, 17, 14, kInk));
-    EXPECT_TRUE(PixelIs(picture, 17, 10, kBackground));
+    // The bar 4 pixels below the page's top, one advance on.
+    EXPECT_TRUE(PixelIs(picture, 15, 14, kInk));
+    EXPECT_TRUE(PixelIs(picture, 15, 10, kBackground));
     EXPECT_TRUE(PixelIs(picture, 10, 2, kInk)) << "the underline";
     EXPECT_TRUE(PixelIs(picture, 27, 18, kRed));
     EXPECT_EQ(offscreen->GetRenderer().Stats().drawCalls, 1) << "glyphs, underline and glyphs from one page";
@@ -188,7 +199,7 @@ TEST_F(RenderPixels, GlyphQuadsFromAFontPageDrawInTheInkWithAnUnderlineInTheSame
 
 TEST_F(RenderPixels, TintMultipliesAndOpacityBlendsOverWhatIsBelow) {
     RefPtr<Node> root = Node::Create();
-    auto under = ColourBox::Create(kRed, {48, 16}, {0, 0});
+    auto under = ColourLayer(kRed, {48, 16}, {0, 0});
     root->AddChild(under.Get());
     struct Case {
         Rgba tint;
@@ -202,7 +213,7 @@ TEST_F(RenderPixels, TintMultipliesAndOpacityBlendsOverWhatIsBelow) {
         {{128, 128, 255, 255}, 16, 0, {128, 128, 255, 255}},   // tinted, opaque
     };
     for (const Case& c : cases) {
-        auto sprite = testing_support::TintedSprite::Create(white.get(), c.tint);
+        auto sprite = testing_support::TintedSprite(white.get(), c.tint);
         sprite->SetAnchorPoint({0, 0});
         sprite->SetPosition({c.x, c.y});
         root->AddChild(sprite.Get());
@@ -217,16 +228,17 @@ TEST_F(RenderPixels, ZOrderAndTransformsPlaceNodesAtTwoPixelsAPoint) {
     engine::Director::Instance().SetContentScaleFactor(2);
     RefPtr<Node> root = Node::Create();
     // Added first but above: z 1 over z 0.
-    root->AddChild(ColourBox::Create(kRed, {8, 8}, {4, 4}).Get(), 1);
-    root->AddChild(ColourBox::Create(kBlue, {8, 8}, {8, 8}).Get(), 0);
+    root->AddChild(ColourLayer(kRed, {8, 8}, {4, 4}).Get(), 1);
+    root->AddChild(ColourLayer(kBlue, {8, 8}, {8, 8}).Get(), 0);
     // A parent scaled about its centre with a child under it (z -1) and one above.
-    auto parent = ColourBox::Create(kGreen, {8, 4}, {24, 4});
+    auto parent = ColourLayer(kGreen, {8, 4}, {24, 4});
+    parent->SetIgnoreAnchorPointForPosition(false);
     parent->SetAnchorPoint({0.5f, 0.5f});
     parent->SetScale(2);
-    parent->AddChild(ColourBox::Create(kYellow, {8, 8}, {0, -2}).Get(), -1);
-    parent->AddChild(ColourBox::Create(kBlue, {2, 2}, {0, 0}).Get(), 1);
+    parent->AddChild(ColourLayer(kYellow, {8, 8}, {0, -2}).Get(), -1);
+    parent->AddChild(ColourLayer(kBlue, {2, 2}, {0, 0}).Get(), 1);
     root->AddChild(parent.Get());
-    auto hidden = ColourBox::Create(render::kOpaqueWhite, {4, 4}, {0, 0});
+    auto hidden = ColourLayer(render::kOpaqueWhite, {4, 4}, {0, 0});
     hidden->SetVisible(false);
     root->AddChild(hidden.Get());
     // 32 x 16 points make 64 x 32 pixels.
@@ -248,13 +260,92 @@ TEST_F(RenderPixels, ZOrderAndTransformsPlaceNodesAtTwoPixelsAPoint) {
     EXPECT_TRUE(PixelIs(picture, 40, 26, kBackground));
 }
 
+// A frame stored turned in its atlas stretches and tiles to the very picture the same
+// frame stored upright does.
+TEST_F(RenderPixels, ScaleNineAndTilesFromATurnedFrameLookAsFromAnUprightOne) {
+    TestAtlas atlas(64, 64);
+    const Image picture = Quarters(24, 16);
+    const engine::Rect upright = atlas.PaintPicture(picture, 0, 0);
+    const engine::Rect stored = atlas.PaintPicture(picture, 30, 0, true);
+    auto sheet = atlas.Save(dir.File("nine.png"));
+    ASSERT_NE(sheet, nullptr);
+    Image shots[2];
+    for (int turned = 0; turned < 2; ++turned) {
+        auto frame = FrameOf(sheet, turned ? stored : upright, turned == 1);
+        RefPtr<Node> root = Node::Create();
+        RefPtr<engine::Scale9Sprite> nine = engine::Scale9Sprite::CreateWithSpriteFrame(frame.get());
+        nine->SetInsets({4, 4, 4, 4});
+        nine->SetPreferredSize({40, 30});
+        nine->SetAnchorPoint({0, 0});
+        nine->SetPosition({2, 2});
+        root->AddChild(nine.Get());
+        RefPtr<engine::TilingSprite> tiles = engine::TilingSprite::Create();
+        tiles->SetSpriteFrame(frame.get());
+        tiles->SetContentSize({40, 20});
+        tiles->SetAnchorPoint({0, 0});
+        tiles->SetPosition({2, 36});
+        root->AddChild(tiles.Get());
+        shots[turned] = Shot(*root, 48, 60, turned ? "nine-and-tiles-turned" : "nine-and-tiles-upright");
+    }
+    // Red top left, green top right, blue bottom left, yellow bottom right, the centre
+    // stretched between.
+    EXPECT_TRUE(PixelIs(shots[0], 3, 3, kBlue));
+    EXPECT_TRUE(PixelIs(shots[0], 40, 3, kYellow));
+    EXPECT_TRUE(PixelIs(shots[0], 3, 30, kRed));
+    EXPECT_TRUE(PixelIs(shots[0], 40, 30, kGreen));
+    // The tiles: the first whole, the last cut to its left 16 columns, the top row cut
+    // to its bottom 4 rows (blue and yellow).
+    EXPECT_TRUE(PixelIs(shots[0], 3, 37, kBlue));
+    EXPECT_TRUE(PixelIs(shots[0], 3, 50, kRed));
+    EXPECT_TRUE(PixelIs(shots[0], 25, 50, kGreen)) << "the second tile's top left is red again, its right green";
+    EXPECT_TRUE(PixelIs(shots[0], 3, 54, kBlue));
+    int differ = 0;
+    for (int y = 0; y < shots[0].height; ++y)
+        for (int x = 0; x < shots[0].width; ++x)
+            if (!PixelIs(shots[0], x, y,
+                         Rgba{shots[1].At(x, shots[1].height - 1 - y)[0], shots[1].At(x, shots[1].height - 1 - y)[1],
+                              shots[1].At(x, shots[1].height - 1 - y)[2], shots[1].At(x, shots[1].height - 1 - y)[3]},
+                         2) &&
+                ++differ <= 5)
+                ADD_FAILURE() << "the turned frame differs at " << x << "," << y;
+    EXPECT_EQ(differ, 0);
+}
+
+// What a clipping scroll view holds shows only inside its rectangle, and inside the
+// rectangle of the view around it.
+TEST_F(RenderPixels, AScrollViewShowsItsContentOnlyInsideItself) {
+    RefPtr<Node> root = Node::Create();
+    RefPtr<engine::ScrollView> outer = engine::ScrollView::Create({30, 20});
+    outer->SetContainerSize({30, 20});
+    outer->SetPosition({8, 8});
+    root->AddChild(outer.Get());
+    outer->GetContainer()->AddChild(ColourLayer(kRed, {60, 40}, {-10, -10}).Get());
+    RefPtr<engine::ScrollView> inner = engine::ScrollView::Create({20, 20});
+    inner->SetContainerSize({20, 20});
+    inner->SetPosition({20, 10});
+    outer->GetContainer()->AddChild(inner.Get());
+    inner->GetContainer()->AddChild(ColourLayer(kGreen, {40, 40}, {-5, -5}).Get());
+    const Image picture = Shot(*root, 64, 40, "scroll-view-clip");
+    EXPECT_TRUE(PixelIs(picture, 8, 8, kRed));
+    EXPECT_TRUE(PixelIs(picture, 37, 8, kRed));
+    EXPECT_TRUE(PixelIs(picture, 8, 27, kRed));
+    EXPECT_TRUE(PixelIs(picture, 7, 8, kBackground));
+    EXPECT_TRUE(PixelIs(picture, 8, 28, kBackground));
+    // The inner view at (28, 18) points, 20 x 20, cut by the outer's top and right edges.
+    EXPECT_TRUE(PixelIs(picture, 28, 18, kGreen));
+    EXPECT_TRUE(PixelIs(picture, 37, 27, kGreen));
+    EXPECT_TRUE(PixelIs(picture, 27, 18, kRed));
+    EXPECT_TRUE(PixelIs(picture, 38, 20, kBackground));
+    EXPECT_TRUE(PixelIs(picture, 30, 28, kBackground));
+}
+
 TEST_F(RenderPixels, ARenderTextureShowsWhatWasDrawnIntoItUprightAndWithItsAlpha) {
     render::Renderer& renderer = offscreen->GetRenderer();
     auto target = render::RenderTexture::Create(renderer, 32, 16);
     ASSERT_NE(target, nullptr);
     RefPtr<Node> inside = Node::Create();
     SpriteAt(quarters, 0, 0, *inside);
-    auto glass = ColourBox::Create({255, 0, 0, 128}, {16, 8}, {16, 8});
+    auto glass = ColourLayer({255, 0, 0, 128}, {16, 8}, {16, 8});
     inside->AddChild(glass.Get());
     target->Render(*inside, render::kTransparent);
     render::Image drawn;
@@ -267,7 +358,7 @@ TEST_F(RenderPixels, ARenderTextureShowsWhatWasDrawnIntoItUprightAndWithItsAlpha
     EXPECT_TRUE(PixelIs(drawn, 20, 12, {128, 0, 0, 128}, 2));
 
     RefPtr<Node> screen = Node::Create();
-    screen->AddChild(ColourBox::Create(render::kOpaqueWhite, {64, 32}, {0, 0}).Get());
+    screen->AddChild(ColourLayer(render::kOpaqueWhite, {64, 32}, {0, 0}).Get());
     auto pictureFrame = target->MakeSpriteFrame();
     RefPtr<Sprite> shown = SpriteAt(pictureFrame, 0, 0, *screen);
     shown->SetScale(2);
@@ -284,7 +375,7 @@ TEST_F(RenderPixels, ARenderTextureShowsWhatWasDrawnIntoItUprightAndWithItsAlpha
 TEST_F(RenderPixels, AnyTreeRendersToAPngFile) {
     engine::Director::Instance().SetDesignSize({48, 32});
     RefPtr<engine::Scene> scene = engine::Scene::Create();
-    scene->AddChild(ColourBox::Create(kGreen, {24, 16}, {12, 8}).Get());
+    scene->AddChild(ColourLayer(kGreen, {24, 16}, {12, 8}).Get());
     SpriteAt(quarters, 0, 0, *scene);
     const std::string path = testing_support::RenderPicturePath("scene");
     ASSERT_TRUE(offscreen->RenderToPng(*scene, 48, 32, path, kBackground));

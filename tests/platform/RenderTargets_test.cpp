@@ -125,7 +125,6 @@ protected:
         frame = testing_support::FrameOf(texture, {{0, 0}, {16, 16}});
         renderer = std::make_unique<render::Renderer>(fake);
         ASSERT_TRUE(renderer->Init());
-        testing_support::RegisterTestKinds(*renderer);
     }
     void TearDown() override {
         renderer.reset();
@@ -180,7 +179,7 @@ TEST_F(RenderTargets, ItsPictureShowsTheRightWayUpWithItsAlphaInItsColours) {
     auto target = render::RenderTexture::Create(*renderer, 64, 32);
     ASSERT_NE(target, nullptr);
     auto pictureFrame = target->MakeSpriteFrame();
-    auto shown = testing_support::TintedSprite::Create(pictureFrame.get(), {255, 255, 255, 128});
+    auto shown = testing_support::TintedSprite(pictureFrame.get(), {255, 255, 255, 128});
     shown->SetAnchorPoint({0, 0});
     RefPtr<Node> screen = Node::Create();
     screen->AddChild(shown.Get());
@@ -203,7 +202,7 @@ TEST_F(RenderTargets, ItsPictureShowsTheRightWayUpWithItsAlphaInItsColours) {
     EXPECT_EQ(vertices[0].r, 128) << "a half-opaque white, premultiplied";
     EXPECT_EQ(vertices[0].a, 128);
     // A colour quad does not join it: no white block in a drawn picture.
-    auto box = testing_support::ColourBox::Create({1, 2, 3, 255}, {4, 4});
+    auto box = testing_support::ColourLayer({1, 2, 3, 255}, {4, 4});
     screen->AddChild(box.Get());
     fake.ClearRecord();
     renderer->BeginFrame(320, 240, std::nullopt);

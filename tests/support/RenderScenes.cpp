@@ -1,6 +1,7 @@
 #include "support/RenderScenes.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace testing_support {
 
@@ -19,6 +20,19 @@ bool SaveRenderPicture(const render::Image& picture, const std::string& name) {
         for (int x = 0; x < large.width; ++x)
             std::copy(picture.At(x / factor, y / factor), picture.At(x / factor, y / factor) + 4, large.At(x, y));
     return render::WritePng(RenderPicturePath(name + "-large"), large);
+}
+
+bool WriteTestFont(const std::string& fontPath, const std::string& pageFile, int pageWidth, int pageHeight,
+                   int lineHeight, const std::vector<TestGlyph>& glyphs) {
+    std::ofstream out(fontPath);
+    out << "common lineHeight=" << lineHeight << " base=" << lineHeight << " scaleW=" << pageWidth
+        << " scaleH=" << pageHeight << " pages=1\n"
+        << "page id=0 file=\"" << pageFile << "\"\n";
+    for (const TestGlyph& g : glyphs)
+        out << "char id=" << static_cast<unsigned>(g.character) << " x=" << g.rect.origin.x << " y=" << g.rect.origin.y
+            << " width=" << g.rect.size.width << " height=" << g.rect.size.height
+            << " xoffset=0 yoffset=0 xadvance=" << g.advance << " page=0\n";
+    return static_cast<bool>(out.flush());
 }
 
 }  // namespace testing_support

@@ -1,8 +1,8 @@
 // What the renderer's tests draw: atlases made on the spot (frames painted in flat
 // colours, optionally with a 2 x 2 white block, written as a PNG into a temporary
-// folder and loaded as an engine texture), node kinds drawn the way a colour layer, a
-// tinted sprite and a bitmap-font label draw through the renderer's context, and where
-// pictures are left for a person to look at (<build>/test-output/render/).
+// folder and loaded as an engine texture), colour layers and tinted sprites in a line
+// each, and where pictures are left for a person to look at
+// (<build>/test-output/render/).
 //
 //   testing_support::TestAtlas atlas(64, 32);
 //   const engine::Rect red = atlas.Paint({{0, 0}, {16, 16}}, {255, 0, 0, 255});
@@ -13,18 +13,16 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "platform/engine/Layer.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteFrame.h"
 #include "platform/engine/Texture2D.h"
-#include "platform/render/DrawContext.h"
 #include "platform/render/Image.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Rgba.h"
 
 namespace testing_support {
@@ -90,66 +88,33 @@ inline std::shared_ptr<engine::SpriteFrame> FrameOf(const std::shared_ptr<engine
     return std::make_shared<engine::SpriteFrame>(texture, rect, rotated, offset, original);
 }
 
-// Drawn as one colour over its content, as a colour layer is.
-class ColourBox : public engine::Node {
-public:
-    ColourBox(const render::Rgba& colour, const engine::Size& size) : m_colour(colour) {
-        SetContentSize(size);
-        SetAnchorPoint({0, 0});
-    }
-    static engine::RefPtr<ColourBox> Create(const render::Rgba& colour, const engine::Size& size,
-                                            const engine::Point& at = {}) {
-        auto box = engine::MakeRef<ColourBox>(colour, size);
-        box->SetPosition(at);
-        return box;
-    }
-    render::Rgba m_colour;
-};
-
-// A sprite shown through a tint whose alpha is its opacity.
-class TintedSprite : public engine::Sprite {
-public:
-    static engine::RefPtr<TintedSprite> Create(engine::SpriteFrame* frame, const render::Rgba& tint) {
-        auto sprite = engine::MakeRef<TintedSprite>();
-        sprite->SetSpriteFrame(frame);
-        sprite->m_tint = tint;
-        return sprite;
-    }
-    render::Rgba m_tint;
-};
-
-// Glyph quads cut from a font page, as a bitmap-font label lays them out: each a
-// rectangle of the page (pixels from its top-left) and one of the node (points, y up).
-class GlyphRun : public engine::Node {
-public:
-    static engine::RefPtr<GlyphRun> Create(std::shared_ptr<engine::Texture2D> page, const render::Rgba& ink) {
-        auto run = engine::MakeRef<GlyphRun>();
-        run->m_page = std::move(page);
-        run->m_ink = ink;
-        return run;
-    }
-    std::shared_ptr<engine::Texture2D> m_page;
-    std::vector<std::pair<engine::Rect, engine::Rect>> m_glyphs;  // source, destination
-    render::Rgba m_ink;
-};
-
-// Each kind one registration, as a new node kind of the engine is.
-inline void RegisterTestKinds(render::Renderer& renderer) {
-    render::NodeDrawers& drawers = renderer.Drawers();
-    drawers.Register<ColourBox>([](ColourBox& box, render::DrawContext& context) {
-        context.DrawColour({{0, 0}, box.GetContentSize()}, render::Modulate(box.m_colour, context.NodeColour()));
-    });
-    drawers.Register<TintedSprite>([](TintedSprite& sprite, render::DrawContext& context) {
-        if (!sprite.GetSpriteFrame()) return;
-        context.DrawFrame(*sprite.GetSpriteFrame(), sprite.GetContentSize(),
-                          render::Modulate(sprite.m_tint, context.NodeColour()));
-    });
-    drawers.Register<GlyphRun>([](GlyphRun& run, render::DrawContext& context) {
-        const render::Rgba ink = render::Modulate(run.m_ink, context.NodeColour());
-        for (const auto& [source, destination] : run.m_glyphs)
-            context.DrawTexture(run.m_page, source, false, destination, ink);
-    });
+// A colour layer of the colour (its alpha the layer's opacity), its bottom left at the point.
+inline engine::RefPtr<engine::LayerColor> ColourLayer(const render::Rgba& colour, const engine::Size& size,
+                                                      const engine::Point& at = {}) {
+    auto layer =
+        engine::LayerColor::Create(engine::Color4B{colour.r, colour.g, colour.b, colour.a}, size.width, size.height);
+    layer->SetPosition(at);
+    return layer;
 }
+
+// A sprite tinted by the colour's channels, its alpha the sprite's opacity.
+inline engine::RefPtr<engine::Sprite> TintedSprite(engine::SpriteFrame* frame, const render::Rgba& tint) {
+    auto sprite = engine::Sprite::CreateWithSpriteFrame(frame);
+    sprite->SetColor(engine::Color3B{tint.r, tint.g, tint.b});
+    sprite->SetOpacity(tint.a);
+    return sprite;
+}
+
+// A bitmap font of a page made on the spot (the page's file beside the font's): each
+// glyph a rectangle of the page, drawn from the pen at the line's top, the pen moving
+// on by its advance. False when the file cannot be written.
+struct TestGlyph {
+    char32_t character;
+    engine::Rect rect;  // on the page, pixels from its top left
+    int advance;
+};
+bool WriteTestFont(const std::string& fontPath, const std::string& pageFile, int pageWidth, int pageHeight,
+                   int lineHeight, const std::vector<TestGlyph>& glyphs);
 
 // <build>/test-output/render/<name>.png; false when it cannot be written.
 bool SaveRenderPicture(const render::Image& picture, const std::string& name);

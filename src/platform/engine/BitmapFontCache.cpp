@@ -1,5 +1,6 @@
 #include "platform/engine/BitmapFontCache.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/FileUtils.h"
@@ -54,9 +55,17 @@ std::vector<std::pair<std::string, int>> BitmapFontCache::Candidates(const std::
     return out;
 }
 
+void BitmapFontCache::SetTextScale(int scale) {
+    if (scale != 1 && scale != 2 && scale != 4) {
+        ENGINE_LOG(logkit::LEVEL_WARN, "bitmap fonts: text scale %d refused, keeping %d", scale, m_textScale);
+        return;
+    }
+    m_textScale = scale;
+}
+
 std::shared_ptr<const BitmapFont> BitmapFontCache::FontForName(const std::string& name) {
-    const int preferred = ScaleForFactor(Director::Instance().ContentScaleFactor());
-    const auto key = std::make_pair(name, preferred);
+    const int preferred = ScaleForFactor(Director::Instance().ContentScaleFactor() * static_cast<float>(m_textScale));
+    const auto key = std::make_tuple(name, preferred, m_textScale);
     if (const auto known = m_byName.find(key); known != m_byName.end()) return known->second;
 
     const platform::FileUtils& files = platform::FileUtils::Instance();
@@ -66,7 +75,12 @@ std::shared_ptr<const BitmapFont> BitmapFontCache::FontForName(const std::string
         const std::string full = files.FindResourceFile(candidate);
         if (full.empty()) continue;
         found = true;
-        font = Load(name, full, scale);
+        // Shown larger, a bake's pixels count fewer to a point; one coarser than the
+        // text scale shows smaller than it should, as its own pixels.
+        if (scale < m_textScale)
+            ENGINE_LOG(logkit::LEVEL_WARN, "bitmap font %s has no bake of %d pixels a point; %s shows small",
+                       name.c_str(), preferred, candidate.c_str());
+        font = Load(name, full, std::max(1, scale / m_textScale));
         break;
     }
     if (!found) ENGINE_LOG(logkit::LEVEL_ERROR, "bitmap font %s not found", name.c_str());
@@ -76,7 +90,7 @@ std::shared_ptr<const BitmapFont> BitmapFontCache::FontForName(const std::string
 
 std::shared_ptr<const BitmapFont> BitmapFontCache::Load(const std::string& name, const std::string& fullPath,
                                                         int scale) {
-    if (const auto known = m_byPath.find(fullPath); known != m_byPath.end()) return known->second;
+    if (const auto known = m_byPath.find({fullPath, scale}); known != m_byPath.end()) return known->second;
     std::vector<char> bytes;
     if (!platform::FileUtils::Instance().ReadWholeFile(fullPath, bytes)) {
         ENGINE_LOG(logkit::LEVEL_ERROR, "bitmap font %s: %s cannot be read", name.c_str(), fullPath.c_str());
@@ -98,7 +112,7 @@ std::shared_ptr<const BitmapFont> BitmapFontCache::Load(const std::string& name,
             return nullptr;
         }
     }
-    m_byPath.emplace(fullPath, font);
+    m_byPath.emplace(std::make_pair(fullPath, scale), font);
     return font;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "platform/engine/BitmapFontCache.h"
+#include "platform/engine/TextureCache.h"
 
 namespace engine {
 
@@ -61,7 +62,14 @@ RefPtr<LabelBMFont> LabelBMFont::Create(std::string_view utf8, const std::string
 
 void LabelBMFont::SetFntFile(const std::string& fontName) {
     m_fontName = fontName;
-    m_font = fontName.empty() ? nullptr : BitmapFontCache::Instance().FontForName(fontName);
+    std::shared_ptr<const BitmapFont> font =
+        fontName.empty() ? nullptr : BitmapFontCache::Instance().FontForName(fontName);
+    if (font != m_font) {
+        m_pages.clear();
+        if (font)
+            for (const std::string& page : font->Pages()) m_pages.push_back(TextureCache::Instance().AddImage(page));
+    }
+    m_font = std::move(font);
     Layout();
 }
 

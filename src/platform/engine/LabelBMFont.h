@@ -21,6 +21,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/RefPtr.h"
+#include "platform/engine/Texture2D.h"
 
 namespace engine {
 
@@ -52,6 +53,9 @@ public:
     void SetFntFile(const std::string& fontName);
     const std::string& FntFile() const { return m_fontName; }
     const BitmapFont* Font() const { return m_font.get(); }
+    // The textures of the font's pages by page id (from the texture cache, held while
+    // the label shows the font); null for a page that cannot be read.
+    const std::vector<std::shared_ptr<Texture2D>>& PageTextures() const { return m_pages; }
 
     // The text as UTF-8 (an ill-formed part shows as U+FFFD) or as code points; wide
     // strings are 4-byte code points too, so the game's wide texts go in unchanged.
@@ -93,6 +97,7 @@ private:
 
     std::string m_fontName;
     std::shared_ptr<const BitmapFont> m_font;
+    std::vector<std::shared_ptr<Texture2D>> m_pages;
     std::u32string m_text;
     float m_width = 0.0f;
     TextAlignment m_alignment = TextAlignment::kLeft;

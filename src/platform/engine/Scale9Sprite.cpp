@@ -105,7 +105,6 @@ void Scale9Sprite::Rebuild() {
     m_patches.clear();
     if (!m_frame) return;
     const Rect frameRect = m_frame->GetRect();
-    const Rect pixels = m_frame->RectInPixels();
     const Size& size = GetContentSize();
     const float factor = Director::Instance().ContentScaleFactor();
     const Cut x = CutAxis(frameRect.size.width, m_insets.left, m_insets.right, size.width);
@@ -120,8 +119,8 @@ void Scale9Sprite::Rebuild() {
             Scale9Patch patch;
             // Texture rows run downwards: the bottom row of the node is the last of the frame.
             const float top = frameRect.size.height - y.source[row + 1];
-            patch.source = Rect{Point{pixels.origin.x + x.source[column] * factor, pixels.origin.y + top * factor},
-                                Size{sw * factor, sh * factor}};
+            patch.source = m_frame->PartInPixels(
+                Rect{Point{x.source[column] * factor, top * factor}, Size{sw * factor, sh * factor}});
             patch.destination = Rect{Point{x.destination[column], y.destination[row]}, Size{dw, dh}};
             m_patches.push_back(patch);
         }

@@ -4,9 +4,9 @@
 // (its preferred size); its colour and opacity tint the whole picture.
 //
 // The patches are plain data for a renderer: each takes a rectangle of the frame's
-// texture, in texture pixels and in the picture's own orientation (a rotated frame is
-// stored turned in its texture, as its flag says), and covers a rectangle of the node
-// in points. The kept rectangle of a trimmed frame is the picture; its transparent
+// texture in the frame's own terms (SpriteFrame::PartInPixels: of a rotated frame, where
+// the patch lies turned, drawn with the frame's flag), and covers a rectangle of the
+// node in points. The kept rectangle of a trimmed frame is the picture; its transparent
 // border is not part of what stretches. A size smaller than the two insets of an axis
 // shrinks that axis' border patches in proportion and leaves no centre.
 #pragma once

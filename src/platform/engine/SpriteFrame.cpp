@@ -19,6 +19,15 @@ std::shared_ptr<SpriteFrame> SpriteFrame::KeepAlive() {
     return std::shared_ptr<SpriteFrame>(std::shared_ptr<void>(), this);
 }
 
+Rect SpriteFrame::PartInPixels(const Rect& part) const {
+    const Point& at = m_rectInPixels.origin;
+    if (!m_rotated) return Rect{{at.x + part.origin.x, at.y + part.origin.y}, part.size};
+    // Turned a quarter clockwise, the picture's rows become the texture's columns from the
+    // right: its point (x, y) lies at (height - y, x) of the turned region.
+    const float height = m_rectInPixels.size.height;
+    return Rect{{at.x + height - (part.origin.y + part.size.height), at.y + part.origin.x}, part.size};
+}
+
 Rect SpriteFrame::GetRect() const {
     const float f = Director::Instance().ContentScaleFactor();
     return Rect{{m_rectInPixels.origin.x / f, m_rectInPixels.origin.y / f},

@@ -36,6 +36,11 @@ public:
     // Rotated frames are stored a quarter turn clockwise in the texture; the
     // rectangle is still given in the picture's own orientation.
     bool IsRotated() const { return m_rotated; }
+    // A part of the kept picture (pixels from its top-left corner, in its own
+    // orientation) as a rectangle of the texture in the same terms as RectInPixels: for
+    // a rotated frame the origin is the top-left corner of where the part lies turned,
+    // and the size is still the part's own. What stretches or tiles a frame cuts it so.
+    Rect PartInPixels(const Rect& part) const;
     const Point& OffsetInPixels() const { return m_offsetInPixels; }
     const Size& OriginalSizeInPixels() const { return m_originalSizeInPixels; }
 

@@ -33,7 +33,6 @@ void TilingSprite::Rebuild() {
                    static_cast<double>(size.height));
         return;
     }
-    const Rect pixels = m_frame->RectInPixels();
     const float factor = Director::Instance().ContentScaleFactor();
     for (float y = 0.0f; y < size.height; y += tile.height) {
         const float h = std::min(tile.height, size.height - y);
@@ -41,8 +40,8 @@ void TilingSprite::Rebuild() {
             const float w = std::min(tile.width, size.width - x);
             Scale9Patch patch;
             // A cut tile keeps the frame's bottom left: texture rows run downwards.
-            patch.source = Rect{Point{pixels.origin.x, pixels.origin.y + (tile.height - h) * factor},
-                                Size{w * factor, h * factor}};
+            patch.source =
+                m_frame->PartInPixels(Rect{Point{0.0f, (tile.height - h) * factor}, Size{w * factor, h * factor}});
             patch.destination = Rect{Point{x, y}, Size{w, h}};
             m_tiles.push_back(patch);
         }

@@ -1,8 +1,8 @@
 // A picture repeated to fill the node: its frame is laid as tiles from the node's
 // bottom left, rightwards and upwards, at the frame's own size; the tiles of the top
 // row and the right column are cut to fit. Like Scale9Sprite's patches, the tiles are
-// plain data for a renderer: a rectangle of the frame's texture in pixels (the kept
-// rectangle of the frame, in its own orientation) and the rectangle of the node in
+// plain data for a renderer: a rectangle of the frame's texture in pixels (a part of
+// the kept rectangle, SpriteFrame::PartInPixels) and the rectangle of the node in
 // points it covers.
 #pragma once
 

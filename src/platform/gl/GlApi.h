@@ -41,6 +41,7 @@ inline constexpr Enum kTexture2D = 0x0DE1;
 inline constexpr Enum kTexture0 = 0x84C0;
 
 inline constexpr Enum kBlend = 0x0BE2;
+inline constexpr Enum kScissorTest = 0x0C11;
 inline constexpr Enum kZero = 0;
 inline constexpr Enum kOne = 1;
 inline constexpr Enum kSrcAlpha = 0x0302;
@@ -101,6 +102,9 @@ public:
     virtual void Disable(Enum capability) = 0;
     virtual void BlendFunc(Enum source, Enum destination) = 0;
     virtual void Viewport(int x, int y, int width, int height) = 0;
+    // In pixels of the bound framebuffer from its bottom left; drawing stays inside it
+    // while kScissorTest is enabled.
+    virtual void Scissor(int x, int y, int width, int height) = 0;
     virtual void ClearColor(float red, float green, float blue, float alpha) = 0;
     virtual void Clear(uint32_t mask) = 0;
 

@@ -111,6 +111,9 @@ void Gles2Api::BlendFunc(Enum source, Enum destination) {
 void Gles2Api::Viewport(int x, int y, int width, int height) {
     glViewport(x, y, width, height);
 }
+void Gles2Api::Scissor(int x, int y, int width, int height) {
+    glScissor(x, y, width, height);
+}
 void Gles2Api::ClearColor(float red, float green, float blue, float alpha) {
     glClearColor(red, green, blue, alpha);
 }

@@ -30,6 +30,7 @@ public:
     void Disable(Enum capability) override;
     void BlendFunc(Enum source, Enum destination) override;
     void Viewport(int x, int y, int width, int height) override;
+    void Scissor(int x, int y, int width, int height) override;
     void ClearColor(float red, float green, float blue, float alpha) override;
     void Clear(uint32_t mask) override;
     Enum GetError() override;

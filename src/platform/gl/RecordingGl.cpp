@@ -145,6 +145,8 @@ RecordingGl::Draw RecordingGl::StateOfDraw() const {
     draw.blend = m_blend;
     draw.blendFactors = m_blendFactors;
     draw.framebuffer = m_framebuffer;
+    draw.scissor = m_scissorTest;
+    draw.scissorBox = m_scissorBox;
     return draw;
 }
 
@@ -245,11 +247,13 @@ void RecordingGl::BindTexture(Enum target, uint32_t texture) {
 void RecordingGl::Enable(Enum capability) {
     Called(kEnable);
     if (capability == kBlend) m_blend = true;
+    if (capability == kScissorTest) m_scissorTest = true;
 }
 
 void RecordingGl::Disable(Enum capability) {
     Called(kDisable);
     if (capability == kBlend) m_blend = false;
+    if (capability == kScissorTest) m_scissorTest = false;
 }
 
 void RecordingGl::BlendFunc(Enum source, Enum destination) {
@@ -260,6 +264,15 @@ void RecordingGl::BlendFunc(Enum source, Enum destination) {
 void RecordingGl::Viewport(int /*x*/, int /*y*/, int width, int height) {
     Called(kViewport);
     if (width < 0 || height < 0) Raise(kInvalidValue);
+}
+
+void RecordingGl::Scissor(int x, int y, int width, int height) {
+    Called(kScissor);
+    if (width < 0 || height < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    m_scissorBox = ScissorBox{x, y, width, height};
 }
 
 void RecordingGl::ClearColor(float /*red*/, float /*green*/, float /*blue*/, float /*alpha*/) {

@@ -1,13 +1,14 @@
 // A GL table for tests and benchmarks that draws nothing and keeps what a driver would:
 // every buffer's bytes with its data and sub-data calls applied, the bindings, the
 // vertex attribute set-up, the program, uniforms and textures in use, and one record per
-// draw call with the state it was made in. It raises the errors GLES2 raises for the
-// misuses a renderer can make of buffers (no buffer bound, a sub-data range outside the
-// buffer, an unknown target or usage) and answers codes a test injects, oldest first.
-// Textures keep their size and pixels, shaders their source, programs their attribute
-// bindings; a shader compiles unless its source holds the marker a test sets, and a
-// program links when it has a compiled shader of each kind. Framebuffers are complete
-// with a texture of some size attached; reading pixels gives zeros (nothing is drawn).
+// draw call with the state it was made in (the scissor box among it). It raises the
+// errors GLES2 raises for the misuses a renderer can make of buffers (no buffer bound, a
+// sub-data range outside the buffer, an unknown target or usage) and answers codes a
+// test injects, oldest first. Textures keep their size and pixels, shaders their source,
+// programs their attribute bindings; a shader compiles unless its source holds the
+// marker a test sets, and a program links when it has a compiled shader of each kind.
+// Framebuffers are complete with a texture of some size attached; reading pixels gives
+// zeros (nothing is drawn).
 //
 //   gl::RecordingGl fake;
 //   gl::ScopedApi installed(fake);
@@ -53,6 +54,7 @@ public:
         kDisable,
         kBlendFunc,
         kViewport,
+        kScissor,
         kClearColor,
         kClear,
         kGetError,
@@ -109,6 +111,10 @@ public:
         Enum destinationAlpha = kZero;
         friend bool operator==(const BlendFactors&, const BlendFactors&) = default;
     };
+    struct ScissorBox {
+        int x = 0, y = 0, width = 0, height = 0;
+        friend bool operator==(const ScissorBox&, const ScissorBox&) = default;
+    };
     struct Texture {
         int width = 0;
         int height = 0;
@@ -143,6 +149,8 @@ public:
         bool blend = false;
         BlendFactors blendFactors;
         uint32_t framebuffer = 0;
+        bool scissor = false;
+        ScissorBox scissorBox;
     };
 
     void GenBuffers(int count, uint32_t* names) override;
@@ -167,6 +175,7 @@ public:
     void Disable(Enum capability) override;
     void BlendFunc(Enum source, Enum destination) override;
     void Viewport(int x, int y, int width, int height) override;
+    void Scissor(int x, int y, int width, int height) override;
     void ClearColor(float red, float green, float blue, float alpha) override;
     void Clear(uint32_t mask) override;
     Enum GetError() override;
@@ -233,6 +242,8 @@ public:
     // The matrix last set at a location of the program in use then; none before.
     const std::vector<float>& UniformMatrix(int location) const;
     const BlendFactors& Blend() const { return m_blendFactors; }
+    bool ScissorTest() const { return m_scissorTest; }
+    const ScissorBox& CurrentScissor() const { return m_scissorBox; }
     // A shader whose source holds the marker fails to compile with the log text.
     void FailCompilingSourcesWith(std::string marker, std::string log) {
         m_failMarker = std::move(marker);
@@ -274,6 +285,8 @@ private:
     std::array<uint32_t, kTextureUnits> m_textures{};
     bool m_blend = false;
     BlendFactors m_blendFactors;
+    bool m_scissorTest = false;
+    ScissorBox m_scissorBox;
     std::map<std::pair<uint32_t, int>, std::vector<float>> m_uniformMatrices;
     std::map<uint32_t, Texture> m_texturesMade;
     uint32_t m_nextTexture = 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/Director.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/Renderer.h"
 
@@ -50,8 +51,14 @@ void DrawContext::Corners(const engine::Rect& d, Quad& quad) const {
     }
 }
 
+bool DrawContext::ShowsNothing(const Rgba& colour) const {
+    // Blending by the source's alpha adds nothing for an alpha of 0: no quad, no upload.
+    return colour.a == 0 && (m_blend == kStraightAlphaBlend || m_blend == kPremultipliedBlend);
+}
+
 void DrawContext::DrawTexture(const std::shared_ptr<engine::Texture2D>& texture, const engine::Rect& source,
                               bool rotated, const engine::Rect& destination, const Rgba& colour) {
+    if (ShowsNothing(colour)) return;
     const GpuTexture* gpu = m_renderer.Textures().Prepare(texture);
     if (!gpu) return;
     Quad quad;
@@ -93,10 +100,17 @@ void DrawContext::DrawFrame(const engine::SpriteFrame& frame, const engine::Size
 }
 
 void DrawContext::DrawColour(const engine::Rect& destination, const Rgba& colour) {
+    if (ShowsNothing(colour)) return;
     Quad quad;
     Corners(destination, quad);
     SetColour(quad, colour);
     m_renderer.Batch().Add(quad, nullptr, *m_program, m_blend);
+}
+
+void DrawContext::SnapToPixels() {
+    const float factor = engine::Director::Instance().ContentScaleFactor();
+    m_transform.tx = std::round(m_transform.tx * factor) / factor;
+    m_transform.ty = std::round(m_transform.ty * factor) / factor;
 }
 
 MatrixStack& DrawContext::BeginCustomGl() {
@@ -113,6 +127,8 @@ void DrawContext::EndCustomGl() {
     matrices.SetMode(MatrixStack::Mode::kModelView);
     matrices.Pop();
     m_renderer.State().Invalidate();
+    // Whatever the drawer did to the scissor, the clip it is drawn in stands again.
+    m_renderer.RestoreClip();
 }
 
 }  // namespace render

@@ -47,8 +47,13 @@ public:
     // A sprite frame where it belongs in a box of its untrimmed size (the sprite's
     // content): its trimmed rectangle centred, then shifted by its offset.
     void DrawFrame(const engine::SpriteFrame& frame, const engine::Size& box, const Rgba& colour);
-    // A plain colour.
+    // A plain colour. Quads of no opacity under the standard blendings are left out.
     void DrawColour(const engine::Rect& destination, const Rgba& colour);
+
+    // For the rest of this node's drawing, its origin on the nearest pixel of the
+    // target: what is drawn at its own pixel size (text) stays sharp wherever the
+    // layout put it.
+    void SnapToPixels();
 
     MatrixStack& BeginCustomGl();
     void EndCustomGl();
@@ -57,6 +62,7 @@ private:
     friend class Renderer;
     void Begin(engine::Node& node, const Affine& transform, const Rgba& colour);
     void Corners(const engine::Rect& destination, Quad& quad) const;
+    bool ShowsNothing(const Rgba& colour) const;
 
     Renderer& m_renderer;
     engine::Node* m_node = nullptr;

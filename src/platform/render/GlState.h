@@ -1,5 +1,5 @@
 // What the renderer last set in the GL context (program, active unit and each unit's
-// texture, blending, buffers, vertex arrays), so that a call that would change nothing
+// texture, blending, the scissor box, buffers, vertex arrays), so that a call that would change nothing
 // is not made; code that draws with programs of its own binds its textures through it
 // too. Each frame starts with nothing known, so GL calls made elsewhere between frames
 // (building a program, say) do no harm; inside a frame, code that makes GL calls of its
@@ -31,6 +31,14 @@ struct BlendFactors {
 inline constexpr BlendFactors kStraightAlphaBlend{};
 // Pictures whose colours carry their alpha already (what was drawn into a render texture).
 inline constexpr BlendFactors kPremultipliedBlend{gl::kOne, gl::kOneMinusSrcAlpha, gl::kOne, gl::kOneMinusSrcAlpha};
+
+// Pixels of the target from its bottom left, as GL's scissor box takes them.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
 
 class GlState {
 public:
@@ -77,6 +85,20 @@ public:
                                 factors.destinationAlpha);
         m_blend = factors;
     }
+    // Drawing (and clearing) cut to the box, or everywhere with none.
+    void Scissor(const std::optional<PixelBox>& box) {
+        if (m_scissorKnown && m_scissor == box) return;
+        const bool wasOn = m_scissorKnown && m_scissor.has_value();
+        if (!box) {
+            m_api.Disable(gl::kScissorTest);
+        } else {
+            if (!wasOn) m_api.Enable(gl::kScissorTest);
+            if (!wasOn || !(*m_scissor == *box)) m_api.Scissor(box->x, box->y, box->width, box->height);
+        }
+        m_scissor = box;
+        m_scissorKnown = true;
+    }
+
     // Whether the renderer's buffers and vertex arrays are still set as it left them;
     // the one who sets them says so.
     bool VertexSetupKnown() const { return m_vertexSetup; }
@@ -88,6 +110,8 @@ public:
         for (std::optional<uint32_t>& bound : m_textures) bound.reset();
         m_blendOn = false;
         m_blend.reset();
+        m_scissor.reset();
+        m_scissorKnown = false;
         m_vertexSetup = false;
     }
 
@@ -98,6 +122,8 @@ private:
     std::array<std::optional<uint32_t>, kUnits> m_textures;
     bool m_blendOn = false;
     std::optional<BlendFactors> m_blend;
+    std::optional<PixelBox> m_scissor;
+    bool m_scissorKnown = false;
     bool m_vertexSetup = false;
 };
 

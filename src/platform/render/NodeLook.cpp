@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/Scene.h"
-
 namespace render {
 
 NodeGeometry ReadGeometry(const engine::Node& node) {
@@ -13,8 +11,8 @@ NodeGeometry ReadGeometry(const engine::Node& node) {
     g.anchor = node.GetAnchorPoint();
     g.contentSize = node.GetContentSize();
     g.scaleX = g.scaleY = node.GetScale();
-    // Nodes have no rotation yet, and only a scene is placed by its bottom left.
-    g.ignoreAnchorForPosition = dynamic_cast<const engine::Scene*>(&node) != nullptr;
+    // Nodes have no rotation.
+    g.ignoreAnchorForPosition = node.IsIgnoreAnchorPointForPosition();
     return g;
 }
 
@@ -39,10 +37,9 @@ Affine LocalTransform(const NodeGeometry& g) {
     return t;
 }
 
-Rgba DisplayedColour(const engine::Node& /*node*/) {
-    // Nodes carry no colour or opacity of their own yet: each drawer's colours show as
-    // they are.
-    return kOpaqueWhite;
+Rgba DisplayedColour(const engine::Node& node) {
+    const engine::Color3B c = node.GetDisplayedColor();
+    return Rgba{c.r, c.g, c.b, node.GetDisplayedOpacity()};
 }
 
 }  // namespace render

@@ -1,7 +1,8 @@
-// What the renderer reads of a node to place and colour it: its geometry and its
-// displayed colour and opacity. These are the only places where it does, so that what
-// nodes add later (rotation, colour and opacity of their own, cascading to their
-// children) reaches the drawing here and nowhere else.
+// What the renderer reads of a node to place and colour it: its geometry (a node that
+// ignores its anchor for its position is placed by its bottom left) and its displayed
+// colour and opacity, its ancestors' cascade folded in. These are the only places where
+// it does, so that what nodes add later (a rotation) reaches the drawing here and
+// nowhere else.
 #pragma once
 
 #include "platform/engine/Node.h"

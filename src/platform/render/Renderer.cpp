@@ -1,11 +1,12 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/NotificationCenter.h"
-#include "platform/engine/Sprite.h"
+#include "platform/render/EngineDrawers.h"
 #include "platform/render/NodeLook.h"
 #include "platform/render/RenderTexture.h"
 
@@ -38,12 +39,6 @@ void main() {
 }
 )";
 
-void DrawSprite(engine::Sprite& sprite, DrawContext& context) {
-    const engine::SpriteFrame* frame = sprite.GetSpriteFrame();
-    if (!frame || !frame->GetTexture()) return;
-    context.DrawFrame(*frame, sprite.GetContentSize(), context.NodeColour());
-}
-
 }  // namespace
 
 Renderer::Renderer(gl::GlApi& api, int batchCapacity)
@@ -53,7 +48,7 @@ Renderer::Renderer(gl::GlApi& api, int batchCapacity)
       m_batch(m_state, m_textures, m_matrices, batchCapacity),
       m_spriteProgram(api, "sprite"),
       m_context(*this) {
-    m_drawers.Register<engine::Sprite>(DrawSprite);
+    RegisterEngineDrawers(m_drawers);
 }
 
 Renderer::~Renderer() {
@@ -98,8 +93,10 @@ void Renderer::BeginFrame(int pixelsWide, int pixelsHigh, const std::optional<Rg
     m_matrices.SetMode(MatrixStack::Mode::kModelView);
     m_matrices.LoadIdentity();
     // The window's framebuffer is whatever is bound now: only its size is set.
-    m_targets.push_back(Target{0, pixelsWide, pixelsHigh});
+    m_targets.push_back(Target{0, pixelsWide, pixelsHigh, {}});
     FitToTarget(m_targets.back());
+    // A clip left on in the context would cut the clear too.
+    m_state.Scissor(std::nullopt);
     if (clear) {
         m_api.ClearColor(clear->r / 255.0f, clear->g / 255.0f, clear->b / 255.0f, clear->a / 255.0f);
         m_api.Clear(gl::kColorBufferBit);
@@ -115,6 +112,14 @@ void Renderer::Visit(engine::Node& node, const Affine& parent) {
     const NodeDrawers::Entry* entry = m_drawers.Find(node);
     if (entry && entry->prepare) entry->prepare(node);
     const Affine transform = parent * LocalTransform(ReadGeometry(node));
+    bool clipped = false;
+    if (const NodeDrawers::ClipFunction* clip = m_drawers.FindClip(node)) {
+        if (const std::optional<engine::Rect> rect = (*clip)(node)) {
+            // Clipped to nothing, the subtree makes no GL call at all.
+            if (!PushClip(transform, *rect)) return;
+            clipped = true;
+        }
+    }
     const std::vector<engine::Node*>& children = node.Children();
     size_t i = 0;
     for (; i < children.size() && children[i]->GetZOrder() < 0; ++i) Visit(*children[i], transform);
@@ -123,6 +128,62 @@ void Renderer::Visit(engine::Node& node, const Affine& parent) {
         entry->draw(node, m_context);
     }
     for (; i < children.size(); ++i) Visit(*children[i], transform);
+    if (clipped) PopClip();
+}
+
+bool Renderer::PushClip(const Affine& transform, const engine::Rect& rect) {
+    if (m_targets.empty()) return true;
+    Target& target = m_targets.back();
+    const float factor = engine::Director::Instance().ContentScaleFactor();
+    const float x0 = rect.origin.x, y0 = rect.origin.y;
+    const float x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool first = true;
+    for (const engine::Point& corner :
+         {engine::Point{x0, y0}, engine::Point{x1, y0}, engine::Point{x0, y1}, engine::Point{x1, y1}}) {
+        const engine::Point p = transform.Apply(corner);
+        left = first ? p.x : std::min(left, p.x);
+        right = first ? p.x : std::max(right, p.x);
+        bottom = first ? p.y : std::min(bottom, p.y);
+        top = first ? p.y : std::max(top, p.y);
+        first = false;
+    }
+    // Edges rounded to the nearest pixel line, so clips that meet leave no gap.
+    auto pixel = [factor](float points) { return static_cast<int>(std::lround(points * factor)); };
+    int l = pixel(left), b = pixel(bottom), r = pixel(right), t = pixel(top);
+    if (target.width > 0 && target.height > 0) {
+        l = std::max(l, 0);
+        b = std::max(b, 0);
+        r = std::min(r, target.width);
+        t = std::min(t, target.height);
+    }
+    if (!target.clips.empty()) {
+        const PixelBox& outer = target.clips.back();
+        l = std::max(l, outer.x);
+        b = std::max(b, outer.y);
+        r = std::min(r, outer.x + outer.width);
+        t = std::min(t, outer.y + outer.height);
+    }
+    const PixelBox box{l, b, r - l, t - b};
+    if (box.Empty()) return false;
+    m_batch.Flush();
+    target.clips.push_back(box);
+    m_state.Scissor(box);
+    return true;
+}
+
+void Renderer::PopClip() {
+    if (m_targets.empty() || m_targets.back().clips.empty()) return;
+    m_batch.Flush();
+    m_targets.back().clips.pop_back();
+    RestoreClip();
+}
+
+void Renderer::RestoreClip() {
+    if (m_targets.empty() || m_targets.back().clips.empty())
+        m_state.Scissor(std::nullopt);
+    else
+        m_state.Scissor(m_targets.back().clips.back());
 }
 
 void Renderer::EndFrame() {
@@ -139,9 +200,11 @@ void Renderer::PushTarget(uint32_t framebuffer, int pixelsWide, int pixelsHigh) 
     m_matrices.SetMode(MatrixStack::Mode::kModelView);
     m_matrices.Push();
     m_matrices.LoadIdentity();
-    m_targets.push_back(Target{framebuffer, pixelsWide, pixelsHigh});
+    m_targets.push_back(Target{framebuffer, pixelsWide, pixelsHigh, {}});
     m_api.BindFramebuffer(gl::kFramebuffer, framebuffer);
     FitToTarget(m_targets.back());
+    // The target's own clips start empty; the one it is drawn from keeps its own.
+    RestoreClip();
 }
 
 void Renderer::PopTarget() {
@@ -158,6 +221,7 @@ void Renderer::PopTarget() {
     m_matrices.Pop();
     m_matrices.SetMode(MatrixStack::Mode::kModelView);
     m_matrices.Pop();
+    RestoreClip();
 }
 
 bool Renderer::OnContextRecreated() {

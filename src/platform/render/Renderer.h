@@ -2,8 +2,10 @@
 // tree is walked in z order (children below 0, the node itself, the others), each node
 // placed by its position, anchor, scale and content size and skipped with its subtree
 // when hidden; each node kind's drawer (NodeDrawers) turns the node into quads, which
-// the quad batch draws in as few calls as their order allows. Sprites are drawn from
-// the start; other kinds register their drawers.
+// the quad batch draws in as few calls as their order allows. The engine's own kinds
+// are drawn from the start (EngineDrawers.h); other kinds register their drawers. A
+// clipping node (a scroll view) cuts its subtree to its rectangle with the scissor
+// test, inside the clips of its ancestors.
 //
 // A frame for the window:
 //   renderer.BeginFrame(widthPixels, heightPixels, Rgba{0, 0, 0, 255});
@@ -78,13 +80,21 @@ public:
 
 private:
     friend class RenderTexture;
+    friend class DrawContext;
     struct Target {
         uint32_t framebuffer = 0;
         int width = 0;
         int height = 0;
+        std::vector<PixelBox> clips;  // innermost last, each inside the one before
     };
 
     void Visit(engine::Node& node, const Affine& parent);
+    // Cuts what follows to the rectangle of a node's space (inside the clips there are);
+    // false, with nothing pushed, when nothing of it would show.
+    bool PushClip(const Affine& transform, const engine::Rect& rect);
+    void PopClip();
+    // The scissor of the current target's innermost clip, or none.
+    void RestoreClip();
     // The viewport and the projection of a target of that size.
     void FitToTarget(const Target& target);
     void Register(RenderTexture* texture) { m_renderTextures.push_back(texture); }
