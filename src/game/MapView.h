@@ -50,4 +50,9 @@ public:
     virtual void onHeroTeleported(iHero* hero, const iPoint& from, const iPoint& to) = 0;
     virtual void onOwnerableOwnerChanged(const iOwnCnst* cnst) = 0;
     virtual void OnPassMapUpdated() = 0;
+
+    // ---- What waits for the view.
+    // A hero's step or an object's fade-out is being shown: the computer player's turn
+    // and the map input wait until it has ended.
+    virtual bool isPlayingBlockingAni() const = 0;
 };

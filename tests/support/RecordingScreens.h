@@ -37,6 +37,8 @@ public:
     explicit RecordingMapView(CallLog& log) : m_log(log) {}
     // What a fade-out's end does: the view removes the object from the world.
     bool removeOnFade = false;
+    // What the view answers while a test plays a blocking animation.
+    bool blockingAni = false;
 
     void initRender() override { View("initRender"); }
     void prewarmShaders() override { View("prewarmShaders"); }
@@ -73,6 +75,8 @@ public:
     }
     void onOwnerableOwnerChanged(const iOwnCnst* cnst) override { View("onOwnerableOwnerChanged " + G::Name(cnst)); }
     void OnPassMapUpdated() override { View("OnPassMapUpdated"); }
+    // Not recorded: the computer player asks it every frame.
+    bool isPlayingBlockingAni() const override { return blockingAni; }
 
 private:
     using G = RecordingGame;
