@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AI_Player.h"
+#include "ai/SearchStats.h"
 #include "core/ShipDesc.h"
 #include "game/Game.h"
 #include "objects/MapObject.h"
@@ -50,6 +51,8 @@ void iAI_Admiral::RetireToCoast(const iHero* hero) {
 }
 
 int64_t iAI_Admiral::PathCost(iHero* hero, const iPoint& cell) {
+    iAiSearchStats& stats = iAiSearchStats::Instance();
+    const iScopedSearchTimer timer(stats.paths, stats.pathNs);
     iPath path(hero->Pos());
     if (!hero->MakePath(path, static_cast<int16_t>(cell.x), static_cast<int16_t>(cell.y)) || path.IsEmpty()) return -1;
     int64_t cost = 0;

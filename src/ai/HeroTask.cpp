@@ -10,6 +10,7 @@
 #include "ai/ArmyPower.h"
 #include "ai/DangerMap.h"
 #include "ai/DwellMgr.h"
+#include "ai/SearchStats.h"
 #include "ai/TargetScanner.h"
 #include "ai/TossArmies.h"
 #include "core/Log.h"
@@ -184,7 +185,9 @@ int32_t iTargetScanner::DefineTask(const iVisObjects& list) {
         int32_t cost = kNoCost;
         needsShip = shipAvailable;
         target = SelectTarget(list, points, scan.radius, 0, cost, needsShip);
-        if (!(target == cInvalidPoint)) break;
+        // A flood its radius did not cut is the flood of every wider radius: the wider
+        // searches would find nothing either.
+        if (!(target == cInvalidPoint) || !LimitReached()) break;
     }
     if (target == cInvalidPoint) {
         TASK_LOG("\tFound nothing, so, lets wait ...");
@@ -201,7 +204,11 @@ int32_t iTargetScanner::DefineTask(const iVisObjects& list) {
         if (!ship->IsOccupied()) {
             TASK_LOG("\tProceeding to board ship at (%d,%d)", ship->Pos().x, ship->Pos().y);
             iPath path(hero.Pos());
-            hero.MakePath(path, static_cast<int16_t>(ship->Pos().x), static_cast<int16_t>(ship->Pos().y));
+            {
+                iAiSearchStats& stats = iAiSearchStats::Instance();
+                const iScopedSearchTimer timer(stats.paths, stats.pathNs);
+                hero.MakePath(path, static_cast<int16_t>(ship->Pos().x), static_cast<int16_t>(ship->Pos().y));
+            }
             hero.SetPath(path);
             return StartWalk();
         }
