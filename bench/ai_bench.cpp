@@ -4,10 +4,12 @@
 // seed loads the map afresh (not timed) and plays kDays days, then loads it again and
 // plays the same days with every computer turn passed at once.
 //
-// Counters: day_ms, the wall time of a day of computer turns (goal: under 1000 on one
-// core); flood_share and path_share, the parts of it spent in distance-map floods and in
-// the path plans the computer asks for; floods_per_day and paths_per_day; and
-// vs_idle_days, a computer day against a day of turns passed at once. The game's daily
+// Counters: day_ms, the processor time of a day of computer turns (goal: under 1000 on
+// one core), and day_wall_ms its wall time; flood_share and path_share, the parts of the
+// wall time spent in distance-map floods and in the path plans the computer asks for;
+// floods_per_day (danger_floods_per_day of them for the danger maps) and paths_per_day;
+// and vs_idle_days, a computer day against a day of turns passed at once (both in
+// processor time; the turn starts, which build the danger maps, are in both). The game's daily
 // autosave of a game without humans is left out of both: it measures the disk, not the
 // computer.
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,9 +125,18 @@ double Milliseconds(Clock::duration spent) {
     return std::chrono::duration<double, std::milli>(spent).count();
 }
 
+// The processor time of this thread: what a day costs one core, whatever else the
+// machine runs.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void BM_ComputerDays(benchmark::State& state) {
     const auto seed = static_cast<uint32_t>(state.range(0));
     double playedMs = 0;
+    double playedWallMs = 0;
     double idleMs = 0;
     iAiSearchStats searches;
     for (auto _ : state) {
@@ -134,6 +146,7 @@ void BM_ComputerDays(benchmark::State& state) {
         }
         iAiSearchStats::Instance().Reset();
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         for (int day = 0; day < kDays; ++day) {
             if (!PlayDay()) {
                 state.SkipWithError("a computer turn did not end");
@@ -141,30 +154,35 @@ void BM_ComputerDays(benchmark::State& state) {
             }
         }
         const Clock::duration played = Clock::now() - start;
+        playedMs = ThreadCpuMs() - cpuStart;
         searches = iAiSearchStats::Instance();
 
         if (!StartRealm(seed)) {
             state.SkipWithError("great_realm.hmx does not load");
             return;
         }
-        const Clock::time_point idleStart = Clock::now();
+        const double idleStart = ThreadCpuMs();
         for (int day = 0; day < kDays; ++day) {
             if (!PassDay()) {
                 state.SkipWithError("the turns passed at once did not end the day");
                 return;
             }
         }
-        const Clock::duration idle = Clock::now() - idleStart;
+        idleMs = ThreadCpuMs() - idleStart;
         state.SetIterationTime(std::chrono::duration<double>(played).count());
-        playedMs = Milliseconds(played);
-        idleMs = Milliseconds(idle);
+        playedWallMs = Milliseconds(played);
     }
     state.counters["day_ms"] = playedMs / kDays;
+    state.counters["day_wall_ms"] = playedWallMs / kDays;
     state.counters["idle_day_ms"] = idleMs / kDays;
     state.counters["vs_idle_days"] = idleMs > 0 ? playedMs / idleMs : 0;
-    state.counters["flood_share"] = playedMs > 0 ? static_cast<double>(searches.floodNs) / 1e6 / playedMs : 0;
-    state.counters["path_share"] = playedMs > 0 ? static_cast<double>(searches.pathNs) / 1e6 / playedMs : 0;
+    // The searches are timed on the wall clock, as the played days are.
+    state.counters["flood_share"] = playedWallMs > 0 ? static_cast<double>(searches.floodNs) / 1e6 / playedWallMs : 0;
+    state.counters["path_share"] = playedWallMs > 0 ? static_cast<double>(searches.pathNs) / 1e6 / playedWallMs : 0;
     state.counters["floods_per_day"] = static_cast<double>(searches.floods) / kDays;
+    state.counters["danger_floods_per_day"] = static_cast<double>(searches.dangerFloods) / kDays;
+    state.counters["area_floods_per_day"] = static_cast<double>(searches.areaFloods) / kDays;
+    state.counters["escapes_per_day"] = static_cast<double>(searches.escapes) / kDays;
     state.counters["paths_per_day"] = static_cast<double>(searches.paths) / kDays;
 }
 

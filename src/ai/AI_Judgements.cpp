@@ -7,6 +7,7 @@
 
 #include "ai/AI_Player.h"
 #include "ai/ArmyPower.h"
+#include "ai/SearchStats.h"
 #include "ai/TargetScanner.h"
 #include "ai/TossArmies.h"
 #include "ai/VisibleObjects.h"
@@ -108,6 +109,7 @@ iTavernCtlCnst* iAI_Player::SelectBestTavernToRecruit() {
 
 iCastle* iAI_Player::SelectBestCastleForEscape(const iHero* hero) {
     if (!hero) return nullptr;
+    ++iAiSearchStats::Instance().escapes;
     UpdateFogMap(false);
     PrepareDangerMap();
     const iVisObjects seen = OrderedVisItems(*this);

@@ -10,6 +10,11 @@
 struct iAiSearchStats {
     uint64_t floods = 0;
     uint64_t floodNs = 0;
+    // Of them, the danger maps' (one per enemy hero at a rebuild) and the area scores'.
+    uint64_t dangerFloods = 0;
+    uint64_t areaFloods = 0;
+    // Retreats looked for by the battle AI.
+    uint64_t escapes = 0;
     uint64_t paths = 0;
     uint64_t pathNs = 0;
 

@@ -7,6 +7,7 @@
 
 #include "ai/AI_Player.h"
 #include "ai/ArmyPower.h"
+#include "ai/SearchStats.h"
 #include "catalogue/ItemMgr.h"
 #include "catalogue/PathElProtos.h"
 #include "core/Log.h"
@@ -89,6 +90,7 @@ bool iTargetScanner::OnRoad(const iPoint& cell) {
 
 float iTargetScanner::LookAround(const iVisObjects& list, iSortArray<iBaseMapObject*>& found) {
     found.RemoveAll();
+    ++iAiSearchStats::Instance().areaFloods;
     Flood(m_pValuer, kLookAroundLimit);
     float score = 0;
     for (iBaseMapObject* object : list) {
