@@ -37,9 +37,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-// Virtual time a computer player's turn may take; after it the run ends the turn, as
-// the end-turn button would. (The computer's own adventure turn is still to come, and
-// until it does a computer player waits for someone to end its turn.)
+// Virtual time a computer player's turn may take. A computer player passes its turn
+// itself long before; one that does not is stuck, and the run ends with an error.
 constexpr int kTurnFrameLimit = 60 * 60;
 constexpr int kMaxDays = 100000;
 
@@ -125,8 +124,8 @@ bool LoadGame(const HeadlessGameOptions& options, platform::ManualClock& clock) 
 }
 
 // One turn of the player whose turn it is: a human ends it at once, a computer plays
-// frame by frame until it passes the turn or its time is up. Dialogs are closed
-// unanswered: nobody is at the screen to read them.
+// frame by frame until it passes the turn; one that is still playing after its time is
+// up fails the run. Dialogs are closed unanswered: nobody is at the screen to read them.
 bool PlayTurn(platform::ManualClock& clock) {
     iGameWorld& world = Game().World();
     iPlayer* player = world.CurPlayer();
@@ -147,15 +146,9 @@ bool PlayTurn(platform::ManualClock& clock) {
         gDialogMgr.CloseAll();
         if (!Game().Started() || world.CurPlayer() != player || world.Day() != day) return true;
     }
-    static bool told = false;
-    if (!told) {
-        LOG_INFO("vd", "computer player %s did not end its turn in %d frames; the run ends its turns",
-                 PLAYER_WORD_COLORS[player->PlayerId()], kTurnFrameLimit);
-        told = true;
-    }
-    world.NextPlayer();
-    gDialogMgr.CloseAll();
-    return true;
+    LOG_ERROR("vd", "computer player %s did not end its turn of day %d in %d frames",
+              PLAYER_WORD_COLORS[player->PlayerId()], static_cast<int>(day), kTurnFrameLimit);
+    return false;
 }
 
 }  // namespace

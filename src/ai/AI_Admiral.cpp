@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ai/AI_Player.h"
+#include "ai/SearchStats.h"
+#include "ai/VisibleObjects.h"
 #include "core/ShipDesc.h"
 #include "game/Game.h"
 #include "objects/MapObject.h"
@@ -50,6 +52,8 @@ void iAI_Admiral::RetireToCoast(const iHero* hero) {
 }
 
 int64_t iAI_Admiral::PathCost(iHero* hero, const iPoint& cell) {
+    iAiSearchStats& stats = iAiSearchStats::Instance();
+    const iScopedSearchTimer timer(stats.paths, stats.pathNs);
     iPath path(hero->Pos());
     if (!hero->MakePath(path, static_cast<int16_t>(cell.x), static_cast<int16_t>(cell.y)) || path.IsEmpty()) return -1;
     int64_t cost = 0;
@@ -89,9 +93,7 @@ IHarbor* iAI_Admiral::OrderedHarborAt(const iPoint& cell) const {
 bool iAI_Admiral::CanGetShip(iHero* hero) {
     if (!hero) return false;
     if (hero->Ship()) return true;
-    const iPlayer::VisItems& seen = m_owner.VisItemsNow();
-    for (size_t i = 0; i < seen.Size(); ++i) {
-        iBaseMapObject* object = seen.Value(i);
+    for (iBaseMapObject* object : OrderedVisItems(m_owner)) {
         if (auto* ship = DynamicCast<iShip>(object)) {
             if (!ship->IsOccupied() && !AssignedToOther(ship, hero) && PathCost(hero, ship->Pos()) >= 0) return true;
             continue;
@@ -111,12 +113,13 @@ bool iAI_Admiral::Process() {
     const std::vector<iHero*> needing = m_needShip;
     for (iHero* hero : needing) {
         if (!m_owner.HasHero(hero)) continue;
-        const iPlayer::VisItems& seen = m_owner.VisItemsNow();
+        // Ties go to the earlier object in the order the world fixes, not by address.
+        const iVisObjects seen = OrderedVisItems(m_owner);
 
         iShip* bestShip = nullptr;
         int64_t bestCost = 0;
-        for (size_t i = 0; i < seen.Size(); ++i) {
-            auto* ship = DynamicCast<iShip>(seen.Value(i));
+        for (iBaseMapObject* object : seen) {
+            auto* ship = DynamicCast<iShip>(object);
             if (!ship || ship->IsOccupied() || AssignedToOther(ship, hero)) continue;
             const int64_t cost = PathCost(hero, ship->Pos());
             if (cost < 0 || (bestShip && cost >= bestCost)) continue;
@@ -144,8 +147,7 @@ bool iAI_Admiral::Process() {
 
         IHarbor* bestHarbor = nullptr;
         int32_t bestDock = -1;
-        for (size_t i = 0; i < seen.Size(); ++i) {
-            iBaseMapObject* object = seen.Value(i);
+        for (iBaseMapObject* object : seen) {
             auto* harbor = dynamic_cast<IHarbor*>(object);
             if (!harbor || !IsUsableHarbor(*harbor) || IsOrdered(harbor)) continue;
             const int32_t dock = FreeDock(*harbor);

@@ -1,5 +1,5 @@
 // The computer player's answers to what a visit offers: creatures to take, to buy and
-// to upgrade.
+// to upgrade, and a chest's gold or experience.
 #include <algorithm>
 #include <cstdint>
 
@@ -10,6 +10,8 @@
 #include "core/Log.h"
 #include "core/MineralSet.h"
 #include "core/Random.h"
+#include "game/Callback.h"
+#include "objects/MapItemKinds.h"
 #include "world/Army.h"
 #include "world/Hero.h"
 
@@ -60,4 +62,18 @@ bool iAI_Player::ProcessUpgradeCreatures(iHero* hero) {
         return true;
     }
     return false;
+}
+
+void iAI_Player::ProcessChest(iHero* hero, iMapItem_Chest* chest) {
+    LOG_DEBUG(kGroup, "Process chest: ");
+    if (!hero || !chest) return;
+    // From this level on a hero takes the gold.
+    constexpr uint32_t kChestGoldLevel = 15;
+    if (hero->Level() < kChestGoldLevel) {
+        LOG_DEBUG(kGroup, "Level < 15 - select experience");
+        hero->ReceiveExperience(chest->ExperienceOffer(*hero), nullptr);
+    } else {
+        LOG_DEBUG(kGroup, "Level >= 15 - select gold");
+        AddMineral(MINERAL_GOLD, chest->GoldOffer(), false);
+    }
 }

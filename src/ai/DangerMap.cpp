@@ -4,6 +4,7 @@
 
 #include "ai/ArmyPower.h"
 #include "ai/DistMapProcessor.h"
+#include "ai/SearchStats.h"
 #include "core/Log.h"
 #include "game/Game.h"
 #include "objects/Castle.h"
@@ -59,6 +60,7 @@ void iDangerMap::UpdateDangerMap() {
         const iHero* hero = m_heroes[k];
         const uint32_t power = PowerU32(ArmyPower(hero->Army()));
         const PLAYER_ID heroOwner = hero->Owner() ? hero->Owner()->PlayerId() : PID_NEUTRAL;
+        ++iAiSearchStats::Instance().dangerFloods;
         flood.MakeDistMap(hero->Pos(), power, hero->MoveCostBonus(), hero->Ship() != nullptr, heroOwner,
                           hero->TotalMoves());
         const uint64_t strength = uint64_t{3} * power;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/ArmyPower.h"
+#include "ai/SearchStats.h"
 #include "catalogue/CnstProtos.h"
 #include "core/MapDesc.h"
 #include "game/Game.h"
@@ -212,8 +213,11 @@ void iDistMapProcessor::Push(uint32_t cell, uint32_t cost, bool sea) {
 
 void iDistMapProcessor::MakeDistMap(const iPoint& origin, uint32_t power, int32_t moveBonus, bool inShip,
                                     PLAYER_ID owner, int32_t limit) {
+    iAiSearchStats& stats = iAiSearchStats::Instance();
+    const iScopedSearchTimer timer(stats.floods, stats.floodNs);
     UpdatePassMap(origin, power, moveBonus, owner);
     m_marks.FillMem(kClearedMark);
+    m_bLimitReached = false;
     if (!m_marks.IsValidPos(origin.x, origin.y)) return;
     const signed char start = m_cells.GetAt(origin.x, origin.y).pass;
     const bool sea = inShip || IsWater(start) || IsShore(start);
@@ -235,6 +239,7 @@ void iDistMapProcessor::Flood(uint32_t originCell, bool originSea, int32_t limit
 
     m_pool.clear();
     m_cursor = 0;
+    m_bLimitReached = false;
     Push(originCell, 0, originSea);
 
     // Writes the route to a cell: its move cost, the way back and the sea flag.
@@ -265,10 +270,14 @@ void iDistMapProcessor::Flood(uint32_t originCell, bool originSea, int32_t limit
 
         if (here.channel) {
             const uint32_t jump = cost + 5;
-            if (const std::vector<uint32_t>* exits = ExitsOf(cell); exits && jump <= cap && jump < kUnreachable) {
+            if (const std::vector<uint32_t>* exits = ExitsOf(cell); exits && jump < kUnreachable) {
                 for (uint32_t exit : *exits) {
                     iMark& m = marks[exit];
                     if (jump >= m.MoveCost()) continue;
+                    if (jump > cap) {
+                        m_bLimitReached = true;
+                        continue;
+                    }
                     m.word = (jump << 18) | (jump << 4) | DIR_TELEPORT;
                     Push(exit, jump, sea);
                 }
@@ -314,9 +323,13 @@ void iDistMapProcessor::Flood(uint32_t originCell, bool originSea, int32_t limit
                 extra = diagonal ? 7 : 5;
                 const uint32_t touch = cost + extra;
                 iMark& m = marks[n];
-                if (touch <= cap && touch < m.TouchCost()) {
-                    m.word = (m.word & 0x3FFF0u) | (touch << 18) | back;
-                    m.sea = static_cast<uint8_t>((m.sea & ~1u) | (sea || nWater ? 1u : 0u));
+                if (touch < m.TouchCost()) {
+                    if (touch <= cap) {
+                        m.word = (m.word & 0x3FFF0u) | (touch << 18) | back;
+                        m.sea = static_cast<uint8_t>((m.sea & ~1u) | (sea || nWater ? 1u : 0u));
+                    } else {
+                        m_bLimitReached = true;
+                    }
                 }
                 if (next.kind == OBJ_FRIEND) continue;
             }
@@ -331,6 +344,9 @@ void iDistMapProcessor::Flood(uint32_t originCell, bool originSea, int32_t limit
             } else if (!sea && m.Sea()) {
                 // The first route on foot takes a cell from a route over water.
                 takeRoute(n, moveCost, back, nWater);
+            } else if (moveCost < m.MoveCost()) {
+                // The limit alone kept the route out: a higher one would take it.
+                m_bLimitReached = true;
             }
         }
     }

@@ -79,6 +79,10 @@ public:
     void MakeDistMap(const iPoint& origin, uint32_t power, int32_t moveBonus, bool inShip, PLAYER_ID owner,
                      int32_t limit);
 
+    // The last flood left a route out for its limit: a flood with a higher limit from the
+    // same start may give other marks. Without it, any higher limit gives the same.
+    bool LimitReached() const { return m_bLimitReached; }
+
     int32_t Width() const { return m_marks.GetWidth(); }
     int32_t Height() const { return m_marks.GetHeight(); }
     bool IsValidPos(int32_t x, int32_t y) const { return m_marks.IsValidPos(x, y); }
@@ -120,4 +124,5 @@ private:
     std::vector<iOpenCell> m_pool;
     uint32_t m_cursor = 0;
     std::vector<iTeleportExits> m_teleports;
+    bool m_bLimitReached = false;
 };

@@ -146,6 +146,12 @@ void iGame::StartGame() {
     if (hero && hero->Owner() && hero->Owner() == World().Actor()) SoundMap().SetupEnvSounds(hero->Pos());
     gTutorial.Trigger(TUT_GAME_STARTS);
     m_bStarted = true;
+    // Saves keep no mark of a defeat: a player beaten before the save, which then has
+    // met a lose condition for good, is out of the game again without being told twice.
+    if (!m_bNewGame) {
+        for (const auto& player : World().Players())
+            if (player.get() != World().CurPlayer() && player->MeetsLoseCondition() != -1) player->SetDefeated();
+    }
 }
 
 void iGame::ExitGame(bool toMenu) {

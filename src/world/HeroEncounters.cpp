@@ -2,6 +2,7 @@
 // meets, and the objects its visits make vanish.
 #include <memory>
 
+#include "ai/AI_Player.h"
 #include "battle/BattleInfo.h"
 #include "core/Log.h"
 #include "game/Game.h"
@@ -25,7 +26,8 @@ void iHero::AttackHero(iHero* enemy) {
 }
 
 void iHero::MeetHero(iHero* other) {
-    (void)other;
+    // Heroes of a computer player trade; a human's meeting is the screens' business.
+    if (auto* computer = DynamicCast<iAI_Player>(m_pOwner)) computer->MeetHeroes(this, other);
 }
 
 void iHero::EnterCastle(iCastle* castle) {

@@ -90,6 +90,28 @@ TEST_F(AdmiralTest, TheCheaperFreeShipGoesToTheFirstHeroAndTheOtherToTheNext) {
     EXPECT_TRUE(Admiral().CanGetShip(third)) << "the ship given up is free again";
 }
 
+TEST_F(AdmiralTest, OfTwoShipsEquallyFarTheOneOnTheEarlierCellGoesFirstWhateverTheirOrderOfMaking) {
+    for (const bool northFirst : {true, false}) {
+        Use(Coast(8));
+        // Two rows either side of the hero: equally far to board.
+        iShip* north = nullptr;
+        iShip* south = nullptr;
+        if (northFirst) {
+            north = Ship({1, 2});
+            south = Ship({1, 6});
+        } else {
+            south = Ship({1, 6});
+            north = Ship({1, 2});
+        }
+        iHero* hero = Sailor({4, 4});
+        SeeAll();
+        Admiral().DoHeroRequiresShip(hero);
+        EXPECT_TRUE(Admiral().Process());
+        EXPECT_EQ(Admiral().IsShipAvailable(hero), north) << (northFirst ? "north made first" : "south made first");
+        (void)south;
+    }
+}
+
 TEST_F(AdmiralTest, AShipOutOfReachDoesNotCountAndAShipAboardAlwaysDoes) {
     // A wall of rock along the land keeps the hero from the shore.
     WorldBuilder coast = Coast(6);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ai/AI_Player.h"
 #include "ai/DistMapProcessor.h"
@@ -81,6 +82,17 @@ protected:
         iVisCnstT* proto =
             AddTestVisKindProto<iVisCnstT_Harbor>((L"harbor" + std::to_wstring(protos++)).c_str(), {{anchor, 0, 0}});
         return dynamic_cast<iVisCnst_Harbor*>(World().AddVisCnst(proto->CreateObject(pos)));
+    }
+
+    // A visitable of the prototype kind (iVisCnstT_Dwelling, iVisCnstT_Stable...) with
+    // the kind's own values, on the map.
+    template <class Kind, class... Args>
+    iVisCnst* KindVisitable(const iPoint& pos, Args&&... args) {
+        auto proto = std::make_unique<Kind>(L"CNST_NAME", static_cast<uint16_t>(ItemMgr().VisCnstCount()), L"CNST_MSG",
+                                            L"CNST_VMSG", false, SURF_NONE, std::forward<Args>(args)...);
+        proto->AddAvatar(anchor, 0, 0);
+        iVisCnstT* added = ItemMgr().addVisCnstProto(std::move(proto), (L"kind" + std::to_wstring(protos++)).c_str());
+        return World().AddVisCnst(added->CreateObject(pos));
     }
 
     // Both players see the whole map and every object on it; their pass maps follow.

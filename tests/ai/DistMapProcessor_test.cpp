@@ -374,4 +374,50 @@ TEST_F(DistMapTest, AFloodAtADifferentWorldSizeTakesTheWorldsSize) {
     EXPECT_EQ(map.MoveCost(0, 0), kNone);
 }
 
+// A flood the limit cut nothing of gives the marks of every higher limit; one it cut
+// says so. Land on the left walled off from the strait by rock on its shore, land on the
+// right; a chest on the left, a teleport there that sends to a marker on the right.
+TEST_F(DistMapTest, AFloodTellsWhetherItsLimitLeftARouteOut) {
+    struct Case {
+        const char* name;
+        bool chest;
+        bool teleport;
+        bool aboard;
+        int32_t limit;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"on foot over land only, any limit", false, false, false, 10, false},
+        {"a chest passed beyond the limit", true, false, false, 20, true},
+        {"a chest passed within it", true, false, false, 30, false},
+        {"a teleport jump beyond the limit", false, true, false, 20, true},
+        {"aboard: the sea beyond the limit", false, false, true, 30, true},
+        {"aboard with every route within the limit", false, false, true, 10000, false},
+    };
+    for (const Case& c : cases) {
+        UseWorld(WorldBuilder({"ggggwwwwggg", "ggggwwwwggg", "ggggwwwwggg"}).Avatar(3, 0, rock).Avatar(3, 1, rock));
+        // From (0, 1) the chest is touched for 15 and passed for 25; a cell touched is no
+        // longer taken on foot whatever the limit.
+        if (c.chest) Item(std::make_unique<iMapItem_Chest>(iPoint(2, 1), 500));
+        if (c.teleport) {
+            Teleport({2, 0}, 5, 1);
+            Marker({9, 0}, 1);
+        }
+        const iPoint origin = c.aboard ? iPoint(5, 1) : iPoint(0, 1);
+        std::vector<iDistMapProcessor::iMark> low, high;
+        const iDistMapProcessor& lowMap = Flood(origin, 100, c.aboard, c.limit);
+        EXPECT_EQ(lowMap.LimitReached(), c.cut) << c.name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 10; ++x) low.push_back(lowMap.Mark(x, y));
+        const iDistMapProcessor& highMap = Flood(origin, 100, c.aboard, 10000);
+        EXPECT_FALSE(highMap.LimitReached()) << c.name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 10; ++x) high.push_back(highMap.Mark(x, y));
+        bool same = true;
+        for (size_t i = 0; i < low.size(); ++i)
+            same = same && low[i].word == high[i].word && low[i].Sea() == high[i].Sea();
+        EXPECT_EQ(same, !c.cut) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,11 +1,12 @@
 // The headless game run playing the bundled maps: a few days on each with the save
-// read back and written again unchanged, the same run twice giving the same game and
-// another seed another one, and a long run on the largest map whose heap stays flat
-// after the first weeks.
+// read back and written again unchanged, two weeks of computer turns on each from a few
+// seeds, the same run twice giving the same game and another seed another one, and a
+// long run on the largest map whose heap stays flat in its second half.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -72,6 +73,52 @@ TEST_P(HeadlessBundledMap, PlaysAFewDaysAndItsSaveReadsBackAndWritesTheSame) {
 INSTANTIATE_TEST_SUITE_P(, HeadlessBundledMap, ::testing::Values("twin_isles.hmx", "rb.hmx", "great_realm.hmx"),
                          [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
 
+// ---- Two weeks of computer turns --------------------------------------------------------------
+
+struct TwoWeeks {
+    const char* map;
+    uint32_t seed;
+    bool twice;  // played again from the same seed: the save must be the same
+};
+
+void PrintTo(const TwoWeeks& c, std::ostream* os) {
+    *os << c.map << " from seed " << c.seed << (c.twice ? ", twice" : "");
+}
+
+class HeadlessTwoWeeks : public ::testing::TestWithParam<TwoWeeks> {};
+
+// The computer players explore, take objects, fight, hire and end their turns
+// themselves: a turn that reaches the run's guard fails it with an error.
+TEST_P(HeadlessTwoWeeks, TheComputerPlayersEndEveryTurnAndASeedGivesOneGame) {
+    const TwoWeeks& c = GetParam();
+    TempDir home;
+    const std::string seed = std::to_string(c.seed);
+    const std::string first = (home.Path() / "first.hsx").string();
+    const GameRun played =
+        PlayHeadless(home, {"--map", BundledMap(c.map), "--days", "14", "--seed", seed, "--save", first});
+    ASSERT_EQ(played.status, 0) << played.output;
+    EXPECT_EQ(Problems(played.output), std::vector<std::string>{});
+    ASSERT_FALSE(played.days.empty());
+    EXPECT_TRUE(std::regex_search(played.days.back(), std::regex("^day 15 \\(week 3\\)"))) << played.days.back();
+    if (!c.twice) return;
+    const std::string second = (home.Path() / "second.hsx").string();
+    const GameRun again =
+        PlayHeadless(home, {"--map", BundledMap(c.map), "--days", "14", "--seed", seed, "--save", second});
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.days, played.days);
+    EXPECT_TRUE(WithoutSaveTime(first) == WithoutSaveTime(second)) << "two runs of one seed differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(, HeadlessTwoWeeks,
+                         ::testing::Values(TwoWeeks{"twin_isles.hmx", 1, true}, TwoWeeks{"twin_isles.hmx", 2, false},
+                                           TwoWeeks{"twin_isles.hmx", 3, false}, TwoWeeks{"rb.hmx", 1, true},
+                                           TwoWeeks{"rb.hmx", 2, false}, TwoWeeks{"rb.hmx", 3, false},
+                                           TwoWeeks{"great_realm.hmx", 1, true}, TwoWeeks{"great_realm.hmx", 2, false}),
+                         [](const auto& info) {
+                             const std::string map = info.param.map;
+                             return map.substr(0, map.find('.')) + "_seed" + std::to_string(info.param.seed);
+                         });
+
 TEST(HeadlessPlay, TheSameMapSeedAndDaysGiveTheSameGameAndAnotherSeedAnotherOne) {
     TempDir home;
     const std::string a = (home.Path() / "a.hsx").string();
@@ -91,7 +138,7 @@ TEST(HeadlessPlay, TheSameMapSeedAndDaysGiveTheSameGameAndAnotherSeedAnotherOne)
     EXPECT_FALSE(WithoutSaveTime(a) == WithoutSaveTime(c)) << "the seed does not reach the game";
 }
 
-TEST(HeadlessPlay, TwoHundredDaysOnTheLargestMapEndCleanlyWithTheHeapFlatAfterTheFirstWeeks) {
+TEST(HeadlessPlay, TwoHundredDaysOnTheLargestMapEndCleanlyWithTheHeapFlatInTheirSecondHalf) {
 #ifdef VD_SANITIZED_BUILD
     GTEST_SKIP() << "200 days take too long under the sanitizers; the plain builds run them";
 #endif
@@ -108,18 +155,22 @@ TEST(HeadlessPlay, TwoHundredDaysOnTheLargestMapEndCleanlyWithTheHeapFlatAfterTh
         live.push_back(std::stod(m[5].str()));
         objects.push_back(std::stod(m[6].str()));
     }
-    // From the end of week 3 on the heap grows only with the map's objects (a month of
-    // creature doubles brings new guards): growth on a day that brought none would be
-    // a leak, and a few hundred bytes a day add up over 180 days.
+    // The computer players' state grows while they explore and learn, and the path
+    // finder keeps buffers as large as its largest search; by day 100 that has settled.
+    // From then on the heap grows only with the map's objects (a month of creature
+    // doubles brings new guards): growth on a day that brought none would be a leak,
+    // and a few hundred bytes a day add up over 100 days. Objects taken off the map give
+    // back what they held.
     constexpr double kKiB = 1024;
+    constexpr size_t kFrom = 100;
     double unexplained = 0;
-    for (size_t day = 22; day < live.size(); ++day)
+    for (size_t day = kFrom + 1; day < live.size(); ++day)
         if (objects[day] == objects[day - 1] && live[day] > live[day - 1]) unexplained += live[day] - live[day - 1];
     EXPECT_LE(unexplained, 64 * kKiB) << "the heap grew on days that brought no new object";
-    const double newObjects = objects.back() - objects[21];
-    EXPECT_LE(live.back() - live[21], 64 * kKiB + newObjects * kKiB)
-        << "live heap on day 22: " << live[21] << " bytes, on day 201: " << live.back() << ", with " << newObjects
-        << " more objects";
+    const double newObjects = std::max(0.0, objects.back() - objects[kFrom]);
+    EXPECT_LE(live.back() - live[kFrom], 64 * kKiB + newObjects * kKiB)
+        << "live heap on day " << kFrom + 1 << ": " << live[kFrom] << " bytes, on day 201: " << live.back() << ", with "
+        << newObjects << " more objects";
 }
 
 }  // namespace

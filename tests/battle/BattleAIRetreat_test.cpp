@@ -18,7 +18,9 @@
 #include "catalogue/ArtifactMgr.h"
 #include "catalogue/ItemMgr.h"
 #include "core/CreatureDesc.h"
+#include "core/MapDesc.h"
 #include "objects/Castle.h"
+#include "objects/MapItemKinds.h"
 #include "objects/Ship.h"
 #include "support/BattleDoubles.h"
 #include "support/RecordingBattleScreen.h"
@@ -26,6 +28,7 @@
 #include "support/SeededRandom.h"
 #include "support/WorldFixtures.h"
 #include "world/ArtCtr.h"
+#include "world/GameMap.h"
 #include "world/GameWorld.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -148,19 +151,48 @@ TEST_F(BattleAIRetreat, AHeroSideAtMostAFifthAsStrongFleesToTheFirstCastleNoHero
     }
 }
 
-TEST_F(BattleAIRetreat, AComputerHeroFleesToTheNearestCastleNoHeroVisits) {
-    Castle(computer, {2, 2}, false);
-    iCastle* nearest = Castle(computer, {9, 9}, false);
-    Castle(computer, {10, 10}, false);
-    Castle(computer, {8, 8}, true);
-    iHero* hero = Hero(computer, L"hero", {8, 9});
-    EXPECT_EQ(DynamicCast<iAI_Player>(computer)->SelectBestCastleForEscape(hero), nearest);
-    Begin(hero, 1, 100);
-    bool fleeWanted = false;
-    EXPECT_FALSE(CheckBattleStateAI(Engine(), true, fleeWanted));
-    EXPECT_TRUE(fleeWanted);
-    ASSERT_EQ(battle->ended.size(), 1u);
-    EXPECT_EQ(battle->ended[0].castle, nearest);
+TEST_F(BattleAIRetreat, AComputerHeroFleesToTheFreeCastleWithTheRichestSurroundings) {
+    // Chests by castles on grass dear enough (100 a step) that the 300 a castle looks
+    // around covers its own neighbourhood only. The castle list is newest first: (8,8)
+    // with a visitor, (13,13), (7,12), (2,2).
+    struct Case {
+        const char* name;
+        std::vector<iPoint> chests;
+        iPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing around: the first free castle of the list", {}, {13, 13}},
+        {"a chest by the last castle", {{3, 2}}, {2, 2}},
+        {"two chests by one castle beat one by another", {{3, 2}, {8, 12}, {6, 12}}, {7, 12}},
+        {"a tie keeps the earlier castle", {{3, 2}, {8, 12}}, {7, 12}},
+        {"a chest by the visited castle does not count", {{9, 7}}, {13, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshWorld();
+        // Grass everywhere: the new map is water.
+        SURF_MOVE_COST[SURF_GRASS] = 100;
+        iGameWorld& world = game.World();
+        for (int32_t y = 0; y < world.GetHeight(); ++y)
+            for (int32_t x = 0; x < world.GetWidth(); ++x)
+                world.GetAt(x, y).surf = iCell::MakeSurf(SURF_GRASS, SURF_GRASS, SURF_GRASS, SURF_GRASS);
+        for (const iPoint& at : std::vector<iPoint>{{2, 2}, {7, 12}, {13, 13}, {8, 8}})
+            Castle(computer, at, at == iPoint(8, 8))->SetOwner(PID_BLUE);
+        for (const iPoint& at : c.chests) game.World().AddMapItem(std::make_unique<iMapItem_Chest>(at, 500));
+        game.World().InitPassMap();
+        computer->DiscoverFullMap();
+        iHero* hero = Hero(computer, L"hero", {8, 9});
+        const iCastle* chosen = DynamicCast<iAI_Player>(computer)->SelectBestCastleForEscape(hero);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->Pos(), c.expected);
+        if (c.chests.size() != 1) continue;
+        Begin(hero, 1, 100);
+        bool fleeWanted = false;
+        EXPECT_FALSE(CheckBattleStateAI(Engine(), true, fleeWanted));
+        EXPECT_TRUE(fleeWanted);
+        ASSERT_EQ(battle->ended.size(), 1u);
+        EXPECT_EQ(battle->ended[0].castle, chosen);
+    }
 }
 
 TEST_F(BattleAIRetreat, SomeHeroesNeverFlee) {

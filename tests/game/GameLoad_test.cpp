@@ -125,6 +125,25 @@ TEST_F(GameLoad, ALoadedGameIsReadyButStartsOnlyOnTheWorldScreen) {
     EXPECT_EQ(sounds, (Lines{"SetupEnvSounds (1,1)"})) << "at the hero of the player at the screen";
 }
 
+TEST_F(GameLoad, ASavedGamesBeatenPlayersAreOutOnceItStartsAndANewGamesAreNot) {
+    // Blue, the computer, holds neither hero nor castle: it lost before the save, which
+    // keeps no mark of that.
+    for (const bool newGame : {false, true}) {
+        SCOPED_TRACE(newGame ? "a new game" : "a saved game");
+        ReadsAWorld(true);
+        ASSERT_TRUE(game.LoadFromXML(Header(newGame ? L"maps/a.hmx" : L"saves/a.hsx"), newGame));
+        iPlayer* blue = game.World().FindPlayer(PID_BLUE);
+        ASSERT_NE(blue, nullptr);
+        EXPECT_FALSE(blue->IsDefeated());
+        game.StartGame();
+        EXPECT_EQ(blue->IsDefeated(), !newGame);
+        EXPECT_FALSE(game.World().FindPlayer(PID_RED)->IsDefeated());
+        EXPECT_EQ(game.World().PlayersInGame(), newGame ? 2 : 1);
+        EXPECT_EQ(game.World().CurPlayer()->PlayerId(), PID_RED);
+        game.ExitGame(false);
+    }
+}
+
 TEST_F(GameLoad, AFailedLoadTakesTheHalfBuiltGameDownAndLeavesNothingToStart) {
     ReadsAWorld(false);
     LogCapture log;

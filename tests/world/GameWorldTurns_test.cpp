@@ -96,16 +96,17 @@ TEST_F(GameTurnsTest, TheLastPlayersTurnEndsTheDayAndEverySeventhDayStartsAWeek)
     EXPECT_EQ(Pass(2), (std::vector<int>{PID_GREEN, PID_BLUE}));
     EXPECT_EQ(World().Day(), 6u);
     EXPECT_EQ(Sounds("new_week"), 0);
-    // Blue's turn ends day 6: day 7 opens a week, and every turn of day 7 hears it.
+    // Blue's turn ends day 6: day 7 opens a week, and every human turn of day 7 hears
+    // it; the computer's (Green) starts without a sound.
     EXPECT_EQ(Pass(1), std::vector<int>{PID_RED});
     EXPECT_EQ(World().Day(), 7u);
     EXPECT_EQ(Sounds("new_week"), 1);
     EXPECT_FALSE(World().CurWeek().bNewMonth);
     EXPECT_EQ(Pass(2), (std::vector<int>{PID_GREEN, PID_BLUE}));
-    EXPECT_EQ(Sounds("new_week"), 3);
+    EXPECT_EQ(Sounds("new_week"), 2);
     EXPECT_EQ(Pass(1), std::vector<int>{PID_RED});
     EXPECT_EQ(World().Day(), 8u);
-    EXPECT_EQ(Sounds("new_week"), 3);
+    EXPECT_EQ(Sounds("new_week"), 2);
 }
 
 TEST_F(GameTurnsTest, EachNewTurnIsToldWithWhetherItIsThePlayerAtTheScreen) {

@@ -1,0 +1,6 @@
+#include "ai/SearchStats.h"
+
+iAiSearchStats& iAiSearchStats::Instance() {
+    static iAiSearchStats stats;
+    return stats;
+}
