@@ -38,7 +38,7 @@ TEST(MainWindow, TheHelpNamesTheWindowedRun) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(console,
-              "usage: vendaria [--data <folder>] [--window]\n"
+              "usage: vendaria [--data <folder>] [--window [--frames N [--screenshot <file.png>]]]\n"
               "       vendaria [--data <folder>] --headless --map <file.hmx or .hsx> [--days N] [--save <file.hsx>] "
               "[--seed S]\n");
 }
