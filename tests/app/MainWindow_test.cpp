@@ -108,8 +108,10 @@ TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ), 0);
 
-    // While it runs: the window's pixels on the screen are the frames' background.
+    // While it runs: the window's pixels on the screen are the frames' background. A
+    // look may catch the screen while a frame is copied to it: the fullest one counts.
     const render::Rgba background = WindowFrameLoop::kBackground;
+    constexpr size_t kWindowPixels = 1024u * 768u;
     ColourArea seen;
     int status = 0;
     for (;;) {
@@ -117,8 +119,10 @@ TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly
         if (done == pid) break;
         ASSERT_EQ(done, 0) << "waitpid failed";
         testing_support::RgbaImage screen;
-        if (seen.count == 0 && testing_support::ReadXwd((screenDir / "Xvfb_screen0").string(), screen))
-            seen = AreaOf(screen, background);
+        if (seen.count < kWindowPixels && testing_support::ReadXwd((screenDir / "Xvfb_screen0").string(), screen)) {
+            const ColourArea look = AreaOf(screen, background);
+            if (look.count > seen.count) seen = look;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const std::string output = testing_support::ReadFile(console);
@@ -130,7 +134,7 @@ TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly
     EXPECT_EQ(output.find(": error: "), std::string::npos) << output;
 
     // The window, and only it, showed what was drawn (no window manager: no frame around it).
-    EXPECT_EQ(seen.count, 1024u * 768u);
+    EXPECT_EQ(seen.count, kWindowPixels);
     EXPECT_EQ(seen.Width(), 1024);
     EXPECT_EQ(seen.Height(), 768);
 
@@ -141,7 +145,7 @@ TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly
     ASSERT_EQ(picture.width, 1024);
     ASSERT_EQ(picture.height, 768);
     const ColourArea drawn = AreaOf(picture, background);
-    EXPECT_EQ(drawn.count, 1024u * 768u);
+    EXPECT_EQ(drawn.count, kWindowPixels);
     EXPECT_EQ(picture.At(512, 384)[3], 255);
 }
 
