@@ -97,11 +97,15 @@ TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly
     const std::string screenshot = dir.File("last-frame.png");
     const std::string console = dir.File("console.txt");
     // Frames enough to be seen on the screen a few times, also in a sanitizer build.
+    // There the leak check is left out for this run: D-Bus and Mesa's GLX driver, which
+    // SDL loads and unloads, keep allocations that the checker then takes for leaks
+    // (our side of the window is checked by the frame loop's own tests).
     const std::string command =
-        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + ShellQuote(dir.File("home")) +
-        " timeout 120 xvfb-run -a -s " + ShellQuote("-screen 0 1100x800x24 -fbdir " + screenDir.string()) + " " +
-        ShellQuote(VD_APP_EXE) + " --data " + ShellQuote(testing_support::BundledPath("")) +
-        " --window --frames 300 --screenshot " + ShellQuote(screenshot) + " > " + ShellQuote(console) + " 2>&1";
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" +
+        ShellQuote(dir.File("home")) + " timeout 120 xvfb-run -a -s " +
+        ShellQuote("-screen 0 1100x800x24 -fbdir " + screenDir.string()) + " " + ShellQuote(VD_APP_EXE) + " --data " +
+        ShellQuote(testing_support::BundledPath("")) + " --window --frames 300 --screenshot " + ShellQuote(screenshot) +
+        " > " + ShellQuote(console) + " 2>&1";
     std::string shell = command;
     char sh[] = "sh", dashC[] = "-c";
     char* argv[] = {sh, dashC, shell.data(), nullptr};
