@@ -2,18 +2,20 @@
 // headless run (the default) steps frames of 1/60 s on a clock of its own, as fast as
 // it can, until the start-up reaches the main menu, then loads what a first game loads
 // and reports it; given --map, it plays that map or saved game instead (HeadlessGame.h).
-// With --window the launch runs in a real window at 60 frames a second until the
-// player closes it.
-#include <chrono>
+// With --window the launch runs in a real window with an OpenGL ES 2.0 context, drawn
+// by the engine renderer at 60 frames a second until the player closes it
+// (WindowFrameLoop.h); --frames N ends it after N frames, and --screenshot writes the
+// last one as a PNG (tests, pictures).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "DataFolder.h"
 #include "GeneratedArt.h"
 #include "HeadlessGame.h"
 #include "HeadlessReport.h"
+#include "WindowFrameLoop.h"
 #include "core/Log.h"
 #include "core/LogMgr.h"
 #include "game/AppDelegate.h"
@@ -22,11 +24,14 @@
 #include "platform/FileUtils.h"
 #include "platform/Host.h"
 #include "platform/RunMode.h"
-#include "platform/Window.h"
+#include "platform/SdlWindow.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/gl/GlApi.h"
+#include "platform/render/Renderer.h"
+#include "resources/DeviceMgr.h"
 
 namespace {
 
@@ -73,40 +78,55 @@ int RunHeadless(AppDelegate& app, HeadlessScreens& screens, const HeadlessGameOp
     return result;
 }
 
-int RunWindowed(AppDelegate& app) {
-    platform::Window window;
+// Why the launch asked to quit before the first frame: the device probe found textures
+// too small for the atlases (0 when the window's context answered nothing).
+std::string LaunchRefusal() {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Vendaria cannot run on this display's OpenGL ES driver: its largest texture is %d pixels, and "
+                  "the game needs 2048.",
+                  static_cast<int>(gDeviceMgr.MaxTextureSize()));
+    return text;
+}
+
+int RunWindowed(AppDelegate& app, const WindowRunOptions& options) {
+    platform::SdlWindow window;
     std::string error;
     if (!window.Open("Vendaria", 1024, 768, error)) {
         LOG_ERROR("vd", "--window: %s", error);
         std::fprintf(stderr, "vendaria: --window: %s\n", error.c_str());
+        // Where there is a display the player may not be looking at a console.
+        if (window.DisplayFound() && !options.Scripted()) window.ShowError("Vendaria cannot open its window: " + error);
         return 1;
     }
-    engine::GLView& view = engine::GLView::Shared();
-    view.SetFrameSize(engine::Size{static_cast<float>(window.Width()), static_cast<float>(window.Height())});
+    // The window's context is current: the device probe reads its limits, and the
+    // renderer draws in it.
+    render::Renderer renderer(gl::Api());
+    WindowFrameLoop loop(window, renderer, [&app] { app.setupScreen(); });
+    loop.FitView();
     app.applicationDidFinishLaunching();
+    LOG_INFO("vd", "Window: %s", window.Describe());
     LOG_INFO("vd", "Resources: %s", platform::FileUtils::Instance().ResourceRoot());
     AddGeneratedResourceRoot();
 
-    engine::Director& director = engine::Director::Instance();
-    // The logging start stopped the launch: no scene to show.
-    if (director.SceneCount() == 0) return 1;
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(director.AnimationInterval()));
-    auto next = std::chrono::steady_clock::now();
-    while (Running() && window.PumpEvents()) {
-        const engine::Size size{static_cast<float>(window.Width()), static_cast<float>(window.Height())};
-        if (!(size == view.FrameSize())) {
-            view.SetFrameSize(size);
-            app.setupScreen();
-        }
-        director.StepFrame();
-        window.Present();
-        next += frame;
-        std::this_thread::sleep_until(next);
-        // A frame that took too long is not made up for.
-        if (std::chrono::steady_clock::now() > next + frame) next = std::chrono::steady_clock::now();
-    }
-    return director.HasEnded() || engine::Application::Instance().QuitRequested() ? 1 : 0;
+    // The logging start stopped the launch: no scene to show, and nothing to say.
+    if (engine::Director::Instance().SceneCount() == 0) return 1;
+    if (engine::Application::Instance().QuitRequested()) return loop.Fail(LaunchRefusal(), options);
+    const int result = loop.Run(options);
+    // Textures, programs and buffers go while their context is there.
+    window.MakeCurrent();
+    return result;
+}
+
+// A count of at least 1 after an option.
+bool ParseCount(int argc, char** argv, int& i, int& count) {
+    if (i + 1 == argc) return false;
+    char* end = nullptr;
+    const long value = std::strtol(argv[i + 1], &end, 10);
+    if (end == argv[i + 1] || *end != '\0' || value < 1 || value > 1000000) return false;
+    count = static_cast<int>(value);
+    ++i;
+    return true;
 }
 
 }  // namespace
@@ -116,6 +136,7 @@ int main(int argc, char** argv) {
     std::string dataFolder = platform::FileUtils::Instance().ResourceRoot();
     bool windowed = false;
     bool headless = false;
+    WindowRunOptions windowOptions;
     HeadlessGameOptions game;
     bool gameGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -138,9 +159,20 @@ int main(int argc, char** argv) {
             dataFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--window") == 0) {
             windowed = true;
+        } else if (std::strcmp(argv[i], "--frames") == 0) {
+            if (!ParseCount(argc, argv, i, windowOptions.frames)) {
+                std::fprintf(stderr, "vendaria: --frames needs a count from 1 to 1000000\n");
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--screenshot") == 0) {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "vendaria: --screenshot needs a file\n");
+                return 2;
+            }
+            windowOptions.screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(
-                "usage: vendaria [--data <folder>] [--window]\n"
+                "usage: vendaria [--data <folder>] [--window [--frames N [--screenshot <file.png>]]]\n"
                 "       vendaria [--data <folder>] --headless --map <file.hmx or .hsx> [--days N] [--save <file.hsx>] "
                 "[--seed S]\n");
             return 0;
@@ -155,6 +187,14 @@ int main(int argc, char** argv) {
     }
     if (windowed && (headless || gameGiven)) {
         std::fprintf(stderr, "vendaria: a game from --map runs headless; --window does not go with it\n");
+        return 2;
+    }
+    if ((windowOptions.frames > 0 || !windowOptions.screenshot.empty()) && !windowed) {
+        std::fprintf(stderr, "vendaria: --frames and --screenshot go with --window\n");
+        return 2;
+    }
+    if (!windowOptions.screenshot.empty() && windowOptions.frames == 0) {
+        std::fprintf(stderr, "vendaria: --screenshot needs --frames: the picture is of the last frame\n");
         return 2;
     }
     // Before logging starts: a wrong folder leaves no log behind.
@@ -172,7 +212,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         AppDelegate app;
-        result = windowed ? RunWindowed(app) : RunHeadless(app, screens, gameGiven ? &game : nullptr);
+        result = windowed ? RunWindowed(app, windowOptions) : RunHeadless(app, screens, gameGiven ? &game : nullptr);
         app.applicationWillTerminate();
     }
     engine::Director::Instance().Reset();

@@ -1,5 +1,6 @@
-// The OpenGL ES limits the device probe reads at start-up. The real query opens an
-// off-screen context for the moment of the query; a headless run answers with the
+// The OpenGL ES limits the device probe reads at start-up. A windowed run asks the
+// window's own context, current by then; the off-screen query opens a context of its
+// own for the moment of the query (tools, tests); a headless run answers with the
 // limits of its virtual device instead (the companion of its virtual screen), and
 // tests set fixed answers.
 #pragma once
@@ -21,6 +22,14 @@ public:
     virtual ~GlLimitsQuery() = default;
     // No value when no GL context can be had; the reason is logged.
     virtual std::optional<GlLimits> Query() = 0;
+};
+
+// Asks the context current on this thread through the GL table (gl::Api()): the
+// window's, in a windowed run. A second context, off-screen, could not be made current
+// there beside the window's on every driver.
+class CurrentContextGlLimitsQuery : public GlLimitsQuery {
+public:
+    std::optional<GlLimits> Query() override;
 };
 
 // Asks a real GLES2 context, made off-screen (OffscreenContext) for the query.
@@ -55,8 +64,8 @@ public:
     std::optional<GlLimits> Query() override;
 };
 
-// The query the probe uses in the run mode: the real context in a windowed run, the
-// virtual device in a headless one.
+// The query the probe uses in the run mode: the window's context in a windowed run,
+// the virtual device in a headless one.
 std::shared_ptr<GlLimitsQuery> MakeGlLimitsQuery(RunMode mode);
 
 }  // namespace platform

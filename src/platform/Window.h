@@ -1,38 +1,37 @@
-// The window of a windowed run: a real desktop window that takes the player's input
-// events, in which the frame loop runs. A machine without a display refuses it with a
-// one-line reason, and the run ends cleanly.
+// The window of a windowed run as the frame loop sees it: input events handed on, its
+// size in points (layout and input) and in pixels (drawing; more than the points on a
+// high-density screen), a GL context to draw into, frames shown, and a way to tell
+// the player what went wrong. SdlWindow is the real one; tests drive a fake.
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace platform {
 
+struct WindowSize {
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
 class Window {
 public:
-    Window();
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    virtual ~Window() = default;
 
-    // Opens the window; false, with error saying why, when no display can be used.
-    bool Open(const std::string& title, int width, int height, std::string& error);
-    bool IsOpen() const;
-    // Hands the pending input events to the engine's dispatchers (SdlInput.h); false
-    // once the player has closed the window.
-    bool PumpEvents();
+    // Hands the pending input events to the engine's dispatchers; false once the
+    // player has closed the window.
+    virtual bool PumpEvents() = 0;
+    // What the window measures now; 0 sides while it is minimised.
+    virtual WindowSize Size() const = 0;
+    // Makes the window's GL context current on this thread.
+    virtual bool MakeCurrent() = 0;
     // Shows the frame drawn since the last call.
-    void Present();
-    void Close();
-
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
-    int m_width = 0;
-    int m_height = 0;
+    virtual void Present() = 0;
+    // Tells the player, in a box of the desktop's, and returns once it is dismissed.
+    virtual void ShowError(const std::string& text) = 0;
 };
 
 }  // namespace platform

@@ -1,19 +1,62 @@
 // The windowed run: asked for with --window, it needs a display. On a machine without
 // one it ends at once with one clear line and a failure status, before logging starts.
+// Under Xvfb (when installed) it opens its window with a GLES2 context, the X screen
+// shows the frames it draws, and a scripted run ends cleanly with its last frame as a
+// picture.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
+#include <thread>
 
 #include "AppRunner.h"
+#include "WindowFrameLoop.h"
 #include "support/Files.h"
+#include "support/Png.h"
 #include "support/TempDir.h"
+#include "support/Xwd.h"
+
+extern char** environ;
 
 namespace {
 
 using testing_support::ShellQuote;
+
+bool HaveCommand(const std::string& name) {
+    int status = 0;
+    testing_support::RunShell("command -v " + ShellQuote(name) + " >/dev/null 2>&1", status);
+    return status == 0;
+}
+
+// Pixels of the picture that are exactly the colour, and the box around them.
+struct ColourArea {
+    size_t count = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+ColourArea AreaOf(const testing_support::RgbaImage& image, const render::Rgba& colour) {
+    ColourArea area;
+    area.left = image.width;
+    area.top = image.height;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[0] != colour.r || p[1] != colour.g || p[2] != colour.b) continue;
+            ++area.count;
+            area.left = std::min(area.left, x);
+            area.top = std::min(area.top, y);
+            area.right = std::max(area.right, x);
+            area.bottom = std::max(area.bottom, y);
+        }
+    return area;
+}
 
 TEST(MainWindow, WithoutADisplayTheWindowedRunEndsAtOnceWithOneLine) {
     testing_support::TempDir home;
@@ -38,9 +81,103 @@ TEST(MainWindow, TheHelpNamesTheWindowedRun) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(console,
-              "usage: vendaria [--data <folder>] [--window]\n"
+              "usage: vendaria [--data <folder>] [--window [--frames N [--screenshot <file.png>]]]\n"
               "       vendaria [--data <folder>] --headless --map <file.hmx or .hsx> [--days N] [--save <file.hsx>] "
               "[--seed S]\n");
+}
+
+// The real window on a virtual X screen whose pixels Xvfb keeps in a file (-fbdir),
+// looked at while the run draws.
+TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly) {
+    if (!HaveCommand("xvfb-run") || !HaveCommand("xauth"))
+        GTEST_SKIP() << "xvfb-run or xauth is not installed (Debian: apt-get install xvfb xauth)";
+    testing_support::TempDir dir;
+    const std::filesystem::path screenDir = dir.Path() / "screen";
+    std::filesystem::create_directories(screenDir);
+    const std::string screenshot = dir.File("last-frame.png");
+    const std::string console = dir.File("console.txt");
+    // Frames enough to be seen on the screen a few times, also in a sanitizer build.
+    // There the leak check is left out for this run: D-Bus and Mesa's GLX driver, which
+    // SDL loads and unloads, keep allocations that the checker then takes for leaks
+    // (our side of the window is checked by the frame loop's own tests).
+    const std::string command =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" +
+        ShellQuote(dir.File("home")) + " timeout 120 xvfb-run -a -s " +
+        ShellQuote("-screen 0 1100x800x24 -fbdir " + screenDir.string()) + " " + ShellQuote(VD_APP_EXE) + " --data " +
+        ShellQuote(testing_support::BundledPath("")) + " --window --frames 300 --screenshot " + ShellQuote(screenshot) +
+        " > " + ShellQuote(console) + " 2>&1";
+    std::string shell = command;
+    char sh[] = "sh", dashC[] = "-c";
+    char* argv[] = {sh, dashC, shell.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+
+    // While it runs: the window's pixels on the screen are the frames' background. A
+    // look may catch the screen while a frame is copied to it: the fullest one counts.
+    const render::Rgba background = WindowFrameLoop::kBackground;
+    constexpr size_t kWindowPixels = 1024u * 768u;
+    ColourArea seen;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        ASSERT_EQ(done, 0) << "waitpid failed";
+        testing_support::RgbaImage screen;
+        if (seen.count < kWindowPixels && testing_support::ReadXwd((screenDir / "Xvfb_screen0").string(), screen)) {
+            const ColourArea look = AreaOf(screen, background);
+            if (look.count > seen.count) seen = look;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string output = testing_support::ReadFile(console);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("Window: 1024 x 768 points, 1024 x 768 pixels, OpenGL ES"), std::string::npos) << output;
+    EXPECT_NE(output.find("--screenshot: frame 300 written to"), std::string::npos) << output;
+    EXPECT_EQ(output.find(": critical: "), std::string::npos) << output;
+    EXPECT_EQ(output.find(": error: "), std::string::npos) << output;
+
+    // The window, and only it, showed what was drawn (no window manager: no frame around it).
+    EXPECT_EQ(seen.count, kWindowPixels);
+    EXPECT_EQ(seen.Width(), 1024);
+    EXPECT_EQ(seen.Height(), 768);
+
+    // The last frame as drawn. The stand-in loading scene draws nothing: it is all
+    // background, opaque.
+    testing_support::RgbaImage picture;
+    ASSERT_TRUE(testing_support::ReadPng(screenshot, picture));
+    ASSERT_EQ(picture.width, 1024);
+    ASSERT_EQ(picture.height, 768);
+    const ColourArea drawn = AreaOf(picture, background);
+    EXPECT_EQ(drawn.count, kWindowPixels);
+    EXPECT_EQ(picture.At(512, 384)[3], 255);
+}
+
+TEST(MainWindow, TheTestOptionsGoWithTheWindowOnly) {
+    testing_support::TempDir home;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames", "10"}, "vendaria: --frames and --screenshot go with --window\n"},
+        {{"--headless", "--frames", "10"}, "vendaria: --frames and --screenshot go with --window\n"},
+        {{"--window", "--screenshot", "a.png"},
+         "vendaria: --screenshot needs --frames: the picture is of the last frame\n"},
+        {{"--window", "--frames", "0"}, "vendaria: --frames needs a count from 1 to 1000000\n"},
+        {{"--window", "--frames", "ten"}, "vendaria: --frames needs a count from 1 to 1000000\n"},
+        {{"--window", "--frames"}, "vendaria: --frames needs a count from 1 to 1000000\n"},
+        {{"--window", "--frames", "5", "--screenshot"}, "vendaria: --screenshot needs a file\n"},
+    };
+    for (const Case& c : cases) {
+        testing_support::AppRun run{home.Path().string(), c.args};
+        run.withStderr = true;
+        int status = 0;
+        const std::string console = testing_support::RunApp(run, status);
+        ASSERT_TRUE(WIFEXITED(status)) << console;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << console;
+        EXPECT_EQ(console, c.message);
+    }
 }
 
 }  // namespace

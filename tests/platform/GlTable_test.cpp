@@ -298,6 +298,36 @@ TEST(Gles2Api, ReachesTheDriverOfTheCurrentContext) {
     api.BindBuffer(gl::kArrayBuffer, 0);
     api.DeleteBuffers(1, &name);
     EXPECT_EQ(api.GetError(), gl::kNoError);
+
+    // What the context is: the version string names the GLES kind, the limit is the
+    // context's own, an unknown name is refused and leaves the value as it was.
+    EXPECT_EQ(api.GetString(gl::kVersion).rfind("OpenGL ES", 0), 0u) << api.GetString(gl::kVersion);
+    EXPECT_EQ(api.GetString(gl::kRenderer), context->Renderer());
+    int size = -1;
+    api.GetIntegerv(gl::kMaxTextureSize, &size);
+    EXPECT_EQ(size, context->MaxTextureSize());
+    int untouched = -7;
+    api.GetIntegerv(0x1234, &untouched);
+    EXPECT_EQ(untouched, -7);
+    EXPECT_EQ(api.GetError(), gl::kInvalidEnum);
+}
+
+TEST(RecordingGl, AnswersTheContextsIntegersAndStringsAsSet) {
+    RecordingGl fake;
+    int value = -1;
+    fake.GetIntegerv(gl::kMaxTextureSize, &value);
+    EXPECT_EQ(value, 4096);
+    fake.SetInteger(gl::kMaxTextureSize, 2048);
+    fake.GetIntegerv(gl::kMaxTextureSize, &value);
+    EXPECT_EQ(value, 2048);
+    EXPECT_EQ(fake.GetError(), gl::kNoError);
+    fake.GetIntegerv(0x1234, &value);
+    EXPECT_EQ(value, 2048) << "a name never set leaves the value";
+    EXPECT_EQ(fake.GetError(), gl::kInvalidEnum);
+    EXPECT_EQ(fake.GetString(gl::kRenderer), "recording GL");
+    fake.SetString(gl::kRenderer, "");
+    EXPECT_EQ(fake.GetString(gl::kRenderer), "") << "as with no context current";
+    EXPECT_EQ(fake.GetString(0x1234), "");
 }
 
 TEST(Gles2Api, BuildsProgramsAndFramebuffersAndReadsPixelsBack) {

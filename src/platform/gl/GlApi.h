@@ -68,6 +68,11 @@ inline constexpr Enum kFramebufferComplete = 0x8CD5;
 inline constexpr Enum kFramebufferIncompleteAttachment = 0x8CD6;
 inline constexpr Enum kFramebufferIncompleteMissingAttachment = 0x8CD7;
 
+inline constexpr Enum kMaxTextureSize = 0x0D33;
+inline constexpr Enum kMaxTextureImageUnits = 0x8872;
+inline constexpr Enum kRenderer = 0x1F01;
+inline constexpr Enum kVersion = 0x1F02;
+
 class GlApi {
 public:
     virtual ~GlApi();
@@ -149,6 +154,13 @@ public:
     virtual void ReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) = 0;
     // Waits until every call made so far has taken effect (timing in benchmarks).
     virtual void Finish() = 0;
+
+    // ---- What the context is.
+    // A limit or other integer state; the value is left as it is for a name unknown.
+    virtual void GetIntegerv(Enum name, int* value) = 0;
+    // GL_RENDERER, GL_VERSION and their kind; "" with no context current on this
+    // thread (or a name unknown).
+    virtual std::string GetString(Enum name) = 0;
 };
 
 // The table in use: the one installed, else the real one.

@@ -26,6 +26,8 @@ static_assert(kFramebuffer == GL_FRAMEBUFFER && kColorAttachment0 == GL_COLOR_AT
 static_assert(kFramebufferComplete == GL_FRAMEBUFFER_COMPLETE);
 static_assert(kFramebufferIncompleteAttachment == GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT);
 static_assert(kFramebufferIncompleteMissingAttachment == GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT);
+static_assert(kMaxTextureSize == GL_MAX_TEXTURE_SIZE && kMaxTextureImageUnits == GL_MAX_TEXTURE_IMAGE_UNITS);
+static_assert(kRenderer == GL_RENDERER && kVersion == GL_VERSION);
 
 namespace {
 
@@ -202,6 +204,14 @@ void Gles2Api::ReadPixels(int x, int y, int width, int height, Enum format, Enum
 }
 void Gles2Api::Finish() {
     glFinish();
+}
+void Gles2Api::GetIntegerv(Enum name, int* value) {
+    glGetIntegerv(name, value);
+}
+std::string Gles2Api::GetString(Enum name) {
+    // Null with no context current, and for a name the driver does not know.
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 Gles2Api& RealApi() {

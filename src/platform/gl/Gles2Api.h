@@ -61,6 +61,8 @@ public:
     Enum CheckFramebufferStatus(Enum target) override;
     void ReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) override;
     void Finish() override;
+    void GetIntegerv(Enum name, int* value) override;
+    std::string GetString(Enum name) override;
 };
 
 // The program's one real table.

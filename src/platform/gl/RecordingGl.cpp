@@ -261,9 +261,13 @@ void RecordingGl::BlendFunc(Enum source, Enum destination) {
     m_blendFactors = BlendFactors{source, destination, source, destination};
 }
 
-void RecordingGl::Viewport(int /*x*/, int /*y*/, int width, int height) {
+void RecordingGl::Viewport(int x, int y, int width, int height) {
     Called(kViewport);
-    if (width < 0 || height < 0) Raise(kInvalidValue);
+    if (width < 0 || height < 0) {
+        Raise(kInvalidValue);
+        return;
+    }
+    m_viewport = {x, y, width, height};
 }
 
 void RecordingGl::Scissor(int x, int y, int width, int height) {
@@ -588,6 +592,22 @@ void RecordingGl::ReadPixels(int /*x*/, int /*y*/, int width, int height, Enum f
 
 void RecordingGl::Finish() {
     Called(kFinish);
+}
+
+void RecordingGl::GetIntegerv(Enum name, int* value) {
+    Called(kGetIntegerv);
+    const auto found = m_integers.find(name);
+    if (found == m_integers.end()) {
+        Raise(kInvalidEnum);
+        return;
+    }
+    if (value) *value = found->second;
+}
+
+std::string RecordingGl::GetString(Enum name) {
+    Called(kGetString);
+    const auto found = m_strings.find(name);
+    return found == m_strings.end() ? "" : found->second;
 }
 
 const RecordingGl::Texture* RecordingGl::FindTexture(uint32_t name) const {

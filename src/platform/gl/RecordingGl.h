@@ -84,6 +84,8 @@ public:
         kCheckFramebufferStatus,
         kReadPixels,
         kFinish,
+        kGetIntegerv,
+        kGetString,
         kOpCount,
     };
 
@@ -206,6 +208,14 @@ public:
     Enum CheckFramebufferStatus(Enum target) override;
     void ReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) override;
     void Finish() override;
+    void GetIntegerv(Enum name, int* value) override;
+    std::string GetString(Enum name) override;
+
+    // ---- What a test sets: the context's answers. The limits start at 4096 pixels
+    // and 16 units, the renderer's name at "recording GL"; a name never set raises
+    // the invalid-enum error (integers) or answers "" (strings, as with no context).
+    void SetInteger(Enum name, int value) { m_integers[name] = value; }
+    void SetString(Enum name, std::string value) { m_strings[name] = std::move(value); }
 
     // ---- What a test reads.
     // Null for a name never generated, or deleted.
@@ -244,6 +254,8 @@ public:
     const BlendFactors& Blend() const { return m_blendFactors; }
     bool ScissorTest() const { return m_scissorTest; }
     const ScissorBox& CurrentScissor() const { return m_scissorBox; }
+    // The last viewport set: x, y, width, height.
+    const std::array<int, 4>& ViewportBox() const { return m_viewport; }
     // A shader whose source holds the marker fails to compile with the log text.
     void FailCompilingSourcesWith(std::string marker, std::string log) {
         m_failMarker = std::move(marker);
@@ -299,6 +311,9 @@ private:
     uint32_t m_nextFramebuffer = 1;
     uint32_t m_framebuffer = 0;
     std::vector<Draw> m_draws;
+    std::array<int, 4> m_viewport{};
+    std::map<Enum, int> m_integers{{kMaxTextureSize, 4096}, {kMaxTextureImageUnits, 16}};
+    std::map<Enum, std::string> m_strings{{kRenderer, "recording GL"}, {kVersion, "OpenGL ES 2.0 recording"}};
     std::array<uint64_t, kOpCount> m_counts{};
     uint64_t m_total = 0;
     std::deque<Enum> m_errors;
