@@ -1,7 +1,7 @@
 // The army widgets' test bed: the bundled interface of an idiom (BundledUiTest) with
 // the bundled creature table, every creature's standing frame at the device's largest
 // scale in the sprite catalogue (the creature atlas of that scale, as the sprite set
-// registers it), a recording game with a 12 x 12 world, a human player at the screen
+// registers it) and the heroes' portraits, a recording game with a 12 x 12 world, a human player at the screen
 // and its hero, a running scene whose screen sits under the dialogs, and the dialog
 // presenter with the message, army and creature-screen views.
 //
@@ -48,9 +48,9 @@ using engine::MakeRef;
 using engine::RefPtr;
 
 // An army owner of no one: its changes tell nobody.
-class Army : public iArmyOwner {
+class PlainArmy : public iArmyOwner {
 public:
-    Army(std::initializer_list<iCreatGroup> groups = {}) {
+    PlainArmy(std::initializer_list<iCreatGroup> groups = {}) {
         uint32_t slot = 0;
         for (const iCreatGroup& group : groups) m_Army[slot++] = group;
     }
@@ -95,6 +95,7 @@ protected:
             scale == RESOLUTION_4X ? "sprites/4x/4096/4096_creatures_4x.plist"
                                    : iFormat(L"sprites/%s/2048/2048_creatures_%s.plist", suffix, suffix).toUTF().Std();
         ASSERT_TRUE(engine::SpriteFrameCache::Instance().AddSpriteFramesWithFile(atlas)) << atlas;
+        ASSERT_TRUE(engine::SpriteFrameCache::Instance().AddSpriteFramesWithFile("sprites/hero_portraits.plist"));
         const iPoint anchor = ResolutionManager::calcAnchor(iPoint(-14, -8), RESOLUTION_2X, scale);
         for (int c = 0; c < CREAT_COUNT; ++c) {
             if (CREAT_DESC[c].sprite.Empty()) continue;
