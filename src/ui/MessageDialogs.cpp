@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/engine/SpriteFrameCache.h"
+#include "resources/SpriteMgr.h"
 #include "ui/UICommon.h"
 
 void MessageDialogView::ClearMembers() {
@@ -66,6 +67,11 @@ void IconDialogView::Fill() {
     engine::SpriteFrame* frame = nullptr;
     if (!m_content.icon.Empty()) {
         frame = engine::SpriteFrameCache::Instance().SpriteFrameByName(m_content.icon.toUTF().Std());
+        // The rules name a creature's picture by its sprite catalogue name.
+        if (!frame) {
+            const uint32_t sprite = gSpriteMgr.FindId(m_content.icon);
+            if (sprite != iSpriteMgr::kNoSprite) frame = gSpriteMgr.getFrame(sprite);
+        }
         if (!frame) LOG_WARN("vd", "no sprite frame %s for a dialog's icon: it shows none", m_content.icon);
     }
     if (!frame) {

@@ -7,7 +7,8 @@
 //   do nothing.
 // - DialogView_Glyph shows DialogController_Glyph: an icon with a title, a text and a
 //   short text, closed by "onOk" (1) or by a tap outside (-1).
-// An icon is the interface frame the model names, moved by the model's offset from
+// An icon is the interface frame the model names (or the sprite catalogue's picture of
+// that name, as the rules name creatures' pictures), moved by the model's offset from
 // its layout place (placed then by its bottom left) and scaled by the model's scale
 // (-1 keeps the layout's). A view rebuilt (rotation, language) shows the same again.
 //

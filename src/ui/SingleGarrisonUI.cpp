@@ -81,6 +81,7 @@ void SingleGarrisonUILayer::UpdateCells() {
             m_tavernBtn->selected();
         }
     }
+    Quiet quiet(m_quiet);
     for (int i = 0; i < kCells; ++i) {
         GarrisonCellUILayer* cell = Cell(i);
         if (!cell) continue;
@@ -96,6 +97,7 @@ void SingleGarrisonUILayer::UpdateCells() {
             cell->update();
         }
     }
+    quiet.End();
     TellSelection();
 }
 
@@ -126,8 +128,13 @@ int SingleGarrisonUILayer::SelectedIndex() const {
 }
 
 void SingleGarrisonUILayer::UnselectAll() {
-    for (const auto& cell : m_cells)
-        if (cell) cell->unselect();
+    {
+        // One report for the whole strip: the cells' own would name stale selections.
+        Quiet quiet(m_quiet);
+        for (const auto& cell : m_cells)
+            if (cell) cell->unselect();
+    }
+    TellSelection();
 }
 
 void SingleGarrisonUILayer::SetDisplayStyle(GarrisonCellUILayer::DisplayStyle style) {
@@ -159,7 +166,7 @@ void SingleGarrisonUILayer::TellSelection() {
 void SingleGarrisonUILayer::onGarrisonCellCellSelected(GarrisonCellUILayer* cell, bool selected) {
     (void)cell;
     (void)selected;
-    TellSelection();
+    if (m_quiet == 0) TellSelection();
 }
 
 bool SingleGarrisonUILayer::WouldEmpty(const iArmyOwner& owner, int slot) {

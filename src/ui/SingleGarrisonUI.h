@@ -11,7 +11,8 @@
 //   two slots, and its answer rewrites both;
 // - a double tap opens the creature information screen (CreatInfoDialog.h) when the
 //   info flag is set.
-// It reports the selection and the three buttons to its GarrisonDelegate.
+// It reports the selection (once for a redraw or a clearing, as it then stands) and the
+// three buttons to its GarrisonDelegate.
 //
 // A screen that shows an army sets the fields after loading its layout, then the owner:
 //
@@ -30,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/Enums.h"
 #include "game/Dialogs.h"
@@ -149,6 +151,21 @@ private:
     void MoveWithin(int slot, int from);
     void OpenSplit(int from, int to);
 
+    // Holds the cells' reports back while the strip redraws or clears them all.
+    class Quiet {
+    public:
+        explicit Quiet(int& depth) : m_depth(&depth) { ++*m_depth; }
+        ~Quiet() { End(); }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+        void End() {
+            if (m_depth) --*std::exchange(m_depth, nullptr);
+        }
+
+    private:
+        int* m_depth;
+    };
+
     std::array<engine::RefPtr<GarrisonCellUILayer>, kCells> m_cells;
     engine::RefPtr<engine::MenuItemImage> m_heroIcon;
     engine::RefPtr<engine::MenuItemImage> m_castleIcon;
@@ -162,6 +179,7 @@ private:
     RecruitButtonState m_recruitState = RBS_HIDDEN;
     int32_t m_vision = 2;
     bool m_cellsActive = true;
+    int m_quiet = 0;
 };
 
 using SingleGarrisonUILoader = UILayerLoader<SingleGarrisonUILayer>;
