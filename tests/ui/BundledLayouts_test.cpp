@@ -72,6 +72,7 @@ const Row kRows[] = {
     {"CreatureScreen", L"dialog/dialog-creatureinfo", Kind::kCreatureScreen},
     {"GarrisonCell", L"widgets/garrison-cell", Kind::kGarrisonCell},
     {"GarrisonCellBig", L"widgets/garrison-cell-big", Kind::kGarrisonCell},
+    {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
     {"Garrison", L"widgets/garrison", Kind::kGarrisonStripWithIcons},
     {"GarrisonBig", L"widgets/garrison-big", Kind::kGarrisonStrip},
 };
