@@ -8,6 +8,7 @@
 #include "ui/CreatInfoUI.h"
 #include "ui/Dialog.h"
 #include "ui/GarrisonCellUI.h"
+#include "ui/HeroInfoUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
@@ -38,7 +39,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"GarrisonCellUILayer", &GarrisonCellUILoader::loader},
         {"SingleGarrisonUILayer", &SingleGarrisonUILoader::loader},
         {"SpellbookUILayer", nullptr},
-        {"HeroInfoUILayer", nullptr},
+        {"HeroInfoUILayer", &HeroInfoUILoader::loader},
         {"ArtifactCellUILayer", nullptr},
         {"ArtCtrUILayer", nullptr},
         {"HeroCastleSelectUILayer", nullptr},

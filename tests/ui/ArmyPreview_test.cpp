@@ -12,11 +12,13 @@
 #include "support/NodePreview.h"
 #include "ui/ArmyroomDialog.h"
 #include "ui/CreatInfoDialog.h"
+#include "ui/HeroInfoUI.h"
 #include "ui/SplitArmyDialog.h"
 
 namespace {
 
 using army_testbed::ArmyUiTest;
+using engine::RefPtr;
 using testing_support::RgbaImage;
 
 struct Colour {
@@ -107,6 +109,22 @@ TEST_P(ArmyPreview, TheCreatureScreenShowsTheStackAndItsStatistics) {
     EXPECT_GT(screen->Panel()->AttackLabel()->Quads().size(), 0u);
     const engine::Rect panel = screen->Panel()->ScreenRect();
     EXPECT_TRUE(Near(image, engine::Point{panel.origin.x + 12, panel.origin.y + panel.size.height * 0.5f}, kPanel));
+}
+
+TEST_P(ArmyPreview, TheHeroPanelShowsTheHeroItsSkillsAndItsArmy) {
+    RefPtr<HeroInfoUILayer> panel = LoadWidget<HeroInfoUILayer>(L"widgets/hero-info");
+    ASSERT_NE(panel, nullptr);
+    hero->AddConstFurtSkill(FSK_MORALE, 2);
+    hero->AddConstFurtSkill(FSK_LUCK, -1);
+    panel->updateHero(hero, iMineralSet());
+    panel->SetPosition(engine::Point{100, 120});
+    scene->AddChild(panel.Get(), 100);
+    Tap(panel->Garrison()->Cell(1)->Button());
+    const RgbaImage image = Picture("heroinfo");
+    EXPECT_FALSE(Near(image, Centre(panel->Portrait()), Colour{0x4a, 0x40, 0x68})) << "the portrait shows";
+    EXPECT_TRUE(Near(image, OnRim(panel->Garrison()->Cell(1)), kLitRim)) << "the army's chosen stack is lit";
+    EXPECT_TRUE(Near(image, Centre(panel->ButtonOf(HeroInfoUILayer::BTN_MORALE)), Colour{0xa0, 0x40, 0x40}))
+        << "the morale icon of +2";
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, ArmyPreview, ::testing::Values(DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone),

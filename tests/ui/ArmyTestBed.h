@@ -110,7 +110,7 @@ protected:
     iHero* PlaceHero(const wchar_t* sid, const wchar_t* portrait, const iPoint& pos) {
         iHeroesMgr& heroes = ItemMgr().HeroesMgr();
         iHeroT* proto = heroes.AddProto(std::make_unique<iHeroT>(static_cast<uint16_t>(heroes.ProtoCount()), sid,
-                                                                 L"HERO_NAME", HERO_TYPE_BARBARIAN, portrait));
+                                                                 L"HERO_NAME_BRAKKA", HERO_TYPE_BARBARIAN, portrait));
         auto made = std::make_unique<iHero>(proto, 0, true);
         made->Init(red, pos, 0, true);
         return game.World().AddHero(std::move(made), red, pos, 0, false, false);

@@ -19,6 +19,7 @@
 #include "ui/ArmyroomDialog.h"
 #include "ui/CreatInfoDialog.h"
 #include "ui/GarrisonCellUI.h"
+#include "ui/HeroInfoUI.h"
 #include "ui/MessageDialogs.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
@@ -51,6 +52,7 @@ enum class Kind {
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
+    kHeroInfo,
 };
 
 struct Row {
@@ -75,6 +77,7 @@ const Row kRows[] = {
     {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
     {"Garrison", L"widgets/garrison", Kind::kGarrisonStripWithIcons},
     {"GarrisonBig", L"widgets/garrison-big", Kind::kGarrisonStrip},
+    {"HeroInfo", L"widgets/hero-info", Kind::kHeroInfo},
 };
 
 // An army of no one.
@@ -348,6 +351,32 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             }
             ExpectNoDeadButtons(strip, where);
             ExpectAllInside(strip, strip->ScreenRect(), where);
+            break;
+        }
+        case Kind::kHeroInfo: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* panel = dynamic_cast<HeroInfoUILayer*>(root.Get());
+            ASSERT_NE(panel, nullptr) << where;
+            for (const auto label :
+                 {HeroInfoUILayer::LBL_ATTACK, HeroInfoUILayer::LBL_DEFENSE, HeroInfoUILayer::LBL_SPELLPOWER,
+                  HeroInfoUILayer::LBL_KNOWLEDGE, HeroInfoUILayer::LBL_MORALE, HeroInfoUILayer::LBL_LUCK,
+                  HeroInfoUILayer::LBL_MOVEPTS, HeroInfoUILayer::LBL_MANAPTS, HeroInfoUILayer::LBL_MAXMANAPTS,
+                  HeroInfoUILayer::LBL_EXP, HeroInfoUILayer::LBL_EXPNUM, HeroInfoUILayer::LBL_DSU,
+                  HeroInfoUILayer::LBL_HERONAME, HeroInfoUILayer::LBL_HEROCLASS})
+                EXPECT_NE(panel->LabelOf(label), nullptr) << where << " label " << label;
+            for (int b = HeroInfoUILayer::BTN_ATTACK; b <= HeroInfoUILayer::BTN_EXP; ++b) {
+                engine::MenuItem* button = panel->ButtonOf(static_cast<HeroInfoUILayer::Button>(b));
+                ASSERT_NE(button, nullptr) << where << " button " << b;
+                EXPECT_EQ(button->Handler(), MakeMenuHandler(&HeroInfoUILayer::onPrSkill)) << where;
+                EXPECT_EQ(button->Target(), static_cast<engine::Object*>(panel)) << where;
+            }
+            ASSERT_NE(panel->Portrait(), nullptr) << where;
+            EXPECT_EQ(panel->Portrait()->Handler(), MakeMenuHandler(&HeroInfoUILayer::onHeroIcon)) << where;
+            ExpectButton(panel, panel, MakeMenuHandler(&HeroInfoUILayer::onPrevHero), where);
+            ExpectButton(panel, panel, MakeMenuHandler(&HeroInfoUILayer::onNextHero), where);
+            ExpectStrip(panel->Garrison(), where);
+            ExpectNoDeadButtons(panel, where);
+            ExpectAllInside(panel, panel->ScreenRect(), where);
             break;
         }
     }
