@@ -470,6 +470,17 @@ WIDGET_PICTURES = [
     ("dialogs/slider-down-press.png", (20, 20), "box", "404a70", "DN"),
     ("dialogs/resource-button.png", (24, 24), "outline_ellipse", "a0a0b0", ""),
     ("dialogs/resource-button-on.png", (24, 24), "ellipse", "e0c040", ""),
+    ("garrison/cell-frame.png", (28, 32), "frame", "5a6088", ""),
+    ("garrison/cell-frame-on.png", (28, 32), "frame", "f0d050", ""),
+    ("garrison/cell-frame-big.png", (52, 60), "frame", "5a6088", ""),
+    ("garrison/cell-frame-big-on.png", (52, 60), "frame", "f0d050", ""),
+    ("garrison/cell-select.png", (12, 6), "diamond", "f0d050", ""),
+    ("garrison/cell-shadow.png", (28, 8), "ellipse", "18181c", ""),
+    ("garrison/cell-rip.png", (14, 14), "box", "585860", "RIP"),
+    ("garrison/tavern.png", (40, 40), "box", "806040", "TAV"),
+    ("garrison/tavern-press.png", (40, 40), "box", "c09050", "TAV"),
+    ("garrison/tavern-off.png", (40, 40), "box", "403830", "TAV"),
+    ("creatures/panel-frame.png", (48, 48), "box", "24223c", ""),
 ]
 WIDGET_NAMES = {name for name, _size, _shape, _colour, _label in WIDGET_PICTURES}
 

@@ -76,6 +76,11 @@ uint32_t iSpriteMgr::getId(const iWideString& name) const {
     return found->second;
 }
 
+uint32_t iSpriteMgr::FindId(const iWideString& name) const {
+    const auto found = m_names.find(name);
+    return found == m_names.end() ? kNoSprite : found->second;
+}
+
 const iWideString& iSpriteMgr::getName(uint32_t id) const {
     // Every name has its own id, so the first match in key order is the only one.
     for (const auto& [name, known] : m_names)

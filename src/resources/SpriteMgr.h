@@ -63,6 +63,8 @@ public:
 
     // kNoSprite, with a warning, for a name never registered.
     uint32_t getId(const iWideString& name) const;
+    // The same without the warning: for names that may be of the catalogue or not.
+    uint32_t FindId(const iWideString& name) const;
     // dummy ("nullstr") for an id never given.
     const iWideString& getName(uint32_t id) const;
     // Ids that were never given answer no frame, (0, 0) or false, with a warning;

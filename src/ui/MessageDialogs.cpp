@@ -2,52 +2,13 @@
 
 #include "core/Log.h"
 #include "platform/engine/SpriteFrameCache.h"
-#include "ui/ResourceNaming.h"
+#include "resources/SpriteMgr.h"
 #include "ui/UICommon.h"
 
-engine::RefPtr<engine::Layer> MessageDialogView::ReloadNode() {
-    const iWideString path = constructLayoutName(iWideString(m_layout), true, false, true);
-    engine::RefPtr<engine::Layer> root = DialogViewController::ReloadNode();
-    // A rebuild without a member keeps no stale node of the last layout.
-    ClearMembers();
-    m_resolved.clear();
-    engine::RefPtr<engine::Node> panel = LoadNodeFromLayout(path, this);
-    if (!panel) {
-        LOG_ERROR("vd", "the dialog's layout %s is missing: the dialog closes unanswered", path);
-        CloseUnansweredLater();
-        return root;
-    }
-    m_panel = panel;
-    Fill();
-    root->AddChild(panel.Get());
-    const engine::Size& rootSize = root->GetContentSize();
-    const engine::Size& size = panel->GetContentSize();
-    panel->SetPosition(
-        engine::Point{rootSize.width * 0.5f - size.width * 0.5f, rootSize.height * 0.5f - size.height * 0.5f});
-    for (const std::string& closer : m_closers) {
-        if (m_resolved.count(closer)) continue;
-        LOG_ERROR("vd", "the layout %s has no button \"%s\": the dialog closes unanswered", path, closer.c_str());
-        CloseUnansweredLater();
-        break;
-    }
-    return root;
-}
-
-engine::MenuHandler MessageDialogView::onResolveMenuSelector(const std::string& name) {
-    const engine::MenuHandler handler = Handler(name);
-    if (handler) m_resolved.insert(name);
-    return handler;
-}
-
 void MessageDialogView::ClearMembers() {
+    LayoutDialogView::ClearMembers();
     m_text.Reset();
     m_title.Reset();
-    m_panel.Reset();
-}
-
-bool MessageDialogView::Present(const engine::Node* member, const char* name) const {
-    if (!member) LOG_WARN("vd", "the layout of the dialog %s lacks its member \"%s\"", m_layout, name);
-    return member != nullptr;
 }
 
 DialogView_Text::DialogView_Text(DialogController_Text& model)
@@ -106,6 +67,11 @@ void IconDialogView::Fill() {
     engine::SpriteFrame* frame = nullptr;
     if (!m_content.icon.Empty()) {
         frame = engine::SpriteFrameCache::Instance().SpriteFrameByName(m_content.icon.toUTF().Std());
+        // The rules name a creature's picture by its sprite catalogue name.
+        if (!frame) {
+            const uint32_t sprite = gSpriteMgr.FindId(m_content.icon);
+            if (sprite != iSpriteMgr::kNoSprite) frame = gSpriteMgr.getFrame(sprite);
+        }
         if (!frame) LOG_WARN("vd", "no sprite frame %s for a dialog's icon: it shows none", m_content.icon);
     }
     if (!frame) {

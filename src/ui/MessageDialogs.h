@@ -7,7 +7,8 @@
 //   do nothing.
 // - DialogView_Glyph shows DialogController_Glyph: an icon with a title, a text and a
 //   short text, closed by "onOk" (1) or by a tap outside (-1).
-// An icon is the interface frame the model names, moved by the model's offset from
+// An icon is the interface frame the model names (or the sprite catalogue's picture of
+// that name, as the rules name creatures' pictures), moved by the model's offset from
 // its layout place (placed then by its bottom left) and scaled by the model's scale
 // (-1 keeps the layout's). A view rebuilt (rotation, language) shows the same again.
 //
@@ -16,7 +17,6 @@
 // left out.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,40 +32,23 @@
 #include "platform/engine/Sprite.h"
 #include "ui/Dialog.h"
 #include "ui/DialogViews.h"
+#include "ui/LayoutDialogView.h"
 #include "ui/ScrollBarUI.h"
 
-// Loads a dialog's layout into its root: what the three views share.
-class MessageDialogView : public DialogViewController {
+// What the three views share: the text and title labels.
+class MessageDialogView : public LayoutDialogView {
 public:
-    engine::RefPtr<engine::Layer> ReloadNode() override;
-    engine::MenuHandler onResolveMenuSelector(const std::string& name) override;
-    void Cleanup() override { ClearMembers(); }
-
     engine::LabelBMFont* TextLabel() const { return m_text.Get(); }
     engine::LabelBMFont* TitleLabel() const { return m_title.Get(); }
-    // The loaded layout's root inside the dialog's root.
-    engine::Node* Panel() const { return m_panel.Get(); }
 
 protected:
     MessageDialogView(DialogController& model, const wchar_t* layout, std::vector<std::string> closers)
-        : DialogViewController(model), m_layout(layout), m_closers(std::move(closers)) {}
+        : LayoutDialogView(model, layout, std::move(closers)) {}
 
-    // The handler of a selector of the dialog's layout, or null.
-    virtual engine::MenuHandler Handler(const std::string& name) = 0;
-    virtual void ClearMembers();
-    // Fills the bound members; the members the dialog cannot go without are named.
-    virtual void Fill() = 0;
-    // Warns of a member the layout lacks; true when it is there.
-    bool Present(const engine::Node* member, const char* name) const;
+    void ClearMembers() override;
 
     engine::RefPtr<engine::LabelBMFont> m_text;
     engine::RefPtr<engine::LabelBMFont> m_title;
-    engine::RefPtr<engine::Node> m_panel;
-
-private:
-    const wchar_t* m_layout;
-    std::vector<std::string> m_closers;
-    std::set<std::string> m_resolved;
 };
 
 class DialogView_Text : public MessageDialogView {

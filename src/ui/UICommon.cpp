@@ -4,10 +4,15 @@
 #include "core/TextMgr.h"
 #include "platform/engine/LayoutReader.h"
 #include "resources/DeviceMgr.h"
+#include "ui/CreatCellUI.h"
+#include "ui/CreatInfoUI.h"
 #include "ui/Dialog.h"
+#include "ui/GarrisonCellUI.h"
+#include "ui/HeroInfoUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
+#include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
@@ -21,20 +26,20 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"TurnSequenceUILayer", nullptr},
         {"HeroScreenUILayer", &HeroScreenUILoader::loader},
         {"DialogBaseLayer", &DialogBaseLoader::loader},
-        {"CreatInfoUILayer", nullptr},
+        {"CreatInfoUILayer", &CreatInfoUILoader::loader},
         {"LoadingUILayer", &LoadingUILoader::loader},
         {"CastleUILayer", &CastleScreenUILoader::loader},
         {"ResourcesUILayer", &ResourcesUILoader::loader},
         {"RecruitUILayer", nullptr},
-        {"CreatCellUILayer", nullptr},
+        {"CreatCellUILayer", &CreatCellUILoader::loader},
         {"MeetingUILayer", &MeetingUILoader::loader},
         {"SwitcherIndicatorUILayer", nullptr},
         {"SaveloadUILayer", &SaveloadUILoader::loader},
         {"SettingsUILayer", &SettingsUILoader::loader},
-        {"GarrisonCellUILayer", nullptr},
-        {"SingleGarrisonUILayer", nullptr},
+        {"GarrisonCellUILayer", &GarrisonCellUILoader::loader},
+        {"SingleGarrisonUILayer", &SingleGarrisonUILoader::loader},
         {"SpellbookUILayer", nullptr},
-        {"HeroInfoUILayer", nullptr},
+        {"HeroInfoUILayer", &HeroInfoUILoader::loader},
         {"ArtifactCellUILayer", nullptr},
         {"ArtCtrUILayer", nullptr},
         {"HeroCastleSelectUILayer", nullptr},

@@ -13,14 +13,22 @@
 #include "UiTestBed.h"
 #include "core/TextMgr.h"
 #include "platform/engine/LabelBMFont.h"
+#include "screens/CreatInfoScreenUI.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/ArmyroomDialog.h"
+#include "ui/CreatInfoDialog.h"
+#include "ui/GarrisonCellUI.h"
+#include "ui/HeroInfoUI.h"
 #include "ui/MessageDialogs.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
 #include "ui/ScrollBarUI.h"
+#include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
+#include "ui/SplitArmyDialog.h"
 #include "ui/UICommon.h"
+#include "world/ArmyOwner.h"
 
 namespace {
 
@@ -30,7 +38,22 @@ using engine::MenuItem;
 using engine::Node;
 using engine::RefPtr;
 
-enum class Kind { kTextDialog, kQuestionDialog, kIconDialog, kScrollBar, kSlider, kResources, kResourcesPicker };
+enum class Kind {
+    kTextDialog,
+    kQuestionDialog,
+    kIconDialog,
+    kScrollBar,
+    kSlider,
+    kResources,
+    kResourcesPicker,
+    kArmyroomDialog,
+    kSplitDialog,
+    kCreatureScreen,
+    kGarrisonCell,
+    kGarrisonStrip,
+    kGarrisonStripWithIcons,
+    kHeroInfo,
+};
 
 struct Row {
     const char* name;
@@ -46,7 +69,19 @@ const Row kRows[] = {
     {"Slider", L"widgets/slider", Kind::kSlider},
     {"Resources", L"widgets/resources", Kind::kResources},
     {"ResourcesPicker", L"widgets/resources-picker", Kind::kResourcesPicker},
+    {"ArmyroomDialog", L"dialog/dialog-armyroom", Kind::kArmyroomDialog},
+    {"SplitDialog", L"dialog/dialog-splitarmy", Kind::kSplitDialog},
+    {"CreatureScreen", L"dialog/dialog-creatureinfo", Kind::kCreatureScreen},
+    {"GarrisonCell", L"widgets/garrison-cell", Kind::kGarrisonCell},
+    {"GarrisonCellBig", L"widgets/garrison-cell-big", Kind::kGarrisonCell},
+    {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
+    {"Garrison", L"widgets/garrison", Kind::kGarrisonStripWithIcons},
+    {"GarrisonBig", L"widgets/garrison-big", Kind::kGarrisonStrip},
+    {"HeroInfo", L"widgets/hero-info", Kind::kHeroInfo},
 };
+
+// An army of no one.
+class PlainOwner : public iArmyOwner {};
 
 const int kIdioms[] = {DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone};
 
@@ -79,6 +114,35 @@ protected:
         std::vector<MenuItem*> items;
         ui_testbed::CollectItems(root, items);
         for (MenuItem* item : items) EXPECT_TRUE(item->Target() && item->Handler()) << where << ": a dead button";
+    }
+    // A button of the tree bound to its target's handler.
+    static void ExpectButton(Node* root, engine::Object* target, engine::MenuHandler handler,
+                             const std::string& where) {
+        MenuItem* button = ui_testbed::ItemWithHandler(root, handler);
+        ASSERT_NE(button, nullptr) << where;
+        EXPECT_EQ(button->Target(), target) << where;
+    }
+    // A panel laid out inside the window with everything inside it.
+    static void ExpectFits(Node* panel, const std::string& where) {
+        const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+        const engine::Rect rect = panel->ScreenRect();
+        EXPECT_TRUE(Inside(rect, window)) << where << ": larger than the window";
+        ExpectAllInside(panel, rect, where);
+    }
+    // An army cell with its picture and its tap button bound to it.
+    static void ExpectCell(GarrisonCellUILayer* cell, const std::string& where) {
+        ASSERT_NE(cell, nullptr) << where;
+        EXPECT_NE(cell->CreatureIcon(), nullptr) << where;
+        EXPECT_NE(cell->QtyLabel(), nullptr) << where;
+        EXPECT_NE(cell->SelectMark(), nullptr) << where;
+        ASSERT_NE(cell->Button(), nullptr) << where;
+        EXPECT_EQ(cell->Button()->Target(), static_cast<engine::Object*>(cell)) << where;
+        EXPECT_EQ(cell->Button()->Handler(), MakeMenuHandler(&GarrisonCellUILayer::onPress)) << where;
+    }
+    static void ExpectStrip(SingleGarrisonUILayer* strip, const std::string& where) {
+        ASSERT_NE(strip, nullptr) << where;
+        for (int i = 0; i < SingleGarrisonUILayer::kCells; ++i)
+            ExpectCell(strip->Cell(i), where + " cell " + std::to_string(i + 1));
     }
     // The dialog's view built from its layout; the checks that every dialog shares.
     template <class View, class Model>
@@ -197,6 +261,122 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             for (int i = 0; i < MINERAL_COUNT; ++i) amounts[i] = 10000 * (i + 1);
             bar->updateResources(amounts, true);
             ExpectAllInside(bar, bar->ScreenRect(), where);
+            break;
+        }
+        case Kind::kArmyroomDialog: {
+            PlainOwner army;
+            DialogController_Armyroom model(&army, iCreatGroup(CREAT_PEASANT, 7));
+            RefPtr<DialogView_Armyroom> view = MakeRef<DialogView_Armyroom>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            EXPECT_NE(view->TextLabel(), nullptr) << where;
+            EXPECT_NE(view->TitleLabel(), nullptr) << where;
+            ExpectStrip(view->Army(), where);
+            ExpectCell(view->NewcomerCell(), where);
+            ASSERT_NE(view->OkButton(), nullptr) << where;
+            EXPECT_EQ(view->OkButton()->Handler(), MakeMenuHandler(&DialogView_Armyroom::onOk)) << where;
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kSplitDialog: {
+            DialogController_Splitarmy model(CREAT_PEASANT, 12, 3);
+            RefPtr<DialogView_Splitarmy> view = MakeRef<DialogView_Splitarmy>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            EXPECT_NE(view->TitleLabel(), nullptr) << where;
+            ExpectCell(view->FirstCell(), where);
+            ExpectCell(view->SecondCell(), where);
+            ASSERT_NE(view->Slider(), nullptr) << where;
+            EXPECT_NE(view->Slider()->Bar(), nullptr) << where;
+            ExpectButton(view->Panel(), view.Get(), MakeMenuHandler(&DialogView_Splitarmy::onOk), where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kCreatureScreen: {
+            PlainOwner army;
+            army.SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 7));
+            DialogController_CreatInfo model(&army, 0, true);
+            RefPtr<CreatInfoScreenUIController> screen = MakeRef<CreatInfoScreenUIController>(model);
+            RefPtr<engine::Layer> root = screen->ReloadNode();
+            CreatInfoUILayer* panel = screen->Panel();
+            ASSERT_NE(panel, nullptr) << where;
+            EXPECT_EQ(root.Get(), static_cast<engine::Layer*>(panel)) << where << ": the panel is the screen's root";
+            for (engine::LabelBMFont* label :
+                 {panel->TitleLabel(), panel->AttackLabel(), panel->DefenceLabel(), panel->ShotsLabel(),
+                  panel->DamageLabel(), panel->HealthLabel(), panel->SpeedLabel(), panel->PerkLabel(0),
+                  panel->PerkLabel(1), panel->PerkLabel(2), panel->PerkLabel(3)})
+                EXPECT_NE(label, nullptr) << where;
+            ExpectCell(panel->Cell(), where);
+            EXPECT_NE(panel->MoraleIcon(), nullptr) << where;
+            EXPECT_NE(panel->LuckIcon(), nullptr) << where;
+            ASSERT_NE(screen->DismissButton(), nullptr) << where;
+            ASSERT_NE(screen->SplitButton(), nullptr) << where;
+            ExpectButton(panel, screen.Get(), MakeMenuHandler(&CreatInfoScreenUIController::onExitPressed), where);
+            EXPECT_EQ(screen->DismissButton()->Handler(), MakeMenuHandler(&CreatInfoScreenUIController::onDismiss));
+            EXPECT_EQ(screen->SplitButton()->Handler(), MakeMenuHandler(&CreatInfoScreenUIController::onSplit));
+            ExpectNoDeadButtons(panel, where);
+            // Centred in the window as the modal stack puts it.
+            const engine::Size window = engine::Director::Instance().DesignSize();
+            panel->SetPosition(engine::Point{(window.width - panel->GetContentSize().width) * 0.5f,
+                                             (window.height - panel->GetContentSize().height) * 0.5f});
+            ExpectFits(panel, where);
+            break;
+        }
+        case Kind::kGarrisonCell: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* cell = dynamic_cast<GarrisonCellUILayer*>(root.Get());
+            ExpectCell(cell, where);
+            if (!cell) break;
+            EXPECT_NE(cell->ColorBand(), nullptr) << where;
+            EXPECT_NE(cell->Shadow(), nullptr) << where;
+            EXPECT_NE(cell->RipSign(), nullptr) << where;
+            ExpectAllInside(cell, cell->ScreenRect(), where);
+            break;
+        }
+        case Kind::kGarrisonStrip:
+        case Kind::kGarrisonStripWithIcons: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* strip = dynamic_cast<SingleGarrisonUILayer*>(root.Get());
+            ExpectStrip(strip, where);
+            if (!strip) break;
+            if (row.kind == Kind::kGarrisonStripWithIcons) {
+                ASSERT_NE(strip->HeroIcon(), nullptr) << where;
+                ASSERT_NE(strip->CastleIcon(), nullptr) << where;
+                ASSERT_NE(strip->TavernButton(), nullptr) << where;
+                EXPECT_EQ(strip->TavernButton()->Handler(), MakeMenuHandler(&SingleGarrisonUILayer::onTavern));
+                EXPECT_EQ(strip->HeroIcon()->Handler(), MakeMenuHandler(&SingleGarrisonUILayer::onHero));
+                EXPECT_EQ(strip->CastleIcon()->Handler(), MakeMenuHandler(&SingleGarrisonUILayer::onCastle));
+            }
+            ExpectNoDeadButtons(strip, where);
+            ExpectAllInside(strip, strip->ScreenRect(), where);
+            break;
+        }
+        case Kind::kHeroInfo: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* panel = dynamic_cast<HeroInfoUILayer*>(root.Get());
+            ASSERT_NE(panel, nullptr) << where;
+            for (const auto label :
+                 {HeroInfoUILayer::LBL_ATTACK, HeroInfoUILayer::LBL_DEFENSE, HeroInfoUILayer::LBL_SPELLPOWER,
+                  HeroInfoUILayer::LBL_KNOWLEDGE, HeroInfoUILayer::LBL_MORALE, HeroInfoUILayer::LBL_LUCK,
+                  HeroInfoUILayer::LBL_MOVEPTS, HeroInfoUILayer::LBL_MANAPTS, HeroInfoUILayer::LBL_MAXMANAPTS,
+                  HeroInfoUILayer::LBL_EXP, HeroInfoUILayer::LBL_EXPNUM, HeroInfoUILayer::LBL_DSU,
+                  HeroInfoUILayer::LBL_HERONAME, HeroInfoUILayer::LBL_HEROCLASS})
+                EXPECT_NE(panel->LabelOf(label), nullptr) << where << " label " << label;
+            for (int b = HeroInfoUILayer::BTN_ATTACK; b <= HeroInfoUILayer::BTN_EXP; ++b) {
+                engine::MenuItem* button = panel->ButtonOf(static_cast<HeroInfoUILayer::Button>(b));
+                ASSERT_NE(button, nullptr) << where << " button " << b;
+                EXPECT_EQ(button->Handler(), MakeMenuHandler(&HeroInfoUILayer::onPrSkill)) << where;
+                EXPECT_EQ(button->Target(), static_cast<engine::Object*>(panel)) << where;
+            }
+            ASSERT_NE(panel->Portrait(), nullptr) << where;
+            EXPECT_EQ(panel->Portrait()->Handler(), MakeMenuHandler(&HeroInfoUILayer::onHeroIcon)) << where;
+            ExpectButton(panel, panel, MakeMenuHandler(&HeroInfoUILayer::onPrevHero), where);
+            ExpectButton(panel, panel, MakeMenuHandler(&HeroInfoUILayer::onNextHero), where);
+            ExpectStrip(panel->Garrison(), where);
+            ExpectNoDeadButtons(panel, where);
+            ExpectAllInside(panel, panel->ScreenRect(), where);
             break;
         }
     }

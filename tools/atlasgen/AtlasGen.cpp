@@ -229,6 +229,10 @@ Picture Draw(const FrameSpec& f) {
                     const bool border = x == m || y == m || x == f.w - m - 1 || y == f.h - m - 1;
                     p.Set(x, y, border ? edge : fill);
                 }
+            } else if (shape == "frame") {
+                // A rectangle's border only: a selection or button rim over a picture.
+                const int width = std::max(2, static_cast<int>(line));
+                if (x < width || y < width || x >= f.w - width || y >= f.h - width) p.Set(x, y, fill);
             } else {
                 Fail("frame " + f.name + ": unknown shape " + shape);
             }
