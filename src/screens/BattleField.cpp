@@ -199,7 +199,7 @@ bool BattleField::CurrentUnitIsAI() const {
 
 void BattleField::setupObstacles() {
     const iBatObstMgr& catalogue = ItemMgr().BatObstMgr();
-    if (gDebugMgr.IsOn(kObstacleShowcaseSwitch)) {
+    if (m_debug->IsOn(kObstacleShowcaseSwitch)) {
         // Every obstacle of the catalogue laid out in rows, to look at.
         iPoint at(0, 0);
         for (size_t type = 0; type < catalogue.Count(); ++type) {
@@ -273,7 +273,7 @@ bool BattleField::InHighlight(HexType type, const iPoint& cell) const {
 }
 
 void BattleField::OnGroupChanged() {
-    if (gDebugMgr.IsOn(kNoHighlightsSwitch) || gDebugMgr.IsOn(kObstacleShowcaseSwitch)) return;
+    if (m_debug->IsOn(kNoHighlightsSwitch) || m_debug->IsOn(kObstacleShowcaseSwitch)) return;
     LOG_DEBUG(kLogGroup, "Group changed");
     ClearHighlights();
     if (CurrentUnitIsAI()) {
@@ -345,7 +345,7 @@ void BattleField::ShowRay(bool shown) {
 }
 
 void BattleField::UpdateDebugDrawing() {
-    const bool reach = gDebugMgr.IsOn(kReachOutlineSwitch), cross = gDebugMgr.IsOn(kTapCrossSwitch);
+    const bool reach = m_debug->IsOn(kReachOutlineSwitch), cross = m_debug->IsOn(kTapCrossSwitch);
     if (!reach && !cross && !m_debugDrawing) return;
     if (m_debugDrawing) m_debugDrawing->RemoveFromParent();
     m_debugDrawing.Reset();

@@ -24,6 +24,7 @@
 
 #include "battle/BattleMember.h"
 #include "battle/BattleScreen.h"
+#include "core/DebugMgr.h"
 #include "core/Enums.h"
 #include "core/Geometry.h"
 #include "core/WideString.h"
@@ -200,6 +201,9 @@ public:
     // ---- State, for the battle screen and tests.
     iBattleWrapper* Wrapper() const { return m_wrapper; }
     void SetOwner(BattleFieldOwner* owner) { m_owner = owner; }
+    // The debug switches the field reads (the program's own unless a test gives others);
+    // the instance must outlive the field's use of it.
+    void SetDebugSwitches(const DebugMgr& debug) { m_debug = &debug; }
     BattleFieldOwner* Owner() const { return m_owner; }
     // The cell's five sprites: grid, move, active, target, blocked.
     struct CellSprites {
@@ -240,6 +244,7 @@ private:
 
     iBattleWrapper* m_wrapper = nullptr;  // not owned
     BattleFieldOwner* m_owner = nullptr;  // not owned
+    const DebugMgr* m_debug = &gDebugMgr;
     std::vector<CellSprites> m_cells;     // row by row
     std::vector<engine::RefPtr<BattleAvatar>> m_avatars;
     std::array<std::vector<iPoint>, HEX_TYPE_COUNT> m_highlights;

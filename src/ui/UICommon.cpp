@@ -9,6 +9,7 @@
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
 #include "ui/SliderUI.h"
+#include "ui/SpellbookUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
 
@@ -33,7 +34,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"SettingsUILayer", &SettingsUILoader::loader},
         {"GarrisonCellUILayer", nullptr},
         {"SingleGarrisonUILayer", nullptr},
-        {"SpellbookUILayer", nullptr},
+        {"SpellbookUILayer", &SpellbookUILoader::loader},
         {"HeroInfoUILayer", nullptr},
         {"ArtifactCellUILayer", nullptr},
         {"ArtCtrUILayer", nullptr},
