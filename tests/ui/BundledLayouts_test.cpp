@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "UiTestBed.h"
+#include "battle/BattleGroup.h"
+#include "catalogue/HeroProtos.h"
+#include "screens/BattleAvatar.h"
+#include "screens/BattleField.h"
+#include "support/BattleDoubles.h"
 #include "core/TextMgr.h"
 #include "platform/engine/LabelBMFont.h"
 #include "support/LogCapture.h"
@@ -20,7 +25,9 @@
 #include "ui/ResourcesUI.h"
 #include "ui/ScrollBarUI.h"
 #include "ui/SliderUI.h"
+#include "ui/SpellbookUI.h"
 #include "ui/UICommon.h"
+#include "world/Hero.h"
 
 namespace {
 
@@ -30,12 +37,23 @@ using engine::MenuItem;
 using engine::Node;
 using engine::RefPtr;
 
-enum class Kind { kTextDialog, kQuestionDialog, kIconDialog, kScrollBar, kSlider, kResources, kResourcesPicker };
+enum class Kind {
+    kTextDialog,
+    kQuestionDialog,
+    kIconDialog,
+    kScrollBar,
+    kSlider,
+    kResources,
+    kResourcesPicker,
+    kSpellbook,
+    kBattleQuantity,
+};
 
 struct Row {
     const char* name;
     const wchar_t* base;
     Kind kind;
+    bool byIdiom = true;  // false: one file for every idiom, without suffixes
 };
 
 const Row kRows[] = {
@@ -46,12 +64,14 @@ const Row kRows[] = {
     {"Slider", L"widgets/slider", Kind::kSlider},
     {"Resources", L"widgets/resources", Kind::kResources},
     {"ResourcesPicker", L"widgets/resources-picker", Kind::kResourcesPicker},
+    {"Spellbook", L"dialog/dialog-spellbook", Kind::kSpellbook},
+    {"BattleQuantity", BattleAvatar::kBadgeLayout, Kind::kBattleQuantity, false},
 };
 
 const int kIdioms[] = {DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone};
 
 iWideString PathOf(const Row& row) {
-    return constructLayoutName(iWideString(row.base), true, false, true);
+    return constructLayoutName(iWideString(row.base), row.byIdiom, false, row.byIdiom);
 }
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
@@ -197,6 +217,48 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             for (int i = 0; i < MINERAL_COUNT; ++i) amounts[i] = 10000 * (i + 1);
             bar->updateResources(amounts, true);
             ExpectAllInside(bar, bar->ScreenRect(), where);
+            break;
+        }
+        case Kind::kSpellbook: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* book = dynamic_cast<SpellbookUILayer*>(root.Get());
+            ASSERT_NE(book, nullptr) << where;
+            EXPECT_EQ(book->SlotCount(), SpellbookUILayer::kSlots) << where;
+            for (int slot = 0; slot < SpellbookUILayer::kSlots; ++slot)
+                EXPECT_EQ(book->SlotIcon(slot)->Handler(), MakeMenuHandler(&SpellbookUILayer::onSpellSelected)) << where;
+            EXPECT_NE(book->PageNumber(1), nullptr) << where;
+            EXPECT_NE(book->PageNumber(2), nullptr) << where;
+            EXPECT_NE(book->ManaLabel(), nullptr) << where;
+            for (int mask : {SpellbookUILayer::kFireMask, SpellbookUILayer::kAirMask, SpellbookUILayer::kWaterMask,
+                             SpellbookUILayer::kEarthMask, SpellbookUILayer::kAllMask})
+                for (bool selected : {false, true}) EXPECT_NE(book->Bookmark(mask, selected), nullptr) << where;
+            ExpectNoDeadButtons(book, where);
+            // A full spread of spells with long names stays inside the book.
+            iHeroT proto{0, L"reader", L"HERO_NAME_A", HERO_TYPE_WIZARD, L""};
+            iHero hero(&proto, 0, true);
+            for (uint16_t spell = 0; spell < SpellbookUILayer::kSlots; ++spell) hero.SpellBook().Add(spell);
+            hero.SetManaPts(120);
+            book->SetHero(&hero);
+            book->updateSpells();
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            EXPECT_TRUE(Inside(book->ScreenRect(), window)) << where << ": the book is larger than the window";
+            ExpectAllInside(book, book->ScreenRect(), where);
+            break;
+        }
+        case Kind::kBattleQuantity: {
+            testing_support::TestBattleMember side(iBattleMember::ASSAULTER, iFurtSkills(), PID_RED);
+            testing_support::RecordingBattleWrapper driver;
+            iBattleGroup group(iCreatGroup(CREAT_PEASANT, 1234), 0, &side, &driver, 0);
+            group.Place(iPoint(3, 4));
+            RefPtr<BattleField> field = BattleField::create();
+            RefPtr<BattleAvatar> avatar = MakeRef<BattleAvatar>(group, field.Get());
+            ASSERT_NE(avatar->Badge(), nullptr) << where;
+            ASSERT_NE(avatar->Quantity(), nullptr) << where;
+            ASSERT_NE(avatar->ColorBand(), nullptr) << where;
+            EXPECT_EQ(avatar->Quantity()->GetString(), "1234") << where;
+            EXPECT_GT(avatar->Quantity()->Quads().size(), 0u) << where << ": the count shows in its font";
+            EXPECT_TRUE(Inside(avatar->Quantity()->ScreenRect(), avatar->Badge()->ScreenRect()))
+                << where << ": the count fits its band";
             break;
         }
     }
