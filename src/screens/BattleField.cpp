@@ -109,11 +109,11 @@ void BattleField::installIntoLayer(engine::Node* layer) {
     SetAnchorPoint(engine::Point{0.5f, 0.5f});
     SetIgnoreAnchorPointForPosition(false);
     SetContentSize(field);
+    // The centre of the layer's box, whether the layer stands by its anchor or, as
+    // layers do, by its bottom left.
     const engine::Size& size = layer->GetContentSize();
-    const engine::Point& anchor = layer->GetAnchorPoint();
-    const engine::Point& at = layer->GetPosition();
-    SetPosition(engine::Point{at.x - size.width * anchor.x + size.width / 2,
-                              at.y - size.height * anchor.y + size.height / 2});
+    const engine::Rect box = layer->BoundingBox();
+    SetPosition(engine::Point{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
     float scale = gDeviceMgr.InterfaceIdiom() == DeviceMgr::kIdiomLargeScreen ? 2.0f : 1.0f;
     if (gDeviceMgr.BattleWillBeScaled() && field.width > 0 && field.height > 0)
         scale = std::min(size.width / field.width, size.height / field.height);
