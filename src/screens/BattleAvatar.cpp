@@ -323,6 +323,7 @@ void BattleAvatar::doRotate() {
 
 void BattleAvatar::doAttack(float d) {
     m_animated = true;
+    updateInfo();
     const CREATURE_TYPE type = m_group.Type();
     m_sprite->RunAction(engine::Sequence::Create({Animation(type, ANIMT_ATTACK, kFightFrameDelay).Get(),
                                                   engine::DelayTime::Create(d).Get(),
@@ -335,6 +336,7 @@ void BattleAvatar::doAttack(float d) {
 void BattleAvatar::doSuffer(float d, bool dead, float delay) {
     setOutlined(OUTLINE_NONE);
     m_animated = true;
+    updateInfo();
     const CREATURE_TYPE type = m_group.Type();
     m_sprite->RunAction(engine::Sequence::Create({engine::DelayTime::Create(delay).Get(),
                                                   Animation(type, ANIMT_HIT, kFightFrameDelay).Get(),
@@ -356,6 +358,7 @@ void BattleAvatar::doShoot(float d, const iPoint& target, float c) {
     const engine::Point aimed = CellCentre(target);
     const engine::Point end{aimed.x, aimed.y + c / 2};
     m_animated = true;
+    updateInfo();
     const CREAT_DESCRIPTOR& desc = CREAT_DESC[type];
     PlaySound(desc.sounds.shoot.getRandom());
 
