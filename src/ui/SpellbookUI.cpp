@@ -105,6 +105,10 @@ void SpellbookUILayer::updateSpells() {
 
     const bool large = gDeviceMgr.InterfaceIdiom() == DeviceMgr::kIdiomLargeScreen;
     const int slots = SlotCount();
+    // Parts of a slot the layout did not bind in full are never filled: out of sight.
+    for (size_t i = size_t(slots); i < m_icons.size(); ++i) m_icons[i]->SetVisible(false);
+    for (size_t i = size_t(slots); i < m_names.size(); ++i) m_names[i]->SetVisible(false);
+    for (size_t i = size_t(slots); i < m_costs.size(); ++i) m_costs[i]->SetVisible(false);
     for (int i = 0; i < slots; ++i) {
         engine::MenuItemImage* icon = m_icons[size_t(i)].Get();
         engine::LabelBMFont* name = m_names[size_t(i)].Get();
