@@ -1,8 +1,7 @@
 // The common ground of the battle field's tests: a battle begun in the real engine with
 // its groups put where a picture draws them (the battle AI's test bed), a field given
-// that battle with an avatar per group, the bundled interface (layouts, fonts) on a
-// desktop screen of small hexes, the engine's actions on a manual clock, and an owner
-// of the field that writes down what the field asks of the battle screen.
+// that battle with an avatar per group, on the screens' stage (ScreenStage.h), and an
+// owner of the field that writes down what the field asks of the battle screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,15 +14,10 @@
 #include "battle/BattleGroup.h"
 #include "core/TextMgr.h"
 #include "game/DialogManager.h"
-#include "platform/Clock.h"
-#include "platform/FileUtils.h"
+#include "ScreenStage.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scheduler.h"
-#include "resources/DeviceMgr.h"
-#include "resources/UnitCache.h"
 #include "screens/BattleField.h"
-#include "support/EngineReset.h"
-#include "support/FakeDevice.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -58,24 +52,16 @@ class BattleFieldBed : public BattleAIBed {
 protected:
     void SetUp() override {
         BattleAIBed::SetUp();
-        ResetEngine();
+        stage.Up();
         gDialogMgr.CloseAll();
         ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", FixturePath("screens/field_texts.txt"), true, false));
-        platform::FileUtils::Instance().AddResourceRoot(VD_GENERATED_DIR);
-        engine::Director::Instance().SetDesignSize(engine::Size{1024, 768});
-        engine::Scheduler::Instance().SetClock(&clock);
-        ProbeFakeDevice(1024, 768, 4096);
-        UnitCache::init();
     }
     void TearDown() override {
         if (field) field->EndBattle();
         fieldRef.Reset();
         field = nullptr;
-        UnitCache::Reset();
-        gDeviceMgr.Reset();
         gDialogMgr.CloseAll();
-        engine::Scheduler::Instance().SetClock(nullptr);
-        ResetEngine();
+        stage.Down();
         BattleAIBed::TearDown();
     }
 
@@ -109,7 +95,7 @@ protected:
         for (float t = 0; t < seconds - 1e-6f; t += step) engine::Scheduler::Instance().Update(step);
     }
 
-    platform::ManualClock clock;
+    ScreenStage stage;
     engine::RefPtr<BattleField> fieldRef;
     BattleField* field = nullptr;
     RecordingFieldOwner owner{field};
