@@ -239,15 +239,16 @@ void BattleField::addObstacle(const iPoint& cell, int type) {
     node->AddChild(picture.Get());
     m_obstacles.push_back(ObstacleType{type, cell, node});
     if (item->level != SPL_GROUND) {
+        // Standing things cast a squashed shadow back and to the left, from their foot.
         engine::RefPtr<engine::Sprite> shadow = engine::Sprite::CreateWithSpriteFrame(frame);
-        shadow->SetAnchorPoint(engine::Point{0.0f, 1.0f});
+        shadow->SetAnchorPoint(engine::Point{0.0f, 0.0f});
         shadow->SetSkewX(kShadowSkew);
         shadow->SetColor(engine::Color3B{0, 0, 0});
         shadow->SetOpacity(kShadowOpacity);
         shadow->SetScaleY(kShadowSquash);
-        const float ox = static_cast<float>(offset.x), oy = static_cast<float>(offset.y);
-        shadow->SetPosition(engine::Point{ox - oy * 1.25f * kShadowSquash, -oy * kShadowSquash});
-        node->AddChild(shadow.Get(), 0);
+        shadow->SetPosition(
+            engine::Point{static_cast<float>(offset.x), static_cast<float>(-offset.y) - picture->GetContentSize().height});
+        node->AddChild(shadow.Get(), -1);
     }
     AddChild(node.Get(), CellZOrder(cell, true));
     std::vector<iPoint> covered{cell};

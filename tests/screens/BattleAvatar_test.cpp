@@ -14,6 +14,8 @@
 #include "core/EnumNames.h"
 #include "core/SoundDesc.h"
 #include "platform/AudioRecordingBackend.h"
+#include "resources/SpriteMgr.h"
+#include "resources/UnitCache.h"
 
 namespace {
 
@@ -46,6 +48,16 @@ protected:
         SetCreature(CREAT_GRIFFIN, {.speed = 6, .hp = 10});
         SetCreature(CREAT_PEASANT, {.speed = 2, .hp = 10});
         CREAT_DESC[CREAT_PEASANT].ammo.type = AMMO_NONE;
+        // The griffins' still pictures, 28 x 32 points standing on the cell's centre.
+        CREAT_DESC[CREAT_GRIFFIN].sprite = iWideString(L"griffin");
+        for (const wchar_t* word : {L"stay", L"outline"}) {
+            frames.push_back(std::make_shared<engine::SpriteFrame>(nullptr, engine::Rect{{0, 0}, {56, 64}}, false,
+                                                                   engine::Point{}, engine::Size{56, 64}));
+            gSpriteMgr.add(frames.back().get(), iFormat(L"creatures.griffin_%s_4x", word), true, iPoint(-28, -56),
+                           iPoint());
+        }
+        UnitCache::Reset();
+        UnitCache::init();
         ASSERT_TRUE(Show({{CREAT_GRIFFIN, 5}}, {{CREAT_PEASANT, 12}}, kField));
         avatar = field->findAvatar(&A(0));
         ASSERT_NE(avatar, nullptr);
@@ -53,6 +65,7 @@ protected:
     void TearDown() override {
         ResetSoundLists();
         BattleFieldBed::TearDown();
+        gSpriteMgr.Reset();
     }
     float F() const { return kD * 12.0f / BattleField::OneCellDistance(); }
     engine::Point Centre(const iPoint& cell) const { return BattleField::Map2Screen(cell); }
@@ -72,6 +85,7 @@ protected:
     }
 
     platform::ScopedAudioRecorder audio;
+    std::vector<std::shared_ptr<engine::SpriteFrame>> frames;
     BattleAvatar* avatar = nullptr;
 };
 
@@ -227,6 +241,28 @@ TEST_F(BattleAvatarTest, AThrownMissileFliesToItsTargetAndABurstShowsOnItAtOnce)
     }
 }
 
+TEST_F(BattleAvatarTest, TheShadowFallsFromThePicturesFootWhicheverWayTheStackFaces) {
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        const engine::Sprite* picture = avatar->Picture();
+        const engine::Sprite* shadow = avatar->Shadow();
+        const float w = picture->GetContentSize().width;
+        ASSERT_GT(w, 0.0f) << "the creature's frame is there";
+        const engine::Point foot = picture->ConvertToParentSpace(engine::Point{w / 2, 0});
+        const engine::Point shadowFoot = shadow->ConvertToParentSpace(engine::Point{w / 2, 0});
+        EXPECT_NEAR(shadowFoot.x, foot.x, 1e-3);
+        EXPECT_NEAR(shadowFoot.y, foot.y, 1e-3);
+        const engine::Point head = picture->ConvertToParentSpace(engine::Point{w / 2, picture->GetContentSize().height});
+        const engine::Point shadowHead =
+            shadow->ConvertToParentSpace(engine::Point{w / 2, shadow->GetContentSize().height});
+        EXPECT_LT(shadowHead.x, head.x) << "back and to the left";
+        EXPECT_LT(shadowHead.y, head.y) << "squashed";
+        EXPECT_EQ(shadow->GetColor(), (engine::Color3B{0, 0, 0}));
+        EXPECT_EQ(shadow->GetOpacity(), 100);
+        avatar->doRotate();
+    }
+}
+
 TEST_F(BattleAvatarTest, ATurnMirrorsThePictureItsShadowAndOutlineAboutTheCell) {
     const float x = avatar->Picture()->GetPosition().x;
     const float shadowGap = avatar->Picture()->GetPosition().x - avatar->Shadow()->GetPosition().x;
@@ -284,7 +320,9 @@ TEST_F(BattleAvatarTest, StrikesAndBlowsSoundAtOnceAndEndAfterTheirDuration) {
     victim->doSuffer(kD, true, kD);
     const std::vector<std::string> effects = Effects();
     ASSERT_EQ(effects.size(), 2u) << "neither waits for the delay";
-    Advance(kD + 0.05f, kStep);
+    // The strike: its frame and the stay frame, a tenth of a second each where the
+    // creature has them (the griffin has its stay frame), and d between.
+    Advance(kD + 0.15f, kStep);
     EXPECT_FALSE(avatar->isAnimated());
     EXPECT_TRUE(victim->isAnimated()) << "the blow lands after its delay";
     Advance(kD, kStep);

@@ -146,10 +146,21 @@ TEST_F(BattleFieldTest, ATwoCellObstacleHidesBothCellsAndStandsInItsRowWithItsSh
     EXPECT_EQ(node->GetPosition().x, BattleField::Map2Screen(at).x);
     EXPECT_FLOAT_EQ(node->GetScale(), 0.5f) << "small hexes";
     ASSERT_EQ(node->ChildrenCount(), 2u) << "the picture and its shadow";
-    const engine::Node* picture = node->Children()[0];
-    EXPECT_EQ(picture->GetPosition().x, -40.0f);
-    EXPECT_EQ(picture->GetPosition().y, 50.0f);
-    const engine::Node* shadow = node->Children()[1];
+    const engine::Node* shadow = node->Children()[0];
+    const engine::Node* picture = node->Children()[1];
+    EXPECT_LT(shadow->GetZOrder(), picture->GetZOrder()) << "the shadow lies under the picture";
+    // The offset is the picture's top left, y down.
+    const engine::Point topLeft = picture->ConvertToParentSpace(engine::Point{0, picture->GetContentSize().height});
+    EXPECT_FLOAT_EQ(topLeft.x, -40.0f);
+    EXPECT_FLOAT_EQ(topLeft.y, 50.0f);
+    // The shadow falls from the picture's foot, back and to the left.
+    const engine::Point foot = picture->ConvertToParentSpace(engine::Point{0, 0});
+    const engine::Point shadowFoot = shadow->ConvertToParentSpace(engine::Point{0, 0});
+    EXPECT_FLOAT_EQ(shadowFoot.x, foot.x);
+    EXPECT_FLOAT_EQ(shadowFoot.y, foot.y);
+    const engine::Point shadowTop = shadow->ConvertToParentSpace(engine::Point{0, shadow->GetContentSize().height});
+    EXPECT_LT(shadowTop.x, foot.x);
+    EXPECT_LT(shadowTop.y, topLeft.y);
     EXPECT_EQ(shadow->GetColor(), (engine::Color3B{0, 0, 0}));
     EXPECT_EQ(shadow->GetOpacity(), 100);
     EXPECT_FLOAT_EQ(shadow->GetSkewX(), -45.0f);
