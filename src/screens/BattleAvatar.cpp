@@ -1,11 +1,11 @@
 #include "screens/BattleAvatar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
-#include <cmath>
-#include <numbers>
 
 #include "battle/BattleGroup.h"
 #include "battle/BattleMember.h"
@@ -268,14 +268,13 @@ void BattleAvatar::doMove(float d, float c, const iPoint& target) {
 
     engine::RefPtr<engine::Sequence> travel;
     if (kind == MOVE_ANIM_18_TELEPORT) {
-        travel = engine::Sequence::Create({engine::DelayTime::Create(9.0f * f).Get(), engine::MoveTo::Create(0.0f, to).Get(),
-                                           engine::DelayTime::Create(9.0f * f).Get(),
-                                           Call(this, &BattleAvatar::onActionFinished).Get()});
+        travel = engine::Sequence::Create(
+            {engine::DelayTime::Create(9.0f * f).Get(), engine::MoveTo::Create(0.0f, to).Get(),
+             engine::DelayTime::Create(9.0f * f).Get(), Call(this, &BattleAvatar::onActionFinished).Get()});
     } else if (kind == MOVE_ANIM_18_STILLSTART) {
-        travel = engine::Sequence::Create({engine::DelayTime::Create(6.0f * f).Get(),
-                                           engine::MoveTo::Create(t - 12.0f * f, to).Get(),
-                                           engine::DelayTime::Create(6.0f * f).Get(),
-                                           Call(this, &BattleAvatar::onActionFinished).Get()});
+        travel = engine::Sequence::Create(
+            {engine::DelayTime::Create(6.0f * f).Get(), engine::MoveTo::Create(t - 12.0f * f, to).Get(),
+             engine::DelayTime::Create(6.0f * f).Get(), Call(this, &BattleAvatar::onActionFinished).Get()});
     } else {
         travel = engine::Sequence::Create(
             {engine::MoveTo::Create(t, to).Get(), Call(this, &BattleAvatar::onActionFinished).Get()});
@@ -290,9 +289,9 @@ void BattleAvatar::doMove(float d, float c, const iPoint& target) {
         PlaySound(CREAT_DESC[type].sounds.teleport_begin.getRandom());
         engine::RefPtr<engine::Animate> vanish = Animation(type, ANIMT_DISAPPEAR, f);
         engine::RefPtr<engine::Animate> appear = Animation(type, ANIMT_APPEAR, f);
-        m_sprite->RunAction(engine::Sequence::Create({vanish.Get(), Call(this, &BattleAvatar::onTeleportEnded).Get(),
-                                                      appear.Get()})
-                                .Get());
+        m_sprite->RunAction(
+            engine::Sequence::Create({vanish.Get(), Call(this, &BattleAvatar::onTeleportEnded).Get(), appear.Get()})
+                .Get());
         return;
     }
     StartWalkSound();
@@ -338,11 +337,11 @@ void BattleAvatar::doSuffer(float d, bool dead, float delay) {
     m_animated = true;
     updateInfo();
     const CREATURE_TYPE type = m_group.Type();
-    m_sprite->RunAction(engine::Sequence::Create({engine::DelayTime::Create(delay).Get(),
-                                                  Animation(type, ANIMT_HIT, kFightFrameDelay).Get(),
-                                                  engine::DelayTime::Create(d).Get(),
-                                                  Animation(type, dead ? ANIMT_DEAD : ANIMT_STAY, kFightFrameDelay).Get(),
-                                                  Call(this, &BattleAvatar::onActionFinished).Get()})
+    m_sprite->RunAction(engine::Sequence::Create(
+                            {engine::DelayTime::Create(delay).Get(), Animation(type, ANIMT_HIT, kFightFrameDelay).Get(),
+                             engine::DelayTime::Create(d).Get(),
+                             Animation(type, dead ? ANIMT_DEAD : ANIMT_STAY, kFightFrameDelay).Get(),
+                             Call(this, &BattleAvatar::onActionFinished).Get()})
                             .Get());
     const CREAT_DESCRIPTOR& desc = CREAT_DESC[type];
     PlaySound(dead ? desc.sounds.dead.getRandom() : desc.sounds.gethit.getRandom());
@@ -391,9 +390,9 @@ void BattleAvatar::doShoot(float d, const iPoint& target, float c) {
             m_missile->SetPosition(end);
         }
     }
-    m_root->RunAction(
-        engine::Sequence::Create({engine::DelayTime::Create(d).Get(), Call(this, &BattleAvatar::onFinishedShooting).Get()})
-            .Get());
+    m_root->RunAction(engine::Sequence::Create(
+                          {engine::DelayTime::Create(d).Get(), Call(this, &BattleAvatar::onFinishedShooting).Get()})
+                          .Get());
 }
 
 // ---- Ends

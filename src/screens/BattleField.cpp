@@ -246,8 +246,8 @@ void BattleField::addObstacle(const iPoint& cell, int type) {
         shadow->SetColor(engine::Color3B{0, 0, 0});
         shadow->SetOpacity(kShadowOpacity);
         shadow->SetScaleY(kShadowSquash);
-        shadow->SetPosition(
-            engine::Point{static_cast<float>(offset.x), static_cast<float>(-offset.y) - picture->GetContentSize().height});
+        shadow->SetPosition(engine::Point{static_cast<float>(offset.x),
+                                          static_cast<float>(-offset.y) - picture->GetContentSize().height});
         node->AddChild(shadow.Get(), -1);
     }
     AddChild(node.Get(), CellZOrder(cell, true));
@@ -287,8 +287,10 @@ void BattleField::OnGroupChanged() {
             for (int32_t y = 0; y < BATTLE_FIELD_H; ++y) {
                 const iPoint cell(x, y);
                 if (group->CanMove(x, y)) m_highlights[HEX_REACHABLE].push_back(cell);
-                const bool strikes = std::any_of(melee.begin(), melee.end(), [&](const auto& e) { return e.cell == cell; });
-                const bool shoots = std::any_of(shots.begin(), shots.end(), [&](const auto& e) { return e.cell == cell; });
+                const bool strikes =
+                    std::any_of(melee.begin(), melee.end(), [&](const auto& e) { return e.cell == cell; });
+                const bool shoots =
+                    std::any_of(shots.begin(), shots.end(), [&](const auto& e) { return e.cell == cell; });
                 if (strikes || shoots) m_highlights[HEX_TARGET].push_back(cell);
             }
         }

@@ -245,7 +245,7 @@ private:
     iBattleWrapper* m_wrapper = nullptr;  // not owned
     BattleFieldOwner* m_owner = nullptr;  // not owned
     const DebugMgr* m_debug = &gDebugMgr;
-    std::vector<CellSprites> m_cells;     // row by row
+    std::vector<CellSprites> m_cells;  // row by row
     std::vector<engine::RefPtr<BattleAvatar>> m_avatars;
     std::array<std::vector<iPoint>, HEX_TYPE_COUNT> m_highlights;
     std::vector<ObstacleType> m_obstacles;

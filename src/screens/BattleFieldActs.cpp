@@ -70,7 +70,8 @@ void BattleField::OnRotate(iBattleAct_Rotate* act) {
 
 void BattleField::OnAttack(iBattleAct_Attack* act) {
     std::string targets;
-    for (const iBattleActTarget& target : act->targets) targets += (targets.empty() ? "" : ", ") + CreatureId(target.group);
+    for (const iBattleActTarget& target : act->targets)
+        targets += (targets.empty() ? "" : ", ") + CreatureId(target.group);
     LOG_DEBUG(kLogGroup, "OnAttack : %s -> %s", CreatureId(act->attacker).c_str(), targets.c_str());
     const float d = BattleActDuration(act->GetType());
     if (BattleAvatar* avatar = avatarFor(act->attacker)) avatar->doAttack(d);
@@ -91,10 +92,10 @@ void BattleField::OnShoot(iBattleAct_Shoot* act) {
         if (BattleAvatar* avatar = avatarFor(target.group)) avatar->doSuffer(d, target.killed, delay);
 }
 
-#define VD_QUIET_ACT(Name, Act)                 \
-    void BattleField::Name(Act* act) {          \
-        (void)act;                              \
-        LOG_DEBUG(kLogGroup, "%s", #Name);      \
+#define VD_QUIET_ACT(Name, Act)            \
+    void BattleField::Name(Act* act) {     \
+        (void)act;                         \
+        LOG_DEBUG(kLogGroup, "%s", #Name); \
     }
 VD_QUIET_ACT(OnDelay, iBattleAct_Delay)
 VD_QUIET_ACT(OnGoodMorale, iBattleAct_GoodMorale)
@@ -140,11 +141,11 @@ void BattleField::OnCastSpell(iBattleAct_CastSpell* act) {
             AddChild(m_spellSprite.Get(), kSpellSpriteZ);
             if (flies) m_spellSprite->RunAction(engine::MoveTo::Create(d, aimed).Get());
             // The field waits with the picture, so it is not idle meanwhile.
-            RunAction(engine::Sequence::Create({engine::DelayTime::Create(d).Get(),
-                                                engine::CallFunction::Create(
-                                                    this, engine::MakeCallFunc(&BattleField::onSpellAnimFinished))
-                                                    .Get()})
-                          .Get());
+            RunAction(
+                engine::Sequence::Create(
+                    {engine::DelayTime::Create(d).Get(),
+                     engine::CallFunction::Create(this, engine::MakeCallFunc(&BattleField::onSpellAnimFinished)).Get()})
+                    .Get());
             delay = d;
             break;
         }
@@ -153,8 +154,8 @@ void BattleField::OnCastSpell(iBattleAct_CastSpell* act) {
                 std::vector<engine::ActionInterval*> moves;
                 std::vector<engine::RefPtr<engine::MoveBy>> held;
                 for (int i = 0; i < kQuakeMoves; ++i) {
-                    held.push_back(engine::MoveBy::Create(d / kQuakeMoves,
-                                                          engine::Point{i % 2 == 0 ? -kQuakeAmplitude : kQuakeAmplitude, 0.0f}));
+                    held.push_back(engine::MoveBy::Create(
+                        d / kQuakeMoves, engine::Point{i % 2 == 0 ? -kQuakeAmplitude : kQuakeAmplitude, 0.0f}));
                     moves.push_back(held.back().Get());
                 }
                 scene->RunAction(engine::MakeRef<engine::Sequence>(moves).Get());
@@ -166,10 +167,11 @@ void BattleField::OnCastSpell(iBattleAct_CastSpell* act) {
             m_rayStart = start;
             m_rayEnd = aimed;
             ShowRay(true);
-            RunAction(engine::Sequence::Create(
-                          {engine::DelayTime::Create(d).Get(),
-                           engine::CallFunction::Create(this, engine::MakeCallFunc(&BattleField::onSpellAnimFinished)).Get()})
-                          .Get());
+            RunAction(
+                engine::Sequence::Create(
+                    {engine::DelayTime::Create(d).Get(),
+                     engine::CallFunction::Create(this, engine::MakeCallFunc(&BattleField::onSpellAnimFinished)).Get()})
+                    .Get());
             delay = d;
             break;
         default:

@@ -24,8 +24,8 @@ engine::RefPtr<engine::LayerColor> MakeLine(const engine::Point& from, const eng
     if (from.x == to.x) {
         // Upright: a layer one point wide.
         const float bottom = std::min(from.y, to.y);
-        engine::RefPtr<engine::LayerColor> line =
-            engine::LayerColor::Create(engine::Color4B{colour.r, colour.g, colour.b, 255}, 1.0f, std::fabs(to.y - from.y));
+        engine::RefPtr<engine::LayerColor> line = engine::LayerColor::Create(
+            engine::Color4B{colour.r, colour.g, colour.b, 255}, 1.0f, std::fabs(to.y - from.y));
         line->SetAnchorPoint(engine::Point{0.0f, 0.0f});
         line->SetPosition(engine::Point{from.x - 0.5f, bottom});
         return line;
@@ -47,7 +47,8 @@ void AddHexOutline(engine::Node& parent, const engine::Point& centre, const engi
 void AddCross(engine::Node& parent, const engine::Point& centre, float length) {
     const engine::Color3B white{255, 255, 255};
     const float half = length / 2;
-    for (auto line : {MakeLine(engine::Point{centre.x - half, centre.y}, engine::Point{centre.x + half, centre.y}, white),
-                      MakeLine(engine::Point{centre.x, centre.y - half}, engine::Point{centre.x, centre.y + half}, white)})
+    for (auto line :
+         {MakeLine(engine::Point{centre.x - half, centre.y}, engine::Point{centre.x + half, centre.y}, white),
+          MakeLine(engine::Point{centre.x, centre.y - half}, engine::Point{centre.x, centre.y + half}, white)})
         parent.AddChild(line.Get());
 }

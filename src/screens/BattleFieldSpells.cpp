@@ -85,8 +85,8 @@ void BattleField::spellCursorMoved(const iPoint& cell) {
             RequestCursor(CURSOR_SPELL);
             const iBattleGroup* group = engine.FindGroup(cell, true);
             const iWideString creature = group ? gTextMgr.GetCreatureName(group->Type(), 3) : iWideString();
-            TempMessage(iFormat(gTextMgr[L"MSG_BAT_CAST_SPELL_TO"].CStr(), gTextMgr.GetSpellName(m_castingSpell),
-                                creature));
+            TempMessage(
+                iFormat(gTextMgr[L"MSG_BAT_CAST_SPELL_TO"].CStr(), gTextMgr.GetSpellName(m_castingSpell), creature));
         } else {
             RequestCursor(CURSOR_DEFAULT);
             TempMessage(iWideString());

@@ -41,7 +41,9 @@ int SlotNumber(const std::string& name, const char* suffix) {
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
         return 0;
     const std::string digits = name.substr(stem.size(), name.size() - stem.size() - tail.size());
-    if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
+    if (digits.empty() || digits.size() > 2 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
     const int n = std::stoi(digits);
     return n >= 1 && n <= SpellbookUILayer::kSlots && std::to_string(n) == digits ? n : 0;
 }
@@ -187,10 +189,14 @@ engine::MenuHandler SpellbookUILayer::onResolveMenuSelector(const std::string& n
         Handler handler;
     };
     static const Row kRows[] = {
-        {"onSpellSelected", &SpellbookUILayer::onSpellSelected}, {"onNextPage", &SpellbookUILayer::onNextPage},
-        {"onPrevPage", &SpellbookUILayer::onPrevPage},           {"onBookmarkFire", &SpellbookUILayer::onBookmarkFire},
-        {"onBookmarkAir", &SpellbookUILayer::onBookmarkAir},     {"onBookmarkWater", &SpellbookUILayer::onBookmarkWater},
-        {"onBookmarkEarth", &SpellbookUILayer::onBookmarkEarth}, {"onBookmarkAll", &SpellbookUILayer::onBookmarkAll},
+        {"onSpellSelected", &SpellbookUILayer::onSpellSelected},
+        {"onNextPage", &SpellbookUILayer::onNextPage},
+        {"onPrevPage", &SpellbookUILayer::onPrevPage},
+        {"onBookmarkFire", &SpellbookUILayer::onBookmarkFire},
+        {"onBookmarkAir", &SpellbookUILayer::onBookmarkAir},
+        {"onBookmarkWater", &SpellbookUILayer::onBookmarkWater},
+        {"onBookmarkEarth", &SpellbookUILayer::onBookmarkEarth},
+        {"onBookmarkAll", &SpellbookUILayer::onBookmarkAll},
     };
     for (const Row& row : kRows)
         if (name == row.name) return engine::MakeMenuHandler(row.handler);

@@ -79,8 +79,9 @@ private:
 };
 
 // The creatures the armies are drawn from, each with what makes battles drag on.
-inline constexpr CREATURE_TYPE kPool[] = {CREAT_PEASANT, CREAT_ARCHER,   CREAT_PIKEMAN, CREAT_CAVALRY, CREAT_ORC,     CREAT_TROLL,
-                               CREAT_GRIFFIN, CREAT_SKELETON, CREAT_ZOMBIE,  CREAT_VAMPIRE, CREAT_PEGASUS, CREAT_MONK};
+inline constexpr CREATURE_TYPE kPool[] = {CREAT_PEASANT, CREAT_ARCHER,  CREAT_PIKEMAN, CREAT_CAVALRY,
+                                          CREAT_ORC,     CREAT_TROLL,   CREAT_GRIFFIN, CREAT_SKELETON,
+                                          CREAT_ZOMBIE,  CREAT_VAMPIRE, CREAT_PEGASUS, CREAT_MONK};
 
 class BattleEndToEndBed : public BattleDriverBed {
 protected:
@@ -170,7 +171,6 @@ protected:
         b->SetCaster(&heroB);
         return iBattleInfo(a, b);
     }
-
 };
 
 }  // namespace testing_support

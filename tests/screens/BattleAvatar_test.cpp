@@ -23,15 +23,9 @@ using battle_text::Picture;
 using testing_support::SetCreature;
 
 const Picture kField = {
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . A . . . . . . P . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
+    " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+    ". . . . . . . . . . .",  " . A . . . . . . P . .", ". . . . . . . . . . .",
+    " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
 };
 
 constexpr float kD = 0.5f;
@@ -114,7 +108,9 @@ TEST_F(BattleAvatarTest, EachKindOfMoveTakesItsTimeAndLeavesItsCellWhenItShould)
         const float f = F();
         const float dx = float(c.target.x - home.x), dy = float(c.target.y - home.y);
         // Walkers take d a cell, fliers at least 18 f.
-        const float length = c.length == -2 ? 2 * kD : c.length == -1 ? kD * std::sqrt(dx * dx + dy * dy) : c.length * f;
+        const float length = c.length == -2   ? 2 * kD
+                             : c.length == -1 ? kD * std::sqrt(dx * dx + dy * dy)
+                                              : c.length * f;
         avatar->doMove(kD, BattleField::OneCellDistance(), c.target);
         EXPECT_TRUE(avatar->isAnimated());
         EXPECT_FALSE(avatar->Badge()->IsVisible()) << "the badge hides while it moves";
@@ -199,8 +195,8 @@ TEST_F(BattleAvatarTest, TheBadgeTakesItsOwnersColour) {
     iBattleGroup group(iCreatGroup(CREAT_PEASANT, 3), 0, &red, battle.get(), 0);
     group.Place(iPoint(5, 5));
     BattleAvatar* shown = field->avatarFor(&group);
-    EXPECT_EQ(BandColour(shown), (engine::Color3B{PLAYER_COLORS[PID_RED][0], PLAYER_COLORS[PID_RED][1],
-                                                               PLAYER_COLORS[PID_RED][2]}));
+    EXPECT_EQ(BandColour(shown),
+              (engine::Color3B{PLAYER_COLORS[PID_RED][0], PLAYER_COLORS[PID_RED][1], PLAYER_COLORS[PID_RED][2]}));
     field->EndBattle();  // before the group goes
 }
 
@@ -252,7 +248,8 @@ TEST_F(BattleAvatarTest, TheShadowFallsFromThePicturesFootWhicheverWayTheStackFa
         const engine::Point shadowFoot = shadow->ConvertToParentSpace(engine::Point{w / 2, 0});
         EXPECT_NEAR(shadowFoot.x, foot.x, 1e-3);
         EXPECT_NEAR(shadowFoot.y, foot.y, 1e-3);
-        const engine::Point head = picture->ConvertToParentSpace(engine::Point{w / 2, picture->GetContentSize().height});
+        const engine::Point head =
+            picture->ConvertToParentSpace(engine::Point{w / 2, picture->GetContentSize().height});
         const engine::Point shadowHead =
             shadow->ConvertToParentSpace(engine::Point{w / 2, shadow->GetContentSize().height});
         EXPECT_LT(shadowHead.x, head.x) << "back and to the left";

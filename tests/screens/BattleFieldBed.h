@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ScreenStage.h"
 #include "battle/BattleAIBed.h"
 #include "battle/BattleEngine.h"
 #include "battle/BattleGroup.h"
 #include "core/TextMgr.h"
 #include "game/DialogManager.h"
-#include "ScreenStage.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Scheduler.h"
 #include "screens/BattleField.h"

@@ -92,8 +92,8 @@ TEST_F(FieldEndToEnd, TheAiOnBothSidesThroughTheFieldFightsTheAutomaticDriversBa
                 mostAvatars = std::max(mostAvatars, Field().Avatars().size());
                 Frame();
             }
-            ASSERT_EQ(dialogs.OpenCount(), 1u) << "the result is shown; " << interactive.size() << " acts of "
-                                               << automatic.size() << " were played";
+            ASSERT_EQ(dialogs.OpenCount(), 1u)
+                << "the result is shown; " << interactive.size() << " acts of " << automatic.size() << " were played";
             EXPECT_TRUE(dialogs.Answer(DialogController::RESULT_YES));
             ASSERT_EQ(game.driver, nullptr);
         }

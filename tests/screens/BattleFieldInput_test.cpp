@@ -20,15 +20,9 @@ using testing_support::SetCreature;
 
 // The pikemen (A) face the peasants (P) from afar; the archers (B) stand next to them.
 const Picture kField = {
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
-    ". B P . . . . . . . .",
-    " . A . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
+    " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+    ". B P . . . . . . . .",  " . A . . . . . . . . .", ". . . . . . . . . . .",
+    " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
 };
 
 class BattleFieldInput : public testing_support::BattleFieldBed {
@@ -72,8 +66,7 @@ TEST_F(BattleFieldInput, ATapIssuesTheCommandItsCellCallsFor) {
     ASSERT_TRUE(BattleField::isCellValid(free));
     Tap(free);
     const std::string moved = ActsText();
-    EXPECT_NE(moved.find("Move " + std::to_string(free.x) + "," + std::to_string(free.y)), std::string::npos)
-        << moved;
+    EXPECT_NE(moved.find("Move " + std::to_string(free.x) + "," + std::to_string(free.y)), std::string::npos) << moved;
     EXPECT_EQ(field->TappedCell(), free);
 }
 
@@ -111,8 +104,7 @@ TEST_F(BattleFieldInput, InputIsIgnoredWhenItMustNotCommandTheStack) {
     const Case cases[] = {
         {"the AI plays the unit", [this] { battle->aiAnswer = true; }},
         {"the spell book is open", [this] { field->SetBlocked(true); }},
-        {"a dialog is open",
-         [] { gDialogMgr.DoModal(std::make_unique<DialogController_Text>(L"", L"")); }},
+        {"a dialog is open", [] { gDialogMgr.DoModal(std::make_unique<DialogController_Text>(L"", L"")); }},
         {"two fingers are down", [] {}, 2},
     };
     for (const Case& c : cases) {
@@ -172,13 +164,10 @@ TEST_F(BattleFieldInput, ThePointerShowsWhatAClickWouldDo) {
         bool active;  // the cell is what a click acts on
     };
     const Case cases[] = {
-        {"a free cell in reach", [this] { return Reachable(); }, BattleField::CURSOR_MOVE,
-         "Move archers here", true},
-        {"the stack next to it", [this] { return Peasants().Pos(); }, -1, "Attack peasants",
-         true},
+        {"a free cell in reach", [this] { return Reachable(); }, BattleField::CURSOR_MOVE, "Move archers here", true},
+        {"the stack next to it", [this] { return Peasants().Pos(); }, -1, "Attack peasants", true},
         {"a friend", [this] { return A(0).Pos(); }, BattleField::CURSOR_DEFAULT, "", false},
-        {"its own cell", [this] { return Archers().Pos(); }, BattleField::CURSOR_DEFAULT, "",
-         false},
+        {"its own cell", [this] { return Archers().Pos(); }, BattleField::CURSOR_DEFAULT, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,10 +16,10 @@
 #include "battle/BattleUnit.h"
 #include "catalogue/CombatObstaclesReader.h"
 #include "catalogue/CreaturesReader.h"
+#include "catalogue/HeroProtos.h"
 #include "catalogue/ItemMgr.h"
 #include "catalogue/SpellsReader.h"
 #include "catalogue/SpritesReader.h"
-#include "catalogue/HeroProtos.h"
 #include "core/Settings.h"
 #include "core/TextMgr.h"
 #include "game/GameState.h"
@@ -211,8 +211,8 @@ TEST_F(BattleFieldPicture, AHerosSpellBookShowsItsFirstSpread) {
     book->SetHero(&hero);
     book->updateSpells();
     engine::RefPtr<engine::Node> root = engine::Node::Create();
-    book->SetPosition(engine::Point{(kWidth - book->GetContentSize().width) / 2,
-                                    (kHeight - book->GetContentSize().height) / 2});
+    book->SetPosition(
+        engine::Point{(kWidth - book->GetContentSize().width) / 2, (kHeight - book->GetContentSize().height) / 2});
     root->AddChild(book);
     const auto picture = offscreen->Render(*root, kWidth, kHeight, render::Rgba{20, 20, 30, 255});
     ASSERT_TRUE(picture.has_value());

@@ -19,15 +19,9 @@ using testing_support::LogCapture;
 using testing_support::SetCreature;
 
 const Picture kFacing = {
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . A . . . . . . P . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
-    ". . . . . . . . . . .",
-    " . . . . . . . . . . .",
+    " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+    ". . . . . . . . . . .",  " . A . . . . . . P . .", ". . . . . . . . . . .",
+    " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
 };
 
 class BattleFieldTest : public testing_support::BattleFieldBed {
@@ -194,8 +188,7 @@ TEST_F(BattleFieldTest, AnObstacleWithoutAPictureAtTheScaleIsLoggedAndLeavesItsG
     ASSERT_TRUE(Show({{CREAT_PIKEMAN, 5}}, {{CREAT_PEASANT, 5}}, kFacing));
     const std::vector<iPoint> cells = ObstacleCells();
     ASSERT_EQ(cells.size(), 1u);
-    EXPECT_TRUE(log.Logged(logkit::LEVEL_ERROR, BattleField::kLogGroup, "failed to add combat obstacle"))
-        << log.Dump();
+    EXPECT_TRUE(log.Logged(logkit::LEVEL_ERROR, BattleField::kLogGroup, "failed to add combat obstacle")) << log.Dump();
     EXPECT_TRUE(field->Obstacles().empty());
     EXPECT_TRUE(field->Cell(cells[0]).grid->IsVisible());
     EXPECT_TRUE(field->Cell(iPoint(cells[0].x + 1, cells[0].y)).grid->IsVisible());
@@ -241,15 +234,9 @@ TEST_F(BattleFieldTest, AHumanUnitsCellsAreHighlightedAndItsStackOutlined) {
 
 TEST_F(BattleFieldTest, AStackWithinReachIsATargetInGreen) {
     const Picture close = {
-        " . . . . . . . . . . .",
-        ". . . . . . . . . . .",
-        " . . . . . . . . . . .",
-        ". . . . . . . . . . .",
-        " . A . P . . . . . . .",
-        ". . . . . . . . . . .",
-        " . . . . . . . . . . .",
-        ". . . . . . . . . . .",
-        " . . . . . . . . . . .",
+        " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
+        ". . . . . . . . . . .",  " . A . P . . . . . . .", ". . . . . . . . . . .",
+        " . . . . . . . . . . .", ". . . . . . . . . . .",  " . . . . . . . . . . .",
     };
     ASSERT_TRUE(Show({{CREAT_PIKEMAN, 5}}, {{CREAT_PEASANT, 5}}, close));
     const iPoint enemy = B(0).Pos();

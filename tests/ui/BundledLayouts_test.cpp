@@ -13,11 +13,11 @@
 #include "UiTestBed.h"
 #include "battle/BattleGroup.h"
 #include "catalogue/HeroProtos.h"
+#include "core/TextMgr.h"
+#include "platform/engine/LabelBMFont.h"
 #include "screens/BattleAvatar.h"
 #include "screens/BattleField.h"
 #include "support/BattleDoubles.h"
-#include "core/TextMgr.h"
-#include "platform/engine/LabelBMFont.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/MessageDialogs.h"
@@ -225,7 +225,8 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ASSERT_NE(book, nullptr) << where;
             EXPECT_EQ(book->SlotCount(), SpellbookUILayer::kSlots) << where;
             for (int slot = 0; slot < SpellbookUILayer::kSlots; ++slot)
-                EXPECT_EQ(book->SlotIcon(slot)->Handler(), MakeMenuHandler(&SpellbookUILayer::onSpellSelected)) << where;
+                EXPECT_EQ(book->SlotIcon(slot)->Handler(), MakeMenuHandler(&SpellbookUILayer::onSpellSelected))
+                    << where;
             EXPECT_NE(book->PageNumber(1), nullptr) << where;
             EXPECT_NE(book->PageNumber(2), nullptr) << where;
             EXPECT_NE(book->ManaLabel(), nullptr) << where;

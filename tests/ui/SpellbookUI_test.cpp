@@ -15,10 +15,10 @@
 #include "core/TextMgr.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "resources/SpriteFrameMgr.h"
+#include "support/LogCapture.h"
 #include "ui/ResourceNaming.h"
 #include "ui/SpellbookUI.h"
 #include "ui/UICommon.h"
-#include "support/LogCapture.h"
 #include "world/Hero.h"
 
 namespace {
@@ -60,8 +60,8 @@ protected:
     void Open(const std::vector<int>& spells, int kinds = SpellbookUILayer::kBothKinds) {
         hero.SpellBook().Reset();
         for (int spell : spells) hero.SpellBook().Add(static_cast<uint16_t>(spell));
-        RefPtr<engine::Node> root =
-            LoadNodeFromLayout(constructLayoutName(iWideString(L"dialog/dialog-spellbook"), true, false, true), nullptr);
+        RefPtr<engine::Node> root = LoadNodeFromLayout(
+            constructLayoutName(iWideString(L"dialog/dialog-spellbook"), true, false, true), nullptr);
         book = RefPtr<SpellbookUILayer>(dynamic_cast<SpellbookUILayer*>(root.Get()));
         ASSERT_NE(book, nullptr);
         book->SetDelegate(&chosen);
@@ -69,9 +69,7 @@ protected:
         book->SetSpellKindMask(kinds);
         book->updateSpells();
     }
-    std::string Pages() const {
-        return book->PageNumber(1)->GetString() + " " + book->PageNumber(2)->GetString();
-    }
+    std::string Pages() const { return book->PageNumber(1)->GetString() + " " + book->PageNumber(2)->GetString(); }
     int Shown() const {
         int shown = 0;
         for (int slot = 0; slot < book->SlotCount(); ++slot) {
@@ -133,8 +131,8 @@ TEST_F(SpellbookWidget, ASlotShowsItsSpellsIconNameAndCostAndATapReportsTheSpell
     const iBaseSpell* spell = ItemMgr().SpellMgr().Spell(thirteenth);
     ASSERT_NE(spell, nullptr);
     EXPECT_EQ(book->SlotName(0)->GetString(), spell->Name().toUTF().Std());
-    const std::string cost = std::to_string(iBaseSpell::GetSpellCost(thirteenth, &hero)) + " " +
-                             gTextMgr[L"MANA"].toUTF().Std();
+    const std::string cost =
+        std::to_string(iBaseSpell::GetSpellCost(thirteenth, &hero)) + " " + gTextMgr[L"MANA"].toUTF().Std();
     EXPECT_EQ(book->SlotCost(0)->GetString(), cost);
     auto* picture = dynamic_cast<engine::Sprite*>(book->SlotIcon(0)->NormalImage());
     ASSERT_NE(picture, nullptr);
@@ -211,14 +209,14 @@ protected:
     void Bind(int icons, int names, int costs) {
         book = SpellbookUILayer::create();
         for (int i = 1; i <= icons; ++i)
-            EXPECT_TRUE(book->onAssignLayoutMember("spell" + std::to_string(i) + "icn",
-                                                   engine::MenuItemImage::Create().Get()));
+            EXPECT_TRUE(
+                book->onAssignLayoutMember("spell" + std::to_string(i) + "icn", engine::MenuItemImage::Create().Get()));
         for (int i = 1; i <= names; ++i)
-            EXPECT_TRUE(book->onAssignLayoutMember("spell" + std::to_string(i) + "lbl",
-                                                   engine::LabelBMFont::Create().Get()));
+            EXPECT_TRUE(
+                book->onAssignLayoutMember("spell" + std::to_string(i) + "lbl", engine::LabelBMFont::Create().Get()));
         for (int i = 1; i <= costs; ++i)
-            EXPECT_TRUE(book->onAssignLayoutMember("spell" + std::to_string(i) + "cost",
-                                                   engine::LabelBMFont::Create().Get()));
+            EXPECT_TRUE(
+                book->onAssignLayoutMember("spell" + std::to_string(i) + "cost", engine::LabelBMFont::Create().Get()));
         ItemMgr().SpellMgr().Cleanup();
         ItemMgr().SpellMgr().InitSpells();
         for (uint16_t spell = 0; spell < 7; ++spell) hero.SpellBook().Add(spell);

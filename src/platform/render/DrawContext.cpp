@@ -101,8 +101,8 @@ void DrawContext::DrawColour(const engine::Rect& destination, const Rgba& colour
 
 void DrawContext::Mirror(bool x, bool y, const engine::Size& box) {
     if (!x && !y) return;
-    m_transform = m_transform * Affine{x ? -1.0f : 1.0f, 0.0f, 0.0f, y ? -1.0f : 1.0f, x ? box.width : 0.0f,
-                                       y ? box.height : 0.0f};
+    m_transform = m_transform *
+                  Affine{x ? -1.0f : 1.0f, 0.0f, 0.0f, y ? -1.0f : 1.0f, x ? box.width : 0.0f, y ? box.height : 0.0f};
 }
 
 MatrixStack& DrawContext::BeginCustomGl() {
