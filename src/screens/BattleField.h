@@ -239,6 +239,7 @@ private:
     int CastingTargetMode() const;
     void FinishCasting();
     void ShowRay(bool shown);
+    void EndSpellAnimationAfter(float seconds);
     // The debug drawings over the field.
     void UpdateDebugDrawing();
 

@@ -140,12 +140,7 @@ void BattleField::OnCastSpell(iBattleAct_CastSpell* act) {
             m_spellSprite->SetPosition(flies ? start : aimed);
             AddChild(m_spellSprite.Get(), kSpellSpriteZ);
             if (flies) m_spellSprite->RunAction(engine::MoveTo::Create(d, aimed).Get());
-            // The field waits with the picture, so it is not idle meanwhile.
-            RunAction(
-                engine::Sequence::Create(
-                    {engine::DelayTime::Create(d).Get(),
-                     engine::CallFunction::Create(this, engine::MakeCallFunc(&BattleField::onSpellAnimFinished)).Get()})
-                    .Get());
+            EndSpellAnimationAfter(d);
             delay = d;
             break;
         }
@@ -167,11 +162,7 @@ void BattleField::OnCastSpell(iBattleAct_CastSpell* act) {
             m_rayStart = start;
             m_rayEnd = aimed;
             ShowRay(true);
-            RunAction(
-                engine::Sequence::Create(
-                    {engine::DelayTime::Create(d).Get(),
-                     engine::CallFunction::Create(this, engine::MakeCallFunc(&BattleField::onSpellAnimFinished)).Get()})
-                    .Get());
+            EndSpellAnimationAfter(d);
             delay = d;
             break;
         default:
@@ -180,6 +171,14 @@ void BattleField::OnCastSpell(iBattleAct_CastSpell* act) {
     if (desc.spellClass != SPC_DAMAGE) return;
     for (iBattleGroup* group : act->targets)
         if (BattleAvatar* avatar = avatarFor(group)) avatar->doSuffer(d, !group->IsAlive(), delay);
+}
+
+void BattleField::EndSpellAnimationAfter(float seconds) {
+    // The field itself waits, so that it is not idle while the spell shows.
+    RunAction(engine::Sequence::Create(
+                  {engine::DelayTime::Create(seconds).Get(),
+                   engine::CallFunction::Create(this, engine::MakeCallFunc(&BattleField::onSpellAnimFinished)).Get()})
+                  .Get());
 }
 
 void BattleField::onSpellAnimFinished() {

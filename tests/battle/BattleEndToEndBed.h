@@ -78,6 +78,16 @@ private:
     }
 };
 
+// Two traces of the same battle: equal act for act, or where they part.
+inline ::testing::AssertionResult SameBattle(const Lines& expected, const Lines& actual) {
+    size_t same = 0;
+    while (same < expected.size() && same < actual.size() && expected[same] == actual[same]) ++same;
+    if (same == expected.size() && same == actual.size()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the battles part at act " << same << " of " << expected.size() << ": "
+                                         << (same < expected.size() ? expected[same] : "(end)") << " against "
+                                         << (same < actual.size() ? actual[same] : "(end)");
+}
+
 // The creatures the armies are drawn from, each with what makes battles drag on.
 inline constexpr CREATURE_TYPE kPool[] = {CREAT_PEASANT, CREAT_ARCHER,  CREAT_PIKEMAN, CREAT_CAVALRY,
                                           CREAT_ORC,     CREAT_TROLL,   CREAT_GRIFFIN, CREAT_SKELETON,

@@ -32,6 +32,7 @@ namespace {
 using testing_support::BattleEndToEndBed;
 using testing_support::LogCapture;
 using testing_support::RecordingBattleScreen;
+using testing_support::SameBattle;
 using testing_support::SeededRandom;
 using testing_support::SetCreature;
 using testing_support::SetSpell;
@@ -173,12 +174,7 @@ TEST_F(BattleEndToEnd, TheSameSeedGivesTheSameBattleWhicheverDriverFightsIt) {
             ASSERT_EQ(game.driver, nullptr);
         }
         ASSERT_FALSE(automatic.empty());
-        size_t same = 0;
-        while (same < automatic.size() && same < interactive.size() && automatic[same] == interactive[same]) ++same;
-        EXPECT_EQ(same, automatic.size())
-            << "the battles part at act " << same << ": " << (same < automatic.size() ? automatic[same] : "(end)")
-            << " against " << (same < interactive.size() ? interactive[same] : "(end)");
-        EXPECT_EQ(interactive.size(), automatic.size());
+        EXPECT_TRUE(SameBattle(automatic, interactive));
         EXPECT_EQ(sides, autoSides);
 
         // The screen heard of every act, in the order they were played.

@@ -24,6 +24,7 @@ namespace {
 
 using testing_support::FieldBattleScreen;
 using testing_support::Lines;
+using testing_support::SameBattle;
 using testing_support::SeededRandom;
 using testing_support::Traced;
 using testing_support::TrackedSide;
@@ -98,12 +99,7 @@ TEST_F(FieldEndToEnd, TheAiOnBothSidesThroughTheFieldFightsTheAutomaticDriversBa
             ASSERT_EQ(game.driver, nullptr);
         }
         ASSERT_FALSE(automatic.empty());
-        size_t same = 0;
-        while (same < automatic.size() && same < interactive.size() && automatic[same] == interactive[same]) ++same;
-        EXPECT_EQ(same, automatic.size())
-            << "the battles part at act " << same << ": " << (same < automatic.size() ? automatic[same] : "(end)")
-            << " against " << (same < interactive.size() ? interactive[same] : "(end)");
-        EXPECT_EQ(interactive.size(), automatic.size());
+        EXPECT_TRUE(SameBattle(automatic, interactive));
         EXPECT_EQ(sides, autoSides);
         EXPECT_GT(waited, static_cast<int>(automatic.size())) << "the acts were animated";
         EXPECT_GE(mostAvatars, 12u) << "every stack had its avatar";
