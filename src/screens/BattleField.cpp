@@ -17,6 +17,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Scheduler.h"
 #include "resources/DeviceMgr.h"
+#include "resources/ResolutionManager.h"
 #include "resources/SpriteFrameMgr.h"
 #include "resources/SpriteMgr.h"
 #include "screens/BattleFieldDrawing.h"
@@ -232,7 +233,10 @@ void BattleField::addObstacle(const iPoint& cell, int type) {
     node->SetPosition(Map2Screen(cell));
     if (!BattleHexMetrics::IsLarge()) node->SetScale(0.5f);
     // The offset is where the picture's top left lies from the cell's centre, y down.
-    const iPoint& offset = item->offsets[scale];
+    // The catalogue gives it for the 4x art; another scale's follows from it.
+    iPoint offset = item->offsets[scale];
+    if (scale != RESOLUTION_4X && offset == iPoint(0, 0))
+        offset = ResolutionManager::calcAnchor(item->offsets[RESOLUTION_4X], RESOLUTION_4X, scale);
     engine::RefPtr<engine::Sprite> picture = engine::Sprite::CreateWithSpriteFrame(frame);
     picture->SetAnchorPoint(engine::Point{0.0f, 1.0f});
     picture->SetPosition(engine::Point{static_cast<float>(offset.x), static_cast<float>(-offset.y)});

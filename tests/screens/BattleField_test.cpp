@@ -172,6 +172,25 @@ TEST_F(BattleFieldTest, ATwoCellObstacleHidesBothCellsAndStandsInItsRowWithItsSh
     EXPECT_TRUE(field->Cell(at).grid->IsVisible()) << "the next battle's field starts whole";
 }
 
+TEST_F(BattleFieldTest, AtAnotherScaleTheObstacleStandsByItsFourTimesOffsetConverted) {
+    testing_support::ProbeFakeDevice(800, 480, 4096);
+    ASSERT_EQ(gDeviceMgr.MaxScale(), RESOLUTION_2X);
+    iBatObstMgr::iItem item;
+    item.surfaces = static_cast<uint16_t>(1u << SURF_GRASS);
+    item.size = 1;
+    item.offsets[RESOLUTION_4X] = iPoint(-40, -50);
+    frames.push_back(std::make_shared<engine::SpriteFrame>(nullptr, engine::Rect{{0, 0}, {40, 30}}, false,
+                                                           engine::Point{}, engine::Size{40, 30}));
+    item.sprites[RESOLUTION_2X] = gSpriteMgr.add(frames.back().get(), iWideString(L"obstacles.o_2x"), false, {}, {});
+    ASSERT_TRUE(ItemMgr().BatObstMgr().Add(item));
+    ASSERT_TRUE(Show({{CREAT_PIKEMAN, 5}}, {{CREAT_PEASANT, 5}}, kFacing));
+    ASSERT_EQ(field->Obstacles().size(), 1u);
+    const engine::Node* picture = field->Obstacles()[0].node->Children().back();
+    const engine::Point topLeft = picture->ConvertToParentSpace(engine::Point{0, picture->GetContentSize().height});
+    EXPECT_FLOAT_EQ(topLeft.x, -20.0f);
+    EXPECT_FLOAT_EQ(topLeft.y, 25.0f);
+}
+
 TEST_F(BattleFieldTest, AGroundObstacleCastsNoShadow) {
     AddObstacle(1, SPL_GROUND);
     ASSERT_TRUE(Show({{CREAT_PIKEMAN, 5}}, {{CREAT_PEASANT, 5}}, kFacing));
