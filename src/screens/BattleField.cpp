@@ -356,7 +356,7 @@ void BattleField::UpdateDebugDrawing() {
     if (!reach && !cross && !m_debugDrawing) return;
     if (m_debugDrawing) m_debugDrawing->RemoveFromParent();
     m_debugDrawing.Reset();
-    if (!m_wrapper) return;
+    if (!m_wrapper || (!reach && !cross)) return;
     m_debugDrawing = engine::Node::Create();
     if (reach) {
         const iBattleGroup* group = ActingGroup();

@@ -8,9 +8,12 @@
 #include "BattleFieldBed.h"
 #include "catalogue/BatObstMgr.h"
 #include "catalogue/ItemMgr.h"
+#include "game/Game.h"
 #include "platform/engine/IntervalActions.h"
 #include "resources/SpriteMgr.h"
 #include "support/LogCapture.h"
+#include "world/GameWorld.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -306,6 +309,35 @@ TEST_F(BattleFieldTest, AGroupHasOneAvatarFacingItsWayAndTheEndOfTheBattleClears
     for (int type = 0; type < BattleField::HEX_TYPE_COUNT; ++type)
         EXPECT_TRUE(field->Highlight(BattleField::HexType(type)).empty());
     EXPECT_TRUE(field->isIdle());
+}
+
+TEST_F(BattleFieldTest, TheDebugSwitchesOutlineTheReachAndCrossTheTappedCell) {
+    const DebugMgr debug{{BattleField::kReachOutlineSwitch, true}, {BattleField::kTapCrossSwitch, true}};
+    // The pikemen's side is a player's.
+    iPlayer* human =
+        Game().World().AddPlayer(Game().World().CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
+    ASSERT_NE(human, nullptr);
+    sideA.SetOwner(PID_RED);
+    ASSERT_TRUE(Show({{CREAT_PIKEMAN, 5}}, {{CREAT_PEASANT, 5}}, kFacing));
+    field->SetDebugSwitches(debug);
+    const size_t before = field->ChildrenCount();
+    field->Update(0);
+    size_t reachable = 0;
+    for (int32_t y = 0; y < 9; ++y)
+        for (int32_t x = 0; x < 11; ++x) reachable += A(0).CanMove(x, y) ? 1 : 0;
+    ASSERT_EQ(field->ChildrenCount(), before + 1) << "one node holds the drawing";
+    const engine::Node* drawing = field->Children().front();
+    EXPECT_LT(drawing->GetZOrder(), 0) << "under the hexes";
+    EXPECT_EQ(drawing->ChildrenCount(), 6 * reachable) << "six edges a cell";
+    // A tap on the stack's own cell commands nothing and gets its cross.
+    Tap(A(0).Pos());
+    field->Update(0);
+    EXPECT_EQ(field->Children().front()->ChildrenCount(), 6 * reachable + 2);
+    // Without the switches there is nothing.
+    const DebugMgr plain;
+    field->SetDebugSwitches(plain);
+    field->Update(0);
+    EXPECT_EQ(field->ChildrenCount(), before);
 }
 
 TEST_F(BattleFieldTest, ItIsIdleOnlyWhileNothingAnimates) {

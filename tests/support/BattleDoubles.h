@@ -127,6 +127,7 @@ public:
     engine::SpriteFrame* Icon() const override { return nullptr; }
 
     iArmyOwner& Owned() { return m_army; }
+    void SetOwner(PLAYER_ID owner) { m_owner = owner; }
     // Not owned; null for a side without a casting hero.
     void SetCaster(iHero* hero) { m_caster = hero; }
 
