@@ -318,6 +318,24 @@ def shade(colour, factor):
     return "%02x%02x%02x" % (f(r), f(g), f(b))
 
 
+def read_missiles(path):
+    """(ammo type, sprite name, frame count) of every missile the creatures file names,
+    once each, sorted; none when the file cannot be read."""
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError):
+        return []
+    found = set()
+    for ammo in root.iter("ammo"):
+        sprite = ammo.get("sprite") or ""
+        if not sprite:
+            continue
+        if not all(c.isalnum() or c in "_-." for c in sprite):
+            raise SystemExit("gen_spriteset: missile sprite %r is not a plain word" % sprite)
+        found.add((ammo.get("type") or "THROW", sprite, int(ammo.get("frames") or "1")))
+    return sorted(found)
+
+
 class Frame:
     def __init__(self, name, role, size, shape, colour, label, foot=None, alpha=255):
         self.name, self.role, self.size, self.shape = name, role, size, shape
@@ -481,7 +499,19 @@ WIDGET_PICTURES = [
     ("garrison/tavern-press.png", (40, 40), "box", "c09050", "TAV"),
     ("garrison/tavern-off.png", (40, 40), "box", "403830", "TAV"),
     ("creatures/panel-frame.png", (48, 48), "box", "24223c", ""),
-]
+    # The spell book: its cover and two pages, a spell slot's empty look, the page
+    # buttons and a bookmark per school, each normal and selected (wider, brighter).
+    ("spellbook/cover.png", (48, 48), "box", "5a3a1e", ""),
+    ("spellbook/page.png", (48, 48), "box", "e8dcb4", ""),
+    ("spellbook/slot.png", (40, 40), "outline_ellipse", "8a6a40", ""),
+    ("spellbook/prev.png", (32, 22), "box", "8a6a40", "PREV"),
+    ("spellbook/prev-press.png", (32, 22), "box", "5a4420", "PREV"),
+    ("spellbook/next.png", (32, 22), "box", "8a6a40", "NEXT"),
+    ("spellbook/next-press.png", (32, 22), "box", "5a4420", "NEXT"),
+] + [pic for school, colour in (("fire", "c84020"), ("air", "70b8e0"), ("water", "3060c8"), ("earth", "8a6030"),
+                                ("all", "a0a0a8"))
+     for pic in (("spellbook/bookmark-%s.png" % school, (22, 44), "box", colour, school[:1]),
+                 ("spellbook/bookmark-%s-on.png" % school, (28, 44), "box", shade(colour, 1.3), school[:1]))]
 WIDGET_NAMES = {name for name, _size, _shape, _colour, _label in WIDGET_PICTURES}
 
 
@@ -523,9 +553,17 @@ def interface_pictures(creatures):
     return pics
 
 
+# The battlefield's hexes: the grid's outline and the mark of a highlighted cell, both
+# light and see-through, so that the field tints the mark green or red and shows the
+# ground under both. Unlabelled and without a foot mark.
+BATTLE_HEX_PICTURES = [
+    ("hex-grid.png", (36, 27), "outline_hex", "f0f0e0a0", ""),
+    ("hex-avail.png", (36, 27), "hex", "ffffff60", ""),
+]
+
+
 def battle_interface_pictures(_creatures):
-    return [("hex-grid.png", (36, 27), "outline", "ffffff", ""),
-            ("hex-avail.png", (36, 27), "diamond", "60c060", "")]
+    return list(BATTLE_HEX_PICTURES)
 
 
 def spellbook_pictures(_creatures):
@@ -542,6 +580,8 @@ def hero_portrait_pictures(_creatures):
     import gen_world_data
     return gen_world_data.portrait_pictures()
 
+
+UNMARKED_PICTURES = WIDGET_NAMES | {name for name, _size, _shape, _colour, _label in BATTLE_HEX_PICTURES}
 
 # (atlas base name, pictures); each is written as <base> and <base>-hd.
 INTERFACE_ATLASES = [
@@ -563,20 +603,40 @@ def interface_manifest_lines(creatures):
             for name, (w, h), shape, colour, label in pics:
                 w, h = w * factor, h * factor
                 label = label.upper().replace(" ", "_")
-                # Stretched pictures carry no foot mark: it would stretch with them.
-                foot = (-1, -1) if name in WIDGET_NAMES else (w // 2, h - 1)
-                out.append("frame %s %s %d %d %s %sff %d %d %s" % (path, name, w, h, shape, colour, foot[0], foot[1],
-                                                                label or "-"))
+                # Stretched pictures carry no foot mark: it would stretch with them; nor do
+                # the hexes, which stand for no object.
+                foot = (-1, -1) if name in UNMARKED_PICTURES else (w // 2, h - 1)
+                rgba = colour if len(colour) == 8 else colour + "ff"
+                out.append("frame %s %s %d %d %s %s %d %d %s" % (path, name, w, h, shape, rgba, foot[0], foot[1],
+                                                              label or "-"))
     return out
 
 
-def manifest_text(creatures):
+# A thrown missile at 2x, and a burst over its target.
+MISSILE_SIZE = (24, 10)
+BURST_SIZE = (28, 28)
+
+
+def missile_frames(scale, missiles):
+    """The frames of the creatures' missiles at a scale: "<sprite>_<scale>" for a single
+    frame, "<sprite>_<nn>_<scale>" from 00 for several, in the creatures' atlas."""
+    frames = []
+    for kind, sprite, count in missiles:
+        size = size_at(BURST_SIZE if kind == "INPLACE" else MISSILE_SIZE, scale)
+        shape = "ellipse" if kind == "INPLACE" else "box"
+        names = ["%s_%s" % (sprite, scale)] if count <= 1 else ["%s_%02d_%s" % (sprite, n, scale) for n in range(count)]
+        for n, name in enumerate(names):
+            frames.append(Frame(name, "units", size, shape, shade("e0d0a0", 1.0 - 0.08 * n), "", (-1, -1)))
+    return frames
+
+
+def manifest_text(creatures, missiles=()):
     out = ["# Atlas manifest generated by tools/gen_spriteset.py",
            "# atlas <path> <largest side> <spill atlas or ->",
            "# frame <atlas> <name> <w> <h> <shape> <rrggbbaa> <foot x> <foot y> <label or ->"]
     for set_name, atlases in ATLAS_SETS.items():
         scale = set_name.split("/")[0]
-        frames = map_frames(scale) + creature_frames(scale, creatures)
+        frames = map_frames(scale) + creature_frames(scale, creatures) + missile_frames(scale, missiles)
         role_atlas = {}
         for path, side, roles, spill in atlases:
             out.append("atlas %s %d %s" % (path, side, spill or "-"))
@@ -608,7 +668,7 @@ def main(argv):
     args = parser.parse_args(argv)
 
     if args.manifest:
-        datagen.write_text(args.manifest, manifest_text(read_creatures(args.creatures)))
+        datagen.write_text(args.manifest, manifest_text(read_creatures(args.creatures), read_missiles(args.creatures)))
         return 0
 
     text = spriteset_xml()

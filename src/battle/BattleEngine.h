@@ -148,6 +148,12 @@ public:
     // The living stack covering the cell, side A's first; failing that, with withDead,
     // the first dead one.
     iBattleGroup* FindGroup(const iPoint& cell, bool withDead) const { return m_commands.FindGroup(cell, withDead); }
+    // Every living stack covering the cell, of the side when one is given; on a cell no
+    // living stack covers, the dead ones a spell could raise (iBattleCommands).
+    std::vector<iBattleGroup*> FindAllGroups(const iPoint& cell, const iBattleMember* side, bool affectsDead,
+                                             bool raisesUndead) const {
+        return m_commands.FindAllGroups(cell, side, affectsDead, raisesUndead);
+    }
     int32_t CalcShotPenalty(const iBattleGroup& shooter, const iPoint& cell) const {
         return m_commands.CalcShotPenalty(shooter, cell);
     }

@@ -14,6 +14,7 @@
 #include "ui/ScrollBarUI.h"
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
+#include "ui/SpellbookUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
 
@@ -38,7 +39,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"SettingsUILayer", &SettingsUILoader::loader},
         {"GarrisonCellUILayer", &GarrisonCellUILoader::loader},
         {"SingleGarrisonUILayer", &SingleGarrisonUILoader::loader},
-        {"SpellbookUILayer", nullptr},
+        {"SpellbookUILayer", &SpellbookUILoader::loader},
         {"HeroInfoUILayer", &HeroInfoUILoader::loader},
         {"ArtifactCellUILayer", nullptr},
         {"ArtCtrUILayer", nullptr},

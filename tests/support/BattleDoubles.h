@@ -55,6 +55,7 @@ public:
     void AddCellEvent(const iWideString& text, const iPoint& cell) override {
         cells.push_back({text.toUTF().Std(), cell});
     }
+    void AddTemporaryLogMsg(const iWideString& text) override { temporary.push_back(text.toUTF().Std()); }
     void OnBattleGroupAdded(iBattleGroup* group) override { added.push_back(group); }
     iBattleSpellHost* SpellHost() override { return hostIsEngine ? iBattleWrapper::SpellHost() : host; }
 
@@ -78,6 +79,7 @@ public:
 
     void Clear() {
         log.clear();
+        temporary.clear();
         cells.clear();
         added.clear();
         began.clear();
@@ -85,6 +87,7 @@ public:
     }
 
     std::vector<std::string> log;
+    std::vector<std::string> temporary;  // the pointer hints, an empty one ending a hint
     std::vector<CellEvent> cells;
     std::vector<iBattleGroup*> added;
     iBattleSpellHost* host = nullptr;  // not owned; answered unless hostIsEngine
@@ -124,6 +127,7 @@ public:
     engine::SpriteFrame* Icon() const override { return nullptr; }
 
     iArmyOwner& Owned() { return m_army; }
+    void SetOwner(PLAYER_ID owner) { m_owner = owner; }
     // Not owned; null for a side without a casting hero.
     void SetCaster(iHero* hero) { m_caster = hero; }
 

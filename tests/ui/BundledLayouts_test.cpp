@@ -11,9 +11,14 @@
 #include <vector>
 
 #include "UiTestBed.h"
+#include "battle/BattleGroup.h"
+#include "catalogue/HeroProtos.h"
 #include "core/TextMgr.h"
 #include "platform/engine/LabelBMFont.h"
+#include "screens/BattleAvatar.h"
+#include "screens/BattleField.h"
 #include "screens/CreatInfoScreenUI.h"
+#include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/ArmyroomDialog.h"
@@ -26,9 +31,11 @@
 #include "ui/ScrollBarUI.h"
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
+#include "ui/SpellbookUI.h"
 #include "ui/SplitArmyDialog.h"
 #include "ui/UICommon.h"
 #include "world/ArmyOwner.h"
+#include "world/Hero.h"
 
 namespace {
 
@@ -53,12 +60,15 @@ enum class Kind {
     kGarrisonStrip,
     kGarrisonStripWithIcons,
     kHeroInfo,
+    kSpellbook,
+    kBattleQuantity,
 };
 
 struct Row {
     const char* name;
     const wchar_t* base;
     Kind kind;
+    bool byIdiom = true;  // false: one file for every idiom, without suffixes
 };
 
 const Row kRows[] = {
@@ -78,6 +88,8 @@ const Row kRows[] = {
     {"Garrison", L"widgets/garrison", Kind::kGarrisonStripWithIcons},
     {"GarrisonBig", L"widgets/garrison-big", Kind::kGarrisonStrip},
     {"HeroInfo", L"widgets/hero-info", Kind::kHeroInfo},
+    {"Spellbook", L"dialog/dialog-spellbook", Kind::kSpellbook},
+    {"BattleQuantity", BattleAvatar::kBadgeLayout, Kind::kBattleQuantity, false},
 };
 
 // An army of no one.
@@ -86,7 +98,7 @@ class PlainOwner : public iArmyOwner {};
 const int kIdioms[] = {DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone};
 
 iWideString PathOf(const Row& row) {
-    return constructLayoutName(iWideString(row.base), true, false, true);
+    return constructLayoutName(iWideString(row.base), row.byIdiom, false, row.byIdiom);
 }
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
@@ -377,6 +389,49 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ExpectStrip(panel->Garrison(), where);
             ExpectNoDeadButtons(panel, where);
             ExpectAllInside(panel, panel->ScreenRect(), where);
+            break;
+        }
+        case Kind::kSpellbook: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* book = dynamic_cast<SpellbookUILayer*>(root.Get());
+            ASSERT_NE(book, nullptr) << where;
+            EXPECT_EQ(book->SlotCount(), SpellbookUILayer::kSlots) << where;
+            for (int slot = 0; slot < SpellbookUILayer::kSlots; ++slot)
+                EXPECT_EQ(book->SlotIcon(slot)->Handler(), MakeMenuHandler(&SpellbookUILayer::onSpellSelected))
+                    << where;
+            EXPECT_NE(book->PageNumber(1), nullptr) << where;
+            EXPECT_NE(book->PageNumber(2), nullptr) << where;
+            EXPECT_NE(book->ManaLabel(), nullptr) << where;
+            for (int mask : {SpellbookUILayer::kFireMask, SpellbookUILayer::kAirMask, SpellbookUILayer::kWaterMask,
+                             SpellbookUILayer::kEarthMask, SpellbookUILayer::kAllMask})
+                for (bool selected : {false, true}) EXPECT_NE(book->Bookmark(mask, selected), nullptr) << where;
+            ExpectNoDeadButtons(book, where);
+            // A full spread of spells with long names stays inside the book.
+            iHeroT proto{0, L"reader", L"HERO_NAME_A", HERO_TYPE_WIZARD, L""};
+            iHero hero(&proto, 0, true);
+            for (uint16_t spell = 0; spell < SpellbookUILayer::kSlots; ++spell) hero.SpellBook().Add(spell);
+            hero.SetManaPts(120);
+            book->SetHero(&hero);
+            book->updateSpells();
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            EXPECT_TRUE(Inside(book->ScreenRect(), window)) << where << ": the book is larger than the window";
+            ExpectAllInside(book, book->ScreenRect(), where);
+            break;
+        }
+        case Kind::kBattleQuantity: {
+            testing_support::TestBattleMember side(iBattleMember::ASSAULTER, iFurtSkills(), PID_RED);
+            testing_support::RecordingBattleWrapper driver;
+            iBattleGroup group(iCreatGroup(CREAT_PEASANT, 1234), 0, &side, &driver, 0);
+            group.Place(iPoint(3, 4));
+            RefPtr<BattleField> field = BattleField::create();
+            RefPtr<BattleAvatar> avatar = MakeRef<BattleAvatar>(group, field.Get());
+            ASSERT_NE(avatar->Badge(), nullptr) << where;
+            ASSERT_NE(avatar->Quantity(), nullptr) << where;
+            ASSERT_NE(avatar->ColorBand(), nullptr) << where;
+            EXPECT_EQ(avatar->Quantity()->GetString(), "1234") << where;
+            EXPECT_GT(avatar->Quantity()->Quads().size(), 0u) << where << ": the count shows in its font";
+            EXPECT_TRUE(Inside(avatar->Quantity()->ScreenRect(), avatar->Badge()->ScreenRect()))
+                << where << ": the count fits its band";
             break;
         }
     }

@@ -185,6 +185,14 @@ bool InDiamond(double u, double v) {
     return std::fabs(u) + std::fabs(v) <= 1.0;
 }
 
+// A battlefield hex: pointed at top and bottom, its upright sides the picture's
+// edges, each point as high as the rows' overlap (about 15 % of the height).
+bool InHex(double u, double v, double shrink = 0.0) {
+    constexpr double kTip = 0.3;  // the points' height, in units of half the picture
+    const double au = std::fabs(u) + shrink, av = std::fabs(v) + shrink;
+    return au <= 1.0 && av <= 1.0 - kTip * au;
+}
+
 // Which corner of the diamond a point lies nearest: 0 top, 1 right, 2 bottom, 3 left.
 int CornerOf(double u, double v) {
     if (std::fabs(v) >= std::fabs(u)) return v < 0 ? 0 : 2;
@@ -217,6 +225,10 @@ Picture Draw(const FrameSpec& f) {
             } else if (shape == "outline") {
                 const double d = std::fabs(u) + std::fabs(v);
                 if (d <= 1.0 && d >= 1.0 - line / std::min(hw, hh)) p.Set(x, y, fill);
+            } else if (shape == "hex") {
+                if (InHex(u, v)) p.Set(x, y, fill);
+            } else if (shape == "outline_hex") {
+                if (InHex(u, v) && !InHex(u, v, 1.5 * line / std::min(hw, hh))) p.Set(x, y, fill);
             } else if (shape == "ellipse" || shape == "outline_ellipse") {
                 const double rx = hw - margin, ry = hh - margin;
                 const double ex = (x + 0.5 - hw) / rx, ey = (y + 0.5 - hh) / ry;

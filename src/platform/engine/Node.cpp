@@ -1,6 +1,8 @@
 #include "platform/engine/Node.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/Log.h"
 #include "platform/engine/Action.h"
@@ -107,11 +109,34 @@ uint8_t Node::GetDisplayedOpacity() const {
     return shown;
 }
 
+namespace {
+
+double Radians(float degrees) {
+    return static_cast<double>(degrees) * std::numbers::pi / 180.0;
+}
+
+float Tangent(float degrees) {
+    return degrees == 0.0f ? 0.0f : static_cast<float>(std::tan(Radians(degrees)));
+}
+
+// Clockwise in a space whose y runs up; back with the negated angle.
+Point Turn(const Point& p, float degrees) {
+    if (degrees == 0.0f) return p;
+    const float c = static_cast<float>(std::cos(Radians(degrees))), s = static_cast<float>(std::sin(Radians(degrees)));
+    return Point{c * p.x + s * p.y, c * p.y - s * p.x};
+}
+
+}  // namespace
+
 Point Node::ConvertToParentSpace(const Point& local) const {
     const Point anchor{m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
     Point origin = m_position;
     if (m_ignoreAnchorForPosition) origin = Point{origin.x + anchor.x, origin.y + anchor.y};
-    return Point{origin.x + (local.x - anchor.x) * m_scale, origin.y + (local.y - anchor.y) * m_scale};
+    const float dx = local.x - anchor.x, dy = local.y - anchor.y;
+    const float x = dx + Tangent(m_skewX) * dy;
+    const float y = dy + Tangent(m_skewY) * dx;
+    const Point turned = Turn(Point{x * m_scaleX, y * m_scaleY}, m_rotation);
+    return Point{origin.x + turned.x, origin.y + turned.y};
 }
 
 Point Node::ConvertToWorldSpace(const Point& local) const {
@@ -127,13 +152,21 @@ Point Node::ConvertToNodeSpace(const Point& world) const {
     Point point = world;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Node* node = *it;
-        const Point origin = node->ConvertToParentSpace(Point{});
-        // A node scaled to nothing has no inverse: everything lies on its origin.
-        if (node->m_scale == 0.0f) {
+        const float tx = Tangent(node->m_skewX), ty = Tangent(node->m_skewY);
+        const float determinant = 1.0f - tx * ty;
+        // A node scaled or skewed to nothing has no inverse: everything lies on its origin.
+        if (node->m_scaleX == 0.0f || node->m_scaleY == 0.0f || determinant == 0.0f) {
             point = Point{};
             continue;
         }
-        point = Point{(point.x - origin.x) / node->m_scale, (point.y - origin.y) / node->m_scale};
+        // The anchor lands on the pivot; undo the rotation, the scale, then the skew,
+        // around it.
+        const Point anchor{node->m_anchorPoint.x * node->m_contentSize.width,
+                           node->m_anchorPoint.y * node->m_contentSize.height};
+        const Point pivot = node->ConvertToParentSpace(anchor);
+        const Point unturned = Turn(Point{point.x - pivot.x, point.y - pivot.y}, -node->m_rotation);
+        const float x = unturned.x / node->m_scaleX, y = unturned.y / node->m_scaleY;
+        point = Point{anchor.x + (x - tx * y) / determinant, anchor.y + (y - ty * x) / determinant};
     }
     return point;
 }

@@ -9,6 +9,12 @@
 // scale pivots on the anchor either way. The screen is the space of the tree's root:
 // points from the bottom left of the window, as touches and the mouse report them.
 //
+// Scale, skew and rotation: the scale may differ between the axes (a negative one
+// mirrors); a skew of a degrees on x leans the node's vertical lines by a (x grows by
+// tan(a) for each point of y), on y its horizontal ones; the rotation turns the node
+// clockwise. All pivot on the anchor: the skew applies first, then the scale, then the
+// rotation.
+//
 // Colour and opacity: a node has its own, and shows its own times what its parent
 // shows when the parent cascades them (each 255 is "unchanged"), so fading or tinting a
 // panel fades or tints everything in it. Nodes cascade both unless told not to.
@@ -73,8 +79,21 @@ public:
     // Where the position sits in the node, as fractions of its size.
     const Point& GetAnchorPoint() const { return m_anchorPoint; }
     void SetAnchorPoint(const Point& anchor) { m_anchorPoint = anchor; }
-    float GetScale() const { return m_scale; }
-    void SetScale(float scale) { m_scale = scale; }
+    // The horizontal scale; SetScale sets both.
+    float GetScale() const { return m_scaleX; }
+    void SetScale(float scale) { m_scaleX = m_scaleY = scale; }
+    float GetScaleX() const { return m_scaleX; }
+    void SetScaleX(float scale) { m_scaleX = scale; }
+    float GetScaleY() const { return m_scaleY; }
+    void SetScaleY(float scale) { m_scaleY = scale; }
+    // In degrees.
+    float GetSkewX() const { return m_skewX; }
+    void SetSkewX(float degrees) { m_skewX = degrees; }
+    float GetSkewY() const { return m_skewY; }
+    void SetSkewY(float degrees) { m_skewY = degrees; }
+    // In degrees, clockwise.
+    float GetRotation() const { return m_rotation; }
+    void SetRotation(float degrees) { m_rotation = degrees; }
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
     // Whether the node and every ancestor are visible: what the player can see of it.
@@ -137,7 +156,11 @@ private:
     Point m_position;
     Size m_contentSize;
     Point m_anchorPoint{0.5f, 0.5f};
-    float m_scale = 1.0f;
+    float m_scaleX = 1.0f;
+    float m_scaleY = 1.0f;
+    float m_skewX = 0.0f;
+    float m_skewY = 0.0f;
+    float m_rotation = 0.0f;
     bool m_visible = true;
     bool m_ignoreAnchorForPosition = false;
     bool m_running = false;

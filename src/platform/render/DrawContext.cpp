@@ -113,6 +113,12 @@ void DrawContext::SnapToPixels() {
     m_transform.ty = std::round(m_transform.ty * factor) / factor;
 }
 
+void DrawContext::Mirror(bool x, bool y, const engine::Size& box) {
+    if (!x && !y) return;
+    m_transform = m_transform *
+                  Affine{x ? -1.0f : 1.0f, 0.0f, 0.0f, y ? -1.0f : 1.0f, x ? box.width : 0.0f, y ? box.height : 0.0f};
+}
+
 MatrixStack& DrawContext::BeginCustomGl() {
     m_renderer.Batch().Flush();
     MatrixStack& matrices = m_renderer.Matrices();

@@ -49,6 +49,9 @@ public:
     void DrawFrame(const engine::SpriteFrame& frame, const engine::Size& box, const Rgba& colour);
     // A plain colour. Quads of no opacity under the standard blendings are left out.
     void DrawColour(const engine::Rect& destination, const Rgba& colour);
+    // For the rest of this node's drawing: its content mirrored left to right (x) or
+    // top to bottom (y) within a box of the size.
+    void Mirror(bool x, bool y, const engine::Size& box);
 
     // For the rest of this node's drawing, its origin on the nearest pixel of the
     // target: what is drawn at its own pixel size (text) stays sharp wherever the

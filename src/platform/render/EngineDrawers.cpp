@@ -19,6 +19,7 @@ namespace {
 void DrawSprite(engine::Sprite& sprite, DrawContext& context) {
     const engine::SpriteFrame* frame = sprite.GetSpriteFrame();
     if (!frame || !frame->GetTexture()) return;
+    context.Mirror(sprite.IsFlipX(), sprite.IsFlipY(), sprite.GetContentSize());
     context.DrawFrame(*frame, sprite.GetContentSize(), context.NodeColour());
 }
 

@@ -10,8 +10,11 @@ NodeGeometry ReadGeometry(const engine::Node& node) {
     g.position = node.GetPosition();
     g.anchor = node.GetAnchorPoint();
     g.contentSize = node.GetContentSize();
-    g.scaleX = g.scaleY = node.GetScale();
-    // Nodes have no rotation.
+    g.scaleX = node.GetScaleX();
+    g.scaleY = node.GetScaleY();
+    g.rotation = node.GetRotation();
+    g.skewX = node.GetSkewX();
+    g.skewY = node.GetSkewY();
     g.ignoreAnchorForPosition = node.IsIgnoreAnchorPointForPosition();
     return g;
 }
@@ -32,6 +35,12 @@ Affine LocalTransform(const NodeGeometry& g) {
     }
     // Clockwise in a space whose y runs up.
     Affine t{g.scaleX * cosine, -g.scaleX * sine, g.scaleY * sine, g.scaleY * cosine, 0.0f, 0.0f};
+    if (g.skewX != 0.0f || g.skewY != 0.0f) {
+        const auto tangent = [](float degrees) {
+            return static_cast<float>(std::tan(static_cast<double>(degrees) * std::numbers::pi / 180.0));
+        };
+        t = t * Affine{1.0f, tangent(g.skewY), tangent(g.skewX), 1.0f, 0.0f, 0.0f};
+    }
     t.tx = ox - (t.a * ax + t.c * ay);
     t.ty = oy - (t.b * ax + t.d * ay);
     return t;

@@ -20,6 +20,8 @@ struct NodeGeometry {
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     float rotation = 0.0f;  // degrees, clockwise
+    float skewX = 0.0f;     // degrees; applied before the scale
+    float skewY = 0.0f;
     // The position is where the bottom left sits (scenes and layers), not the anchor.
     bool ignoreAnchorForPosition = false;
 };
@@ -27,7 +29,7 @@ struct NodeGeometry {
 NodeGeometry ReadGeometry(const engine::Node& node);
 
 // The node's own space to its parent's: the content's bottom left is the origin, the
-// scale and the rotation pivot on the anchor.
+// skew, the scale and the rotation pivot on the anchor.
 Affine LocalTransform(const NodeGeometry& geometry);
 
 // The colour and opacity the node is shown with, its ancestors' already folded in: what

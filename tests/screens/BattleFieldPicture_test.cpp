@@ -1,0 +1,234 @@
+// Pictures of the battle field and the spell book drawn by the engine renderer on Mesa's
+// off-screen GLES2 from the bundled data and the generated art: the hexes, obstacles and
+// stacks of a battle begun in the real engine with the acting stack's highlights, and a
+// hero's spell book; checked by sampled pixels and left under
+// <build>/test-output/render/ for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScreenStage.h"
+#include "battle/BattleEngine.h"
+#include "battle/BattleGroup.h"
+#include "battle/BattleUnit.h"
+#include "catalogue/CombatObstaclesReader.h"
+#include "catalogue/CreaturesReader.h"
+#include "catalogue/HeroProtos.h"
+#include "catalogue/ItemMgr.h"
+#include "catalogue/SpellsReader.h"
+#include "catalogue/SpritesReader.h"
+#include "core/Settings.h"
+#include "core/TextMgr.h"
+#include "game/GameState.h"
+#include "platform/KeyValueStore.h"
+#include "platform/engine/SpriteFrameCache.h"
+#include "platform/engine/TextureCache.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "resources/MapAtlases.h"
+#include "screens/BattleField.h"
+#include "support/BattleDoubles.h"
+#include "support/LogCapture.h"
+#include "support/RenderScenes.h"
+#include "support/TempDir.h"
+#include "ui/ResourceNaming.h"
+#include "ui/SpellbookUI.h"
+#include "ui/UICommon.h"
+#include "world/Hero.h"
+
+namespace {
+
+using testing_support::TestBattleMember;
+
+// The sum of the three channels.
+int Brightness(const uint8_t* p) {
+    return p[0] + p[1] + p[2];
+}
+
+// How far a pixel's colour lies from another, channel by channel.
+int Distance(const uint8_t* p, const render::Rgba& c) {
+    return std::abs(p[0] - c.r) + std::abs(p[1] - c.g) + std::abs(p[2] - c.b);
+}
+
+class BattleFieldPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        platform::KeyValueStore::SetInstance(std::make_unique<platform::MemoryKeyValueStore>());
+        gSettings.Reset();
+        stage.Up();
+        platform::FileUtils& files = platform::FileUtils::Instance();
+        files.SetResourceRoot(VD_BUNDLED_DATA_DIR);
+        files.AddResourceRoot(VD_GENERATED_DIR);
+        gTextMgr.Reset();
+        ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", testing_support::BundledPath("lng/russian.txt").c_str(), true, false));
+        ASSERT_TRUE(xmlCreaturesLoadFromFile(L"xml/creatures.xml"));
+        ASSERT_TRUE(xmlSpellsLoadFromFile(L"xml/spells.xml"));
+        ASSERT_EQ(LoadMapAtlases(), 0);
+        ASSERT_TRUE(xmlSpritesLoadFromFile(L"xml/spriteset.xml"));
+        UnitCache::Reset();
+        UnitCache::init();
+        ASSERT_TRUE(xmlCombatObstaclesLoadFromFile(L"xml/combat_obstacles.xml"));
+        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::Instance();
+        for (const char* sheet : {"sprites/battle.plist", "sprites/ipad.plist", "spellbook.plist"})
+            ASSERT_TRUE(frames.AddSpriteFramesWithFile(sheet)) << sheet;
+        ItemMgr().SpellMgr().InitSpells();
+        offscreen = render::OffscreenRenderer::Create(&why);
+    }
+    void TearDown() override {
+        if (field) field->EndBattle();
+        field.Reset();
+        driver.reset();
+        engine::SpriteFrameCache::Instance().RemoveSpriteFrames();
+        engine::TextureCache::Instance().RemoveAllTextures();
+        gTextMgr.Reset();
+        stage.Down();
+        platform::FileUtils::Instance().Reset();
+        ResetGameState();
+        gSettings.Reset();
+        platform::KeyValueStore::SetInstance(nullptr);
+    }
+
+    static constexpr int kWidth = 1024, kHeight = 768;
+    testing_support::ScreenStage stage;
+    std::string why;
+    std::unique_ptr<render::OffscreenRenderer> offscreen;
+    TestBattleMember red{iBattleMember::ASSAULTER, iFurtSkills(), PID_RED};
+    TestBattleMember neutral{iBattleMember::DEFENDER};
+    std::unique_ptr<testing_support::RecordingBattleWrapper> driver;
+    engine::RefPtr<BattleField> field;
+};
+
+TEST_F(BattleFieldPicture, HexesObstaclesStacksAndTheActingStacksReachShow) {
+    if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
+    const CREATURE_TYPE ours[] = {CREAT_ARCHER, CREAT_PIKEMAN, CREAT_GRIFFIN, CREAT_MONK};
+    const CREATURE_TYPE theirs[] = {CREAT_ORC, CREAT_TROLL, CREAT_PEASANT, CREAT_WHITE_WOLF};
+    for (int i = 0; i < 4; ++i) {
+        red.Owned().SetArmyGroup(i, iCreatGroup(ours[i], 10 + 7 * i));
+        neutral.Owned().SetArmyGroup(i, iCreatGroup(theirs[i], 5 + 9 * i));
+    }
+    driver = std::make_unique<testing_support::RecordingBattleWrapper>(false, SURF_GRASS, 0);
+    driver->hostIsEngine = true;
+    driver->aiAnswer = false;
+    testing_support::LogCapture log;
+    driver->BeginBattle(iBattleInfo(&red, &neutral));
+    iBattleEngine& engine = driver->Engine();
+
+    engine::RefPtr<engine::Node> root = engine::Node::Create();
+    engine::RefPtr<engine::Layer> area = engine::Layer::Create();
+    area->SetContentSize(engine::Size{kWidth, kHeight - 128});
+    area->SetPosition(engine::Point{0, 64});
+    field = BattleField::create();
+    field->installIntoLayer(area.Get());
+    root->AddChild(field.Get());
+    field->BeginBattle(driver.get());
+    for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()})
+        for (size_t i = 0; i < army->Count(); ++i) field->addBattleGroup(army->At(i));
+    field->OnGroupChanged();
+    const auto* acting = DynamicCast<iBattleUnit_CreatGroup>(engine.GetTurnSeq().CurUnit());
+    ASSERT_NE(acting, nullptr);
+    // The pointer over the first cell in reach, as a player about to move there.
+    const std::vector<iPoint>& reach = field->Highlight(BattleField::HEX_REACHABLE);
+    ASSERT_FALSE(reach.empty());
+    field->ccMouseMoved(engine::MouseEvent{engine::Point{0, 0}});
+    for (auto& avatar : field->Avatars()) avatar->update(0);
+
+    const render::Rgba ground{70, 110, 50, 255};
+    const auto picture = offscreen->Render(*root, kWidth, kHeight, ground);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(testing_support::SaveRenderPicture(*picture, "battle-field"));
+    const auto pixel = [&](const engine::Point& at) {
+        return picture->At(static_cast<int>(at.x), kHeight - 1 - static_cast<int>(at.y));
+    };
+    const auto onScreen = [&](const iPoint& cell, float dx = 0, float dy = 0) {
+        const engine::Point centre = BattleField::Map2Screen(cell);
+        return field->ConvertToWorldSpace(engine::Point{centre.x + dx, centre.y + dy});
+    };
+    // Whether anything but the hexes may cover a cell: a stack or an obstacle on it or
+    // below it (pictures stand up to three rows tall) or right of it (shadows fall left).
+    const auto clear = [&](const iPoint& cell) {
+        for (int32_t dy = 0; dy <= 3; ++dy)
+            for (int32_t dx = -1; dx <= 2; ++dx) {
+                const iPoint near(cell.x + dx, cell.y + dy);
+                if (!BattleField::isCellValid(near)) continue;
+                if (engine.FindGroup(near, true) || engine.ObstacleMap().GetAt(near.x, near.y) != 0xFF) return false;
+            }
+        return true;
+    };
+    // An empty cell in reach is marked; one out of reach shows the ground, inside its
+    // grid's outline.
+    iPoint marked(-1, -1), bare(-1, -1);
+    for (int32_t y = 0; y < 9; ++y)
+        for (int32_t x = 0; x < 11; ++x) {
+            const iPoint cell(x, y);
+            if (!clear(cell)) continue;
+            if (field->InHighlight(BattleField::HEX_REACHABLE, cell)) marked = cell;
+            if (!field->InHighlight(BattleField::HEX_REACHABLE, cell)) bare = cell;
+        }
+    ASSERT_TRUE(BattleField::isCellValid(marked));
+    ASSERT_TRUE(BattleField::isCellValid(bare));
+    EXPECT_GT(Brightness(pixel(onScreen(marked))), Brightness(pixel(onScreen(bare))) + 60) << "the move mark";
+    EXPECT_LT(Distance(pixel(onScreen(bare)), ground), 12)
+        << "the ground at " << bare.x << "," << bare.y << ": " << int(pixel(onScreen(bare))[0]) << ","
+        << int(pixel(onScreen(bare))[1]) << "," << int(pixel(onScreen(bare))[2]) << " at " << onScreen(bare).x << ","
+        << onScreen(bare).y;
+    // The grid's edge, left of a bare cell's centre.
+    const float edge = BattleField::getHexWidth() / 2 - 0.8f;
+    bool outlined = false;
+    for (float dx = edge - 1.5f; dx <= edge + 0.5f; dx += 0.25f)
+        outlined = outlined || Distance(pixel(onScreen(bare, -dx)), ground) > 90;
+    EXPECT_TRUE(outlined) << "the grid's outline";
+    // Every stack stands on its cell.
+    for (const auto& avatar : field->Avatars()) {
+        const iPoint& cell = avatar->Group().Pos();
+        const engine::Point body = avatar->Root()->ConvertToWorldSpace(avatar->Anchor());
+        EXPECT_GT(Distance(pixel(body), ground), 60) << "the stack on " << cell.x << "," << cell.y;
+    }
+    // An obstacle hides its grid and shows its picture.
+    ASSERT_FALSE(field->Obstacles().empty());
+    for (const BattleField::ObstacleType& obstacle : field->Obstacles()) {
+        EXPECT_FALSE(field->Cell(obstacle.cell).grid->IsVisible());
+        const engine::Point centre = BattleField::Map2Screen(obstacle.cell);
+        const engine::Point body = field->ConvertToWorldSpace(engine::Point{centre.x, centre.y + 4});
+        EXPECT_GT(Distance(pixel(body), ground), 30) << obstacle.cell.x << "," << obstacle.cell.y;
+    }
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
+TEST_F(BattleFieldPicture, AHerosSpellBookShowsItsFirstSpread) {
+    if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
+    testing_support::LogCapture log;
+    iHeroT proto{0, L"reader", L"HERO_NAME_A", HERO_TYPE_WIZARD, L""};
+    iHero hero(&proto, 0, true);
+    for (int spell = 0; spell < 13; ++spell) hero.SpellBook().Add(static_cast<uint16_t>(spell));
+    hero.SetManaPts(42);
+    engine::RefPtr<engine::Node> loaded =
+        LoadNodeFromLayout(constructLayoutName(iWideString(L"dialog/dialog-spellbook"), true, false, true), nullptr);
+    auto* book = dynamic_cast<SpellbookUILayer*>(loaded.Get());
+    ASSERT_NE(book, nullptr);
+    book->SetHero(&hero);
+    book->updateSpells();
+    engine::RefPtr<engine::Node> root = engine::Node::Create();
+    book->SetPosition(
+        engine::Point{(kWidth - book->GetContentSize().width) / 2, (kHeight - book->GetContentSize().height) / 2});
+    root->AddChild(book);
+    const auto picture = offscreen->Render(*root, kWidth, kHeight, render::Rgba{20, 20, 30, 255});
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(testing_support::SaveRenderPicture(*picture, "spellbook"));
+    const auto pixel = [&](const engine::Node* node) {
+        const engine::Rect r = node->ScreenRect();
+        return picture->At(static_cast<int>(r.origin.x + r.size.width / 2),
+                           kHeight - 1 - static_cast<int>(r.origin.y + r.size.height / 2));
+    };
+    // The first slot shows its icon; both pages are lighter than the cover.
+    const uint8_t* icon = pixel(book->SlotIcon(0));
+    const uint8_t* page = picture->At(static_cast<int>(book->ScreenRect().origin.x + 40),
+                                      kHeight - 1 - static_cast<int>(book->ScreenRect().origin.y + 60));
+    EXPECT_GT(Brightness(page), 500) << "the page";
+    EXPECT_LT(Brightness(icon), Brightness(page) - 100) << "a spell's icon on it";
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
+}  // namespace
