@@ -158,6 +158,10 @@ void iGame::ExitGame(bool toMenu) {
     m_bStarted = false;
 }
 
+void iGame::OnSuspend() {
+    SoundMap().ResetEnvSounds();
+}
+
 void iGame::onExitToMenu(DialogController* /*dialog*/) {
     ExitGame(true);
 }

@@ -103,6 +103,9 @@ public:
     // pooled heroes are freed, and with toMenu the main menu comes back. Nothing
     // without a started game.
     void ExitGame(bool toMenu);
+    // The application went to the background: the environment sounds stop (the next
+    // set-up of the sound map, at the hero's next move, starts them again).
+    virtual void OnSuspend();
     // The defeat dialog's callback: back to the menu.
     void onExitToMenu(DialogController* dialog);
     // The completion of a game's loading queue, with the game object as its target:

@@ -34,7 +34,7 @@
 #include "ui/DialogViews.h"
 #include "ui/ScrollBarUI.h"
 
-// Loads a dialog's layout into its root: what the three views share.
+// Loads a dialog's layout into its root: what the dialog views share.
 class MessageDialogView : public DialogViewController {
 public:
     engine::RefPtr<engine::Layer> ReloadNode() override;

@@ -5,6 +5,7 @@
 #include "platform/engine/LayoutReader.h"
 #include "resources/DeviceMgr.h"
 #include "ui/Dialog.h"
+#include "ui/ProgressBarUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
@@ -43,7 +44,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"WaracademyUILayer", &WaracademyUILoader::loader},
         {"UpgradeUILayer", nullptr},
         {"InfobarUILayer", nullptr},
-        {"ProgressBarUILayer", nullptr},
+        {"ProgressBarUILayer", &ProgressBarUILoader::loader},
         {"ScrollBarUILayer", &ScrollBarUILoader::loader},
         {"SliderUILayer", &SliderUILoader::loader},
     };
