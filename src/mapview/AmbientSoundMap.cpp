@@ -88,9 +88,13 @@ void iAmbientSoundMap::Update() {
             if (!world->IsValidPos(x, y)) continue;
             const iCell& cell = world->GetAt(x, y);
             const SURF_TYPE surface = cell.Surf(iCell::TOP_LEFT);
+            // A uniform cell sounds of its terrain, over a decoration's sound that reached
+            // it from a cell before; a terrain without sounds erases nothing.
             if (cell.Surf(iCell::TOP_RIGHT) == surface && cell.Surf(iCell::BOTTOM_RIGHT) == surface &&
-                cell.Surf(iCell::BOTTOM_LEFT) == surface)
-                m_cells.GetAt(x, y) = SURF_AMBIENT_SOUNDS[surface].getRandom();
+                cell.Surf(iCell::BOTTOM_LEFT) == surface) {
+                const iWideString pick = SURF_AMBIENT_SOUNDS[surface].getRandom();
+                if (!pick.Empty()) m_cells.GetAt(x, y) = pick;
+            }
             // The avatar word as the renderer reads it: 0 and 0xFFFF are nothing, and an
             // index the catalogue lacks plays nothing either.
             if (cell.HasDecoration()) {
