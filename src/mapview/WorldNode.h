@@ -216,6 +216,12 @@ public:
     // path marks, objects and the target mark, then the fog; zoomed out to the bird
     // view, the fog alone; every block and no marks or fog while a picture is drawn.
     void drawMap(const render::MatrixStack& matrices);
+    // What the last draw of the map drew: its draw calls and their quads.
+    struct DrawStats {
+        int drawCalls = 0;
+        int64_t quads = 0;
+    };
+    const DrawStats& LastDrawStats() const { return m_drawStats; }
     // Before the children are drawn: the bird-view sprite shows from its level of detail.
     void prepareFrame();
     // The node-space rectangle the window shows.
@@ -437,6 +443,7 @@ private:
     bool m_hasMousePoint = false;
     render::Renderer* m_renderer = nullptr;
     std::array<ShaderRecord, SHADER_COUNT> m_programs;
+    DrawStats m_drawStats;
     bool m_mapLoaded = false;
     std::unique_ptr<render::RenderTexture> m_puzzleTexture;
     std::unique_ptr<render::RenderTexture> m_birdViewTexture;

@@ -127,6 +127,8 @@ void iWorldNode::renderVBOMT(const single_vbo& buffer, const render::MatrixStack
     checkGlError(__FILE__, "renderVBOMT", __LINE__);
     m_gl.BindBuffer(gl::kElementArrayBuffer, buffer.indexBuffer);
     m_gl.DrawElements(buffer.mode, buffer.indexCount, gl::kUnsignedShort, 0);
+    ++m_drawStats.drawCalls;
+    m_drawStats.quads += buffer.indexCount / kQuadIndices;
     checkGlError(__FILE__, "renderVBOMT", __LINE__);
     m_gl.BindBuffer(gl::kArrayBuffer, 0);
     m_gl.BindBuffer(gl::kElementArrayBuffer, 0);
@@ -149,6 +151,7 @@ engine::Rect iWorldNode::VisibleNodeRect() const {
 }
 
 void iWorldNode::drawMap(const render::MatrixStack& matrices) {
+    m_drawStats = DrawStats{};
     const engine::Rect visible = VisibleNodeRect();
     const bool all = m_puzzleRendering || m_birdViewRendering;
     const int lod = currentLOD();

@@ -106,6 +106,10 @@ TEST_F(MapDraw, AFrameDrawsTerrainShadowsMarksObjectsTargetAndFogOfTheBlocksInTh
         EXPECT_TRUE(draws[i].blend) << "fog edges and shadows blend over the map";
     }
     EXPECT_EQ(fake.ActiveUnit(), gl::kTexture0);
+    int64_t quads = 0;
+    for (const Draw& draw : draws) quads += draw.count / 6;
+    EXPECT_EQ(view->LastDrawStats().drawCalls, static_cast<int>(draws.size()));
+    EXPECT_EQ(view->LastDrawStats().quads, quads);
 
     // With the fog display off no fog is drawn.
     view->SetFogShown(false);
