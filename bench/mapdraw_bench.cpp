@@ -143,7 +143,7 @@ struct Stage {
         }
         render::Renderer& renderer = offscreen->GetRenderer();
         iWorldNode::RegisterDrawer(renderer.Drawers());
-        view = engine::MakeRef<iWorldNode>(Game().World(), gl::RealApi());
+        view = engine::MakeRef<iWorldNode>(Game().World(), renderer.Api());
         view->init();
         view->SetRenderer(&renderer);
         screens = std::make_unique<BenchScreens>(view.Get());

@@ -358,8 +358,14 @@ void iGame::OnCastleGarrisonChanged(iCastle* castle) {
     if (iWorldController* controller = Controller()) controller->OnCastleGarrisonChanged(castle);
 }
 
-void iGame::OnAddHero(iHero* /*hero*/) {
+void iGame::OnAddHero(iHero* hero) {
     if (iWorldController* controller = Controller()) controller->OnHeroListChanged();
+    // Those a load brings are drawn with the map.
+    if (iMapView* view = View(); view && hero && m_bStarted) view->onHeroAdded(hero);
+}
+
+void iGame::OnAddShip(iShip* ship) {
+    if (iMapView* view = View(); view && ship && m_bStarted) view->onShipAdded(ship);
 }
 
 void iGame::OnDelHero(iHero* hero) {

@@ -155,7 +155,7 @@ public:
     virtual void OnHeroStopMoving(iHero* hero);
     virtual void OnHeroTeleport(iHero* hero, const iPoint& from, const iPoint& to);
     virtual void OnOwnerableOwnerChanged(iOwnCnst* cnst, PLAYER_ID oldOwner, PLAYER_ID newOwner);
-    virtual void OnAddShip(iShip* /*ship*/) {}
+    virtual void OnAddShip(iShip* ship);
     virtual void OnDig(const iPoint& cell);
     // The map view fades the object out and removes it when the fade ends; a hidden
     // one, or any without a map view, leaves the world at once.

@@ -56,6 +56,7 @@ class iHero;
 class LoadTask;
 class iOwnCnst;
 class iPlayer;
+class iShip;
 
 class iWorldNode : public engine::Node, public iMapView, public iWorldRenderTypes {
 public:
@@ -193,6 +194,11 @@ public:
     void onHeroTeleported(iHero* hero, const iPoint& from, const iPoint& to) override;
     void onOwnerableOwnerChanged(const iOwnCnst* cnst) override;
     void OnPassMapUpdated() override;
+    // Into the cell's free hero and flag slots, the flag waving; nothing before the
+    // map is rendered, or where a hero is drawn already.
+    void onHeroAdded(iHero* hero) override;
+    // After what the cell draws.
+    void onShipAdded(iShip* ship) override;
     bool isPlayingBlockingAni() const override;
 
     // ---- Drawing (WorldNodeDraw.cpp).
@@ -363,6 +369,8 @@ private:
     void pushShipsRenderData(const iRect& rect);
     void pushHeroesRenderData(const iRect& rect);
     void pushHeroItems(iHero* hero, const iPoint& cell);
+    RenderItem shipItem(const iShip& ship) const;
+    void startHeroFlagLoop(RenderItem* flag, iHero* hero, const iPoint& cell);
     // Items of a construction's avatars (castles, visitables): sprite offsets added.
     // castle: a sprite without a frame is left out with an error.
     template <class Cnst>
