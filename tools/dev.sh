@@ -16,7 +16,7 @@ set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
 
-packages="build-essential cmake pkg-config python3 libpugixml-dev libxml2-dev libxml2-utils libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libsdl2-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core clang clang-format xvfb xauth"
+packages="build-essential cmake pkg-config python3 libpugixml-dev libxml2-dev libxml2-utils libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libsdl2-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core clang clang-format xvfb xauth glslang-tools"
 
 install_missing() {
     missing=""

@@ -113,6 +113,8 @@ void AppDelegate::QuickStart() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // A game out of sight makes no sound of its surroundings.
+    Game().OnSuspend();
     m_log.Suspend();
     engine::Director::Instance().Pause();
     platform::GetAudio().PauseBackgroundMusic();

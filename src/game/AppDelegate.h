@@ -6,8 +6,8 @@
 // the game object and the map list and shows the main menu (or, with debug switch 13,
 // starts the first map at once).
 //
-// The background and foreground hooks act only on logging, the director and the music;
-// the game object is not touched.
+// The background and foreground hooks act on logging, the director and the music; the
+// background also stops the game's environment sounds (iGame::OnSuspend).
 #pragma once
 
 #include <memory>

@@ -164,6 +164,10 @@ void iGame::ExitGame(bool toMenu) {
     m_bStarted = false;
 }
 
+void iGame::OnSuspend() {
+    SoundMap().ResetEnvSounds();
+}
+
 void iGame::onExitToMenu(DialogController* /*dialog*/) {
     ExitGame(true);
 }
@@ -359,8 +363,14 @@ void iGame::OnCastleGarrisonChanged(iCastle* castle) {
     if (iWorldController* controller = Controller()) controller->OnCastleGarrisonChanged(castle);
 }
 
-void iGame::OnAddHero(iHero* /*hero*/) {
+void iGame::OnAddHero(iHero* hero) {
     if (iWorldController* controller = Controller()) controller->OnHeroListChanged();
+    // Those a load brings are drawn with the map.
+    if (iMapView* view = View(); view && hero && m_bStarted) view->onHeroAdded(hero);
+}
+
+void iGame::OnAddShip(iShip* ship) {
+    if (iMapView* view = View(); view && ship && m_bStarted) view->onShipAdded(ship);
 }
 
 void iGame::OnDelHero(iHero* hero) {

@@ -103,6 +103,9 @@ public:
     // pooled heroes are freed, and with toMenu the main menu comes back. Nothing
     // without a started game.
     void ExitGame(bool toMenu);
+    // The application went to the background: the environment sounds stop (the next
+    // set-up of the sound map, at the hero's next move, starts them again).
+    virtual void OnSuspend();
     // The defeat dialog's callback: back to the menu.
     void onExitToMenu(DialogController* dialog);
     // The completion of a game's loading queue, with the game object as its target:
@@ -152,7 +155,7 @@ public:
     virtual void OnHeroStopMoving(iHero* hero);
     virtual void OnHeroTeleport(iHero* hero, const iPoint& from, const iPoint& to);
     virtual void OnOwnerableOwnerChanged(iOwnCnst* cnst, PLAYER_ID oldOwner, PLAYER_ID newOwner);
-    virtual void OnAddShip(iShip* /*ship*/) {}
+    virtual void OnAddShip(iShip* ship);
     virtual void OnDig(const iPoint& cell);
     // The map view fades the object out and removes it when the fade ends; a hidden
     // one, or any without a map view, leaves the world at once.

@@ -14,6 +14,7 @@
 class iBaseMapObject;
 class iHero;
 class iOwnCnst;
+class iShip;
 
 class iMapView {
 public:
@@ -49,6 +50,10 @@ public:
     virtual void onHeroStoppedMoving(iHero* hero) = 0;
     virtual void onHeroTeleported(iHero* hero, const iPoint& from, const iPoint& to) = 0;
     virtual void onOwnerableOwnerChanged(const iOwnCnst* cnst) = 0;
+    // A hero or a ship joined the map of a started game (a hero hired, a ship bought):
+    // it is drawn from then on. Those a map load brings are drawn with the map.
+    virtual void onHeroAdded(iHero* hero) = 0;
+    virtual void onShipAdded(iShip* ship) = 0;
     virtual void OnPassMapUpdated() = 0;
 
     // ---- What waits for the view.

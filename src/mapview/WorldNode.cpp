@@ -13,6 +13,7 @@
 #include "game/LoadingDialog.h"
 #include "mapview/MapAnimations.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/NotificationCenter.h"
 #include "platform/engine/Scheduler.h"
 #include "resources/DeviceMgr.h"
 #include "resources/ResolutionManager.h"
@@ -46,6 +47,15 @@ iWorldNode::~iWorldNode() {
     m_animations.clear();
     m_retired.clear();
     if (m_installedPrerenderRequest) gSettings.SetFullPrerenderRequest(nullptr);
+    engine::NotificationCenter::Instance().RemoveAllObservers(this);
+}
+
+void iWorldNode::runInLoadingDialog(std::vector<std::unique_ptr<LoadTask>> tasks) {
+    auto dialog = std::make_unique<DialogController_Loading>();
+    for (std::unique_ptr<LoadTask>& task : tasks) dialog->addTask(task.release());
+    // The dialog's timer is armed for the tasks it holds once it is on the manager.
+    auto* opened = static_cast<DialogController_Loading*>(gDialogMgr.DoModal(std::move(dialog)));
+    if (opened) opened->Open();
 }
 
 bool iWorldNode::init() {
@@ -62,12 +72,15 @@ bool iWorldNode::init() {
     SetAnchorPoint(engine::Point{0.0f, 0.0f});
     // A change of the overland grid redraws the whole map inside a loading dialog.
     gSettings.SetFullPrerenderRequest([] {
-        auto dialog = std::make_unique<DialogController_Loading>();
-        dialog->addTask(new LoadTask_FullPrerender);
-        auto* opened = static_cast<DialogController_Loading*>(gDialogMgr.DoModal(std::move(dialog)));
-        if (opened) opened->Open();
+        std::vector<std::unique_ptr<LoadTask>> tasks;
+        tasks.push_back(std::make_unique<LoadTask_FullPrerender>());
+        runInLoadingDialog(std::move(tasks));
     });
     m_installedPrerenderRequest = true;
+    engine::NotificationCenter& center = engine::NotificationCenter::Instance();
+    center.RemoveObserver(this, engine::kNotificationComeToForeground);
+    center.AddObserver(this, engine::kNotificationComeToForeground,
+                       [this](engine::Object* sender) { onContextDestroyed(sender); });
     return true;
 }
 

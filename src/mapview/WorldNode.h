@@ -10,11 +10,18 @@
 // tasks call its set-up, and its animations (MapAnimations.h) call back into the world
 // when a move or a fade-out ends. All GL calls go through the table it was built with.
 //
+// Each frame the renderer draws it through its registered drawer (RegisterDrawer): its
+// three programs (terrain and objects, shadows, fog) over the blocks in the window, or,
+// zoomed out, the bird-view picture under the fog. Two pictures of the map are drawn
+// into render textures once per map (the bird view, the puzzle map); a graphics
+// context made anew is rebuilt through a loading dialog.
+//
 // Geometry uses the half cell of the current resolution scale, hw = ceil(cell width /
 // 2) and hh = ceil(cell height / 2), read at each call: cell (x, y) lies at node point
 // ((x - y) hw, -(x + y) hh - hh).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -30,8 +37,15 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/RefPtr.h"
 #include "platform/engine/Size.h"
+#include "platform/engine/Sprite.h"
 #include "platform/gl/GlApi.h"
+#include "platform/render/MatrixStack.h"
+#include "platform/render/NodeDrawers.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShaderProgram.h"
 #include "resources/SfxMgr.h"
 #include "resources/SpriteMgr.h"
 
@@ -39,8 +53,10 @@ class Ani;
 class iBaseMapObject;
 class iGameWorld;
 class iHero;
+class LoadTask;
 class iOwnCnst;
 class iPlayer;
+class iShip;
 
 class iWorldNode : public engine::Node, public iMapView, public iWorldRenderTypes {
 public:
@@ -54,8 +70,18 @@ public:
 
     // Run once after construction: the largest scale the device supports, the fog
     // shown, no step sound, nothing rendered; a change of the grid setting prerenders
-    // the map again (in a loading dialog) from then on. True.
+    // the map again (in a loading dialog) from then on, and so does a graphics context
+    // made anew ("event_come_to_foreground"). True.
     bool init();
+
+    // The renderer the view is drawn by: its textures are made ready for the programs
+    // and the bird view and puzzle map are drawn into its render textures. Without one
+    // the view still prerenders, but makes no pictures.
+    void SetRenderer(render::Renderer* renderer) { m_renderer = renderer; }
+    render::Renderer* GetRenderer() const { return m_renderer; }
+    // The renderer's drawer of map views: the per-frame draw in GL of its own, and the
+    // bird-view sprite shown or not before the view's children are drawn.
+    static void RegisterDrawer(render::NodeDrawers& drawers);
 
     // The per-frame update runs while the view is in the running scene.
     void OnEnter() override;
@@ -168,7 +194,70 @@ public:
     void onHeroTeleported(iHero* hero, const iPoint& from, const iPoint& to) override;
     void onOwnerableOwnerChanged(const iOwnCnst* cnst) override;
     void OnPassMapUpdated() override;
+    // Into the cell's free hero and flag slots, the flag waving; nothing before the
+    // map is rendered, or where a hero is drawn already.
+    void onHeroAdded(iHero* hero) override;
+    // After what the cell draws.
+    void onShipAdded(iShip* ship) override;
     bool isPlayingBlockingAni() const override;
+
+    // ---- Drawing (WorldNodeDraw.cpp).
+    // Program attribute flags.
+    static constexpr int kAttribPosition = 1;
+    static constexpr int kAttribColor = 2;
+    static constexpr int kAttribTexCoords = 4;
+    struct ShaderRecord {
+        std::unique_ptr<render::ShaderProgram> program;
+        int attribFlags = 0;
+        int texturesLocation = -1;  // "u_textures"
+        int textureLocation = -1;   // "u_texture"
+    };
+    const ShaderRecord& Shader(SHADER_TYPE shader) const { return m_programs[static_cast<size_t>(shader)]; }
+    // Uses the program with the matrix of the stack and binds its textures.
+    void switchToProgram(SHADER_TYPE shader, const render::MatrixStack& matrices);
+    // One buffer pair drawn with its program; nothing at all for an empty one.
+    void renderVBOMT(const single_vbo& buffer, const render::MatrixStack& matrices);
+    void renderVBOlist(const std::vector<single_vbo>& buffers, const render::MatrixStack& matrices);
+    // The frame's draw in node space: the blocks in the window of terrain, shadows,
+    // path marks, objects and the target mark, then the fog; zoomed out to the bird
+    // view, the fog alone; every block and no marks or fog while a picture is drawn.
+    void drawMap(const render::MatrixStack& matrices);
+    // What the last draw of the map drew: its draw calls and their quads.
+    struct DrawStats {
+        int drawCalls = 0;
+        int64_t quads = 0;
+    };
+    const DrawStats& LastDrawStats() const { return m_drawStats; }
+    // Before the children are drawn: the bird-view sprite shows from its level of detail.
+    void prepareFrame();
+    // The node-space rectangle the window shows.
+    engine::Rect VisibleNodeRect() const;
+
+    // ---- The graphics context (WorldNodeDraw.cpp).
+    // The context the view drew in is gone with its programs, buffers and pictures:
+    // the running animations end (a hero's step is not taken: the hero stops), and a
+    // loading dialog rebuilds everything for the map. With no map loaded nothing opens;
+    // programs that existed are made again at once.
+    void onContextDestroyed(engine::Object* sender);
+
+    // ---- Pictures (WorldNodePictures.cpp).
+    // The puzzle picture; null before it was drawn.
+    engine::RefPtr<engine::Sprite> getPuzzleMapSprite() const;
+    render::RenderTexture* PuzzleTexture() const { return m_puzzleTexture.get(); }
+    render::RenderTexture* BirdViewTexture() const { return m_birdViewTexture.get(); }
+    engine::Sprite* BirdViewSprite() const { return m_birdViewSprite.Get(); }
+    bool BirdViewRendered() const { return m_birdViewRendered; }
+    bool PuzzleRendered() const { return m_puzzleRendered; }
+    // The ultimate artifact's cell from the puzzle picture's centre, in its points.
+    const engine::Point& PuzzleOffset() const { return m_puzzleOffset; }
+    // The puzzle picture's grid of half cells and the cell at its centre.
+    int PuzzleColumns() const { return m_puzzleColumns; }
+    int PuzzleRows() const { return m_puzzleRows; }
+    const iPoint& PuzzleCentre() const { return m_puzzleCentre; }
+    // The shift of the puzzle picture's centre from the ultimate artifact's cell, in
+    // cells: x in -cols/2 .. cols/2 - 1 and y in -rows/2 .. rows/2 - 1 (even counts),
+    // drawn from a generator seeded with the cell's x times its y.
+    static iPoint PuzzleCentreShift(const iPoint& ultimate, int columns, int rows);
 
     // ---- Hooks' helpers and animation control.
     // Moves a hero's items (hero and flag) from one cell's slots to the other's and
@@ -251,6 +340,18 @@ private:
                      bool whole, const char* operation);
     // Deletes the GL buffers of the cascades (a new map in the same context).
     void releaseBuffers();
+    // Opens a loading dialog running the tasks.
+    static void runInLoadingDialog(std::vector<std::unique_ptr<LoadTask>> tasks);
+    // The fog of the player at the screen lifted for a picture, and back again.
+    void liftFog();
+    void restoreFog();
+    // The view drawn with its children into the picture (cleared to nothing first).
+    void drawIntoTexture(render::RenderTexture& texture);
+    // The picture's side in points.
+    float PictureSide(const render::RenderTexture& texture) const;
+    // The overland atlases' textures of the current scale made ready in the renderer,
+    // so that they have their GL names.
+    void prepareOverlandTextures();
     // Logs the GL error, if any, after a call sequence of the operation at the line of
     // the file.
     void checkGlError(const char* file, const char* operation, int line) const;
@@ -268,6 +369,8 @@ private:
     void pushShipsRenderData(const iRect& rect);
     void pushHeroesRenderData(const iRect& rect);
     void pushHeroItems(iHero* hero, const iPoint& cell);
+    RenderItem shipItem(const iShip& ship) const;
+    void startHeroFlagLoop(RenderItem* flag, iHero* hero, const iPoint& cell);
     // Items of a construction's avatars (castles, visitables): sprite offsets added.
     // castle: a sprite without a frame is left out with an error.
     template <class Cnst>
@@ -346,6 +449,18 @@ private:
     iPoint m_cursorCell;
     engine::Point m_mousePoint;
     bool m_hasMousePoint = false;
+    render::Renderer* m_renderer = nullptr;
+    std::array<ShaderRecord, SHADER_COUNT> m_programs;
+    DrawStats m_drawStats;
+    bool m_mapLoaded = false;
+    std::unique_ptr<render::RenderTexture> m_puzzleTexture;
+    std::unique_ptr<render::RenderTexture> m_birdViewTexture;
+    engine::RefPtr<engine::Sprite> m_birdViewSprite;
+    engine::Point m_puzzleOffset;
+    int m_puzzleColumns = 0;
+    int m_puzzleRows = 0;
+    iPoint m_puzzleCentre;
+
     SoundId m_stepSound = kNoSound;
     iWideString m_stepSoundName;
 };

@@ -54,38 +54,42 @@ void iWorldNode::initRender() {
     m_renderLists.resize(static_cast<size_t>(m_renderListWidth) *
                          static_cast<size_t>(std::max(0, m_world.GetHeight())));
     gSpriteMgr.cacheSprites();
+    // The lists hold the atlases' GL names, which they get when they are uploaded.
+    prepareOverlandTextures();
     gTextureMgr.cacheOverlandTextures();
+    // Again, for the water atlas's sampling that the lists just set.
+    prepareOverlandTextures();
     const std::vector<int32_t>& names = gTextureMgr.OverlandTextures(gResolutionMgr.CurrentScale());
     for (int shader = 0; shader < SHADER_COUNT; ++shader)
         SetShaderTextures(static_cast<SHADER_TYPE>(shader), std::vector<uint32_t>(names.begin(), names.end()));
 }
 
-void iWorldNode::prewarmShaders() {
-    // The programs themselves are the engine's shader objects, made with the map's
-    // drawing; their texture lists are given by initRender.
-    LOG_INFO(kGroup, "Prewarming shaders");
-}
-
 void iWorldNode::onMapLoaded() {
     m_puzzleRendered = false;
     m_birdViewRendered = false;
+    m_mapLoaded = true;
+    // The old pictures go with the old map; the sprite showing one goes first.
+    if (m_birdViewSprite) {
+        m_birdViewSprite->RemoveFromParent();
+        m_birdViewSprite.Reset();
+    }
+    m_puzzleTexture.reset();
+    m_birdViewTexture.reset();
+    const int side = gDeviceMgr.RenderTextureSize();
+    if (m_renderer && side > 0) {
+        m_puzzleTexture = render::RenderTexture::Create(*m_renderer, side, side);
+        m_birdViewTexture = render::RenderTexture::Create(*m_renderer, side, side);
+    }
     setupRenderGrid();
 }
 
 void iWorldNode::onMapUnloaded() {
     m_mapRendered = false;
+    m_mapLoaded = false;
     deleteAllAnimations();
     // A walk left unfinished must not keep its step sound looping in the menu.
     gSfxMgr.stopSound(m_stepSound);
     m_stepSound = kNoSound;
-}
-
-void iWorldNode::renderPuzzleMap() {
-    // Drawn into its render texture by the map's drawing; nothing to draw with yet.
-}
-
-void iWorldNode::renderBirdView() {
-    // Drawn into its render texture by the map's drawing; nothing to draw with yet.
 }
 
 // ---- Heroes.

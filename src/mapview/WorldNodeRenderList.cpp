@@ -100,17 +100,21 @@ void iWorldNode::prepareRenderList(const iRect& rect) {
             item->sprite = FlagSpriteId(flag.cnst->Owner(), 0);
             addAnimation(std::make_unique<AniOwnerableFlagLoop>(*this, item, kFlagPeriod, flag.cnst));
         } else if (flag.hero) {
-            const int32_t player = flag.hero->Owner() ? flag.hero->Owner()->PlayerId() : -1;
-            std::vector<int32_t> high, low;
-            for (int k = 0; k < 3; ++k) {
-                high.push_back(FlagSpriteId(player, 3 + k));
-                low.push_back(FlagSpriteId(player, k));
-            }
-            addAnimation(std::make_unique<AniHeroFlagLoop>(*this, item, kFlagPeriod, std::move(high), std::move(low),
-                                                           flag.hero, flag.cell));
+            startHeroFlagLoop(item, flag.hero, flag.cell);
         }
     }
     m_pendingFlags.clear();
+}
+
+void iWorldNode::startHeroFlagLoop(RenderItem* flag, iHero* hero, const iPoint& cell) {
+    const int32_t player = hero->Owner() ? hero->Owner()->PlayerId() : -1;
+    std::vector<int32_t> high, low;
+    for (int k = 0; k < 3; ++k) {
+        high.push_back(FlagSpriteId(player, 3 + k));
+        low.push_back(FlagSpriteId(player, k));
+    }
+    addAnimation(
+        std::make_unique<AniHeroFlagLoop>(*this, flag, kFlagPeriod, std::move(high), std::move(low), hero, cell));
 }
 
 void iWorldNode::pushDecorRenderData(const iRect& rect) {
@@ -238,22 +242,61 @@ void iWorldNode::pushMapGuardsRenderData(const iRect& rect) {
     }
 }
 
-void iWorldNode::pushShipsRenderData(const iRect& rect) {
+iWorldNode::RenderItem iWorldNode::shipItem(const iShip& ship) const {
     const RESOLUTION_SCALE scale = gResolutionMgr.CurrentScale();
-    for (const auto& ship : m_world.Ships()) {
-        if (!InRect(rect, ship->Pos())) continue;
-        const size_t type = static_cast<size_t>(ship->Type());
-        int32_t sprite = -1;
-        if (type < gSpriteMgr.m_shipIds.size()) {
-            const std::vector<uint32_t>& frames = gSpriteMgr.m_shipIds[type][scale];
-            const size_t frame = static_cast<size_t>(ship->Angle()) * 6;
-            if (frame < frames.size()) sprite = AsItemSprite(frames[frame]);
-        }
-        RenderItem item(RIT_MAP_OBJECT, sprite, ship->Pos());
-        item.hiddenInFog = ship->IsOccupied();
-        item.object = ship.get();
-        pushItem(ship->Pos(), item);
+    const size_t type = static_cast<size_t>(ship.Type());
+    int32_t sprite = -1;
+    if (type < gSpriteMgr.m_shipIds.size()) {
+        const std::vector<uint32_t>& frames = gSpriteMgr.m_shipIds[type][scale];
+        const size_t frame = static_cast<size_t>(ship.Angle()) * 6;
+        if (frame < frames.size()) sprite = AsItemSprite(frames[frame]);
     }
+    RenderItem item(RIT_MAP_OBJECT, sprite, ship.Pos());
+    item.hiddenInFog = ship.IsOccupied();
+    item.object = &ship;
+    return item;
+}
+
+void iWorldNode::pushShipsRenderData(const iRect& rect) {
+    for (const auto& ship : m_world.Ships())
+        if (InRect(rect, ship->Pos())) pushItem(ship->Pos(), shipItem(*ship));
+}
+
+void iWorldNode::onShipAdded(iShip* ship) {
+    if (!ship || !m_mapRendered) return;
+    std::vector<RenderItem>* list = cellList(ship->Pos());
+    if (!list) return;
+    // The list may move as it grows: the animations find their items again.
+    const RenderItem* oldBegin = list->data();
+    const size_t oldSize = list->size();
+    pushItem(ship->Pos(), shipItem(*ship));
+    for (const auto& ani : m_animations) ani->relocate(oldBegin, oldSize, list->data(), 0);
+    prerenderObjects(BlockSet{getRenderGridIndex(ship->Pos())}, false);
+}
+
+void iWorldNode::onHeroAdded(iHero* hero) {
+    if (!hero || !m_mapRendered) return;
+    const iPoint cell = hero->Pos();
+    std::vector<RenderItem>* list = cellList(cell);
+    if (!list) return;
+    RenderItem* heroSlot = nullptr;
+    RenderItem* flagSlot = nullptr;
+    for (RenderItem& item : *list) {
+        if (item.type == RIT_HERO && !heroSlot) heroSlot = &item;
+        if (item.type == RIT_HERO_FLAG && !flagSlot) flagSlot = &item;
+    }
+    if (!heroSlot || !flagSlot || heroSlot->object) {
+        LOG_WARN(kGroup, "no free hero slot at (%d,%d): the hero added there is not drawn", cell.x, cell.y);
+        return;
+    }
+    const int32_t player = hero->Owner() ? hero->Owner()->PlayerId() : -1;
+    heroSlot->sprite = HeroSpriteId(*hero, 0);
+    heroSlot->object = hero;
+    flagSlot->sprite = FlagSpriteId(player, hero->Angle() > 4 ? 3 : 0);
+    flagSlot->offset = HeroFlagOffset(*hero);
+    flagSlot->object = hero;
+    startHeroFlagLoop(flagSlot, hero, cell);
+    prerenderObjects(BlockSet{getRenderGridIndex(cell)}, false);
 }
 
 void iWorldNode::pushHeroesRenderData(const iRect& rect) {

@@ -1,5 +1,6 @@
 #include "resources/TextureMgr.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "core/Log.h"
@@ -21,6 +22,16 @@ const char* const kAtlasFrames4x2048[] = {"ArchersHut_4x",
 const char* const kWaterFrames[RESOLUTION_SCALE_COUNT] = {"Water_A_1x", "Water_A_2x", "Water_A_4x"};
 
 const std::vector<int32_t> kNoTextures;
+
+// One known frame of each overland atlas of a scale the device supports, in the order
+// the renderer binds them; none for another scale.
+std::vector<const char*> OverlandFrames(RESOLUTION_SCALE scale, const DeviceMgr& device) {
+    if (scale < RESOLUTION_1X || scale >= RESOLUTION_SCALE_COUNT || !device.SupportsScale(scale)) return {};
+    // Textures below 4096 pixels take the 4x art in seven atlases, else in one.
+    if (scale == RESOLUTION_4X && device.MaxTextureSize() <= 4095)
+        return std::vector<const char*>(std::begin(kAtlasFrames4x2048), std::end(kAtlasFrames4x2048));
+    return {kWaterFrames[scale]};
+}
 
 engine::Texture2D* TextureOfFrame(const char* frameName) {
     const engine::SpriteFrame* frame = engine::SpriteFrameCache::Instance().SpriteFrameByName(frameName);
@@ -44,22 +55,27 @@ bool TextureMgr::TextureHasHD(const iWideString& name) const {
 }
 
 void TextureMgr::cacheOverlandTextures(const DeviceMgr& device) {
-    for (auto& list : m_overland) list.clear();
-    if (device.SupportsScale(RESOLUTION_1X)) AppendTextureOf(m_overland[RESOLUTION_1X], kWaterFrames[RESOLUTION_1X]);
-    if (device.SupportsScale(RESOLUTION_2X)) AppendTextureOf(m_overland[RESOLUTION_2X], kWaterFrames[RESOLUTION_2X]);
-    if (device.SupportsScale(RESOLUTION_4X)) {
-        // Textures below 4096 pixels take the 4x art in seven atlases, else in one.
-        if (device.MaxTextureSize() <= 4095) {
-            for (const char* frame : kAtlasFrames4x2048) AppendTextureOf(m_overland[RESOLUTION_4X], frame);
-        } else {
-            AppendTextureOf(m_overland[RESOLUTION_4X], kWaterFrames[RESOLUTION_4X]);
-        }
+    for (int scale = 0; scale < RESOLUTION_SCALE_COUNT; ++scale) {
+        std::vector<int32_t>& list = m_overland[static_cast<size_t>(scale)];
+        list.clear();
+        for (const char* frame : OverlandFrames(static_cast<RESOLUTION_SCALE>(scale), device))
+            AppendTextureOf(list, frame);
     }
     // Water tiles are drawn edge to edge; blending across the tile's rim would seam.
     const engine::Texture2D::TexParams water{engine::Texture2D::kNearest, engine::Texture2D::kNearest,
                                              engine::Texture2D::kClampToEdge, engine::Texture2D::kClampToEdge};
     for (const char* frame : kWaterFrames)
         if (engine::Texture2D* texture = TextureOfFrame(frame)) texture->SetTexParameters(water);
+}
+
+std::vector<std::shared_ptr<engine::Texture2D>> TextureMgr::OverlandTextureObjects(RESOLUTION_SCALE scale,
+                                                                                   const DeviceMgr& device) const {
+    std::vector<std::shared_ptr<engine::Texture2D>> textures;
+    for (const char* name : OverlandFrames(scale, device)) {
+        const engine::SpriteFrame* frame = engine::SpriteFrameCache::Instance().SpriteFrameByName(name);
+        if (frame && frame->TextureRef()) textures.push_back(frame->TextureRef());
+    }
+    return textures;
 }
 
 const std::vector<int32_t>& TextureMgr::OverlandTextures(RESOLUTION_SCALE scale) const {

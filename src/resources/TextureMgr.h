@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "core/WideString.h"
+#include "platform/engine/Texture2D.h"
 #include "resources/DeviceMgr.h"
 #include "resources/ResolutionManager.h"
 
@@ -28,6 +30,10 @@ public:
     // texture (0) and an error, so later entries do not move.
     void cacheOverlandTextures(const DeviceMgr& device = gDeviceMgr);
     const std::vector<int32_t>& OverlandTextures(RESOLUTION_SCALE scale) const;
+    // The textures the scale's list is made of, in its order (a frame not loaded is
+    // left out): a renderer uploads them first, so that they have their GL names.
+    std::vector<std::shared_ptr<engine::Texture2D>> OverlandTextureObjects(RESOLUTION_SCALE scale,
+                                                                           const DeviceMgr& device = gDeviceMgr) const;
 
     size_t TexturesWithoutHD() const { return m_withoutHD.size(); }
 

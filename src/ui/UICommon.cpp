@@ -9,6 +9,7 @@
 #include "ui/Dialog.h"
 #include "ui/GarrisonCellUI.h"
 #include "ui/HeroInfoUI.h"
+#include "ui/ProgressBarUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
@@ -49,7 +50,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"WaracademyUILayer", &WaracademyUILoader::loader},
         {"UpgradeUILayer", nullptr},
         {"InfobarUILayer", nullptr},
-        {"ProgressBarUILayer", nullptr},
+        {"ProgressBarUILayer", &ProgressBarUILoader::loader},
         {"ScrollBarUILayer", &ScrollBarUILoader::loader},
         {"SliderUILayer", &SliderUILoader::loader},
     };

@@ -268,22 +268,31 @@ TEST_F(AppLaunch, AStartAfterAnUncleanEndStopsBeforeTheProbeWhenTheMarkerIsLooke
     watchingLog.Deinit();
 }
 
-TEST_F(AppLaunch, BackgroundAndForegroundTouchOnlyTheMarkerTheDirectorAndTheMusic) {
+TEST_F(AppLaunch, BackgroundAndForegroundTouchTheMarkerTheDirectorTheMusicAndTheEnvironmentSounds) {
     platform::ScopedAudioRecorder audio;
+    int resets = 0;
+    struct CountingSoundMap : iSoundMap {
+        explicit CountingSoundMap(int& resets) : resets(resets) {}
+        void ResetEnvSounds() override { ++resets; }
+        int& resets;
+    };
     AppDelegate app(logMgr, gDebugMgr);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_GT(StepUntil([&] { return AtMenu(); }), 0);
     ASSERT_TRUE(fs::exists(LogMgr::MarkerPath()));
+    Game().SetSoundMap(std::make_unique<CountingSoundMap>(resets));
     const bool started = Game().Started();
     for (int round = 0; round < 2; ++round) {
         app.applicationDidEnterBackground();
         EXPECT_FALSE(fs::exists(LogMgr::MarkerPath()));
         EXPECT_TRUE(engine::Director::Instance().IsPaused());
         EXPECT_TRUE((*audio).MusicPaused());
+        EXPECT_EQ(resets, round + 1) << "a game sent to the background stops its environment sounds";
         app.applicationWillEnterForeground();
         EXPECT_TRUE(fs::exists(LogMgr::MarkerPath()));
         EXPECT_FALSE(engine::Director::Instance().IsPaused());
         EXPECT_FALSE((*audio).MusicPaused());
+        EXPECT_EQ(resets, round + 1);
     }
     EXPECT_EQ(Game().Started(), started);
     EXPECT_TRUE(AtMenu());

@@ -15,6 +15,7 @@
 #include "objects/Castle.h"
 #include "objects/MapItem.h"
 #include "objects/MapItemKinds.h"
+#include "objects/Ship.h"
 #include "platform/AudioRecordingBackend.h"
 #include "support/RecordingScreens.h"
 #include "support/ScriptedDialogs.h"
@@ -97,6 +98,20 @@ TEST_F(GameEvents, EventsOfEveryPlayerReachTheController) {
                      "ui.OnCastleListChanged", "ui.OnHeroMovesChanged hero:barbarian 10 4",
                      "view.OnHeroMovesChanged hero:barbarian 10 4", "view.onHeroStoppedMoving hero:barbarian",
                      "view.onDig (3,4)"}));
+}
+
+TEST_F(GameEvents, AHeroOrShipJoiningAStartedGameReachesTheViewAndOneOfALoadDoesNot) {
+    iShip ship(iPoint(2, 2), SHIP_SINGLE);
+    game.OnAddHero(blueHero);
+    game.OnAddShip(&ship);
+    EXPECT_EQ(screens.Calls(), (Lines{"ui.OnHeroListChanged"})) << "a load's objects are drawn with the map";
+    screens.ClearCalls();
+    game.SetStarted(true);
+    game.OnAddHero(blueHero);
+    game.OnAddShip(&ship);
+    game.SetStarted(false);
+    EXPECT_EQ(screens.Calls(),
+              (Lines{"ui.OnHeroListChanged", "view.onHeroAdded hero:barbarian", "view.onShipAdded ship@2,2"}));
 }
 
 TEST_F(GameEvents, EventsForThePlayerAtTheScreenIgnoreTheOthers) {

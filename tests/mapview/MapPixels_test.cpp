@@ -1,8 +1,10 @@
 // The prerendered buffers drawn by a real GLES2 driver (Mesa, off-screen): a small map
 // with water, a coast, grass, a hero with its flag, a chest and a patch of fog, drawn
-// layer by layer with a plain test program into a framebuffer of the picture's size.
-// Sampled pixels show that the quads land where the cells are and in the right order;
-// the picture is written as a PNG into the test's temporary folder to be looked at.
+// layer by layer with a plain test program into a framebuffer of the picture's size,
+// and then by the engine renderer through the view's own programs of the bundled
+// shaders; zoomed out, the bird-view picture in the buffers' place; the bird view and
+// puzzle pictures themselves. Sampled pixels show that the quads land where the cells
+// are and in the right order; the pictures are written as PNGs to be looked at.
 #include <GLES2/gl2.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +21,10 @@
 #include "objects/MapItemKinds.h"
 #include "platform/OffscreenContext.h"
 #include "platform/gl/Gles2Api.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
 #include "resources/SpriteFrameMgr.h"
+#include "support/FakeDevice.h"
 #include "world/FogMap.h"
 
 namespace {
@@ -41,6 +46,7 @@ constexpr Rgb kHero{220, 30, 30};
 constexpr Rgb kFlag{250, 230, 20};
 constexpr Rgb kChest{200, 40, 200};
 constexpr Rgb kBorder{90, 60, 30};
+constexpr Rgb kCross{250, 250, 250};
 
 // The colour a frame of the made-up atlas is painted in, and whether as a diamond
 // (tiles) or a full rectangle (sprites); no colour leaves it clear.
@@ -64,6 +70,9 @@ bool Paint(const std::string& name, Rgb& colour, bool& diamond) {
         diamond = false;
     } else if (starts("resources.chest")) {
         colour = kChest;
+        diamond = false;
+    } else if (starts("common.cross")) {
+        colour = kCross;
         diamond = false;
     } else {
         return false;
@@ -294,6 +303,161 @@ TEST_F(MapPixels, TheBuffersDrawTheMapCellByCellWithObjectsOverTerrainAndFogOver
     // Beyond the border the picture is clear.
     EXPECT_THAT(At(rgba, engine::Point{2, 2}), Near(kClear));
     EXPECT_THAT(At(rgba, engine::Point{kWidth - 3, kHeight - 3}), Near(kClear));
+}
+
+// The same map drawn by the engine renderer: the view's drawer and its own programs.
+class MapRendererPixels : public MapPixels {
+protected:
+    void SetUp() override {
+        MapPixels::SetUp();
+        if (IsSkipped()) return;
+        // A 2x device: the default map scale is 2, the pictures 1024 pixels a side.
+        testing_support::ProbeFakeDevice(1024, 768, 2048);
+        gDeviceMgr.setSupportedScale(RESOLUTION_2X);
+        renderer = std::make_unique<render::Renderer>(gl::RealApi());
+        ASSERT_TRUE(renderer->Init());
+        iWorldNode::RegisterDrawer(renderer->Drawers());
+        view->SetRenderer(renderer.get());
+        sprites->Add("common.cross_2x");
+    }
+    void TearDown() override {
+        if (context) {
+            context->MakeCurrent();
+            screens.reset();
+            if (scene) scene->RemoveAllChildren();
+            scene.Reset();
+            view.Reset();
+            target.reset();
+        }
+        MapPixels::TearDown();
+        renderer.reset();
+    }
+    // The map of the first test, its atlas uploaded and the view's programs made.
+    void BuildMap() {
+        Build(WorldBuilder(std::vector<std::string>(7, "wwwgggggg")));
+        world().AddMapItem(std::make_unique<iMapItem_Chest>(iPoint(6, 1), 500));
+        world().setUltimateArtifact(iPoint(3, 3), 0);
+        SpriteFrameMgr::sm_heroFlagOffset[RESOLUTION_2X][0] = engine::Point{4, 12};
+        AddHero(red, iPoint(5, 3));
+        red->FogMap().DiscoverMap(7, 5, 0, true);
+        UploadAtlas();
+        renderer->Textures().Adopt(sprites->Texture(), texture, testing_support::MapSpriteSet::kAtlasWidth,
+                                   testing_support::MapSpriteSet::kAtlasHeight);
+        view->prewarmShaders();
+        for (int s = 0; s < iWorldNode::SHADER_COUNT; ++s)
+            view->SetShaderTextures(static_cast<iWorldNode::SHADER_TYPE>(s), {texture});
+        for (int s = 0; s < iWorldNode::SHADER_COUNT; ++s)
+            ASSERT_TRUE(view->Shader(static_cast<iWorldNode::SHADER_TYPE>(s)).program->IsLinked());
+        scene = engine::Scene::Create();
+        scene->AddChild(view.Get());
+    }
+    // A frame of the window, rows bottom first as At reads them.
+    std::vector<uint8_t> Frame() {
+        if (!target) target = render::RenderTexture::Create(*renderer, kWidth, kHeight);
+        EXPECT_NE(target, nullptr);
+        if (!target) return {};
+        renderer->BeginFrame(0, 0, std::nullopt);
+        target->Render(*scene, render::Rgba{static_cast<uint8_t>(kClear.r), static_cast<uint8_t>(kClear.g),
+                                            static_cast<uint8_t>(kClear.b), 255});
+        renderer->EndFrame();
+        return Read(*target);
+    }
+    static std::vector<uint8_t> Read(render::RenderTexture& picture) {
+        render::Image image;
+        EXPECT_TRUE(picture.ReadPixels(image));
+        std::vector<uint8_t> rgba(image.pixels.size());
+        const size_t stride = static_cast<size_t>(image.width) * 4;
+        for (int y = 0; y < image.height; ++y)
+            std::copy_n(image.At(0, image.height - 1 - y), stride, &rgba[static_cast<size_t>(y) * stride]);
+        return rgba;
+    }
+    static std::string Output(const std::string& name) { return std::string(VD_TEST_OUTPUT_DIR) + "/mapview/" + name; }
+    static bool Contains(const render::Image& image, const Rgb& colour) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const uint8_t* p = image.At(x, y);
+                if (std::abs(p[0] - colour.r) <= 18 && std::abs(p[1] - colour.g) <= 18 &&
+                    std::abs(p[2] - colour.b) <= 18 && p[3] > 128)
+                    return true;
+            }
+        return false;
+    }
+
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<render::RenderTexture> target;
+};
+
+TEST_F(MapRendererPixels, TheViewsProgramsDrawTheMapWhereTheProjectionPutsIt) {
+    BuildMap();
+    Load();
+    view->SetScale(1.0f);
+    view->CenterView(iPoint(4, 3), false, engine::Point{});
+    const std::vector<uint8_t> rgba = Frame();
+    ASSERT_EQ(rgba.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+    render::Image png(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(kHeight - 1 - y) * kWidth * 4], kWidth * 4, png.At(0, y));
+    ASSERT_TRUE(render::WritePng(Output("map-drawn.png"), png));
+
+    EXPECT_THAT(At(rgba, CellCentre(iPoint(0, 3))), Near(kWater));
+    EXPECT_THAT(At(rgba, CellCentre(iPoint(2, 3))), Near(kShore));
+    EXPECT_THAT(At(rgba, CellCentre(iPoint(4, 2))), Near(kGrass));
+    EXPECT_THAT(At(rgba, CellCentre(iPoint(7, 1))), Near(kGrass));
+    EXPECT_THAT(At(rgba, CellCentre(iPoint(7, 5))), Near((Rgb{0, 0, 0}))) << "fogged";
+    EXPECT_THAT(At(rgba, SpriteCentre(iPoint(5, 3), iWorldNode::RIT_HERO)), Near(kHero));
+    EXPECT_THAT(At(rgba, SpriteCentre(iPoint(5, 3), iWorldNode::RIT_HERO_FLAG)), Near(kFlag));
+    EXPECT_THAT(At(rgba, SpriteCentre(iPoint(6, 1), iWorldNode::RIT_MAP_OBJECT)), Near(kChest));
+    EXPECT_THAT(At(rgba, engine::Point{2, 2}), Near(kClear));
+    EXPECT_THAT(At(rgba, engine::Point{kWidth - 3, kHeight - 3}), Near(kClear));
+}
+
+TEST_F(MapRendererPixels, ZoomedOutTheBirdViewCoversTheMapAsTheBuffersDrawIt) {
+    BuildMap();
+    view->onMapLoaded();
+    view->renderPuzzleMap();
+    view->renderBirdView();
+    // The hero's sight, taken again once the pictures are drawn, reaches (7, 5): it goes
+    // back under the fog as the first test has it.
+    red->FogMap().DiscoverMap(7, 5, 0, true);
+    view->fullPrerender();
+    ASSERT_TRUE(view->BirdViewRendered());
+    ASSERT_TRUE(view->PuzzleRendered());
+
+    // The pictures themselves: the whole map and the puzzle's part, with neither the
+    // hero nor the fog; the cross on the artifact's cell.
+    render::Image bird, puzzle;
+    ASSERT_TRUE(view->BirdViewTexture()->ReadPixels(bird));
+    ASSERT_TRUE(view->PuzzleTexture()->ReadPixels(puzzle));
+    ASSERT_TRUE(render::WritePng(Output("birdview.png"), bird));
+    ASSERT_TRUE(render::WritePng(Output("puzzle.png"), puzzle));
+    for (const render::Image* picture : {&bird, &puzzle}) {
+        EXPECT_FALSE(Contains(*picture, kHero)) << "no hero";
+        EXPECT_TRUE(Contains(*picture, kCross)) << "the cross";
+        EXPECT_TRUE(Contains(*picture, kChest));
+        EXPECT_TRUE(Contains(*picture, kWater));
+    }
+    // The puzzle's centre is the cell (1, 1), water: (3, 3) shifted by (-2, -2).
+    ASSERT_EQ(view->PuzzleCentre(), iPoint(1, 1));
+    const uint8_t* centre = puzzle.At(512, 512 - 24);
+    EXPECT_THAT((Rgb{centre[0], centre[1], centre[2]}), Near(kWater));
+
+    // Zoomed out to the bird view: the picture in the buffers' place, under the fog.
+    view->SetScale(0.5f);
+    ASSERT_EQ(view->currentLOD(), 1);
+    view->CenterView(iPoint(4, 3), false, engine::Point{});
+    const std::vector<uint8_t> rgba = Frame();
+    ASSERT_TRUE(view->BirdViewSprite()->IsVisible());
+    render::Image png(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(kHeight - 1 - y) * kWidth * 4], kWidth * 4, png.At(0, y));
+    ASSERT_TRUE(render::WritePng(Output("map-zoomed-out.png"), png));
+    for (const iPoint& cell : {iPoint(0, 3), iPoint(1, 1), iPoint(0, 5)})
+        EXPECT_THAT(At(rgba, CellCentre(cell)), Near(kWater)) << cell.x << "," << cell.y;
+    for (const iPoint& cell : {iPoint(4, 2), iPoint(7, 1), iPoint(5, 1), iPoint(3, 5)})
+        EXPECT_THAT(At(rgba, CellCentre(cell)), Near(kGrass)) << cell.x << "," << cell.y;
+    EXPECT_THAT(At(rgba, CellCentre(iPoint(7, 5))), Near((Rgb{0, 0, 0}))) << "the level-1 fog over the picture";
+    EXPECT_THAT(At(rgba, SpriteCentre(iPoint(6, 1), iWorldNode::RIT_MAP_OBJECT)), Near(kChest));
+    EXPECT_THAT(At(rgba, engine::Point{2, 2}), Near(kClear));
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ public:
     }
     void onOwnerableOwnerChanged(const iOwnCnst* cnst) override { View("onOwnerableOwnerChanged " + G::Name(cnst)); }
     void OnPassMapUpdated() override { View("OnPassMapUpdated"); }
+    void onHeroAdded(iHero* hero) override { View("onHeroAdded " + G::Name(hero)); }
+    void onShipAdded(iShip* ship) override { View("onShipAdded " + G::Name(ship)); }
     bool isPlayingBlockingAni() const override { return playingBlockingAni; }
 
 private:

@@ -14,6 +14,7 @@
 #include "battle/BattleGroup.h"
 #include "catalogue/HeroProtos.h"
 #include "core/TextMgr.h"
+#include "game/LoadingDialog.h"
 #include "platform/engine/LabelBMFont.h"
 #include "screens/BattleAvatar.h"
 #include "screens/BattleField.h"
@@ -25,7 +26,9 @@
 #include "ui/CreatInfoDialog.h"
 #include "ui/GarrisonCellUI.h"
 #include "ui/HeroInfoUI.h"
+#include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
+#include "ui/ProgressBarUI.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
 #include "ui/ScrollBarUI.h"
@@ -49,8 +52,10 @@ enum class Kind {
     kTextDialog,
     kQuestionDialog,
     kIconDialog,
+    kLoadingDialog,
     kScrollBar,
     kSlider,
+    kProgressBar,
     kResources,
     kResourcesPicker,
     kArmyroomDialog,
@@ -75,8 +80,10 @@ const Row kRows[] = {
     {"TextDialog", L"dialog/dialog-standard-scrolling", Kind::kTextDialog},
     {"QuestionDialog", L"dialog/dialog-yes-no", Kind::kQuestionDialog},
     {"IconDialog", L"dialog/dialog-icon", Kind::kIconDialog},
+    {"LoadingDialog", L"dialog/dialog-loading", Kind::kLoadingDialog},
     {"ScrollBar", L"widgets/scrollbar", Kind::kScrollBar},
     {"Slider", L"widgets/slider", Kind::kSlider},
+    {"ProgressBar", L"widgets/progressbar", Kind::kProgressBar},
     {"Resources", L"widgets/resources", Kind::kResources},
     {"ResourcesPicker", L"widgets/resources-picker", Kind::kResourcesPicker},
     {"ArmyroomDialog", L"dialog/dialog-armyroom", Kind::kArmyroomDialog},
@@ -224,6 +231,39 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             auto* view = static_cast<DialogView_Glyph*>(last.Get());
             EXPECT_NE(view->SmallLabel(), nullptr) << where;
             EXPECT_NE(view->IconSprite(), nullptr) << where;
+            break;
+        }
+        case Kind::kLoadingDialog: {
+            DialogController_Loading model;
+            RefPtr<DialogView_Loading> view = MakeRef<DialogView_Loading>(model);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            EXPECT_NE(view->TitleLabel(), nullptr) << where;
+            ASSERT_NE(view->ProgressBar(), nullptr) << where;
+            ASSERT_NE(view->ProgressBar()->Bar(), nullptr) << where;
+            EXPECT_EQ(view->ProgressBar()->Percent(), 0.0f) << where;
+            std::vector<MenuItem*> items;
+            ui_testbed::CollectItems(view->Panel(), items);
+            EXPECT_TRUE(items.empty()) << where << ": nothing closes the loading dialog";
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            const engine::Rect panel = view->Panel()->ScreenRect();
+            EXPECT_TRUE(Inside(panel, window)) << where << ": the dialog is larger than the window";
+            // The bar at its full length fits on its track inside the panel.
+            view->ProgressBar()->updateProgressBar(1, 1);
+            ExpectAllInside(view->Panel(), panel, where);
+            ExpectAllInside(view->ProgressBar(), view->ProgressBar()->ScreenRect(), where);
+            last = view;
+            break;
+        }
+        case Kind::kProgressBar: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* bar = dynamic_cast<ProgressBarUILayer*>(root.Get());
+            ASSERT_NE(bar, nullptr) << where;
+            ASSERT_NE(bar->Bar(), nullptr) << where;
+            EXPECT_FALSE(bar->IsVertical()) << where;
+            bar->updateProgressBar(1, 1);
+            ExpectAllInside(bar, bar->ScreenRect(), where);
             break;
         }
         case Kind::kScrollBar: {
