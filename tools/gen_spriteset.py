@@ -450,7 +450,8 @@ def read_thumb_names(path):
 
 # The dialogs' and widgets' own pictures (data/layouts): stretchable panels and
 # buttons (drawn as scale-9 pictures, so unlabelled), the scroll bar's and the slider's
-# parts, and the resources bar's selection marks.
+# parts, the resources bar's selection marks, and the settings screen's check boxes
+# and tabs.
 WIDGET_PICTURES = [
     ("dialogs/dialog-bg.png", (48, 48), "box", "2c2a48", ""),
     ("dialogs/dialog-frame.png", (48, 48), "box", "4a4068", ""),
@@ -470,6 +471,10 @@ WIDGET_PICTURES = [
     ("dialogs/slider-down-press.png", (20, 20), "box", "404a70", "DN"),
     ("dialogs/resource-button.png", (24, 24), "outline_ellipse", "a0a0b0", ""),
     ("dialogs/resource-button-on.png", (24, 24), "ellipse", "e0c040", ""),
+    ("dialogs/checkbox.png", (24, 24), "box", "303044", ""),
+    ("dialogs/checkbox-on.png", (24, 24), "box", "50c070", ""),
+    ("dialogs/tab.png", (96, 28), "box", "3a3a5a", ""),
+    ("dialogs/tab-on.png", (96, 28), "box", "7a6aaa", ""),
 ]
 WIDGET_NAMES = {name for name, _size, _shape, _colour, _label in WIDGET_PICTURES}
 
@@ -532,14 +537,29 @@ def hero_portrait_pictures(_creatures):
     return gen_world_data.portrait_pictures()
 
 
+# The maker's logo the loading scene types out: ten letters, then the cursor that
+# blinks where the next letter will appear.
+LOGO_LETTERS = "QUILLFORGE"
+LOGO_LETTER_SIZE = (32, 44)
+
+
+def splashscreen_pictures(_creatures):
+    pics = [("quillforge-logo-%d" % (i + 1), LOGO_LETTER_SIZE, "box", "d8b040", letter)
+            for i, letter in enumerate(LOGO_LETTERS)]
+    pics.append(("quillforge-logo-%d" % (len(LOGO_LETTERS) + 1), (LOGO_LETTER_SIZE[0], 6), "box", "f0f0f0", ""))
+    return pics
+
+
 # (atlas base name, pictures); each is written as <base> and <base>-hd.
 INTERFACE_ATLASES = [
+    ("sprites/splashscreen", splashscreen_pictures),
     ("sprites/hero_portraits", hero_portrait_pictures),
     ("sprites/ipad", interface_pictures),
     ("sprites/iphone", interface_pictures),
     ("sprites/battle", battle_interface_pictures),
     ("spellbook", spellbook_pictures),
 ]
+UNMARKED_ATLASES = {"sprites/splashscreen"}
 
 
 def interface_manifest_lines(creatures):
@@ -552,8 +572,9 @@ def interface_manifest_lines(creatures):
             for name, (w, h), shape, colour, label in pics:
                 w, h = w * factor, h * factor
                 label = label.upper().replace(" ", "_")
-                # Stretched pictures carry no foot mark: it would stretch with them.
-                foot = (-1, -1) if name in WIDGET_NAMES else (w // 2, h - 1)
+                # Stretched pictures carry no foot mark: it would stretch with them; nor
+                # do the logo's letters, which stand on nothing.
+                foot = (-1, -1) if name in WIDGET_NAMES or base in UNMARKED_ATLASES else (w // 2, h - 1)
                 out.append("frame %s %s %d %d %s %sff %d %d %s" % (path, name, w, h, shape, colour, foot[0], foot[1],
                                                                 label or "-"))
     return out
