@@ -29,7 +29,8 @@ TEST_F(SaveloadScreenTest, TheTitleNamesTheActionByTypeAndStaysThroughARebuild) 
     const struct {
         int type;
         const wchar_t* key;
-    } cases[] = {{SaveloadUIController::TYPE_SAVE, L"MENU_SAVEGAME"}, {SaveloadUIController::TYPE_LOAD, L"MENU_LOADGAME"}};
+    } cases[] = {{SaveloadUIController::TYPE_SAVE, L"MENU_SAVEGAME"},
+                 {SaveloadUIController::TYPE_LOAD, L"MENU_LOADGAME"}};
     for (const auto& c : cases) {
         gSettings.SetLanguageCode(L"EN");
         SaveloadUIController* screen = OpenScreen(c.type);
@@ -55,9 +56,8 @@ TEST_F(SaveloadScreenTest, ANewTypeRenamesItAndItsExitClosesItUnanswered) {
     screen->SetType(SaveloadUIController::TYPE_LOAD);
     EXPECT_EQ(screen->Title()->GetString(), gTextMgr[L"MENU_LOADGAME"].toUTF().Std());
     EXPECT_EQ(TopAs<DialogController_SaveloadScreen>()->Type(), SaveloadUIController::TYPE_LOAD);
-    engine::MenuItem* exit =
-        ui_testbed::ItemWithHandler(Host().Subviews().back().layer.Get(),
-                                    engine::MakeMenuHandler(&SaveloadUIController::onExit));
+    engine::MenuItem* exit = ui_testbed::ItemWithHandler(Host().Subviews().back().layer.Get(),
+                                                         engine::MakeMenuHandler(&SaveloadUIController::onExit));
     ASSERT_NE(exit, nullptr);
     exit->activate();
     EXPECT_TRUE(gDialogMgr.IsEmpty());

@@ -49,8 +49,8 @@ protected:
             return label && label->IsVisible() ? label->GetString() : std::string("-");
         };
         for (const DialogView_Saveload::Row& row : view.Rows())
-            out.push_back(text(row.slotNumber) + "|" + text(row.mapName) + "|" + (text(row.saveDate) == "-" ? "-" : "d") +
-                          "|" + (text(row.saveTime) == "-" ? "-" : "t"));
+            out.push_back(text(row.slotNumber) + "|" + text(row.mapName) + "|" +
+                          (text(row.saveDate) == "-" ? "-" : "d") + "|" + (text(row.saveTime) == "-" ? "-" : "t"));
         return out;
     }
     static std::vector<int> Tags(const DialogView_Saveload& view) {
@@ -119,8 +119,8 @@ TEST_F(SaveloadTest, OverwritingASaveAsksFirst) {
     Game().Quicksave();
     DialogView_Saveload* view = OpenSaves(true);
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(Tags(*view), (std::vector<int>{DialogController_Saveload::kNewSaveRow,
-                                             DialogController_Saveload::kQuickSaveRow, 1}));
+    ASSERT_EQ(Tags(*view),
+              (std::vector<int>{DialogController_Saveload::kNewSaveRow, DialogController_Saveload::kQuickSaveRow, 1}));
     // Once listed, the files are spoilt: a save shows in what it leaves.
     const std::string spoilt = "spoilt";
     home.Write("documents/save1.hsx", spoilt);
