@@ -1,8 +1,10 @@
 // Maps and saves against the XML libraries beneath them. Reading: the game's header
-// read and full read of the largest bundled map into a fresh world, against a bare
-// pugixml parse of the same file (vs_pugixml). Writing: the world that read built,
-// written as a save document into memory, against libxml2 serialising an equal tree
-// (vs_libxml2). Both aim at 2 or less.
+// read and full read into a fresh world, against a bare pugixml parse of the same file
+// (vs_pugixml). Writing: the world that read built, written as a save document into
+// memory, against libxml2 serialising an equal tree (vs_libxml2). Both aim at 2 or less,
+// on the largest bundled map and on the save of a game played on it for 100 days
+// (which the build's own vendaria plays headless when the bench starts): a played save
+// holds what a new map does not, the guards of every new month above all.
 //
 // The game data is read from the bundled data/ folder once. Without a bundled map the
 // bench generates one of the largest size, with every kind of object in numbers a
@@ -16,6 +18,7 @@
 
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +27,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchRatio.h"
+#include "ChildProcess.h"
 #include "GameData.h"
 #include "catalogue/ItemMgr.h"
 #include "core/EnumNames.h"
@@ -249,6 +254,35 @@ const Subject& TheMap() {
     return subject;
 }
 
+// The largest map played for 100 days by the build's vendaria and saved, in the bench's
+// home; empty when the game cannot be played.
+const Subject& PlayedSave() {
+    static const Subject subject = [] {
+        Subject s;
+        const Subject& map = TheMap();
+        const std::string& home = bench_support::BenchHome::Path();
+        if (map.path.empty() || home.empty()) return s;
+        const std::string path = home + "/played_100_days.hsx";
+        const bench_support::ChildRun run =
+            bench_support::RunChild({VD_APP_EXE, "--data", VD_BUNDLED_DATA_DIR, "--headless", "--map", map.path,
+                                     "--days", "100", "--save", path});
+        if (!run.ok) {
+            std::fprintf(stderr, "map_bench: %s could not play %s\n", VD_APP_EXE, map.name.c_str());
+            return s;
+        }
+        // A file changed within the last two seconds is compared byte for byte when it
+        // is read twice (its times cannot show a change that soon); a player loads saves
+        // older than that.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        s.path = path;
+        s.bytes = ReadBytes(path);
+        s.name = map.name + " played for 100 days";
+        std::fprintf(stderr, "map_bench: %s, %zu bytes\n", s.name.c_str(), s.bytes.size());
+        return s;
+    }();
+    return subject;
+}
+
 // What loading a saved game reads: the header, then the whole file into a fresh world.
 bool ReadIntoWorld(const std::string& path) {
     iMapHeader header;
@@ -262,15 +296,14 @@ void FreshWorld() {
     ItemMgr().OnGameStart();
 }
 
-void BM_ReadLargestMap(benchmark::State& state) {
-    const Subject& map = TheMap();
+void ReadAgainstPugixml(benchmark::State& state, const Subject& map) {
     if (map.bytes.empty()) {
-        state.SkipWithError("no map to read");
+        state.SkipWithError("no file to read");
         return;
     }
     FreshWorld();
     if (!ReadIntoWorld(map.path)) {
-        state.SkipWithError("the map does not read");
+        state.SkipWithError("the file does not read");
         return;
     }
     const size_t kept = platform::SAXParser::KeptDeliveries();
@@ -285,6 +318,14 @@ void BM_ReadLargestMap(benchmark::State& state) {
     state.counters["parses_shared"] = benchmark::Counter(
         static_cast<double>(platform::SAXParser::KeptDeliveries() - kept), benchmark::Counter::kAvgIterations);
     FreshWorld();
+}
+
+void BM_ReadLargestMap(benchmark::State& state) {
+    ReadAgainstPugixml(state, TheMap());
+}
+
+void BM_ReadPlayedSave(benchmark::State& state) {
+    ReadAgainstPugixml(state, PlayedSave());
 }
 
 // The two halves of the read apart: the header alone (as the map list and the save
@@ -322,11 +363,10 @@ void BM_ReadLargestMapWorldOnly(benchmark::State& state) {
     FreshWorld();
 }
 
-void BM_WriteLargestMapSave(benchmark::State& state) {
-    const Subject& map = TheMap();
+void WriteAgainstLibxml2(benchmark::State& state, const Subject& map) {
     FreshWorld();
     if (map.bytes.empty() || !ReadIntoWorld(map.path)) {
-        state.SkipWithError("the map does not read");
+        state.SkipWithError("the file does not read");
         return;
     }
     std::string written;
@@ -365,10 +405,20 @@ void BM_WriteLargestMapSave(benchmark::State& state) {
     FreshWorld();
 }
 
+void BM_WriteLargestMapSave(benchmark::State& state) {
+    WriteAgainstLibxml2(state, TheMap());
+}
+
+void BM_WritePlayedSave(benchmark::State& state) {
+    WriteAgainstLibxml2(state, PlayedSave());
+}
+
 BENCHMARK(BM_ReadLargestMap)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestMapHeader)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestMapWorldOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteLargestMapSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlayedSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePlayedSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

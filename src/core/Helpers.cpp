@@ -5,11 +5,30 @@
 #include "core/Random.h"
 #include "core/SpellDesc.h"
 
+namespace {
+
+// The decimal digits of the magnitude, with a minus sign when asked: every attribute of
+// a map or a save is written through here, so the formatter is left out.
+iWideString Decimal(uint32_t magnitude, bool negative) {
+    wchar_t text[11];
+    wchar_t* const end = text + 11;
+    wchar_t* first = end;
+    do {
+        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) *--first = L'-';
+    return iWideString(first, static_cast<size_t>(end - first));
+}
+
+}  // namespace
+
 iWideString sh_uint(uint32_t value) {
-    return iFormat(L"%u", value);
+    return Decimal(value, false);
 }
 iWideString sh_int(int32_t value) {
-    return iFormat(L"%d", value);
+    const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    return Decimal(magnitude, value < 0);
 }
 
 iPoint PointFromXY(const Attributes& attributes) {

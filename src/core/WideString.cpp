@@ -157,7 +157,13 @@ iWideString::Rep* iWideString::Allocate(size_t capacity) {
 }
 
 void iWideString::Release(Rep* rep) noexcept {
-    if (rep && rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (!rep) return;
+    // A block no copy shares has no other owner to race with: nearly every string dies
+    // so (a value read from a file, a formatted text), and a locked decrement costs more
+    // than all the rest of its short life.
+    const bool last =
+        rep->refs.load(std::memory_order_acquire) == 1 || rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    if (last) {
         const size_t capacity = rep->capacity;
         rep->~Rep();
         // Every block of a pooled capacity was made at that class's size.

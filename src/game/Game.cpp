@@ -261,8 +261,7 @@ void iGame::AbandonBattle() {
     DeleteFinishedBattles();
 }
 
-void iGame::DeleteFinishedBattles() {
-    if (m_battleCalls > 0) return;
+void iGame::DeleteBattleDrivers() {
     // A driver's destructor may end in code that finishes another battle: take them out
     // first.
     std::vector<std::unique_ptr<iBattleWrapper>> finished = std::move(m_finishedBattles);

@@ -250,8 +250,12 @@ private:
     // The running driver stops without an outcome and goes with its sides.
     void AbandonBattle();
     // Deletes the finished drivers unless a call of the game's into one is still on
-    // the stack; never from EndBattle, which a driver calls from inside itself.
-    void DeleteFinishedBattles();
+    // the stack; never from EndBattle, which a driver calls from inside itself. Checked
+    // inline: it runs twice a frame, and nearly always no battle has ended.
+    void DeleteFinishedBattles() {
+        if (m_battleCalls == 0 && !m_finishedBattles.empty()) DeleteBattleDrivers();
+    }
+    void DeleteBattleDrivers();
     // The world, the hero pool and the sound map after a game: all let go.
     void TakeDownGame();
 

@@ -44,7 +44,7 @@ bool iMapReader::OnEnterElement(const iWideString& path, const Attributes& attri
     using namespace std::string_view_literals;
     if (m_refused) return true;
     const std::wstring_view p = path.View();
-    iWideString rest;
+    iWideString& rest = m_below;
     switch (mapreader::SectionLetter(p)) {
         case L'M':
             if (p == L"Map.MapHeader"sv) {

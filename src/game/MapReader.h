@@ -112,6 +112,8 @@ private:
 
     iGameWorld& m_world;
     const iMapHeader& m_header;
+    // The path below the object element being read, one buffer for every element.
+    iWideString m_below;
     bool m_newGame;
     bool m_refused = false;
 

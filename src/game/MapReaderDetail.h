@@ -22,16 +22,14 @@ inline wchar_t SectionLetter(std::wstring_view path) {
 
 // Whether the path is the element or lies inside it; rest is then the path below it,
 // empty for the element itself. Only a whole name matches: "Map.Heroes.Hero" is not
-// below "Map.Heroes.Her".
+// below "Map.Heroes.Her". The rest is written into the string's own buffer, so a
+// reader that keeps one for every element allocates nothing.
 inline bool Below(const iWideString& path, std::wstring_view element, iWideString& rest) {
     const std::wstring_view self = path.View();
     if (self.size() < element.size() || self.substr(0, element.size()) != element) return false;
-    if (self.size() == element.size()) {
-        rest = iWideString();
-        return true;
-    }
-    if (self[element.size()] != L'.') return false;
-    rest = iWideString(self.substr(element.size() + 1));
+    if (self.size() > element.size() && self[element.size()] != L'.') return false;
+    rest.Truncate(0);
+    if (self.size() > element.size()) rest.Append(self.substr(element.size() + 1));
     return true;
 }
 

@@ -59,7 +59,7 @@ iMapReader::~iMapReader() {
 bool iMapReader::EnterObject(const iWideString& path, const Attributes& attributes) {
     using namespace std::string_view_literals;
     const std::wstring_view p = path.View();
-    iWideString rest;
+    iWideString& rest = m_below;
     switch (SectionLetter(p)) {
         case L'P':
             if (p == L"Map.Players.Player"sv) {

@@ -1,15 +1,19 @@
 #include "game/XmlDocBuilder.h"
 
+#include <libxml/encoding.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
 
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 #include "core/Log.h"
+#include "game/XmlTreeText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Utf8.h"
 
@@ -28,6 +32,15 @@ bool IsXmlChar(uint32_t c) {
 // each is written as '?' and the first one is named in a warning.
 const std::string& XmlUtf8(const iWideString& text, std::string& out) {
     const std::wstring_view view = text.View();
+    // Names and numbers, nearly everything a save holds, are printable ASCII.
+    out.resize(view.size());
+    size_t ascii = 0;
+    for (; ascii < view.size(); ++ascii) {
+        const auto c = static_cast<uint32_t>(view[ascii]);
+        if (c < 0x20 || c >= 0x80) break;
+        out[ascii] = static_cast<char>(c);
+    }
+    if (ascii == view.size()) return out;
     size_t bad = 0;
     while (bad < view.size() && IsXmlChar(static_cast<uint32_t>(view[bad]))) ++bad;
     if (bad == view.size()) {
@@ -49,7 +62,28 @@ const xmlChar* Xml(const std::string& utf8) {
 }
 
 bool IsXmlName(const std::string& utf8) {
-    return !utf8.empty() && xmlValidateName(Xml(utf8), 0) == 0;
+    if (utf8.empty()) return false;
+    // The names the records write are plain ASCII ones, told here; any other goes by
+    // the library's rule.
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    bool plain = letter(utf8[0]);
+    for (size_t i = 1; plain && i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        plain = letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+    return plain || xmlValidateName(Xml(utf8), 0) == 0;
+}
+
+// A text node of the document whose content is held in the document's dictionary.
+xmlNodePtr NewDictText(xmlDocPtr doc, const xmlChar* content) {
+    auto* node = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+    if (!node) return nullptr;
+    std::memset(node, 0, sizeof(xmlNode));
+    node->type = XML_TEXT_NODE;
+    node->name = xmlStringText;
+    node->content = const_cast<xmlChar*>(content);
+    node->doc = doc;
+    return node;
 }
 
 }  // namespace
@@ -86,6 +120,7 @@ void XmlDocBuilder::DropDoc() {
     m_current = nullptr;
     m_droppedDepth = 0;
     m_cdataBytes = 0;
+    m_markupBytes = 0;
     if (m_doc) xmlFreeDoc(m_doc);
     m_doc = nullptr;
 }
@@ -123,6 +158,8 @@ void XmlDocBuilder::StartElement(const iWideString& name) {
     }
     if (!m_current) xmlDocSetRootElement(m_doc, node);
     m_current = node;
+    // Start and end tags and their indentation.
+    m_markupBytes += 2 * utf8.size() + 16;
 }
 
 void XmlDocBuilder::EndElement() {
@@ -144,8 +181,53 @@ void XmlDocBuilder::AddAttribute(const iWideString& name, const iWideString& val
         LOG_ERROR(kGroup, "attribute \"%s\" dropped: it is not an XML name", name);
         return;
     }
-    if (!ElementOpen() || !xmlSetProp(m_current, Xml(utf8Name), Xml(XmlUtf8(value, m_utf8[1]))))
-        LOG_ERROR(kGroup, "xmlSetProp failed");
+    if (!ElementOpen() || !SetAttribute(utf8Name, XmlUtf8(value, m_utf8[1]))) LOG_ERROR(kGroup, "xmlSetProp failed");
+}
+
+// What xmlSetProp does, without its search by name: a save has ten thousand attributes
+// and more, and each would be compared by name with those before it, copied and freed
+// on its own. Names and values are held once in the document's dictionary (values
+// repeat nearly as much as names: small numbers, type names), so an attribute costs two
+// nodes, and an attribute set again is found by comparing the dictionary's pointers.
+bool XmlDocBuilder::SetAttribute(const std::string& name, const std::string& value) {
+    if (!m_doc->dict || name.size() > static_cast<size_t>(INT_MAX) || value.size() > static_cast<size_t>(INT_MAX))
+        return false;
+    const xmlChar* dictName = xmlDictLookup(m_doc->dict, Xml(name), static_cast<int>(name.size()));
+    const xmlChar* dictValue = xmlDictLookup(m_doc->dict, Xml(value), static_cast<int>(value.size()));
+    if (!dictName || !dictValue) return false;
+    xmlAttrPtr last = nullptr;
+    for (xmlAttrPtr attr = m_current->properties; attr; attr = attr->next) {
+        if (attr->name == dictName && !attr->ns) {
+            xmlNodePtr text = NewDictText(m_doc, dictValue);
+            if (!text) return false;
+            xmlFreeNodeList(attr->children);
+            text->parent = reinterpret_cast<xmlNodePtr>(attr);
+            attr->children = attr->last = text;
+            return true;
+        }
+        last = attr;
+    }
+    auto* attr = static_cast<xmlAttrPtr>(xmlMalloc(sizeof(xmlAttr)));
+    xmlNodePtr text = attr ? NewDictText(m_doc, dictValue) : nullptr;
+    if (!text) {
+        xmlFree(attr);
+        return false;
+    }
+    std::memset(attr, 0, sizeof(xmlAttr));
+    attr->type = XML_ATTRIBUTE_NODE;
+    attr->name = dictName;
+    attr->doc = m_doc;
+    attr->parent = m_current;
+    text->parent = reinterpret_cast<xmlNodePtr>(attr);
+    attr->children = attr->last = text;
+    if (last) {
+        last->next = attr;
+        attr->prev = last;
+    } else {
+        m_current->properties = attr;
+    }
+    m_markupBytes += name.size() + value.size() + 4;
+    return true;
 }
 
 void XmlDocBuilder::AddText(const iWideString& text) {
@@ -221,10 +303,16 @@ void XmlDocBuilder::AddCData(const unsigned char* bytes, uint32_t count) {
 bool XmlDocBuilder::Serialize(std::string& out) const {
     out.clear();
     if (!m_doc) return false;
+    const char* encoding = m_doc->encoding ? reinterpret_cast<const char*>(m_doc->encoding) : "UTF-8";
+    // Character data is nearly all of a map's output, so the output is sized once.
+    out.reserve(m_cdataBytes + m_markupBytes + m_markupBytes / 4 + 4096);
+    // A UTF-8 document is written as the library would write it, without passing every
+    // piece through the library's buffers; any other goes through the library.
+    if (m_doc->encoding && xmlParseCharEncoding(encoding) == XML_CHAR_ENCODING_UTF8 && AppendFormattedXml(m_doc, out))
+        return true;
     // Formatted output indents only with this switch on; it is the library's default,
     // but it is a global that nothing else may have turned off.
     xmlIndentTreeOutput = 1;
-    const char* encoding = m_doc->encoding ? reinterpret_cast<const char*>(m_doc->encoding) : "UTF-8";
     // The library's output goes straight into the string, chunk by chunk, rather than
     // into a buffer of its own that is then copied.
     const auto write = [](void* context, const char* chunk, int length) -> int {
@@ -232,7 +320,6 @@ bool XmlDocBuilder::Serialize(std::string& out) const {
         static_cast<std::string*>(context)->append(chunk, static_cast<size_t>(length));
         return length;
     };
-    out.reserve(m_cdataBytes + m_cdataBytes / 8 + 64 * 1024);
     xmlSaveCtxtPtr save = xmlSaveToIO(write, nullptr, &out, encoding, XML_SAVE_FORMAT);
     if (!save) return false;
     const bool written = xmlSaveDoc(save, m_doc) >= 0;

@@ -60,6 +60,9 @@ public:
 
 private:
     bool ElementOpen() const;
+    // The attribute on the element open now, replacing the value of one of that name;
+    // false when the library's memory runs out.
+    bool SetAttribute(const std::string& name, const std::string& value);
 
     _xmlDoc* m_doc = nullptr;
     // The innermost element started and not yet ended; the document itself once the
@@ -67,9 +70,10 @@ private:
     _xmlNode* m_current = nullptr;
     // Depth of the dropped element that everything written now belongs to (0: none).
     int m_droppedDepth = 0;
-    // Bytes of character data in the document: nearly all of a map's output, so the
-    // output is sized once instead of grown through copies.
+    // Bytes of character data in the document (nearly all of a map's output) and about
+    // those of its markup, so the output is sized once instead of grown through copies.
     size_t m_cdataBytes = 0;
+    size_t m_markupBytes = 0;
     // The UTF-8 of the name and the value at hand, their storage kept between calls.
     std::string m_utf8[2];
 };

@@ -27,28 +27,28 @@ struct SAXParser::Fault {
 namespace {
 
 // The first element nested deeper than the limit (the root alone is one level), or an
-// empty node. A plain loop over the tree, without recursion: it runs over every node
-// of every file before any event.
+// empty node. It runs over every node of every file before any event, so the library
+// walks the tree itself, without recursion, and is asked for a node's kind only deep
+// down.
 pugi::xml_node TooDeep(const pugi::xml_node& root, int limit) {
-    pugi::xml_node n = root;
-    int depth = 1;
-    for (;;) {
-        if (pugi::xml_node child = n.first_child()) {
-            n = child;
-            ++depth;
-        } else {
-            for (;;) {
-                if (n == root) return pugi::xml_node();
-                if (pugi::xml_node next = n.next_sibling()) {
-                    n = next;
-                    break;
-                }
-                n = n.parent();
-                --depth;
-            }
+    class Walker : public pugi::xml_tree_walker {
+    public:
+        explicit Walker(int limit) : m_limit(limit) {}
+        bool for_each(pugi::xml_node& node) override {
+            // The root's children are at depth 0, the second level.
+            if (depth() + 2 <= m_limit || node.type() != pugi::node_element) return true;
+            found = node;
+            return false;
         }
-        if (depth > limit && n.type() == pugi::node_element) return n;
-    }
+        pugi::xml_node found;
+
+    private:
+        int m_limit;
+    };
+    Walker walker(limit);
+    pugi::xml_node start = root;
+    start.traverse(walker);
+    return walker.found;
 }
 
 // split: the sections taken out of the parsed markup, or null.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 bool iFogMap::InitFogMap(uint32_t width, uint32_t height, bool refog) {
     m_bRefog = refog;
@@ -74,23 +75,73 @@ bool iFogMap::DiscoverMap(int32_t x, int32_t y, int32_t radius, bool hide) {
     return changed;
 }
 
-void iFogMap::Replace(unsigned char from, unsigned char to, std::list<FogCircle>& changes) {
-    for (int32_t ex = 0; ex < GetWidth(); ++ex) {
-        for (int32_t ey = 0; ey < GetHeight(); ++ey) {
-            unsigned char& cell = GetAt(ex, ey);
-            if (cell != from) continue;
-            cell = to;
-            changes.push_back({ex - kMargin, ey - kMargin, 1});
+// The grid is read in memory order, 32 corners at a time, and the changes are then
+// listed column by column as the rules order them: walking the columns directly
+// strides a whole row per corner, across the cache, over a grid that is mostly
+// unchanged.
+void iFogMap::Replace(unsigned char from, unsigned char to, std::list<FogCircle>& changes,
+                      std::list<FogCircle>& spare) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    constexpr size_t kBlock = 2 * sizeof(Bytes);
+    unsigned char* const cells = GetPtr();
+    const size_t count = CellCount();
+    const size_t width = static_cast<size_t>(GetWidth());
+    if (count == 0) return;
+    m_changed.clear();
+    const auto take = [&](size_t begin, size_t end) {
+        size_t ey = begin / width;
+        size_t ex = begin - ey * width;
+        for (size_t i = begin; i < end; ++i) {
+            if (cells[i] == from) {
+                cells[i] = to;
+                m_changed.push_back({static_cast<int32_t>(ex), static_cast<int32_t>(ey)});
+            }
+            if (++ex == width) {
+                ex = 0;
+                ++ey;
+            }
         }
+    };
+    // `from` is 1 or 2, a single bit: only a block with a corner that has it can hold it.
+    size_t i = 0;
+    for (; count - i >= kBlock; i += kBlock) {
+        Bytes a;
+        Bytes b;
+        std::memcpy(&a, cells + i, sizeof a);
+        std::memcpy(&b, cells + i + sizeof a, sizeof b);
+        const Bytes found = (a | b) & from;
+        uint64_t lanes[2];
+        std::memcpy(lanes, &found, sizeof lanes);
+        if ((lanes[0] | lanes[1]) != 0) take(i, i + kBlock);
     }
+    take(i, count);
+    if (m_changed.empty()) return;
+    // Rows came in order, so placing each column's corners in the order met keeps them
+    // top to bottom within the column.
+    m_columnEnds.assign(width + 1, 0);
+    for (const ElementPos& c : m_changed) ++m_columnEnds[static_cast<size_t>(c.ex) + 1];
+    for (size_t x = 1; x < m_columnEnds.size(); ++x) m_columnEnds[x] += m_columnEnds[x - 1];
+    m_listed.resize(m_changed.size());
+    for (const ElementPos& c : m_changed) m_listed[m_columnEnds[static_cast<size_t>(c.ex)]++] = c;
+    for (const ElementPos& c : m_listed) AppendCircle(changes, spare, {c.ex - kMargin, c.ey - kMargin, 1});
 }
 
 void iFogMap::ResetFog(std::list<FogCircle>& changes) {
-    if (m_bRefog) Replace(FOG_VISIBLE, FOG_DISCOVERED, changes);
+    std::list<FogCircle> spare;
+    ResetFog(changes, spare);
 }
 
 void iFogMap::RevealFog(std::list<FogCircle>& changes) {
-    if (!m_bRefog) Replace(FOG_DISCOVERED, FOG_VISIBLE, changes);
+    std::list<FogCircle> spare;
+    RevealFog(changes, spare);
+}
+
+void iFogMap::ResetFog(std::list<FogCircle>& changes, std::list<FogCircle>& spare) {
+    if (m_bRefog) Replace(FOG_VISIBLE, FOG_DISCOVERED, changes, spare);
+}
+
+void iFogMap::RevealFog(std::list<FogCircle>& changes, std::list<FogCircle>& spare) {
+    if (!m_bRefog) Replace(FOG_DISCOVERED, FOG_VISIBLE, changes, spare);
 }
 
 void iFogMap::SetFogMap(bool refog) {

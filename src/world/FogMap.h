@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "core/MapT.h"
@@ -34,10 +35,13 @@ public:
     bool DiscoverMap(int32_t x, int32_t y, int32_t radius, bool hide);
 
     // In re-fog mode only: every visible corner becomes discovered, with one circle of
-    // radius 1 at the corner per change, the grid walked column by column.
+    // radius 1 at the corner per change appended, column by column (x outer, y inner).
     void ResetFog(std::list<FogCircle>& changes);
     // Outside re-fog mode only: every discovered corner becomes visible, the same way.
     void RevealFog(std::list<FogCircle>& changes);
+    // The same, the appended circles on nodes taken from spare while it has any.
+    void ResetFog(std::list<FogCircle>& changes, std::list<FogCircle>& spare);
+    void RevealFog(std::list<FogCircle>& changes, std::list<FogCircle>& spare);
     // Switches the mode; switching it on fogs what is visible, switching it off brings
     // every discovered corner back in sight.
     void SetFogMap(bool refog);
@@ -67,8 +71,18 @@ public:
 private:
     // Corner (x, y) of the map as an element, when it lies inside the padded grid.
     bool Element(int32_t x, int32_t y, int32_t& ex, int32_t& ey) const;
-    void Replace(unsigned char from, unsigned char to, std::list<FogCircle>& changes);
+    void Replace(unsigned char from, unsigned char to, std::list<FogCircle>& changes, std::list<FogCircle>& spare);
 
     bool m_bRefog = false;
     bool m_bRevealAll = false;
+
+    // Scratch of Replace, kept so that a refresh allocates nothing: the changed corners
+    // in memory order, and the end of each column's run in the listed order.
+    struct ElementPos {
+        int32_t ex;
+        int32_t ey;
+    };
+    std::vector<ElementPos> m_changed;
+    std::vector<ElementPos> m_listed;
+    std::vector<uint32_t> m_columnEnds;
 };

@@ -20,6 +20,7 @@
 #include "core/TypeAware.h"
 #include "core/WideString.h"
 #include "core/XmlSavable.h"
+#include "world/FogCircle.h"
 #include "world/FogMap.h"
 #include "world/FurtSkills.h"
 
@@ -250,6 +251,8 @@ private:
     iFurtSkills m_furtSkills;
     std::unique_ptr<iHero> m_pTavernVisitor;
     iFogMap m_fogMap;
+    // The nodes of the last fog refresh's list, for the next one.
+    std::list<FogCircle> m_spareFogCircles;
     VisItems m_visItems;
     VisItems m_newVisItems;
     VisItems m_lostVisItems;

@@ -37,9 +37,10 @@ constexpr int32_t kWholeMapRadius = 512;
 
 void iPlayer::UpdateFogMap(bool all) {
     std::list<FogCircle> changes;
-    m_fogMap.ResetFog(changes);
+    m_fogMap.ResetFog(changes, m_spareFogCircles);
     const auto discover = [&](const iPoint& pos, int32_t radius) {
-        if (m_fogMap.DiscoverMap(pos.x, pos.y, radius, false)) changes.push_back({pos.x, pos.y, radius});
+        if (m_fogMap.DiscoverMap(pos.x, pos.y, radius, false))
+            AppendCircle(changes, m_spareFogCircles, {pos.x, pos.y, radius});
     };
     for (const auto& hero : m_heroes) discover(hero->Pos(), hero->Scouting());
     for (const auto& cnst : m_cnsts) discover(cnst->Pos(), cnst->Proto() ? cnst->Proto()->Scouting() : 0);
@@ -47,6 +48,7 @@ void iPlayer::UpdateFogMap(bool all) {
     UpdateVisItems();
     m_bPassMapDirty = true;
     Game().OnPlayerFogMapUpdated(this, changes, all);
+    m_spareFogCircles.splice(m_spareFogCircles.end(), changes);
 }
 
 int32_t iPlayer::UpdateVisItems() {

@@ -168,6 +168,49 @@ TEST(AttributesTest, AViewOfTheDocumentReadsLikeAMapAndCopiesOwn) {
     EXPECT_EQ(Attributes(none).size(), 0u);
 }
 
+// A view answers for every name as its owned copy does: names that share a first
+// letter, or its value modulo 64 ('!' and 'a'), names starting outside ASCII, empty
+// names and names missing from elements of every size.
+TEST(AttributesTest, AViewFindsWhatItsCopyFinds) {
+    const std::vector<std::vector<std::string>> elements = {
+        {},
+        {"x"},
+        {"Type", "Count", "Disposition", "JoinVal", "x", "y"},
+        {"a", "!b", "A"},
+        {"\xC3\xA9t\xC3\xA9", "T"},
+        {"OkRewBehaviour", "OKRewardMessage"},
+        // A sequence whose low 16 bits are 'A' reads as "A", the first of the two.
+        {"x", "\xF0\x90\x81\x81", "A"},
+        // More names than a view indexes.
+        {"n0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "nA", "nB", "nC", "nD", "nE", "nF", "nG", "x",
+         "A"},
+    };
+    const std::vector<std::wstring> probes = {
+        L"x",   L"y", L"Type", L"Typ", L"Types",          L"Count",         L"C", L"a", L"!b", L"!", L"A", L"b",
+        L"été", L"é", L"T",    L"",    L"OKRewBehaviour", L"OkRewBehaviour"};
+    for (const std::vector<std::string>& names : elements) {
+        std::vector<std::string> values;
+        for (size_t i = 0; i < names.size(); ++i) values.push_back("v" + std::to_string(i));
+        std::vector<const char*> pairs;
+        for (size_t i = 0; i < names.size(); ++i) {
+            pairs.push_back(names[i].c_str());
+            pairs.push_back(values[i].c_str());
+        }
+        pairs.push_back(nullptr);
+        pairs.push_back(nullptr);
+        const Attributes view(pairs.data());
+        const Attributes owned(pairs.data());
+        ASSERT_LE(owned.size(), names.size());  // which turns it into entries of its own
+        for (const std::wstring& probe : probes) {
+            const std::string what = std::to_string(names.size()) + " names, probe " + iWideString(probe).toUTF().Std();
+            EXPECT_EQ(view.Has(probe.c_str()), owned.Has(probe.c_str())) << what;
+            EXPECT_EQ(view.Has(std::wstring_view(probe)), owned.Has(std::wstring_view(probe))) << what;
+            EXPECT_EQ(view[probe.c_str()].ToStd(), owned[probe.c_str()].ToStd()) << what;
+            EXPECT_EQ(view[std::wstring_view(probe)].ToStd(), owned[std::wstring_view(probe)].ToStd()) << what;
+        }
+    }
+}
+
 TEST(AttributesTest, ADocumentValueComesBackCutLikeAnyOther) {
     const std::string name = "v", value(3000, 'q');
     const char* pairs[] = {name.c_str(), value.c_str(), nullptr, nullptr};

@@ -16,6 +16,11 @@ TEST(NumberTexts, WriterNumbers) {
     EXPECT_EQ(sh_uint(4294967295u).ToStd(), L"4294967295");
     EXPECT_EQ(sh_int(-2147483647 - 1).ToStd(), L"-2147483648");
     EXPECT_EQ(sh_int(0).ToStd(), L"0");
+    // The printf forms they stand for, at every change of length.
+    for (const int32_t value : {1, 9, 10, 99, 100, 65535, 1000000000, 2147483647, -1, -9, -10, -12345}) {
+        EXPECT_EQ(sh_int(value).ToStd(), iFormat(L"%d", value).ToStd());
+        EXPECT_EQ(sh_uint(static_cast<uint32_t>(value)).ToStd(), iFormat(L"%u", static_cast<uint32_t>(value)).ToStd());
+    }
 }
 
 TEST(NumberTexts, ShortAndSuffixed) {

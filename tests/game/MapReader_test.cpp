@@ -10,6 +10,7 @@
 #include "core/Geometry.h"
 #include "game/GameState.h"
 #include "game/MapHeaderReader.h"
+#include "game/MapReaderDetail.h"
 #include "support/LogCapture.h"
 #include "support/RecordingGame.h"
 #include "support/TempDir.h"
@@ -465,6 +466,35 @@ TEST_F(MapReaderTest, AFogMapFillsItsOwnPlayersCells) {
     EXPECT_EQ(red.GetPtr()[1], 2);
     EXPECT_EQ(red.GetPtr()[2], 0);
     EXPECT_EQ(blue.GetPtr()[0], 0);
+}
+
+// The path below an object's element, written again and again into one string: each
+// answer is the whole rest, never a part of an earlier, longer one.
+TEST(MapReaderPaths, BelowGivesThePathUnderTheElementIntoOneString) {
+    const struct {
+        const wchar_t* path;
+        bool below;
+        const wchar_t* rest;
+    } rows[] = {
+        {L"Map.Heroes.Hero.Army.Creature", true, L"Army.Creature"},
+        {L"Map.Heroes.Hero", true, L""},
+        {L"Map.Heroes.Hero.Spells", true, L"Spells"},
+        {L"Map.Heroes.Heroes", false, nullptr},
+        {L"Map.Heroes.Her", false, nullptr},
+        {L"Map.Heroes", false, nullptr},
+        {L"Map.Heroes.HeroX.Army", false, nullptr},
+        {L"Map.Heroes.Hero.A", true, L"A"},
+    };
+    iWideString rest(L"left over from before");
+    for (const auto& row : rows) {
+        const iWideString before = rest;
+        EXPECT_EQ(mapreader::Below(iWideString(row.path), L"Map.Heroes.Hero", rest), row.below)
+            << iWideString(row.path).toUTF().Std();
+        if (row.below)
+            EXPECT_EQ(rest.ToStd(), row.rest) << iWideString(row.path).toUTF().Std();
+        else
+            EXPECT_EQ(rest, before);  // untouched
+    }
 }
 
 }  // namespace

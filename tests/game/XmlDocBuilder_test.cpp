@@ -293,6 +293,32 @@ TEST(XmlDocBuilder, AnAttributeSetAgainKeepsItsPlace) {
     EXPECT_EQ(Serialized(b), kDeclaration + "<R a=\"3\" b=\"2\">\n  <C/>\n</R>\n");
 }
 
+TEST(XmlDocBuilder, AttributesStandAsTheLibraryWritesThem) {
+    // Values repeated across elements and within one, escapes, characters outside
+    // ASCII, an empty value, names of every kind of character a name may hold.
+    XmlDocBuilder b;
+    b.StartElement(L"Root");
+    b.AddAttribute(L"x", L"7");
+    b.AddAttribute(L"y", L"7");
+    for (int i = 0; i < 2; ++i) {
+        b.StartElement(L"Item");
+        b.AddAttribute(L"x", L"7");
+        b.AddAttribute(L"text", L"a&b <c> \"d\" 'e'\tf\ng\rh");
+        b.AddAttribute(L"empty", L"");
+        b.AddAttribute(L"Gr\u00F6\u00DFe", L"\u0416\u65E5");
+        b.AddAttribute(L"a-b.c_9", L"x");
+        b.AddAttribute(L"ns:name", L"x");
+        b.AddAttribute(L"x", L"8");
+        b.EndElement();
+    }
+    b.EndElement();
+    const std::string item =
+        "  <Item x=\"8\" text=\"a&amp;b &lt;c&gt; &quot;d&quot; 'e'&#9;f&#10;g&#13;h\" empty=\"\" "
+        "Gr\xC3\xB6\xC3\x9F"
+        "e=\"\xD0\x96\xE6\x97\xA5\" a-b.c_9=\"x\" ns:name=\"x\"/>\n";
+    EXPECT_EQ(Serialized(b), kDeclaration + "<Root x=\"7\" y=\"7\">\n" + item + item + "</Root>\n");
+}
+
 TEST(XmlDocBuilder, NamesThatAreNotXmlNamesAreDropped) {
     LogCapture log;
     XmlDocBuilder b;

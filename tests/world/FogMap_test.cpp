@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -217,6 +219,104 @@ TEST(FogMapTest, RevealAllAnswersForTheQueriesButNotForTheConfiguration) {
     EXPECT_EQ(hidden, 15);
     fog.SetRevealAll(false);
     EXPECT_TRUE(fog.IsHidden(iPoint(3, 3)));
+}
+
+// The walk the rules describe, corner by corner, column by column: what the fast reset
+// and reveal must list and leave.
+std::vector<std::string> ColumnWalk(std::vector<unsigned char>& cells, int32_t width, int32_t height,
+                                    unsigned char from, unsigned char to) {
+    std::vector<std::string> out;
+    for (int32_t ex = 0; ex < width; ++ex) {
+        for (int32_t ey = 0; ey < height; ++ey) {
+            unsigned char& cell = cells[static_cast<size_t>(ey) * static_cast<size_t>(width) + static_cast<size_t>(ex)];
+            if (cell != from) continue;
+            cell = to;
+            out.push_back(std::to_string(ex - iFogMap::kMargin) + "," + std::to_string(ey - iFogMap::kMargin) + " r1");
+        }
+    }
+    return out;
+}
+
+std::vector<unsigned char> Cells(const iFogMap& fog) {
+    return std::vector<unsigned char>(fog.GetPtr(), fog.GetPtr() + fog.CellCount());
+}
+
+TEST(FogMapTest, ResetAndRevealListEveryChangeColumnByColumnOnAnyGrid) {
+    // Widths below, at and off the word size, sparse and dense sight, both walks.
+    const struct {
+        uint32_t width;
+        uint32_t height;
+        int visiblePercent;
+        bool refog;
+    } rows[] = {
+        {1, 1, 30, true},   {1, 1, 30, false}, {5, 3, 50, true},   {13, 29, 5, true},   {40, 7, 90, true},
+        {40, 7, 90, false}, {64, 64, 2, true}, {3, 60, 60, false}, {100, 100, 0, true}, {31, 17, 100, true},
+    };
+    std::mt19937 random(39);
+    for (const auto& row : rows) {
+        iFogMap fog;
+        ASSERT_TRUE(fog.InitFogMap(row.width, row.height, row.refog));
+        // Any mix of values, the margin included, as a loaded save may hold.
+        std::uniform_int_distribution<int> percent(0, 99);
+        for (int32_t ey = 0; ey < fog.GetHeight(); ++ey) {
+            for (int32_t ex = 0; ex < fog.GetWidth(); ++ex) {
+                const int roll = percent(random);
+                fog.GetAt(ex, ey) = roll < row.visiblePercent ? iFogMap::FOG_VISIBLE
+                                    : roll % 2                ? iFogMap::FOG_DISCOVERED
+                                                              : iFogMap::FOG_UNDISCOVERED;
+            }
+        }
+        std::vector<unsigned char> expected = Cells(fog);
+        const unsigned char from = row.refog ? iFogMap::FOG_VISIBLE : iFogMap::FOG_DISCOVERED;
+        const unsigned char to = row.refog ? iFogMap::FOG_DISCOVERED : iFogMap::FOG_VISIBLE;
+        std::vector<std::string> listed = {"99,99 r7"};  // what the list held before stays first
+        const std::vector<std::string> walked = ColumnWalk(expected, fog.GetWidth(), fog.GetHeight(), from, to);
+        listed.insert(listed.end(), walked.begin(), walked.end());
+
+        std::list<FogCircle> changes = {FogCircle{99, 99, 7}};
+        if (row.refog)
+            fog.ResetFog(changes);
+        else
+            fog.RevealFog(changes);
+        const std::string what = std::to_string(row.width) + " x " + std::to_string(row.height);
+        EXPECT_EQ(Circles(changes), listed) << what;
+        EXPECT_EQ(Cells(fog), expected) << what;
+        // The other walk belongs to the other mode and changes nothing.
+        changes.clear();
+        if (row.refog)
+            fog.RevealFog(changes);
+        else
+            fog.ResetFog(changes);
+        EXPECT_TRUE(changes.empty()) << what;
+        EXPECT_EQ(Cells(fog), expected) << what;
+    }
+}
+
+TEST(FogMapTest, ListedChangesTakeTheSpareNodesFirst) {
+    iFogMap fog;
+    fog.InitFogMap(16, 16, true);
+    fog.DiscoverMap(5, 7, 0, false);  // four corners in sight
+    std::list<FogCircle> spare(3, FogCircle{1, 2, 3});
+    std::vector<const FogCircle*> spareNodes;
+    for (const FogCircle& c : spare) spareNodes.push_back(&c);
+    std::list<FogCircle> changes;
+    fog.ResetFog(changes, spare);
+    EXPECT_EQ(Circles(changes), (std::vector<std::string>{"5,7 r1", "5,8 r1", "6,7 r1", "6,8 r1"}));
+    EXPECT_TRUE(spare.empty());
+    std::vector<const FogCircle*> used;
+    for (const FogCircle& c : changes) used.push_back(&c);
+    EXPECT_EQ(std::vector<const FogCircle*>(used.begin(), used.begin() + 3), spareNodes);
+
+    // More spare than changes: the rest stays spare, untouched.
+    fog.SetFogMap(false);
+    fog.SetFogMap(true);
+    fog.DiscoverMap(5, 7, 0, false);
+    spare.splice(spare.end(), changes);
+    spare.push_back(FogCircle{4, 4, 4});
+    changes.clear();
+    fog.ResetFog(changes, spare);
+    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_EQ(Circles(spare), (std::vector<std::string>{"4,4 r4"}));
 }
 
 }  // namespace

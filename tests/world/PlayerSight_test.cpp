@@ -2,6 +2,8 @@
 // newly seen and lost, and its pass map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "objects/OwnCnst.h"
 #include "objects/Ship.h"
 #include "support/WorldBuilder.h"
+#include "world/FogMap.h"
 #include "world/GameMap.h"
 #include "world/HeroTestBed.h"
 
@@ -193,6 +196,36 @@ TEST_F(PlayerSightTest, LosingAnOwnerableRefreshesTheOwnersFog) {
     game.ClearCalls();
     game.World().RemoveOwnCnst(mine);
     EXPECT_EQ(game.CallsOf("OnPlayerFogMapUpdated"), (std::vector<std::string>{"OnPlayerFogMapUpdated player:0 0"}));
+}
+
+// In re-fog mode every refresh lists each corner that was in sight, then the discs that
+// changed: lists built again and again on the nodes of the last one must still say
+// exactly that, as a fog map walked afresh does.
+TEST_F(PlayerSightTest, EveryRefreshListsTheFogItResetThenTheDiscsItUncovered) {
+    game.World().SetDifficulty(DIFF_NORMAL);
+    UseWorld(WorldBuilder::Uniform(30, 12, 'g'));
+    iHero* scout = PlacedHero(human, iPoint(3, 5));
+    human->UpdateFogMap(false);
+    for (const iPoint to : {iPoint(9, 5), iPoint(9, 5), iPoint(20, 2), iPoint(26, 9)}) {
+        game.World().MoveHero(scout->Pos(), to);
+        scout->SetPos(to);
+        iFogMap model;
+        const iFogMap& fog = human->FogMap();
+        model.InitFogMap(30, 12, true);
+        std::copy_n(fog.GetPtr(), fog.CellCount(), model.GetPtr());
+        std::list<FogCircle> circles;
+        model.ResetFog(circles);
+        std::string expected = "OnPlayerFogMapUpdated player:0 0";
+        for (const FogCircle& c : circles)
+            expected += " (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")r" + std::to_string(c.radius);
+        if (model.DiscoverMap(to.x, to.y, scout->Scouting(), false))
+            expected +=
+                " (" + std::to_string(to.x) + "," + std::to_string(to.y) + ")r" + std::to_string(scout->Scouting());
+        game.ClearCalls();
+        human->UpdateFogMap(false);
+        EXPECT_EQ(game.CallsOf("OnPlayerFogMapUpdated"), (std::vector<std::string>{expected})) << to.x << "," << to.y;
+        EXPECT_TRUE(std::equal(fog.GetPtr(), fog.GetPtr() + fog.CellCount(), model.GetPtr()));
+    }
 }
 
 class PlayerPassMapTest : public PlayerSightTest {

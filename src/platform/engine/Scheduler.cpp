@@ -62,7 +62,7 @@ void Scheduler::FireTimer(Timer& t, double dt) {
         t.started = true;
         const bool last = t.remaining == 1;
         if (t.remaining > 1) --t.remaining;
-        if (last) t.removed = true;
+        if (last) t.removed = m_anyRemoved = true;
         // A copy: the callback may replace or remove its own timer.
         Callback callback = t.callback;
         callback(static_cast<float>(passed));
@@ -76,7 +76,8 @@ void Scheduler::FireTimer(Timer& t, double dt) {
     }
 }
 
-void Scheduler::Compact() {
+void Scheduler::CompactLists() {
+    m_anyRemoved = false;
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](const UpdateEntry& e) { return e.removed; }),
                     m_updates.end());
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return t->removed; }),
@@ -112,7 +113,7 @@ void Scheduler::ScheduleUpdate(Object* target, int priority, bool paused) {
 void Scheduler::UnscheduleUpdate(const Object* target) {
     for (auto* list : {&m_updates, &m_pendingUpdates}) {
         for (UpdateEntry& e : *list)
-            if (e.target == target) e.removed = true;
+            if (e.target == target) e.removed = m_anyRemoved = true;
     }
     if (!m_inUpdate) Compact();
 }
@@ -180,7 +181,7 @@ void Scheduler::ScheduleOnce(Object* target, const std::string& key, Callback ca
 void Scheduler::Unschedule(const Object* target, const std::string& key) {
     for (auto* list : {&m_timers, &m_pendingTimers}) {
         for (auto& t : *list)
-            if (t->target == target && t->key == key) t->removed = true;
+            if (t->target == target && t->key == key) t->removed = m_anyRemoved = true;
     }
     if (!m_inUpdate) Compact();
 }
@@ -197,11 +198,11 @@ void Scheduler::UnscheduleAllForTarget(const Object* target) {
     if (!target) return;
     for (auto* list : {&m_updates, &m_pendingUpdates}) {
         for (UpdateEntry& e : *list)
-            if (e.target == target) e.removed = true;
+            if (e.target == target) e.removed = m_anyRemoved = true;
     }
     for (auto* list : {&m_timers, &m_pendingTimers}) {
         for (auto& t : *list)
-            if (t->target == target) t->removed = true;
+            if (t->target == target) t->removed = m_anyRemoved = true;
     }
     m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), target), m_paused.end());
     if (!m_inUpdate) Compact();
@@ -209,10 +210,10 @@ void Scheduler::UnscheduleAllForTarget(const Object* target) {
 
 void Scheduler::UnscheduleAll() {
     for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (UpdateEntry& e : *list) e.removed = true;
+        for (UpdateEntry& e : *list) e.removed = m_anyRemoved = true;
     }
     for (auto* list : {&m_timers, &m_pendingTimers}) {
-        for (auto& t : *list) t->removed = true;
+        for (auto& t : *list) t->removed = m_anyRemoved = true;
     }
     m_paused.clear();
     if (!m_inUpdate) Compact();

@@ -115,13 +115,20 @@ private:
     void AddTimer(Object* target, const std::string& key, Callback callback, float interval, unsigned calls,
                   float delay, bool catchUp);
     void FireTimer(Timer& timer, double dt);
-    void Compact();
+    // Drops the removed entries and takes in the ones added during a frame; checked
+    // inline, as most frames end with neither.
+    void Compact() {
+        if (m_anyRemoved || !m_pendingUpdates.empty() || !m_pendingTimers.empty()) CompactLists();
+    }
+    void CompactLists();
 
     platform::Clock* m_clock = nullptr;
     bool m_hasReading = false;
     double m_lastReading = 0.0;
 
     bool m_inUpdate = false;
+    // An entry was marked removed since the last Compact.
+    bool m_anyRemoved = false;
     uint64_t m_nextOrder = 0;
     std::vector<UpdateEntry> m_updates;  // sorted by priority, then order
     std::vector<UpdateEntry> m_pendingUpdates;
