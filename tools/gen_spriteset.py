@@ -468,7 +468,8 @@ def read_thumb_names(path):
 
 # The dialogs' and widgets' own pictures (data/layouts): stretchable panels and
 # buttons (drawn as scale-9 pictures, so unlabelled), the scroll bar's and the slider's
-# parts, and the resources bar's selection marks.
+# parts, the resources bar's selection marks, and the settings screen's check boxes
+# and tabs.
 WIDGET_PICTURES = [
     ("dialogs/dialog-bg.png", (48, 48), "box", "2c2a48", ""),
     ("dialogs/dialog-frame.png", (48, 48), "box", "4a4068", ""),
@@ -508,6 +509,10 @@ WIDGET_PICTURES = [
     ("spellbook/prev-press.png", (32, 22), "box", "5a4420", "PREV"),
     ("spellbook/next.png", (32, 22), "box", "8a6a40", "NEXT"),
     ("spellbook/next-press.png", (32, 22), "box", "5a4420", "NEXT"),
+    ("dialogs/checkbox.png", (24, 24), "box", "303044", ""),
+    ("dialogs/checkbox-on.png", (24, 24), "box", "50c070", ""),
+    ("dialogs/tab.png", (96, 28), "box", "3a3a5a", ""),
+    ("dialogs/tab-on.png", (96, 28), "box", "7a6aaa", ""),
 ] + [pic for school, colour in (("fire", "c84020"), ("air", "70b8e0"), ("water", "3060c8"), ("earth", "8a6030"),
                                 ("all", "a0a0a8"))
      for pic in (("spellbook/bookmark-%s.png" % school, (22, 44), "box", colour, school[:1]),
@@ -583,14 +588,30 @@ def hero_portrait_pictures(_creatures):
 
 UNMARKED_PICTURES = WIDGET_NAMES | {name for name, _size, _shape, _colour, _label in BATTLE_HEX_PICTURES}
 
+
+# The maker's logo the loading scene types out: ten letters, then the cursor that
+# blinks where the next letter will appear.
+LOGO_LETTERS = "QUILLFORGE"
+LOGO_LETTER_SIZE = (32, 44)
+
+
+def splashscreen_pictures(_creatures):
+    pics = [("quillforge-logo-%d" % (i + 1), LOGO_LETTER_SIZE, "box", "d8b040", letter)
+            for i, letter in enumerate(LOGO_LETTERS)]
+    pics.append(("quillforge-logo-%d" % (len(LOGO_LETTERS) + 1), (LOGO_LETTER_SIZE[0], 6), "box", "f0f0f0", ""))
+    return pics
+
+
 # (atlas base name, pictures); each is written as <base> and <base>-hd.
 INTERFACE_ATLASES = [
+    ("sprites/splashscreen", splashscreen_pictures),
     ("sprites/hero_portraits", hero_portrait_pictures),
     ("sprites/ipad", interface_pictures),
     ("sprites/iphone", interface_pictures),
     ("sprites/battle", battle_interface_pictures),
     ("spellbook", spellbook_pictures),
 ]
+UNMARKED_ATLASES = {"sprites/splashscreen"}
 
 
 def interface_manifest_lines(creatures):
@@ -604,8 +625,8 @@ def interface_manifest_lines(creatures):
                 w, h = w * factor, h * factor
                 label = label.upper().replace(" ", "_")
                 # Stretched pictures carry no foot mark: it would stretch with them; nor do
-                # the hexes, which stand for no object.
-                foot = (-1, -1) if name in UNMARKED_PICTURES else (w // 2, h - 1)
+                # the hexes, which stand for no object, or the logo's letters, which stand on nothing.
+                foot = (-1, -1) if name in UNMARKED_PICTURES or base in UNMARKED_ATLASES else (w // 2, h - 1)
                 rgba = colour if len(colour) == 8 else colour + "ff"
                 out.append("frame %s %s %d %d %s %s %d %d %s" % (path, name, w, h, shape, rgba, foot[0], foot[1],
                                                               label or "-"))

@@ -211,12 +211,13 @@ public:
     void Autoload();
     void Load(int slot);
     // The main menu's new game: the first map of the map list, with the new-game flag
-    // set. Nothing, logged, when the list is empty.
+    // set. With an empty list nothing starts: the player is told so ("MSG_NO_MAPS").
     void onNewGame();
     // A new game from the map file at the path, through the same dialog and tasks.
     // False, logged, when its header cannot be read.
     bool NewGame(const iWideString& mapPath);
-    // What Load and NewGame do, reporting whether the loading dialog opened: false when
+    // What Load and NewGame do, reporting whether the loading dialog opened: a running
+    // battle is abandoned first, as leaving the game abandons it. False when
     // the header could not be read ("failed reading saved game header at file: " or
     // "failed reading map header at file: " with the path, group "vd").
     bool OpenLoading(const iWideString& path, bool newGame);

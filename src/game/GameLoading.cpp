@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/Log.h"
+#include "core/TextMgr.h"
 #include "game/DialogManager.h"
 #include "game/Game.h"
 #include "game/GameDataFiles.h"
@@ -93,6 +94,9 @@ bool iGame::OpenLoading(const iWideString& path, bool newGame) {
 }
 
 void iGame::OpenLoading(const iMapHeader& header, bool newGame) {
+    // A battle ends as leaving the game ends it, before the dialog opens over it: it
+    // would otherwise play on under the loading until the world is taken down.
+    AbandonBattle();
     auto dialog = std::make_unique<DialogController_Loading>();
     dialog->completionTarget = this;
     dialog->completionFunction = engine::MakeCallFunc(&iGame::onGameLoadingFinished);
@@ -125,6 +129,7 @@ void iGame::Load(int slot) {
 void iGame::onNewGame() {
     if (gMapEnum.Count() == 0) {
         LOG_ERROR("vd", "new game: there is no map to start");
+        gDialogMgr.DoModal(std::make_unique<DialogController_Text>(iWideString(), gTextMgr[L"MSG_NO_MAPS"]));
         return;
     }
     if (DialogController_Loading::Alive() > 0) {

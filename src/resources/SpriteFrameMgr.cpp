@@ -1,6 +1,7 @@
 #include "resources/SpriteFrameMgr.h"
 
 #include <iterator>
+#include <string>
 
 #include "core/CastleDesc.h"
 #include "core/CreatureDesc.h"
@@ -126,7 +127,12 @@ iWideString SpriteFrameMgr::MoraleIconName(int value, bool pressed) {
 }
 
 iWideString SpriteFrameMgr::FlagName(const iWideString& languageCode) {
-    return iFormat(L"dialogs/settings-%s.png", languageCode);
+    // The flags are named in lower case; the language choice stores its codes in upper
+    // case and the default is "en", so either names the same flag.
+    std::wstring code(languageCode.View());
+    for (wchar_t& c : code)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return iFormat(L"dialogs/settings-%s.png", iWideString(code));
 }
 
 iWideString SpriteFrameMgr::KeyguardGemName(uint8_t colour) {

@@ -25,6 +25,7 @@
 #include "support/RecordingBattleScreen.h"
 #include "support/RecordingScreens.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
 #include "support/WorldBuilder.h"
 #include "support/WorldFixtures.h"
 #include "world/GameWorld.h"
@@ -353,6 +354,46 @@ TEST_F(GameFrame, LeavingTheGameDuringABattleAppliesAndShowsNothingAndFreesEvery
     EXPECT_TRUE((*audio).Calls().empty()) << "no result sound";
     EXPECT_EQ(screens.CallsOf("ShowMainMenu"), (Lines{"ShowMainMenu"}));
     EXPECT_TRUE(game.World().Players().empty());
+}
+
+// What the game left running when a dialog opened.
+class BattleAtOpening : public DialogPresenter {
+public:
+    BattleAtOpening() : m_previous(gDialogMgr.Presenter()) { gDialogMgr.SetPresenter(this); }
+    ~BattleAtOpening() override {
+        gDialogMgr.SetPresenter(m_previous);
+        gDialogMgr.CloseAll();
+    }
+    void OnDialogOpened(DialogController& dialog) override {
+        opened.push_back(dialog.Describe().toUTF().Std() + (Game().Battle() ? " over a battle" : ""));
+    }
+    void OnDialogClosed(DialogController&) override {}
+    Lines opened;
+
+private:
+    DialogPresenter* m_previous;
+};
+
+TEST_F(GameFrame, ALoadDuringABattleEndsItAsLeavingDoesBeforeItsDialogOpens) {
+    BattleAtOpening dialogs;
+    platform::ScopedAudioRecorder audio;
+    game.SetStarted(true);
+    game.BeginBattle(Sides(PID_RED, PID_NEUTRAL), SURF_GRASS, 0, false);
+    ASSERT_NE(game.Battle(), nullptr);
+
+    // A file that cannot be read opens nothing and leaves the battle be.
+    trace.clear();
+    game.Load(iWideString(testing_support::FixturePath("map_format/no_such_file.hsx")));
+    EXPECT_NE(game.Battle(), nullptr);
+    EXPECT_TRUE(trace.empty());
+
+    game.Load(iWideString(testing_support::FixturePath("map_format/empty_world.hmx")));
+    EXPECT_EQ(trace, (Lines{"driver end without an outcome", "driver deleted"}));
+    EXPECT_EQ(dialogs.opened, (Lines{"Loading: 0 of 100"})) << "the battle had ended when the loading opened";
+    EXPECT_EQ(game.Battle(), nullptr);
+    EXPECT_EQ(deleted, 2) << "both sides freed";
+    EXPECT_TRUE((*audio).Calls().empty()) << "no result sound";
+    EXPECT_EQ(game.FinishedBattles(), 0u);
 }
 
 TEST_F(GameFrame, ASecondBattleWhileOneRunsDoesNotBegin) {

@@ -541,14 +541,19 @@ TEST_F(GameLoadFlow, ASecondLoadWaitsForTheFirstAndTheMenuNeedsAMap) {
     game.onNewGame();
     EXPECT_EQ(Errors(log),
               (Lines{"a game is loading already; not loading: " + kMap, "new game: there is no map to start"}));
-    EXPECT_EQ(gDialogMgr.OpenCount(), 1u);
+    ASSERT_EQ(gDialogMgr.OpenCount(), 2u) << "the loading, and the message that no map is there";
+    ASSERT_NE(dialogs.TopAs<DialogController_Text>(), nullptr);
+    EXPECT_EQ(dialogs.TopAs<DialogController_Text>()->Text(), gTextMgr[L"MSG_NO_MAPS"]);
+    dialogs.Answer(DialogController::RESULT_YES);
     RunTheDialog();
     EXPECT_EQ(reads.size(), 1u);
 
     log.Clear();
     game.onNewGame();
     EXPECT_EQ(Errors(log), (Lines{"new game: there is no map to start"}));
-    EXPECT_TRUE(gDialogMgr.IsEmpty());
+    EXPECT_EQ(gDialogMgr.OpenCount(), 1u) << "the message alone: nothing loads";
+    EXPECT_EQ(DialogController_Loading::Alive(), 0);
+    EXPECT_NE(dialogs.TopAs<DialogController_Text>(), nullptr);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(InterfaceFrames, NamesAreBuiltFromTheGameValues) {
         {[] { return M::MoraleIconName(0, true); }, L"prskills/icon-morale0-press.png"},
         {[] { return M::MoraleIconName(-3, false); }, L"prskills/icon-morale-3.png"},
         {[] { return M::FlagName(L"en"); }, L"dialogs/settings-en.png"},
+        {[] { return M::FlagName(L"RU"); }, L"dialogs/settings-ru.png"},
         {[] { return M::KeyguardGemName(0); }, L"keyguards/keyguard-gem-red.png"},
         {[] { return M::KeyguardGemName(4); }, L"keyguards/keyguard-gem-purple.png"},
         {[] { return M::MineralName(MINERAL_GOLD, false); }, L"resources/res-gold.png"},

@@ -1,7 +1,8 @@
-// Every bundled layout, in both idioms: it loads with no warning or error, binds every
-// member and button its controller or widget expects, has no button without a handler,
-// and lays each dialog out inside the window with everything inside its panel. Every
-// file under data/layouts is one of the table's.
+// Every bundled layout, in both idioms (and both orientations where the layout is one
+// per orientation): it loads with no warning or error, binds every member and button
+// its controller or widget expects, has no button without a handler, and lays each
+// dialog out inside the window with everything inside its panel, and each screen with
+// everything inside the window. Every file under data/layouts is one of the table's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,12 +14,20 @@
 #include "UiTestBed.h"
 #include "battle/BattleGroup.h"
 #include "catalogue/HeroProtos.h"
+#include "core/Settings.h"
 #include "core/TextMgr.h"
 #include "game/LoadingDialog.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/LabelBMFont.h"
 #include "screens/BattleAvatar.h"
 #include "screens/BattleField.h"
 #include "screens/CreatInfoScreenUI.h"
+#include "screens/GameMenuDialog.h"
+#include "screens/MenuScene.h"
+#include "screens/SaveloadUI.h"
+#include "screens/SettingsUI.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -26,11 +35,13 @@
 #include "ui/CreatInfoDialog.h"
 #include "ui/GarrisonCellUI.h"
 #include "ui/HeroInfoUI.h"
+#include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
+#include "ui/SaveloadDialog.h"
 #include "ui/ScrollBarUI.h"
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
@@ -67,12 +78,24 @@ enum class Kind {
     kHeroInfo,
     kSpellbook,
     kBattleQuantity,
+    kGameMenu,
+    kSaveloadDialog,
+    kSaveloadRow,
+    kLanguageDialog,
+    kSettings,
+    kMainMenu,
+    kSaveloadScreen,
 };
+
+// Which idioms a layout is made for.
+enum Idioms { kBoth = 3, kLargeOnly = 1, kPhoneOnly = 2 };
 
 struct Row {
     const char* name;
     const wchar_t* base;
     Kind kind;
+    bool byOrientation = false;
+    int idioms = kBoth;
     bool byIdiom = true;  // false: one file for every idiom, without suffixes
 };
 
@@ -96,7 +119,15 @@ const Row kRows[] = {
     {"GarrisonBig", L"widgets/garrison-big", Kind::kGarrisonStrip},
     {"HeroInfo", L"widgets/hero-info", Kind::kHeroInfo},
     {"Spellbook", L"dialog/dialog-spellbook", Kind::kSpellbook},
-    {"BattleQuantity", BattleAvatar::kBadgeLayout, Kind::kBattleQuantity, false},
+    {"BattleQuantity", BattleAvatar::kBadgeLayout, Kind::kBattleQuantity, false, kBoth, false},
+    {"GameMenu", L"dialog/dialog-menu", Kind::kGameMenu},
+    {"SaveloadDialog", L"dialog/dialog-standard-scrolling", Kind::kSaveloadDialog},
+    {"SaveloadRow", L"dialog/dialog-saveload-element", Kind::kSaveloadRow},
+    {"LanguageDialog", L"dialog/dialog-language", Kind::kLanguageDialog},
+    {"SettingsDialog", L"dialog/dialog-settings", Kind::kSettings, false, kLargeOnly},
+    {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
+    {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
+    {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
 };
 
 // An army of no one.
@@ -104,8 +135,35 @@ class PlainOwner : public iArmyOwner {};
 
 const int kIdioms[] = {DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone};
 
+// One layout file: a row in an idiom and, for a layout per orientation, upright or not.
+struct Case {
+    Row row;
+    int idiom;
+    bool upright;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const Row& row : kRows)
+        for (const int idiom : kIdioms) {
+            if (!(row.idioms & (idiom == DeviceMgr::kIdiomLargeScreen ? kLargeOnly : kPhoneOnly))) continue;
+            cases.push_back(Case{row, idiom, false});
+            if (row.byOrientation) cases.push_back(Case{row, idiom, true});
+        }
+    return cases;
+}
+
 iWideString PathOf(const Row& row) {
-    return constructLayoutName(iWideString(row.base), row.byIdiom, false, row.byIdiom);
+    return constructLayoutName(iWideString(row.base), row.byIdiom, row.byOrientation, row.byIdiom);
+}
+
+// The window of a case: the idiom's screen for the screens that fill it (turned for
+// an upright one), else the test bed's.
+engine::Size WindowOf(const Case& c) {
+    if (!c.row.byOrientation) return engine::Size{800, 600};
+    const bool large = c.idiom == DeviceMgr::kIdiomLargeScreen;
+    const engine::Size wide = large ? engine::Size{1024, 768} : engine::Size{800, 480};
+    return c.upright ? engine::Size{wide.height, wide.width} : wide;
 }
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
@@ -126,8 +184,32 @@ void ExpectAllInside(const Node* node, const engine::Rect& outer, const std::str
     }
 }
 
-class BundledLayouts : public ui_testbed::BundledUiTest, public ::testing::WithParamInterface<std::tuple<Row, int>> {
+// Its one caption shows a text of the language files in its font, inside it.
+void ExpectCaption(MenuItem* button, const std::string& where) {
+    std::vector<engine::LabelBMFont*> captions;
+    for (Node* child : button->Children())
+        if (auto* label = dynamic_cast<engine::LabelBMFont*>(child)) captions.push_back(label);
+    ASSERT_EQ(captions.size(), 1u) << where;
+    EXPECT_NE(captions[0]->GetString(), gTextMgr[L"VOID"].toUTF().Std()) << where;
+    EXPECT_GT(captions[0]->Quads().size(), 0u) << where << ": the caption shows in its font";
+    EXPECT_TRUE(Inside(captions[0]->ScreenRect(), button->ScreenRect())) << where << ": caption fits";
+}
+
+class BundledLayouts : public ui_testbed::BundledUiTest, public ::testing::WithParamInterface<Case> {
 protected:
+    void SetUp() override {
+        BundledUiTest::SetUp();
+        // Saved games go to a folder of the test's own, empty unless a test writes one.
+        previousRoot = platform::FileUtils::Instance().WritableRoot();
+        platform::FileUtils::Instance().SetWritableRoot(home.Path().string());
+        platform::KeyValueStore::SetInstance(std::make_unique<platform::MemoryKeyValueStore>());
+    }
+    void TearDown() override {
+        platform::KeyValueStore::SetInstance(nullptr);
+        platform::FileUtils::Instance().SetWritableRoot(previousRoot);
+        BundledUiTest::TearDown();
+    }
+
     // Every button has a handler and a target.
     static void ExpectNoDeadButtons(Node* root, const std::string& where) {
         std::vector<MenuItem*> items;
@@ -163,28 +245,29 @@ protected:
         for (int i = 0; i < SingleGarrisonUILayer::kCells; ++i)
             ExpectCell(strip->Cell(i), where + " cell " + std::to_string(i + 1));
     }
+    // Each button is there, bound to the owner, with its caption.
+    static void ExpectButtons(Node* root, const engine::Object* owner, const std::vector<engine::MenuHandler>& buttons,
+                              const std::string& where) {
+        for (const engine::MenuHandler handler : buttons) {
+            MenuItem* button = ui_testbed::ItemWithHandler(root, handler);
+            ASSERT_NE(button, nullptr) << where;
+            EXPECT_EQ(button->Target(), owner) << where;
+            ExpectCaption(button, where);
+        }
+    }
     // The dialog's view built from its layout; the checks that every dialog shares.
     template <class View, class Model>
-    void CheckDialog(Model& model, const std::vector<engine::MenuHandler>& buttons, const std::string& where) {
+    void CheckDialog(Model& model, const std::vector<engine::MenuHandler>& buttons, const std::string& where,
+                     bool withLabels = true) {
         RefPtr<View> view = MakeRef<View>(model);
         RefPtr<engine::Layer> root = view->ReloadNode();
         ASSERT_NE(root, nullptr);
         ASSERT_NE(view->Panel(), nullptr) << where;
-        EXPECT_NE(view->TextLabel(), nullptr) << where;
-        EXPECT_NE(view->TitleLabel(), nullptr) << where;
-        for (const engine::MenuHandler handler : buttons) {
-            MenuItem* button = ui_testbed::ItemWithHandler(view->Panel(), handler);
-            ASSERT_NE(button, nullptr) << where;
-            EXPECT_EQ(button->Target(), static_cast<engine::Object*>(view.Get())) << where;
-            // Its caption is one of the dialog buttons' texts.
-            std::vector<engine::LabelBMFont*> captions;
-            for (Node* child : button->Children())
-                if (auto* label = dynamic_cast<engine::LabelBMFont*>(child)) captions.push_back(label);
-            ASSERT_EQ(captions.size(), 1u) << where;
-            EXPECT_NE(captions[0]->GetString(), gTextMgr[L"VOID"].toUTF().Std()) << where;
-            EXPECT_GT(captions[0]->Quads().size(), 0u) << where << ": the caption shows in its font";
-            EXPECT_TRUE(Inside(captions[0]->ScreenRect(), button->ScreenRect())) << where << ": caption fits";
+        if (withLabels) {
+            EXPECT_NE(view->TextLabel(), nullptr) << where;
+            EXPECT_NE(view->TitleLabel(), nullptr) << where;
         }
+        ExpectButtons(view->Panel(), view.Get(), buttons, where);
         ExpectNoDeadButtons(view->Panel(), where);
         const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
         const engine::Rect panel = view->Panel()->ScreenRect();
@@ -192,12 +275,80 @@ protected:
         ExpectAllInside(view->Panel(), panel, where);
         last = view;
     }
+    // A screen's view that is its layout: inside the window, its buttons bound.
+    template <class View>
+    RefPtr<engine::Layer> CheckScreen(View& view, const std::vector<engine::MenuHandler>& buttons,
+                                      const std::string& where) {
+        RefPtr<engine::Layer> root = view.ReloadNode();
+        EXPECT_NE(root, nullptr) << where;
+        if (!root) return root;
+        ExpectButtons(root.Get(), &view, buttons, where);
+        ExpectNoDeadButtons(root.Get(), where);
+        const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+        // Placed as the modal stack places it: centred.
+        const engine::Size& size = root->GetContentSize();
+        root->SetPosition(engine::Point{window.size.width * 0.5f - size.width * 0.5f,
+                                        window.size.height * 0.5f - size.height * 0.5f});
+        EXPECT_TRUE(Inside(root->ScreenRect(), window)) << where << ": larger than the window";
+        ExpectAllInside(root.Get(), window, where);
+        return root;
+    }
+
+    void CheckSettings(const std::string& where);
+
     RefPtr<ViewController> last;
+    testing_support::TempDir home;
+    std::string previousRoot;
 };
 
+void BundledLayouts::CheckSettings(const std::string& where) {
+    DialogController_Settings model;
+    RefPtr<SettingsUIController> held = MakeRef<SettingsUIController>(model);
+    SettingsUIController& view = *held;
+    RefPtr<engine::Layer> root = CheckScreen(
+        view, {MakeMenuHandler(&SettingsUIController::onClose), MakeMenuHandler(&SettingsUIController::onLanguage)},
+        where);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(view.Title(), nullptr) << where;
+    ASSERT_NE(view.LanguageIcon(), nullptr) << where;
+    EXPECT_NE(view.LanguageIcon()->GetSpriteFrame(), nullptr) << where << ": the flag shows";
+    // The entries the layouts offer, by their kind of control.
+    const ConfigEntryType sliders[] = {CET_SFXVOLUME, CET_MUSICVOLUME, CET_MAPSCROLLSPEED, CET_HEROSPEED,
+                                       CET_COMBATSPEED};
+    const ConfigEntryType toggles[] = {
+        CET_ENDTURNCONFIRMATION, CET_OVERLANDGRID, CET_TRAVELPTSMODE, CET_AUTOSAVE,
+        CET_SHOWENEMYTURN,       CET_QUICKCOMBAT,  CET_COMBATGRID,    CET_ADVANCEDCOMBAT};
+    for (const ConfigEntryType entry : sliders) {
+        ASSERT_NE(view.Slider(entry), nullptr) << where << " entry " << entry;
+        EXPECT_EQ(view.Slider(entry)->GetDelegate(), &view) << where;
+        EXPECT_NE(view.Slider(entry)->Bar(), nullptr) << where;
+        EXPECT_NE(view.EntryLabel(entry), nullptr) << where << " entry " << entry;
+    }
+    for (const ConfigEntryType entry : toggles) {
+        ASSERT_NE(view.Toggle(entry), nullptr) << where << " entry " << entry;
+        EXPECT_EQ(view.Toggle(entry)->Handler(), MakeMenuHandler(&SettingsUIController::onToggle)) << where;
+        EXPECT_TRUE(view.Toggle(entry)->IsToggle()) << where;
+        EXPECT_NE(view.EntryLabel(entry), nullptr) << where << " entry " << entry;
+    }
+    EXPECT_EQ(view.Slider(CET_MAPSCROLLPIXELS), nullptr) << where << ": the shared key's controls are entry 2's";
+    // Each tab in turn, with all it holds inside the window.
+    const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+    for (int tab = 0; tab < SettingsUIController::kTabCount; ++tab) {
+        ASSERT_NE(view.TabButton(tab), nullptr) << where << " tab " << tab;
+        ASSERT_NE(view.TabLayer(tab), nullptr) << where << " tab " << tab;
+        ExpectCaption(view.TabButton(tab), where);
+        view.TabButton(tab)->activate();
+        EXPECT_TRUE(view.TabLayer(tab)->IsVisible()) << where;
+        ExpectAllInside(root.Get(), window, where + " tab " + std::to_string(tab));
+    }
+    view.Cleanup();
+}
+
 TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
-    const Row& row = std::get<0>(GetParam());
-    UseIdiom(std::get<1>(GetParam()));
+    const Case& c = GetParam();
+    const Row& row = c.row;
+    UseIdiom(c.idiom);
+    engine::Director::Instance().SetDesignSize(WindowOf(c));
     const iWideString path = PathOf(row);
     const std::string where = path.toUTF().Std();
     testing_support::LogCapture log;
@@ -474,24 +625,105 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
                 << where << ": the count fits its band";
             break;
         }
+        case Kind::kGameMenu: {
+            DialogController_GameMenu model;
+            CheckDialog<DialogView_GameMenu>(
+                model,
+                {MakeMenuHandler(&DialogViewController::onOk), MakeMenuHandler(&DialogView_GameMenu::onSave),
+                 MakeMenuHandler(&DialogView_GameMenu::onLoad), MakeMenuHandler(&DialogView_GameMenu::onSettings),
+                 MakeMenuHandler(&DialogView_GameMenu::onExitToMenu)},
+                where, false);
+            break;
+        }
+        case Kind::kSaveloadDialog: {
+            DialogController_Saveload model(true);
+            CheckDialog<DialogView_Saveload>(model, {MakeMenuHandler(&DialogViewController::onOk)}, where, false);
+            auto* view = static_cast<DialogView_Saveload*>(last.Get());
+            ASSERT_NE(view->TitleLabel(), nullptr) << where;
+            EXPECT_EQ(view->TitleLabel()->GetString(), gTextMgr[L"SAVE"].toUTF().Std()) << where;
+            EXPECT_EQ(view->TextLabel(), nullptr) << where << ": the rows take the text's place";
+            ASSERT_NE(view->Content(), nullptr) << where;
+            ASSERT_NE(view->ScrollBar(), nullptr) << where;
+            EXPECT_EQ(view->ScrollBar()->GetScrollView(), view->Content()) << where;
+            EXPECT_EQ(view->Rows().size(), 1u) << where << ": no saves, the new save alone";
+            break;
+        }
+        case Kind::kSaveloadRow: {
+            // The rows of a save dialog: the new save's, whose slot, date and time hide.
+            DialogController_Saveload model(true);
+            RefPtr<DialogView_Saveload> view = MakeRef<DialogView_Saveload>(model);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_EQ(view->Rows().size(), 1u) << where;
+            const DialogView_Saveload::Row& shown = view->Rows()[0];
+            EXPECT_NE(shown.slotNumber, nullptr) << where;
+            ASSERT_NE(shown.mapName, nullptr) << where;
+            EXPECT_NE(shown.saveDate, nullptr) << where;
+            EXPECT_NE(shown.saveTime, nullptr) << where;
+            EXPECT_EQ(shown.mapName->GetString(), "...") << where;
+            MenuItem* button =
+                ui_testbed::ItemWithHandler(shown.node, MakeMenuHandler(&DialogView_Saveload::onElement));
+            ASSERT_NE(button, nullptr) << where;
+            EXPECT_EQ(button->Target(), static_cast<engine::Object*>(view.Get())) << where;
+            EXPECT_EQ(button->Parent()->Parent(), shown.node) << where << ": the row is the button's parent's parent";
+            ExpectAllInside(shown.node, view->Content()->ScreenRect(), where);
+            break;
+        }
+        case Kind::kLanguageDialog: {
+            DialogController_Language model;
+            CheckDialog<DialogView_Language>(model, {MakeMenuHandler(&DialogViewController::onOk)}, where, false);
+            auto* view = static_cast<DialogView_Language*>(last.Get());
+            EXPECT_EQ(view->ButtonCount(), 9u) << where;
+            for (const wchar_t* const* code = DialogView_Language::kLanguageCodes; **code; ++code) {
+                engine::MenuItemImage* button = view->Button(iWideString(*code));
+                ASSERT_NE(button, nullptr) << where << " " << iWideString(*code).toUTF().Std();
+                EXPECT_EQ(button->Handler(), MakeMenuHandler(&DialogView_Language::onLng)) << where;
+                EXPECT_NE(button->NormalImage(), nullptr) << where << ": the flag shows";
+            }
+            break;
+        }
+        case Kind::kSettings:
+            CheckSettings(where);
+            break;
+        case Kind::kMainMenu: {
+            RefPtr<MenuUIController> view = MakeRef<MenuUIController>();
+            CheckScreen(*view,
+                        {MakeMenuHandler(&MenuUIController::onNewGame), MakeMenuHandler(&MenuUIController::onForce2X),
+                         MakeMenuHandler(&MenuUIController::onLoadGame), MakeMenuHandler(&MenuUIController::onCredits),
+                         MakeMenuHandler(&MenuUIController::onQuit), MakeMenuHandler(&MenuUIController::onSteam),
+                         MakeMenuHandler(&MenuUIController::onVk), MakeMenuHandler(&MenuUIController::onFacebook)},
+                        where);
+            ASSERT_NE(view->DebugLabel(), nullptr) << where;
+            EXPECT_EQ(view->DebugLabel()->GetString(), engine::Application::Instance().Version()) << where;
+            break;
+        }
+        case Kind::kSaveloadScreen: {
+            DialogController_SaveloadScreen model(SaveloadUIController::TYPE_LOAD);
+            RefPtr<SaveloadUIController> view = MakeRef<SaveloadUIController>(model);
+            CheckScreen(*view, {MakeMenuHandler(&SaveloadUIController::onExit)}, where);
+            ASSERT_NE(view->Title(), nullptr) << where;
+            EXPECT_EQ(view->Title()->GetString(), gTextMgr[L"MENU_LOADGAME"].toUTF().Std()) << where;
+            break;
+        }
     }
     EXPECT_EQ(log.Problems(), 0u) << where << "\n" << log.Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLayout, BundledLayouts,
-                         ::testing::Combine(::testing::ValuesIn(kRows), ::testing::ValuesIn(kIdioms)),
-                         [](const ::testing::TestParamInfo<std::tuple<Row, int>>& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == DeviceMgr::kIdiomLargeScreen ? "Large" : "Phone");
+INSTANTIATE_TEST_SUITE_P(EveryLayout, BundledLayouts, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             const Case& c = info.param;
+                             return std::string(c.row.name) +
+                                    (c.idiom == DeviceMgr::kIdiomLargeScreen ? "Large" : "Phone") +
+                                    (c.row.byOrientation ? (c.upright ? "Upright" : "Landscape") : "");
                          });
 
 class LayoutFiles : public ui_testbed::BundledUiTest {};
 
 TEST_F(LayoutFiles, EveryBundledLayoutFileIsInTheTable) {
     std::set<std::string> expected;
-    for (const int idiom : kIdioms) {
-        UseIdiom(idiom);
-        for (const Row& row : kRows) expected.insert(PathOf(row).toUTF().Std());
+    for (const Case& c : Cases()) {
+        UseIdiom(c.idiom);
+        engine::Director::Instance().SetDesignSize(WindowOf(c));
+        expected.insert(PathOf(c.row).toUTF().Std());
     }
     std::set<std::string> found;
     const std::filesystem::path root = testing_support::BundledPath("layouts");

@@ -1,0 +1,76 @@
+#include "screens/ViewScreens.h"
+
+#include "core/Log.h"
+#include "platform/engine/Director.h"
+#include "screens/GameMenuDialog.h"
+#include "screens/LoadingScene.h"
+#include "screens/MenuScene.h"
+#include "screens/SaveloadUI.h"
+#include "screens/SettingsUI.h"
+#include "ui/LanguageDialog.h"
+#include "ui/MessageDialogs.h"
+#include "ui/SaveloadDialog.h"
+
+void AddMenuDialogViews(DialogViews& views) {
+    views.AddView<DialogController_GameMenu, DialogView_GameMenu>();
+    views.AddView<DialogController_Saveload, DialogView_Saveload>();
+    views.AddView<DialogController_Language, DialogView_Language>();
+    views.AddView<DialogController_Settings, SettingsUIController>();
+    views.AddView<DialogController_SaveloadScreen, SaveloadUIController>();
+}
+
+ViewScreens::~ViewScreens() {
+    Uninstall();
+}
+
+void ViewScreens::Install() {
+    if (m_installed) return;
+    AddMessageDialogViews(m_views);
+    AddMenuDialogViews(m_views);
+    m_views.Install();
+    m_installed = true;
+}
+
+void ViewScreens::Uninstall() {
+    if (!m_installed) return;
+    m_views.Uninstall();
+    MenuScene::purge();
+    LoadingScene::purge();
+    m_installed = false;
+}
+
+LoadTaskExecutor& ViewScreens::RunLoadingScene() {
+    LoadingScene* scene = LoadingScene::scene();
+    if (!scene) {
+        LOG_ERROR("vd", "the loading scene cannot be made: the start-up runs without its logo");
+        return m_standIns.RunLoadingScene();
+    }
+    engine::Director::Instance().RunWithScene(scene);
+    return scene->Controller();
+}
+
+void ViewScreens::ShowMainMenu() {
+    MenuScene* scene = MenuScene::scene();
+    if (!scene) {
+        LOG_ERROR("vd", "the main menu cannot be made");
+        m_standIns.ShowMainMenu();
+        return;
+    }
+    engine::Director::Instance().ReplaceScene(scene);
+}
+
+void ViewScreens::ShowWorldScreen() {
+    m_standIns.ShowWorldScreen();
+}
+
+void ViewScreens::ClearGameStartedMark() {
+    m_standIns.ClearGameStartedMark();
+}
+
+iMapView* ViewScreens::MapView() {
+    return m_standIns.MapView();
+}
+
+iWorldController* ViewScreens::WorldController() {
+    return m_standIns.WorldController();
+}
