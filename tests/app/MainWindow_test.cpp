@@ -16,8 +16,8 @@
 
 #include "AppRunner.h"
 #include "WindowFrameLoop.h"
+#include "platform/render/Image.h"
 #include "support/Files.h"
-#include "support/Png.h"
 #include "support/TempDir.h"
 #include "support/Xwd.h"
 
@@ -41,7 +41,7 @@ struct ColourArea {
     int Height() const { return bottom - top + 1; }
 };
 
-ColourArea AreaOf(const testing_support::RgbaImage& image, const render::Rgba& colour) {
+ColourArea AreaOf(const render::Image& image, const render::Rgba& colour) {
     ColourArea area;
     area.left = image.width;
     area.top = image.height;
@@ -122,7 +122,7 @@ TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         ASSERT_EQ(done, 0) << "waitpid failed";
-        testing_support::RgbaImage screen;
+        render::Image screen;
         if (seen.count < kWindowPixels && testing_support::ReadXwd((screenDir / "Xvfb_screen0").string(), screen)) {
             const ColourArea look = AreaOf(screen, background);
             if (look.count > seen.count) seen = look;
@@ -144,8 +144,8 @@ TEST(MainWindow, UnderXvfbTheScreenShowsTheDrawnFramesAndAScriptedRunEndsCleanly
 
     // The last frame as drawn. The stand-in loading scene draws nothing: it is all
     // background, opaque.
-    testing_support::RgbaImage picture;
-    ASSERT_TRUE(testing_support::ReadPng(screenshot, picture));
+    render::Image picture;
+    ASSERT_TRUE(render::ReadPng(screenshot, picture));
     ASSERT_EQ(picture.width, 1024);
     ASSERT_EQ(picture.height, 768);
     const ColourArea drawn = AreaOf(picture, background);

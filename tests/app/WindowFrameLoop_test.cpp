@@ -32,7 +32,7 @@
 namespace {
 
 using platform::WindowSize;
-using testing_support::ColourBox;
+using testing_support::ColourLayer;
 
 class FakeWindow final : public platform::Window {
 public:
@@ -78,7 +78,6 @@ struct Rig {
                              if (onScreenChange) onScreenChange();
                          }};
 
-    Rig() { testing_support::RegisterTestKinds(renderer); }
     // As the windowed run does: the view fitted before the launch, then the frames.
     int Run(const WindowRunOptions& options) {
         loop.FitView();
@@ -99,7 +98,7 @@ protected:
         ResetAll();
         engine::Scheduler::Instance().SetClock(&clock);
         scene = engine::Scene::Create();
-        scene->AddChild(ColourBox::Create({200, 40, 40, 255}, {100, 50}, {10, 10}).Get());
+        scene->AddChild(ColourLayer({200, 40, 40, 255}, {100, 50}, {10, 10}).Get());
         engine::Director::Instance().RunWithScene(scene.Get());
     }
     void TearDown() override { ResetAll(); }
@@ -252,7 +251,7 @@ TEST_F(FrameLoopTest, TheScreenshotIsTheFrameTheDriverDrewTopRowFirst) {
 
     // The scene's upper half red (y up), over the window's background.
     engine::RefPtr<engine::Scene> top = engine::Scene::Create();
-    top->AddChild(ColourBox::Create({255, 0, 0, 255}, {8, 2}, {0, 2}).Get());
+    top->AddChild(ColourLayer({255, 0, 0, 255}, {8, 2}, {0, 2}).Get());
     testing_support::ResetEngine();
     engine::Director::Instance().RunWithScene(top.Get());
     testing_support::TempDir dir;
@@ -260,7 +259,6 @@ TEST_F(FrameLoopTest, TheScreenshotIsTheFrameTheDriverDrewTopRowFirst) {
     options.screenshot = dir.File("real.png");
     {
         render::Renderer renderer(api);
-        testing_support::RegisterTestKinds(renderer);
         FakeWindow window;
         window.size = {8, 4, 8, 4};
         WindowFrameLoop loop{window, renderer, {}};

@@ -103,7 +103,7 @@ Shown LoadingShot(ScreenPictures& t) {
     t.clock.Advance(0.1);
     engine::Director::Instance().StepFrame();
     const LoadinGameController& controller = scene->Controller();
-    Shown shown{scene};
+    Shown shown{scene, {}, {}, {}};
     for (int i = 0; i < controller.LettersShown(); ++i)
         shown.members.push_back({controller.Letter(i), "letter " + std::to_string(i + 1)});
     shown.members.push_back({controller.Cursor(), "cursor"});
@@ -116,7 +116,7 @@ Shown MenuShot(ScreenPictures& t, bool firstLaunch) {
     MenuScene* menu = MenuScene::scene();
     t.Run(menu);
     if (!firstLaunch) gDialogMgr.CloseAll();
-    Shown shown{menu};
+    Shown shown{menu, {}, {}, {}};
     shown.layouts.push_back(t.Screen(MenuUIController::kLayout));
     shown.members.push_back({menu->Controller().DebugLabel(), "debuglbl"});
     if (firstLaunch) shown.layouts.push_back(t.Dialog(DialogView_Language::kLayout));
@@ -126,7 +126,7 @@ Shown MenuShot(ScreenPictures& t, bool firstLaunch) {
 Shown GameMenuShot(ScreenPictures& t) {
     t.Host();
     gDialogMgr.DoModal(std::make_unique<DialogController_GameMenu>());
-    Shown shown{&t.Host()};
+    Shown shown{&t.Host(), {}, {}, {}};
     shown.layouts.push_back(t.Dialog(DialogView_GameMenu::kLayout));
     return shown;
 }
@@ -137,10 +137,10 @@ Shown SavesShot(ScreenPictures& t, bool save) {
     Game().Quicksave();
     Game().Autosave();
     t.Host();
-    auto* model = static_cast<DialogController_Saveload*>(
-        gDialogMgr.DoModal(std::make_unique<DialogController_Saveload>(save)));
+    auto* model =
+        static_cast<DialogController_Saveload*>(gDialogMgr.DoModal(std::make_unique<DialogController_Saveload>(save)));
     auto* view = t.ViewOf<DialogView_Saveload>(model);
-    Shown shown{&t.Host()};
+    Shown shown{&t.Host(), {}, {}, {}};
     if (!view) return shown;
     shown.members.push_back({view->Content(), "content"});
     shown.members.push_back({view->ScrollBar(), "scrollbar"});
@@ -159,7 +159,7 @@ Shown LanguageShot(ScreenPictures& t) {
     t.Host();
     gDialogMgr.DoModal(std::make_unique<DialogController_Language>());
     auto* view = t.ViewOf<DialogView_Language>(t.TopAs<DialogController_Language>());
-    Shown shown{&t.Host()};
+    Shown shown{&t.Host(), {}, {}, {}};
     shown.layouts.push_back(t.Dialog(DialogView_Language::kLayout));
     if (view)
         for (const wchar_t* const* code = DialogView_Language::kLanguageCodes; **code; ++code)
@@ -171,7 +171,7 @@ Shown SettingsShot(ScreenPictures& t, int tab) {
     t.Host();
     gDialogMgr.DoModal(std::make_unique<DialogController_Settings>());
     auto* view = t.ViewOf<SettingsUIController>(t.TopAs<DialogController_Settings>());
-    Shown shown{&t.Host()};
+    Shown shown{&t.Host(), {}, {}, {}};
     shown.layouts.push_back(t.large ? t.Dialog(SettingsUIController::kDialogLayout)
                                     : t.Screen(SettingsUIController::kScreenLayout));
     if (!view) return shown;
@@ -186,7 +186,7 @@ Shown SaveloadScreenShot(ScreenPictures& t) {
     t.Host();
     gDialogMgr.DoModal(std::make_unique<DialogController_SaveloadScreen>(SaveloadUIController::TYPE_LOAD));
     auto* view = t.ViewOf<SaveloadUIController>(t.TopAs<DialogController_SaveloadScreen>());
-    Shown shown{&t.Host()};
+    Shown shown{&t.Host(), {}, {}, {}};
     shown.layouts.push_back(t.Screen(SaveloadUIController::kLayout));
     if (view) shown.texts.push_back({view->Title(), gTextMgr[L"MENU_LOADGAME"]});
     return shown;

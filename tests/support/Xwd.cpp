@@ -50,7 +50,7 @@ bool Fail(std::string* why, const std::string& reason) {
 
 }  // namespace
 
-bool ReadXwd(const std::string& path, RgbaImage& image, std::string* why) {
+bool ReadXwd(const std::string& path, render::Image& image, std::string* why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(why, "cannot open " + path);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "support/Png.h"
+#include "platform/render/Image.h"
 
 namespace testing_support {
 
 // False, with the reason in *why, for a file that is missing, cut short or of
 // another kind.
-bool ReadXwd(const std::string& path, RgbaImage& image, std::string* why = nullptr);
+bool ReadXwd(const std::string& path, render::Image& image, std::string* why = nullptr);
 
 }  // namespace testing_support

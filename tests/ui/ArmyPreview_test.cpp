@@ -1,15 +1,16 @@
-// The army dialogs and the creature screen as they look, drawn on the CPU from their
-// node trees in both idioms: over the dimmed screen the panel shows its background,
+// The army dialogs and the creature screen as they look, drawn by the engine renderer off-screen from
+// their node trees in both idioms: over the dimmed screen the panel shows its background,
 // the cells their cards and rims (the chosen one lit), the creatures their standing
 // pictures. The pictures stay under test-output/dialogs for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ArmyTestBed.h"
-#include "support/NodePreview.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "ui/ArmyroomDialog.h"
 #include "ui/CreatInfoDialog.h"
 #include "ui/HeroInfoUI.h"
@@ -19,7 +20,7 @@ namespace {
 
 using army_testbed::ArmyUiTest;
 using engine::RefPtr;
-using testing_support::RgbaImage;
+using RgbaImage = render::Image;
 
 struct Colour {
     int r, g, b;
@@ -63,13 +64,24 @@ protected:
             army[slot] = iCreatGroup(static_cast<CREATURE_TYPE>(6 * slot + 1), static_cast<int32_t>(3 * slot + 2));
         hero->SetArmy(army);
     }
-    RgbaImage Picture(const std::string& name) {
-        RgbaImage image = testing_support::PreviewNodeTree(*scene, 800, 600, 0x406040ff);
-        const std::string idiom = GetParam() == DeviceMgr::kIdiomLargeScreen ? "pc" : "iphone";
-        EXPECT_TRUE(testing_support::WritePng(
-            std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + "-" + idiom + ".png", image));
-        return image;
+    void TearDown() override {
+        offscreen.reset();
+        ArmyUiTest::TearDown();
     }
+    RgbaImage Picture(const std::string& name) {
+        std::string why;
+        if (!offscreen) offscreen = render::OffscreenRenderer::Create(&why);
+        EXPECT_NE(offscreen, nullptr) << why;
+        if (!offscreen) return RgbaImage(800, 600);
+        std::optional<RgbaImage> image = offscreen->Render(*scene, 800, 600, render::Rgba{0x40, 0x60, 0x40, 0xff});
+        EXPECT_TRUE(image.has_value());
+        if (!image) return RgbaImage(800, 600);
+        const std::string idiom = GetParam() == DeviceMgr::kIdiomLargeScreen ? "pc" : "iphone";
+        EXPECT_TRUE(
+            render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + "-" + idiom + ".png", *image));
+        return *image;
+    }
+    std::unique_ptr<render::OffscreenRenderer> offscreen;
 };
 
 TEST_P(ArmyPreview, TheArmyRoomShowsTheArmyTheNewcomerAndTheChoice) {

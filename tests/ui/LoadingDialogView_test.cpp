@@ -1,25 +1,26 @@
 // The loading dialog's view over its model on a manual clock: the bar follows the
 // model's progress (0 of 100, then 1 of 5 up to 5 of 5 for five tasks), the view leaves
 // the modal stack when the model closes, before the completion callback, and nothing
-// closes it by a tap. Its picture, drawn on the CPU from the bundled layout of each
+// closes it by a tap. Its picture, drawn off-screen by the engine renderer from the bundled layout of each
 // idiom, shows the panel and the bar's share over its track.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "UiTestBed.h"
 #include "game/LoadTask.h"
 #include "game/LoadingDialog.h"
-#include "support/NodePreview.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "ui/LoadingDialogView.h"
 
 namespace {
 
 using engine::MakeRef;
 using engine::RefPtr;
-using testing_support::RgbaImage;
+using RgbaImage = render::Image;
 
 // A task that writes down that it ran.
 class NoteTask : public LoadTask {
@@ -58,6 +59,7 @@ protected:
         completion.scene = scene.Get();
     }
     void TearDown() override {
+        offscreen.reset();
         gDialogMgr.CloseAll();
         BundledUiTest::TearDown();
     }
@@ -73,12 +75,19 @@ protected:
         return view;
     }
     RgbaImage Picture(const std::string& name) {
-        RgbaImage image = testing_support::PreviewNodeTree(*scene, 800, 600, 0x406040ff);
+        std::string why;
+        if (!offscreen) offscreen = render::OffscreenRenderer::Create(&why);
+        EXPECT_NE(offscreen, nullptr) << why;
+        if (!offscreen) return RgbaImage(800, 600);
+        std::optional<RgbaImage> image = offscreen->Render(*scene, 800, 600, render::Rgba{0x40, 0x60, 0x40, 0xff});
+        EXPECT_TRUE(image.has_value());
+        if (!image) return RgbaImage(800, 600);
         const std::string idiom = GetParam() == DeviceMgr::kIdiomLargeScreen ? "pc" : "iphone";
-        EXPECT_TRUE(testing_support::WritePng(
-            std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + "-" + idiom + ".png", image));
-        return image;
+        EXPECT_TRUE(
+            render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + "-" + idiom + ".png", *image));
+        return *image;
     }
+    std::unique_ptr<render::OffscreenRenderer> offscreen;
 
     RefPtr<SceneWithSubviews> scene;
     std::vector<std::string> ran;
