@@ -198,7 +198,7 @@ TEST_P(HeadlessLongRun, EndsCleanlyWithTheHeapFlatOnceThePlayersHaveSettled) {
 // a hero that scouts further, or a castle taken, raises that by a few tens of KiB,
 // bounded by the map's cells.
 INSTANTIATE_TEST_SUITE_P(, HeadlessLongRun,
-                         ::testing::Values(LongRun{"rb.hmx", 120, 60, 4 * 1024, false},
+                         ::testing::Values(LongRun{"rb.hmx", 120, 60, 1024, false},
                                            LongRun{"great_realm.hmx", 200, 100, 160 * 1024, true}),
                          [](const auto& info) {
                              const std::string map = info.param.map;
