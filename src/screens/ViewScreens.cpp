@@ -2,11 +2,13 @@
 
 #include "core/Log.h"
 #include "platform/engine/Director.h"
+#include "screens/BattleScene.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "ui/GuardDialogs.h"
 #include "ui/LanguageDialog.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SaveloadDialog.h"
@@ -27,13 +29,19 @@ void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
     AddMenuDialogViews(m_views);
+    AddGuardDialogViews(m_views);
     m_views.Install();
+    // The battle screen is made on first use, like the menus.
+    m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());
     m_installed = true;
 }
 
 void ViewScreens::Uninstall() {
     if (!m_installed) return;
     m_views.Uninstall();
+    InstallBattleScreen(m_previousBattleScreen);
+    m_previousBattleScreen = nullptr;
+    BattleScene::purge();
     MenuScene::purge();
     LoadingScene::purge();
     m_installed = false;

@@ -1,5 +1,6 @@
 // The presentation's screens as the game flow reaches them (game/GameScreens.h): the
-// loading scene with the logo, the main menu, and the dialog presenter that shows the
+// loading scene with the logo, the main menu, the battle screen (installed for the
+// battles of human sides), and the dialog presenter that shows the
 // rules' dialogs and the screens' own on the running scene's modal stack. The world
 // screen is still the stand-in's (game/HeadlessScreens.h): a scene that draws nothing
 // and starts a loaded game on its first entry, with no map view or controller.
@@ -14,6 +15,7 @@
 //   screens.Uninstall();        // closes the dialogs, lets the scenes go
 #pragma once
 
+#include "battle/BattleScreen.h"
 #include "game/GameScreens.h"
 #include "game/HeadlessScreens.h"
 #include "ui/DialogViews.h"
@@ -45,6 +47,7 @@ public:
 private:
     DialogViews m_views;
     HeadlessScreens m_standIns;
+    iBattleScreen* m_previousBattleScreen = nullptr;
     bool m_installed = false;
 };
 
