@@ -145,3 +145,41 @@ TEST_F(BattleResultView, LossesOfOneTypeShowAsOneCellAndASideThatLostNothingShow
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleResultView, TheResultIsDrawnWithBothSidesInsideItsPanel) {
+    SetArmy(hero, {iCreatGroup(A, 8)});
+    TestBattleMember enemy(iBattleMember::ASSAULTER);
+    enemy.Owned().SetArmyGroup(0, iCreatGroup(P, 5));
+    enemy.Owned().SetArmyGroup(1, iCreatGroup(P, 5));
+    iBattleMember_Hero defender(hero, iBattleMember::DEFENDER);
+    Fight(&enemy, &defender);
+    Hurt(battle->Engine().AssaulterArmy(), 0, 2 * CREAT_DESC[P].hp);
+    Hurt(battle->Engine().AssaulterArmy(), 1, 3 * CREAT_DESC[P].hp);
+    DialogView_BattleResult* view = Open(Result(2, 0, 140));
+    ASSERT_NE(view, nullptr);
+    const std::optional<render::Image> image = PictureOf("combatresult");
+    if (!image) GTEST_SKIP() << "no off-screen display";
+    const engine::Rect panel = view->Panel()->ScreenRect();
+    EXPECT_TRUE(PixelNear(*image, engine::Point{panel.origin.x + 12, panel.origin.y + 12}, 0x2c, 0x2a, 0x48));
+    for (int s = 0; s < 2; ++s) {
+        const engine::Rect part = view->Side(s).root->ScreenRect();
+        EXPECT_GE(part.origin.x, panel.origin.x) << s;
+        EXPECT_LE(part.origin.x + part.size.width, panel.origin.x + panel.size.width) << s;
+        EXPECT_GE(part.origin.y, panel.origin.y) << s;
+        EXPECT_LE(part.origin.y + part.size.height, panel.origin.y + panel.size.height) << s;
+    }
+    EXPECT_GT(view->Side(0).root->ScreenRect().origin.y, view->Side(1).root->ScreenRect().origin.y)
+        << "the attacker above the defender";
+    // The attacker's losses: one cell of five peasants, with its picture drawn.
+    EXPECT_EQ(view->Side(0).garrison->Cell(0)->QtyLabel()->GetString(), "5");
+    const engine::Sprite* icon = view->Side(0).garrison->Cell(0)->CreatureIcon();
+    ASSERT_NE(icon, nullptr);
+    const engine::Rect r = icon->ScreenRect();
+    EXPECT_FALSE(PixelNear(*image, engine::Point{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, 0x2c,
+                           0x2a, 0x48))
+        << "the creature shows over the panel";
+}
+
+}  // namespace

@@ -145,3 +145,43 @@ TEST_F(GuardDialogs, LeaveguardsMovesStacksBetweenHeroAndGuardsAndKeepsThemOnOk)
 }
 
 }  // namespace
+
+namespace {
+
+// The atlas painter's fills (tools/gen_spriteset.py): the panel and a button.
+constexpr uint8_t kPanel[] = {0x2c, 0x2a, 0x48};
+constexpr uint8_t kButton[] = {0x4a, 0x6a, 0x9a};
+
+engine::Point Inside(const engine::Node* node, float dx, float dy) {
+    const engine::Rect r = node->ScreenRect();
+    return engine::Point{r.origin.x + dx, r.origin.y + dy};
+}
+
+TEST_F(GuardDialogs, TheFightQuestionIsDrawnWithItsPanelButtonsAndGuards) {
+    PlainArmy guard{iCreatGroup(P, 20), iCreatGroup(), iCreatGroup(A, 5)};
+    auto* view =
+        Open<DialogView_Fightguard>(std::make_unique<DialogController_Fightguard>(L"Old Mill", &guard, VL_BASIC));
+    ASSERT_NE(view, nullptr);
+    const std::optional<render::Image> image = PictureOf("fightguard");
+    if (!image) GTEST_SKIP() << "no off-screen display";
+    EXPECT_TRUE(PixelNear(*image, Inside(view->Panel(), 12, 12), kPanel[0], kPanel[1], kPanel[2]));
+    for (const engine::MenuHandler handler :
+         {MakeMenuHandler(&GuardQuestionView::onYes), MakeMenuHandler(&GuardQuestionView::onNo),
+          MakeMenuHandler(&GuardQuestionView::onAuto)}) {
+        const engine::MenuItem* button = ui_testbed::ItemWithHandler(view->Panel(), handler);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(PixelNear(*image, Inside(button, 6, 6), kButton[0], kButton[1], kButton[2]));
+    }
+    // The peasants' sprite stands in the first cell; the empty second cell shows none.
+    const GarrisonCellUILayer* cell = view->GuardStrip()->Cell(0);
+    ASSERT_NE(cell->CreatureIcon(), nullptr);
+    const engine::Rect icon = cell->CreatureIcon()->ScreenRect();
+    EXPECT_FALSE(PixelNear(*image,
+                           engine::Point{icon.origin.x + icon.size.width / 2, icon.origin.y + icon.size.height / 2},
+                           kPanel[0], kPanel[1], kPanel[2]))
+        << "the creature shows over the panel";
+    EXPECT_FALSE(view->GuardStrip()->Cell(1)->CreatureIcon()->IsVisible() &&
+                 view->GuardStrip()->Cell(1)->CreatureIcon()->GetSpriteFrame());
+}
+
+}  // namespace
