@@ -135,7 +135,7 @@ void DialogViews::CloseUnshown() {
 }
 
 void DialogViews::OnTopDialogClicked() {
-    SceneWithSubviews* scene = RunningScene();
+    SceneWithSubviews* scene = SceneForNewDialog();
     if (!scene) return;
     if (auto* dialog = dynamic_cast<DialogViewController*>(scene->TopController())) dialog->onEmptySpaceClicked();
 }
