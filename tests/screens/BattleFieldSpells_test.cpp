@@ -346,3 +346,25 @@ TEST_F(BattleFieldSpells, BlowsAndShotsAnimateTheirStacks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleFieldSpells, TwoStacksOnACellGiveASpellNoTarget) {
+    // A spell that raises the dead aims at fallen stacks, which may lie on one cell.
+    SetSpell(MSP_RESURRECT, {.cls = SPC_RESURRECT, .cost = 5, .target = 0x7F, .mode = STM_CREAT_GROUP});
+    ItemMgr().SpellMgr().Cleanup();
+    ItemMgr().SpellMgr().InitSpells();
+    for (size_t i = 0; i < 2; ++i) {
+        int32_t damage = 1000;
+        B(i).ReceiveDamage(damage);
+        ASSERT_FALSE(B(i).IsAlive());
+    }
+    field->SetCasting(MSP_RESURRECT);
+    ASSERT_EQ(field->CastingSpell(), MSP_RESURRECT) << "the fallen are its targets";
+    EXPECT_EQ(field->GetSpellTarget(B(0).Pos()), &B(0)) << "one fallen stack on its cell";
+    B(1).Place(B(0).Pos());
+    EXPECT_EQ(field->GetSpellTarget(B(0).Pos()), nullptr) << "two on the cell: neither";
+    field->SetCasting(MSP_INVALID);
+}
+
+}  // namespace
