@@ -14,6 +14,7 @@
 #include "resources/ResolutionManager.h"
 #include "resources/SpriteFrameMgr.h"
 #include "screens/BattleHexMetrics.h"
+#include "ui/Dialog.h"
 #include "ui/ResourceNaming.h"
 #include "ui/UICommon.h"
 #include "world/Hero.h"
@@ -219,7 +220,13 @@ void BattleScene::OnExit() {
 void BattleScene::OnEnterTransitionDidFinish() {
     SceneWithSubviews::OnEnterTransitionDidFinish();
     OnRotationChanged();
-    while (SubviewCount() >= 2) PopSubview();
+    // Views left above the controls go; a dialog still open (one opened while the
+    // scene was on its way in) keeps its view, or it could never be answered.
+    while (SubviewCount() >= 2) {
+        const auto* dialog = dynamic_cast<const DialogViewController*>(TopController());
+        if (dialog && dialog->Model()) break;
+        PopSubview();
+    }
     // Not the game's random numbers: the music must not change what happens in play.
     if (COMBAT_MUSIC.empty()) return;
     const size_t pick = static_cast<size_t>(lrand48()) % COMBAT_MUSIC.size();

@@ -203,3 +203,20 @@ TEST_F(BattleScreenEndToEnd, AHeroFightsAGuardOnTheBattleScreenAndIsBackOnTheMap
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleScreenEndToEnd, ADialogOpenedAsTheBattleSceneComesInStaysOpenOnIt) {
+    battleScene->PushScene();
+    DialogController* notice = gDialogMgr.DoModal(std::make_unique<DialogController_Text>(L"", L"Battle!"));
+    EXPECT_EQ(map->SubviewCount(), 1u) << "not on the map that is leaving";
+    Frame();
+    ASSERT_EQ(engine::Director::Instance().RunningScene(), battleScene);
+    EXPECT_EQ(gDialogMgr.Top(), notice);
+    EXPECT_EQ(battleScene->TopController(), views.ViewOf(*notice)) << "its view is kept on entry";
+    gDialogMgr.CloseAll();
+    battleScene->PopScene();
+    Frame();
+}
+
+}  // namespace

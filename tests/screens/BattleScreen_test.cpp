@@ -380,3 +380,21 @@ TEST_F(BattleScreenTest, TheLogShowsItsLastTwoLinesPagesUpAndCarriesIntoTheNextB
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleScreenTest, AMouseClickOnACellCommandsOnceThroughFieldAndPanLayer) {
+    ASSERT_TRUE(Show());
+    const engine::Point at = scene->RealField().ConvertToWorldSpace(BattleField::Map2Screen(iPoint(4, 6)));
+    engine::MouseEvent click;
+    click.locationInView = engine::Point{at.x, engine::Director::Instance().DesignSize().height - at.y};
+    engine::MouseDispatcher& mouse = engine::Director::Instance().GetMouseDispatcher();
+    mouse.mouseEventMouseDown(click);
+    mouse.mouseEventMouseUp(click);
+    const std::string acts = ActsText();
+    const size_t first = acts.find("Move");
+    ASSERT_NE(first, std::string::npos) << acts;
+    EXPECT_EQ(acts.find("Begin", acts.find("Begin") + 1), std::string::npos) << "one command: " << acts;
+}
+
+}  // namespace
