@@ -1,6 +1,10 @@
 #include "screens/ViewScreens.h"
 
+#include <memory>
+
 #include "core/Log.h"
+#include "game/Game.h"
+#include "mapview/AmbientSoundMap.h"
 #include "platform/engine/Director.h"
 #include "screens/BattleScene.h"
 #include "screens/GameMenuDialog.h"
@@ -10,6 +14,7 @@
 #include "screens/SettingsUI.h"
 #include "ui/GuardDialogs.h"
 #include "ui/LanguageDialog.h"
+#include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SaveloadDialog.h"
 
@@ -28,11 +33,14 @@ ViewScreens::~ViewScreens() {
 void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
+    AddLoadingDialogView(m_views);
     AddMenuDialogViews(m_views);
     AddGuardDialogViews(m_views);
     m_views.Install();
     // The battle screen is made on first use, like the menus.
     m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());
+    // A game shown on the screen also sounds of its surroundings.
+    Game().SetSoundMap(std::make_unique<iAmbientSoundMap>());
     m_installed = true;
 }
 
@@ -42,6 +50,7 @@ void ViewScreens::Uninstall() {
     InstallBattleScreen(m_previousBattleScreen);
     m_previousBattleScreen = nullptr;
     BattleScene::purge();
+    Game().SetSoundMap(std::make_unique<iSoundMap>());
     MenuScene::purge();
     LoadingScene::purge();
     m_installed = false;
