@@ -71,11 +71,13 @@ engine::RefPtr<engine::Layer> BattleUIController::ReloadNode() {
 
 void BattleUIController::Cleanup() {
     if (m_spellbook) m_spellbook->SetDelegate(nullptr);
+    if (m_turnSeq) m_turnSeq->SetDelegate(nullptr);
 }
 
 bool BattleUIController::onAssignLayoutMember(const std::string& name, engine::Node* node) {
     BindLayoutMember(name, node, "bf_pc", m_bfPc, VD_LAYOUT_PLACE) ||
         BindLayoutMember(name, node, "bf_mobile", m_bfMobile, VD_LAYOUT_PLACE) ||
+        BindLayoutMember(name, node, "turnseq", m_turnSeq, VD_LAYOUT_PLACE) ||
         BindLayoutMember(name, node, "waitbtn", m_wait, VD_LAYOUT_PLACE) ||
         BindLayoutMember(name, node, "defendbtn", m_defend, VD_LAYOUT_PLACE) ||
         BindLayoutMember(name, node, "spellsbtn", m_spells, VD_LAYOUT_PLACE) ||
@@ -114,14 +116,24 @@ void BattleUIController::BeginBattle(iBattleWrapper* wrapper) {
     setupForBattle();
 }
 
+void BattleUIController::EndBattle() {
+    m_wrapper = nullptr;
+    if (m_turnSeq) m_turnSeq->SetOwner(nullptr);
+}
+
 void BattleUIController::setupForBattle() {
     updateUIState();
     updateLog();
+    if (m_turnSeq && m_wrapper) {
+        m_turnSeq->SetDelegate(m_field);
+        m_turnSeq->SetOwner(&m_wrapper->Engine().GetTurnSeq());
+    }
     updateSpellbook();
 }
 
 void BattleUIController::OnGroupChanged() {
     updateUIState();
+    if (m_turnSeq) m_turnSeq->UpdateCells();
     updateSpellbook();
 }
 

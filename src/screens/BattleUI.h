@@ -3,6 +3,7 @@
 // indicator and the creature panel. Loaded from "battle/battle-main" (per idiom and
 // orientation), owner the controller:
 //   "bf_pc", "bf_mobile" (layers: the field's area; the field goes into "bf_mobile"),
+//   "turnseq" (TurnSequenceUILayer: the coming turns, pointed at by the field),
 //   "waitbtn", "defendbtn", "spellsbtn", "settingsbtn", "autobattlebtn" (image buttons),
 //   "infobar_text1", "infobar_text2", "infobar_temp" (labels), "spellbooklayer" (layer),
 //   "spellbook" (SpellbookUILayer), "manaindicator" (label), "creatinfo" (CreatInfoUILayer);
@@ -32,6 +33,7 @@
 #include "platform/engine/RefPtr.h"
 #include "ui/CreatInfoUI.h"
 #include "ui/SpellbookUI.h"
+#include "ui/TurnSequenceUI.h"
 #include "ui/ViewController.h"
 
 class BattleField;
@@ -56,7 +58,8 @@ public:
 
     // ---- iBattleControlsScreen
     void BeginBattle(iBattleWrapper* wrapper) override;
-    void EndBattle() override { m_wrapper = nullptr; }
+    // Forgets the driver; the turn strip lets the battle's turn order go with it.
+    void EndBattle() override;
     void AddLogEvent(const iWideString& text) override;
     void AddTemporaryLogMsg(const iWideString& text) override;
     void AddCellEvent(const iWideString& text, const iPoint& cell) override;
@@ -112,6 +115,7 @@ public:
     SpellbookUILayer* Spellbook() const { return m_spellbook.Get(); }
     engine::LabelBMFont* ManaIndicator() const { return m_mana.Get(); }
     CreatInfoUILayer* CreatureInfo() const { return m_creatInfo.Get(); }
+    TurnSequenceUILayer* TurnStrip() const { return m_turnSeq.Get(); }
 
 private:
     void setupForBattle();
@@ -133,6 +137,7 @@ private:
     engine::RefPtr<engine::Layer> m_bfMobile, m_bfPc;
     engine::RefPtr<engine::LabelBMFont> m_text1, m_text2, m_temp;
     engine::RefPtr<CreatInfoUILayer> m_creatInfo;
+    engine::RefPtr<TurnSequenceUILayer> m_turnSeq;
     std::vector<iWideString> m_log;  // oldest first, for the whole run
     size_t m_logCursor = 0;          // the line shown first
     bool m_loaded = false;

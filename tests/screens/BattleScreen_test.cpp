@@ -263,6 +263,21 @@ TEST_F(BattleScreenTest, ALayerDraggedFarSpringsBackWhenLetGo) {
     EXPECT_LT(layer.GetPosition().x, far.x);
 }
 
+TEST_F(BattleScreenTest, TheTurnStripFollowsTheBattleAndLetsItGo) {
+    ASSERT_TRUE(Show());
+    TurnSequenceUILayer* strip = Controls().TurnStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->Owner(), &Engine().GetTurnSeq());
+    EXPECT_EQ(strip->GetDelegate(), static_cast<TurnSequenceDelegate*>(&scene->RealField()));
+    ASSERT_NE(strip->Cell(0), nullptr);
+    EXPECT_EQ(strip->Cell(0)->Creature(), CREAT_PIKEMAN) << "the acting stack first";
+    Controls().onWait(nullptr);
+    GroupChanged();
+    EXPECT_EQ(strip->Cell(0)->Creature(), Current()->Type()) << "refilled on the group change";
+    Controls().EndBattle();
+    EXPECT_EQ(strip->Owner(), nullptr) << "no link to a battle that is gone";
+}
+
 TEST_F(BattleScreenTest, ButtonsFollowTheUnitTheActListAndTheSidesSpell) {
     ASSERT_TRUE(Show());
     EXPECT_EQ(ButtonStates(), "+++") << "a human stack with a caster";

@@ -831,7 +831,7 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
                  {static_cast<const Node*>(controls->FieldArea()), static_cast<const Node*>(controls->LogLine(0)),
                   static_cast<const Node*>(controls->LogLine(1)), static_cast<const Node*>(controls->TempLine()),
                   static_cast<const Node*>(controls->ManaIndicator()),
-                  static_cast<const Node*>(controls->CreatureInfo())})
+                  static_cast<const Node*>(controls->CreatureInfo()), static_cast<const Node*>(controls->TurnStrip())})
                 EXPECT_NE(member, nullptr) << where;
             ASSERT_NE(controls->SpellbookLayer(), nullptr) << where;
             ASSERT_NE(controls->Spellbook(), nullptr) << where;
