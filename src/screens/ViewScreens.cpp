@@ -6,11 +6,13 @@
 #include "game/Game.h"
 #include "mapview/AmbientSoundMap.h"
 #include "platform/engine/Director.h"
+#include "screens/BattleScene.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "ui/GuardDialogs.h"
 #include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
@@ -33,7 +35,10 @@ void ViewScreens::Install() {
     AddMessageDialogViews(m_views);
     AddLoadingDialogView(m_views);
     AddMenuDialogViews(m_views);
+    AddGuardDialogViews(m_views);
     m_views.Install();
+    // The battle screen is made on first use, like the menus.
+    m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());
     // A game shown on the screen also sounds of its surroundings.
     Game().SetSoundMap(std::make_unique<iAmbientSoundMap>());
     m_installed = true;
@@ -42,6 +47,9 @@ void ViewScreens::Install() {
 void ViewScreens::Uninstall() {
     if (!m_installed) return;
     m_views.Uninstall();
+    InstallBattleScreen(m_previousBattleScreen);
+    m_previousBattleScreen = nullptr;
+    BattleScene::purge();
     Game().SetSoundMap(std::make_unique<iSoundMap>());
     MenuScene::purge();
     LoadingScene::purge();

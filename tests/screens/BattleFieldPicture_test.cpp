@@ -30,6 +30,7 @@
 #include "platform/render/OffscreenRenderer.h"
 #include "resources/MapAtlases.h"
 #include "screens/BattleField.h"
+#include "screens/BattleScene.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/RenderScenes.h"
@@ -265,6 +266,66 @@ TEST_F(BattleFieldPicture, AHerosSpellBookShowsItsFirstSpread) {
           static_cast<const engine::Node*>(book->PageNumber(1))})
         EXPECT_GE(inked(label), 5) << "a label's text on the page";
     EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The battle screen as a player sees it: the grass background behind the field, the
+// stacks on it and the bar of controls below, with the log's lines.
+TEST_F(BattleFieldPicture, TheBattleScreenShowsItsBackgroundFieldAndControls) {
+    if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
+    engine::Director::Instance().SetDesignSize(engine::Size{kWidth, kHeight});
+    for (int i = 0; i < 3; ++i) {
+        red.Owned().SetArmyGroup(i, iCreatGroup(static_cast<CREATURE_TYPE>(CREAT_ARCHER + i), 10 + i));
+        neutral.Owned().SetArmyGroup(i, iCreatGroup(CREAT_ORC, 6 + 3 * i));
+    }
+    driver = std::make_unique<testing_support::RecordingBattleWrapper>(false, SURF_GRASS, 0);
+    driver->hostIsEngine = true;
+    driver->aiAnswer = false;
+    driver->BeginBattle(iBattleInfo(&red, &neutral));
+    BattleScene* scene = BattleScene::scene();
+    ASSERT_NE(scene, nullptr);
+    scene->setup(driver.get(), SURF_GRASS, 0);
+    engine::Director::Instance().RunWithScene(scene);
+    stage.Frame();
+    scene->BeginBattle(driver.get());
+    BattleUIController& controls = scene->Controller();
+    controls.BeginBattle(driver.get());
+    BattleField& shown = scene->RealField();
+    shown.BeginBattle(driver.get());
+    iBattleEngine& engine = driver->Engine();
+    for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()})
+        for (size_t i = 0; i < army->Count(); ++i) shown.addBattleGroup(army->At(i));
+    controls.OnGroupChanged();
+    shown.OnGroupChanged();
+    controls.AddLogEvent(L"The battle begins.");
+    controls.AddLogEvent(L"The archers take aim.");
+    for (auto& avatar : shown.Avatars()) avatar->update(0);
+
+    const auto picture = offscreen->Render(*scene, kWidth, kHeight, render::Rgba{0, 0, 0, 255});
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(testing_support::SaveRenderPicture(*picture, "battle-screen"));
+    const auto pixel = [&](float x, float y) {
+        return picture->At(static_cast<int>(x), kHeight - 1 - static_cast<int>(y));
+    };
+    // The painter's fills: the grass sky, the bar, the wait button enabled.
+    EXPECT_LT(Distance(pixel(6, kHeight - 6), render::Rgba{0x88, 0xb8, 0xe8, 255}), 24) << "the sky";
+    EXPECT_LT(Distance(pixel(kWidth / 2, 4), render::Rgba{0x1e, 0x1a, 0x14, 255}), 24) << "the bar";
+    const engine::Rect wait = controls.WaitButton()->ScreenRect();
+    EXPECT_LT(Distance(pixel(wait.origin.x + 3, wait.origin.y + 3), render::Rgba{0x5a, 0x4a, 0x30, 255}), 24);
+    // The field lies above the bar, its stacks drawn.
+    const engine::Rect field = shown.ScreenRect();
+    EXPECT_GE(field.origin.y, controls.FieldArea()->ScreenRect().origin.y - 1);
+    const BattleAvatar* archer = shown.findAvatar(engine.GetAssaulterArmy().At(0));
+    ASSERT_NE(archer, nullptr);
+    EXPECT_EQ(controls.LogLine(0)->GetString(), "The battle begins.");
+    EXPECT_EQ(controls.LogLine(1)->GetString(), "The archers take aim.");
+    EXPECT_GT(controls.LogLine(0)->Quads().size(), 0u);
+    shown.EndBattle();
+    controls.EndBattle();
+    BattleScene::purge();
 }
 
 }  // namespace
