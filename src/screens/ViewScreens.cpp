@@ -9,7 +9,10 @@
 #include "screens/SettingsUI.h"
 #include "ui/LanguageDialog.h"
 #include "ui/MessageDialogs.h"
+#include "ui/NewLevelDialog.h"
+#include "ui/RewardDialogs.h"
 #include "ui/SaveloadDialog.h"
+#include "ui/SpellbookDialog.h"
 
 void AddMenuDialogViews(DialogViews& views) {
     views.AddView<DialogController_GameMenu, DialogView_GameMenu>();
@@ -27,6 +30,9 @@ void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
     AddMenuDialogViews(m_views);
+    AddRewardDialogViews(m_views);
+    AddNewLevelDialogView(m_views);
+    AddSpellbookDialogView(m_views);
     m_views.Install();
     m_installed = true;
 }

@@ -21,6 +21,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/LabelBMFont.h"
+#include "platform/engine/ScrollView.h"
 #include "screens/BattleAvatar.h"
 #include "screens/BattleField.h"
 #include "screens/CreatInfoScreenUI.h"
@@ -38,9 +39,11 @@
 #include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
+#include "ui/NewLevelDialog.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
+#include "ui/RewardDialogs.h"
 #include "ui/SaveloadDialog.h"
 #include "ui/ScrollBarUI.h"
 #include "ui/SingleGarrisonUI.h"
@@ -85,6 +88,12 @@ enum class Kind {
     kSettings,
     kMainMenu,
     kSaveloadScreen,
+    kRewardsDialog,
+    kRewardItem,
+    kChestDialog,
+    kLevelUp0,
+    kLevelUp1,
+    kLevelUp2,
 };
 
 // Which idioms a layout is made for.
@@ -125,6 +134,12 @@ const Row kRows[] = {
     {"SaveloadRow", L"dialog/dialog-saveload-element", Kind::kSaveloadRow},
     {"LanguageDialog", L"dialog/dialog-language", Kind::kLanguageDialog},
     {"SettingsDialog", L"dialog/dialog-settings", Kind::kSettings, false, kLargeOnly},
+    {"RewardsDialog", L"dialog/dialog-standard-scrolling", Kind::kRewardsDialog},
+    {"RewardItem", DialogView_Rewards::kRowLayout, Kind::kRewardItem, false, kBoth, false},
+    {"ChestDialog", L"dialog/dialog-chest", Kind::kChestDialog},
+    {"LevelUpNoOffer", L"dialog/dialog-levelup-skill0", Kind::kLevelUp0},
+    {"LevelUpOneOffer", L"dialog/dialog-levelup-skill1", Kind::kLevelUp1},
+    {"LevelUpTwoOffers", L"dialog/dialog-levelup-skill2", Kind::kLevelUp2},
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
@@ -173,10 +188,16 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
            inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height + kSlack;
 }
 
-// What a node's descendants cover sticks out of the rectangle.
+// What a node's descendants cover sticks out of the rectangle. What a scroll view
+// scrolls need only lie inside its container: the view clips the rest.
 void ExpectAllInside(const Node* node, const engine::Rect& outer, const std::string& where) {
+    const auto* scroll = dynamic_cast<const engine::ScrollView*>(node);
     for (const Node* child : node->Children()) {
         if (!child->IsVisible()) continue;
+        if (scroll && child == scroll->GetContainer()) {
+            ExpectAllInside(child, child->ScreenRect(), where);
+            continue;
+        }
         EXPECT_TRUE(Inside(child->ScreenRect(), outer))
             << where << ": a child of tag " << child->GetTag() << " at (" << child->ScreenRect().origin.x << ", "
             << child->ScreenRect().origin.y << ") sticks out";
@@ -210,11 +231,14 @@ protected:
         BundledUiTest::TearDown();
     }
 
-    // Every button has a handler and a target.
+    // Every button has a handler and a target; a disabled one is only a picture.
     static void ExpectNoDeadButtons(Node* root, const std::string& where) {
         std::vector<MenuItem*> items;
         ui_testbed::CollectItems(root, items);
-        for (MenuItem* item : items) EXPECT_TRUE(item->Target() && item->Handler()) << where << ": a dead button";
+        for (MenuItem* item : items) {
+            if (!item->IsEnabled()) continue;
+            EXPECT_TRUE(item->Target() && item->Handler()) << where << ": a dead button";
+        }
     }
     // A button of the tree bound to its target's handler.
     static void ExpectButton(Node* root, engine::Object* target, engine::MenuHandler handler,
@@ -263,9 +287,11 @@ protected:
         RefPtr<engine::Layer> root = view->ReloadNode();
         ASSERT_NE(root, nullptr);
         ASSERT_NE(view->Panel(), nullptr) << where;
-        if (withLabels) {
-            EXPECT_NE(view->TextLabel(), nullptr) << where;
-            EXPECT_NE(view->TitleLabel(), nullptr) << where;
+        if constexpr (requires { view->TextLabel(); }) {
+            if (withLabels) {
+                EXPECT_NE(view->TextLabel(), nullptr) << where;
+                EXPECT_NE(view->TitleLabel(), nullptr) << where;
+            }
         }
         ExpectButtons(view->Panel(), view.Get(), buttons, where);
         ExpectNoDeadButtons(view->Panel(), where);
@@ -702,6 +728,70 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             CheckScreen(*view, {MakeMenuHandler(&SaveloadUIController::onExit)}, where);
             ASSERT_NE(view->Title(), nullptr) << where;
             EXPECT_EQ(view->Title()->GetString(), gTextMgr[L"MENU_LOADGAME"].toUTF().Std()) << where;
+            break;
+        }
+        case Kind::kRewardsDialog: {
+            iRewardsCtr rewards;
+            for (int i = 0; i < 7; ++i) rewards.Add(iRewardItem(RIT_EXPERIENCE, 0, 100000 * (i + 1)));
+            DialogController_Rewards model(L"A Title", text, rewards);
+            CheckDialog<DialogView_Rewards>(model, {MakeMenuHandler(&DialogViewController::onOk)}, where);
+            auto* view = static_cast<DialogView_Rewards*>(last.Get());
+            ASSERT_EQ(view->Rows().size(), 7u) << where;
+            // Every row lies inside the scrolled container, under the text.
+            engine::Node* container = view->Content()->GetContainer();
+            const engine::Rect inside{engine::Point{}, container->GetContentSize()};
+            for (const auto& r : view->Rows()) {
+                EXPECT_TRUE(Inside(r.node->BoundingBox(), inside)) << where;
+                EXPECT_LT(r.node->BoundingBox().origin.y + r.node->BoundingBox().size.height,
+                          view->TextLabel()->BoundingBox().origin.y + 0.5f)
+                    << where << ": a row over the text";
+            }
+            break;
+        }
+        case Kind::kRewardItem: {
+            DialogController_Rewards model(L"A Title", text, iRewardsCtr());
+            RefPtr<DialogView_Rewards> owner = MakeRef<DialogView_Rewards>(model);
+            RefPtr<Node> root = LoadNodeFromLayout(path, owner.Get());
+            ASSERT_NE(root, nullptr) << where;
+            EXPECT_GT(root->GetContentSize().width, 0.0f) << where;
+            EXPECT_GT(root->GetContentSize().height, 0.0f) << where;
+            ExpectAllInside(root.Get(), root->ScreenRect(), where);
+            break;
+        }
+        case Kind::kChestDialog: {
+            DialogController_Chest model(1500, 2000);
+            CheckDialog<DialogView_Chest>(
+                model, {MakeMenuHandler(&DialogView_Chest::onGold), MakeMenuHandler(&DialogView_Chest::onExp)}, where,
+                false);
+            auto* view = static_cast<DialogView_Chest*>(last.Get());
+            EXPECT_NE(view->GoldLabel(), nullptr) << where;
+            EXPECT_NE(view->ExpLabel(), nullptr) << where;
+            break;
+        }
+        case Kind::kLevelUp0:
+        case Kind::kLevelUp1:
+        case Kind::kLevelUp2: {
+            const int offers = static_cast<int>(row.kind) - static_cast<int>(Kind::kLevelUp0);
+            iHeroT proto{0, L"learner", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+            iHero hero(&proto, 0, true);
+            DialogController_NewLevel model(&hero, PRSKILL_KNOWLEDGE, offers >= 1 ? SECSK_WISDOM : -1,
+                                            offers == 2 ? SECSK_LEADERSHIP : -1);
+            std::vector<engine::MenuHandler> buttons;
+            if (offers < 2) buttons.push_back(MakeMenuHandler(&DialogView_NewLevel::onSecSk1));
+            if (offers >= 1) buttons.push_back(MakeMenuHandler(&DialogView_NewLevel::onSecSk1));
+            if (offers == 2) buttons.push_back(MakeMenuHandler(&DialogView_NewLevel::onSecSk2));
+            CheckDialog<DialogView_NewLevel>(model, buttons, where, false);
+            auto* view = static_cast<DialogView_NewLevel*>(last.Get());
+            for (engine::LabelBMFont* label :
+                 {view->TitleLabel(), view->HeroNameLabel(), view->HeroLevelLabel(), view->HeroClassLabel()})
+                EXPECT_NE(label, nullptr) << where;
+            EXPECT_NE(view->HeroIcon(), nullptr) << where;
+            EXPECT_NE(view->PrimaryIcon(), nullptr) << where;
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(view->Offer(k).title != nullptr, k < offers) << where << " offer " << k;
+                EXPECT_EQ(view->Offer(k).icon != nullptr, k < offers) << where << " offer " << k;
+                EXPECT_EQ(view->Offer(k).desc != nullptr, k < offers) << where << " offer " << k;
+            }
             break;
         }
     }
