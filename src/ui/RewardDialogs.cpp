@@ -13,6 +13,7 @@
 #include "resources/SpriteFrameMgr.h"
 #include "resources/SpriteMgr.h"
 #include "resources/UnitCache.h"
+#include "ui/ArtCellUI.h"
 #include "ui/ResourceNaming.h"
 #include "ui/UICommon.h"
 
@@ -69,7 +70,7 @@ RowLook LookOf(const iRewardItem& reward) {
                 LOG_WARN("vd", "a reward names the unknown artifact %d: its row shows no picture", p1);
                 break;
             }
-            look.frame = gSpriteMgr.getFrame(art->Sprite(gResolutionMgr.CurrentScale()));
+            look.frame = ArtCellUILayer::ArtifactPicture(static_cast<uint16_t>(p1));
             look.text = (p2 < 0 ? iWideString(L"-1 ") : iWideString()) + art->Name();
             break;
         }

@@ -33,6 +33,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/ArmyroomDialog.h"
+#include "ui/ArtCellUI.h"
+#include "ui/ArtCtrUI.h"
 #include "ui/CreatInfoDialog.h"
 #include "ui/GarrisonCellUI.h"
 #include "ui/HeroInfoUI.h"
@@ -94,6 +96,8 @@ enum class Kind {
     kLevelUp0,
     kLevelUp1,
     kLevelUp2,
+    kArtCell,
+    kArtCtr,
 };
 
 // Which idioms a layout is made for.
@@ -140,6 +144,8 @@ const Row kRows[] = {
     {"LevelUpNoOffer", L"dialog/dialog-levelup-skill0", Kind::kLevelUp0},
     {"LevelUpOneOffer", L"dialog/dialog-levelup-skill1", Kind::kLevelUp1},
     {"LevelUpTwoOffers", L"dialog/dialog-levelup-skill2", Kind::kLevelUp2},
+    {"ArtCell", L"widgets/art-cell", Kind::kArtCell},
+    {"ArtCtr", L"widgets/art-ctr", Kind::kArtCtr},
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
@@ -766,6 +772,33 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             auto* view = static_cast<DialogView_Chest*>(last.Get());
             EXPECT_NE(view->GoldLabel(), nullptr) << where;
             EXPECT_NE(view->ExpLabel(), nullptr) << where;
+            break;
+        }
+        case Kind::kArtCell: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* cell = dynamic_cast<ArtCellUILayer*>(root.Get());
+            ASSERT_NE(cell, nullptr) << where;
+            ASSERT_NE(cell->Button(), nullptr) << where;
+            EXPECT_EQ(cell->Button()->Handler(), MakeMenuHandler(&ArtCellUILayer::onPress)) << where;
+            EXPECT_NE(cell->Icon(), nullptr) << where;
+            EXPECT_NE(cell->Highlight(), nullptr) << where;
+            ExpectNoDeadButtons(cell, where);
+            ExpectAllInside(cell, cell->ScreenRect(), where);
+            break;
+        }
+        case Kind::kArtCtr: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* ctr = dynamic_cast<ArtCtrUILayer*>(root.Get());
+            ASSERT_NE(ctr, nullptr) << where;
+            EXPECT_EQ(ctr->realCells(), ArtCtrUILayer::kMaxCells) << where;
+            for (const char* selector : {"onPrevPage", "onNextPage", "onEmptySpacePress"})
+                ExpectButton(ctr, ctr, ctr->onResolveMenuSelector(selector), where);
+            for (int i = 0; i < ctr->realCells(); ++i) {
+                ASSERT_NE(ctr->Cell(i)->Button(), nullptr) << where;
+                EXPECT_EQ(ctr->Cell(i)->Button()->Target(), static_cast<engine::Object*>(ctr->Cell(i))) << where;
+            }
+            ExpectNoDeadButtons(ctr, where);
+            ExpectAllInside(ctr, ctr->ScreenRect(), where);
             break;
         }
         case Kind::kLevelUp0:

@@ -23,6 +23,7 @@
 #include "ui/MessageDialogs.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
+#include "ui/RewardDialogs.h"
 #include "ui/SliderUI.h"
 #include "ui/UICommon.h"
 
@@ -248,6 +249,45 @@ TEST_P(DialogPictures, TheWidgetsShowTheirValues) {
         EXPECT_FALSE(Near(image, Centre(plain->Icon(i)), Colour{0x40, 0x60, 0x40})) << "the icon shows";
         EXPECT_GT(InkIn(image, plain->Label(i)->ScreenRect()), 0) << "the amount shows";
     }
+}
+
+TEST_P(DialogPictures, RewardsShowTheirPicturesInLinesUnderTheText) {
+    iRewardsCtr rewards;
+    rewards.Add(iRewardItem(RIT_EXPERIENCE, 0, 750));
+    rewards.Add(iRewardItem(RIT_MINERAL, MINERAL_GOLD, 500));
+    rewards.Add(iRewardItem(RIT_MORALE, 0, 5));
+    rewards.Add(iRewardItem(RIT_LUCK, 0, -7));
+    AddRewardDialogViews(views);
+    auto* view = Open<DialogView_Rewards>(
+        std::make_unique<DialogController_Rewards>(L"Shrine", L"The gods smile on your hero.", rewards));
+    ASSERT_NE(view, nullptr);
+    const Image image = Picture("rewards");
+    ASSERT_EQ(view->Rows().size(), 4u);
+    const engine::Rect clip = view->Content()->ScreenRect();
+    for (const auto& row : view->Rows()) {
+        // What has scrolled below the view is not drawn.
+        const engine::Point at = Centre(row.sprite.Get());
+        if (at.y > clip.origin.y) EXPECT_FALSE(Near(image, at, kPanel)) << "a reward's picture shows";
+        if (row.label->ScreenRect().origin.y > clip.origin.y)
+            EXPECT_GT(InkIn(image, row.label->ScreenRect()), 0) << "its amount shows";
+    }
+    EXPECT_LT(Centre(view->Rows()[0].node.Get()).x, Centre(view->Rows()[1].node.Get()).x);
+}
+
+TEST_P(DialogPictures, TheChestShowsItsTwoButtonsAndAmounts) {
+    AddRewardDialogViews(views);
+    auto* view = Open<DialogView_Chest>(std::make_unique<DialogController_Chest>(1500, 1000));
+    ASSERT_NE(view, nullptr);
+    const Image image = Picture("chest");
+    for (const engine::MenuHandler handler :
+         {MakeMenuHandler(&DialogView_Chest::onGold), MakeMenuHandler(&DialogView_Chest::onExp)}) {
+        const engine::MenuItem* button = ui_testbed::ItemWithHandler(view->Panel(), handler);
+        ASSERT_NE(button, nullptr);
+        const engine::Rect r = button->ScreenRect();
+        EXPECT_TRUE(Near(image, engine::Point{r.origin.x + 6, r.origin.y + 6}, kButton));
+    }
+    EXPECT_GT(InkIn(image, view->GoldLabel()->ScreenRect()), 0);
+    EXPECT_GT(InkIn(image, view->ExpLabel()->ScreenRect()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogPictures, ::testing::ValuesIn(kScreens),
