@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "platform/engine/Director.h"
 #include "screens/GameMenuDialog.h"
+#include "screens/HeroScreenUI.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
@@ -33,6 +34,7 @@ void ViewScreens::Install() {
     AddRewardDialogViews(m_views);
     AddNewLevelDialogView(m_views);
     AddSpellbookDialogView(m_views);
+    AddHeroScreenView(m_views);
     m_views.Install();
     m_installed = true;
 }

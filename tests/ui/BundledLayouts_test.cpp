@@ -26,6 +26,7 @@
 #include "screens/BattleField.h"
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
+#include "screens/HeroScreenUI.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
@@ -98,6 +99,8 @@ enum class Kind {
     kLevelUp2,
     kArtCell,
     kArtCtr,
+    kHeroScreen,
+    kCreaturePanel,
 };
 
 // Which idioms a layout is made for.
@@ -146,6 +149,13 @@ const Row kRows[] = {
     {"LevelUpTwoOffers", L"dialog/dialog-levelup-skill2", Kind::kLevelUp2},
     {"ArtCell", L"widgets/art-cell", Kind::kArtCell},
     {"ArtCtr", L"widgets/art-ctr", Kind::kArtCtr},
+    {"CreaturePanel", L"widgets/creature-panel", Kind::kCreaturePanel, false, kPhoneOnly},
+    {"HeroScreen", L"heroscreen/heroscreen", Kind::kHeroScreen, false, kLargeOnly},
+    {"HeroScreenDismiss", L"heroscreen/heroscreen-dismiss", Kind::kHeroScreen},
+    {"HeroScreenArmy", L"heroscreen/heroscreen-army", Kind::kHeroScreen, false, kPhoneOnly},
+    {"HeroScreenSkills", L"heroscreen/heroscreen-skills", Kind::kHeroScreen, false, kPhoneOnly},
+    {"HeroScreenSpellbook", L"heroscreen/heroscreen-spellbook", Kind::kHeroScreen, false, kPhoneOnly},
+    {"HeroScreenArts", L"heroscreen/heroscreen-arts", Kind::kHeroScreen, false, kPhoneOnly},
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
@@ -181,9 +191,11 @@ iWideString PathOf(const Row& row) {
 // The window of a case: the idiom's screen for the screens that fill it (turned for
 // an upright one), else the test bed's.
 engine::Size WindowOf(const Case& c) {
-    if (!c.row.byOrientation) return engine::Size{800, 600};
     const bool large = c.idiom == DeviceMgr::kIdiomLargeScreen;
     const engine::Size wide = large ? engine::Size{1024, 768} : engine::Size{800, 480};
+    // The hero screen's pages fill the idiom's landscape window in either orientation.
+    if (c.row.kind == Kind::kHeroScreen) return wide;
+    if (!c.row.byOrientation) return engine::Size{800, 600};
     return c.upright ? engine::Size{wide.height, wide.width} : wide;
 }
 
@@ -799,6 +811,46 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             }
             ExpectNoDeadButtons(ctr, where);
             ExpectAllInside(ctr, ctr->ScreenRect(), where);
+            break;
+        }
+        case Kind::kCreaturePanel: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* panel = dynamic_cast<CreatInfoUILayer*>(root.Get());
+            ASSERT_NE(panel, nullptr) << where;
+            EXPECT_NE(panel->TitleLabel(), nullptr) << where;
+            ExpectCell(panel->Cell(), where);
+            EXPECT_EQ(ui_testbed::ItemWithHandler(panel, MakeMenuHandler(&CreatInfoScreenUIController::onExitPressed)),
+                      nullptr)
+                << where << ": a panel on its own has none of the screen's buttons";
+            break;
+        }
+        case Kind::kHeroScreen: {
+            using S = HeroScreenUIController;
+            S::HeroScreenState state = S::kLargeOverview;
+            for (S::HeroScreenState s : {S::kArmy, S::kSkills, S::kSpellbook, S::kArtifacts, S::kDismiss})
+                if (iWideString(S::LayoutOf(s)) == iWideString(row.base)) state = s;
+            iHeroT proto{0, L"viewer", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+            iHero hero(&proto, 0, true);
+            for (int k = 0; k < 8; ++k) hero.SecSkills().Set(static_cast<SECONDARY_SKILLS>(k), SSLVL_EXPERT);
+            DialogController_HeroScreen model(&hero);
+            RefPtr<S> view = MakeRef<S>(model);
+            view->setState(state);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Root(), nullptr) << where;
+            ExpectButton(view->Root(), view.Get(), MakeMenuHandler(&S::onExit), where);
+            EXPECT_EQ(view->HeroInfo() != nullptr, state != S::kSpellbook) << where;
+            const bool overview = state == S::kLargeOverview;
+            EXPECT_EQ(view->SkillRows().size(), overview || state == S::kSkills ? 8u : 0u) << where;
+            for (HERO_ART_CELL c = HAC_HEAD; c < HAC_COUNT; c = static_cast<HERO_ART_CELL>(c + 1))
+                EXPECT_EQ(view->Cell(c) != nullptr, overview || state == S::kArtifacts) << where << " cell " << c;
+            EXPECT_EQ(view->Backpack() != nullptr, overview || state == S::kArtifacts) << where;
+            EXPECT_EQ(view->Garrison() != nullptr, overview || state == S::kArmy) << where;
+            EXPECT_EQ(view->CreatureInfo() != nullptr, state == S::kArmy) << where;
+            EXPECT_EQ(view->Spellbook() != nullptr, state == S::kSpellbook) << where;
+            EXPECT_NE(view->DismissText() == nullptr, overview || state == S::kDismiss) << where;
+            ExpectNoDeadButtons(view->Root(), where);
+            ExpectFits(view->Root(), where);
+            view->Cleanup();
             break;
         }
         case Kind::kLevelUp0:

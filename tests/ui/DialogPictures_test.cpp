@@ -267,9 +267,12 @@ TEST_P(DialogPictures, RewardsShowTheirPicturesInLinesUnderTheText) {
     for (const auto& row : view->Rows()) {
         // What has scrolled below the view is not drawn.
         const engine::Point at = Centre(row.sprite.Get());
-        if (at.y > clip.origin.y) EXPECT_FALSE(Near(image, at, kPanel)) << "a reward's picture shows";
-        if (row.label->ScreenRect().origin.y > clip.origin.y)
+        if (at.y > clip.origin.y) {
+            EXPECT_FALSE(Near(image, at, kPanel)) << "a reward's picture shows";
+        }
+        if (row.label->ScreenRect().origin.y > clip.origin.y) {
             EXPECT_GT(InkIn(image, row.label->ScreenRect()), 0) << "its amount shows";
+        }
     }
     EXPECT_LT(Centre(view->Rows()[0].node.Get()).x, Centre(view->Rows()[1].node.Get()).x);
 }
