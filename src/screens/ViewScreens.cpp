@@ -5,6 +5,7 @@
 #include "screens/GameMenuDialog.h"
 #include "screens/HeroScreenUI.h"
 #include "screens/LoadingScene.h"
+#include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
@@ -35,6 +36,7 @@ void ViewScreens::Install() {
     AddNewLevelDialogView(m_views);
     AddSpellbookDialogView(m_views);
     AddHeroScreenView(m_views);
+    AddMeetingScreenView(m_views);
     m_views.Install();
     m_installed = true;
 }

@@ -27,6 +27,7 @@
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/HeroScreenUI.h"
+#include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
@@ -101,6 +102,7 @@ enum class Kind {
     kArtCtr,
     kHeroScreen,
     kCreaturePanel,
+    kMeeting,
 };
 
 // Which idioms a layout is made for.
@@ -156,6 +158,7 @@ const Row kRows[] = {
     {"HeroScreenSkills", L"heroscreen/heroscreen-skills", Kind::kHeroScreen, false, kPhoneOnly},
     {"HeroScreenSpellbook", L"heroscreen/heroscreen-spellbook", Kind::kHeroScreen, false, kPhoneOnly},
     {"HeroScreenArts", L"heroscreen/heroscreen-arts", Kind::kHeroScreen, false, kPhoneOnly},
+    {"Meeting", MeetingUIController::kLayout, Kind::kMeeting},
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
@@ -194,7 +197,7 @@ engine::Size WindowOf(const Case& c) {
     const bool large = c.idiom == DeviceMgr::kIdiomLargeScreen;
     const engine::Size wide = large ? engine::Size{1024, 768} : engine::Size{800, 480};
     // The hero screen's pages fill the idiom's landscape window in either orientation.
-    if (c.row.kind == Kind::kHeroScreen) return wide;
+    if (c.row.kind == Kind::kHeroScreen || c.row.kind == Kind::kMeeting) return wide;
     if (!c.row.byOrientation) return engine::Size{800, 600};
     return c.upright ? engine::Size{wide.height, wide.width} : wide;
 }
@@ -848,6 +851,25 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             EXPECT_EQ(view->CreatureInfo() != nullptr, state == S::kArmy) << where;
             EXPECT_EQ(view->Spellbook() != nullptr, state == S::kSpellbook) << where;
             EXPECT_NE(view->DismissText() == nullptr, overview || state == S::kDismiss) << where;
+            ExpectNoDeadButtons(view->Root(), where);
+            ExpectFits(view->Root(), where);
+            view->Cleanup();
+            break;
+        }
+        case Kind::kMeeting: {
+            iHeroT proto{0, L"viewer", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+            iHero left(&proto, 0, true), right(&proto, 0, true);
+            DialogController_Meeting model(&left, &right);
+            RefPtr<MeetingUIController> view = MakeRef<MeetingUIController>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Root(), nullptr) << where;
+            for (const auto* side : {&view->LeftSide(), &view->RightSide()}) {
+                EXPECT_NE(side->info, nullptr) << where;
+                ExpectStrip(side->garrison.Get(), where);
+                ASSERT_NE(side->backpack, nullptr) << where;
+                EXPECT_EQ(side->backpack->realCells(), ArtCtrUILayer::kMaxCells) << where;
+            }
+            ExpectButton(view->Root(), view.Get(), MakeMenuHandler(&MeetingUIController::onExit), where);
             ExpectNoDeadButtons(view->Root(), where);
             ExpectFits(view->Root(), where);
             view->Cleanup();
