@@ -15,17 +15,21 @@
 #include <vector>
 
 #include "UiTestBed.h"
+#include "catalogue/HeroProtos.h"
 #include "platform/FileUtils.h"
 #include "platform/engine/BitmapFont.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "screens/HeroScreenUI.h"
 #include "support/FakeDevice.h"
 #include "ui/MessageDialogs.h"
+#include "ui/NewLevelDialog.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RewardDialogs.h"
 #include "ui/SliderUI.h"
 #include "ui/UICommon.h"
+#include "world/Hero.h"
 
 namespace {
 
@@ -291,6 +295,48 @@ TEST_P(DialogPictures, TheChestShowsItsTwoButtonsAndAmounts) {
     }
     EXPECT_GT(InkIn(image, view->GoldLabel()->ScreenRect()), 0);
     EXPECT_GT(InkIn(image, view->ExpLabel()->ScreenRect()), 0);
+}
+
+TEST_P(DialogPictures, TheNewLevelDialogShowsTheHeroAndBothOffers) {
+    iHeroT proto{0, L"learner", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+    iHero hero(&proto, 0, true);
+    AddNewLevelDialogView(views);
+    auto* view = Open<DialogView_NewLevel>(
+        std::make_unique<DialogController_NewLevel>(&hero, PRSKILL_KNOWLEDGE, SECSK_WISDOM, SECSK_LEADERSHIP));
+    ASSERT_NE(view, nullptr);
+    const Image image = Picture("newlevel");
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(view->Offer(k).icon, nullptr);
+        EXPECT_FALSE(Near(image, Centre(view->Offer(k).icon.Get()), kButton)) << "the skill's icon shows";
+        EXPECT_GT(InkIn(image, view->Offer(k).title->ScreenRect()), 0);
+        EXPECT_GT(InkIn(image, view->Offer(k).desc->ScreenRect()), 0);
+    }
+    EXPECT_GT(InkIn(image, view->TitleLabel()->ScreenRect()), 0);
+    gDialogMgr.CloseAll();
+}
+
+TEST_P(DialogPictures, TheHeroScreenShowsItsPage) {
+    iHeroT proto{0, L"viewer", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+    iHero hero(&proto, 0, true);
+    hero.SecSkills().Set(SECSK_WISDOM, SSLVL_EXPERT);
+    hero.SecSkills().Set(SECSK_LOGISTICS, SSLVL_BASIC);
+    AddHeroScreenView(views);
+    OpenHeroScreen(&hero);
+    auto* screen = dynamic_cast<HeroScreenUIController*>(views.ViewOf(*gDialogMgr.Top()));
+    ASSERT_NE(screen, nullptr);
+    const Image image = Picture("heroscreen");
+    ASSERT_EQ(screen->SkillRows().size(), 8u);
+    EXPECT_FALSE(Near(image, Centre(screen->SkillRows()[0].btn.Get()), kPanel)) << "the skill's icon shows";
+    EXPECT_GT(InkIn(image, screen->SkillRows()[1].lbl->ScreenRect()), 0) << "its name shows";
+    EXPECT_TRUE(Near(image, Centre(screen->SkillRows()[2].btn.Get()), kPanel)) << "a row past the skills is hidden";
+    if (screen->Cell(HAC_HEAD)) {
+        // The cell's frame is a rim: its left edge, half way up.
+        const engine::Rect r = screen->Cell(HAC_HEAD)->Button()->ScreenRect();
+        EXPECT_FALSE(Near(image, engine::Point{r.origin.x + 1, r.origin.y + r.size.height * 0.5f}, kPanel))
+            << "the cell's frame shows";
+    }
+    gDialogMgr.CloseAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogPictures, ::testing::ValuesIn(kScreens),
