@@ -1,6 +1,10 @@
 #include "screens/ViewScreens.h"
 
+#include <memory>
+
 #include "core/Log.h"
+#include "game/Game.h"
+#include "mapview/AmbientSoundMap.h"
 #include "platform/engine/Director.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/HeroScreenUI.h"
@@ -10,6 +14,7 @@
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
 #include "ui/LanguageDialog.h"
+#include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
 #include "ui/NewLevelDialog.h"
 #include "ui/RewardDialogs.h"
@@ -31,6 +36,7 @@ ViewScreens::~ViewScreens() {
 void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
+    AddLoadingDialogView(m_views);
     AddMenuDialogViews(m_views);
     AddRewardDialogViews(m_views);
     AddNewLevelDialogView(m_views);
@@ -38,12 +44,15 @@ void ViewScreens::Install() {
     AddHeroScreenView(m_views);
     AddMeetingScreenView(m_views);
     m_views.Install();
+    // A game shown on the screen also sounds of its surroundings.
+    Game().SetSoundMap(std::make_unique<iAmbientSoundMap>());
     m_installed = true;
 }
 
 void ViewScreens::Uninstall() {
     if (!m_installed) return;
     m_views.Uninstall();
+    Game().SetSoundMap(std::make_unique<iSoundMap>());
     MenuScene::purge();
     LoadingScene::purge();
     m_installed = false;

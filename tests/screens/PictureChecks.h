@@ -188,8 +188,7 @@ inline void ExpectLayoutTextsShown(const engine::Node& root, const std::vector<s
     std::multiset<std::string> texts;
     CollectLabels(root, texts);
     for (const std::string& key : keys)
-        EXPECT_GT(texts.count(gTextMgr[iWideString(key)].toUTF().Std()), 0u)
-            << where << ": no label shows " << key;
+        EXPECT_GT(texts.count(gTextMgr[iWideString(key)].toUTF().Std()), 0u) << where << ": no label shows " << key;
 }
 
 }  // namespace picture_checks
