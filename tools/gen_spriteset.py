@@ -513,6 +513,15 @@ WIDGET_PICTURES = [
     ("dialogs/checkbox-on.png", (24, 24), "box", "50c070", ""),
     ("dialogs/tab.png", (96, 28), "box", "3a3a5a", ""),
     ("dialogs/tab-on.png", (96, 28), "box", "7a6aaa", ""),
+    # An artifact cell: its frame, lit while selected, the highlight of a cell that can
+    # take the artifact being moved, and a backpack's page buttons.
+    ("artifacts/cell.png", (30, 30), "frame", "6a6078", ""),
+    ("artifacts/cell-on.png", (30, 30), "frame", "f0d050", ""),
+    ("artifacts/highlight.png", (30, 30), "frame", "50d070", ""),
+    ("artifacts/prev.png", (16, 30), "box", "6070a0", "-"),
+    ("artifacts/prev-press.png", (16, 30), "box", "404a70", "-"),
+    ("artifacts/next.png", (16, 30), "box", "6070a0", "+"),
+    ("artifacts/next-press.png", (16, 30), "box", "404a70", "+"),
 ] + [pic for word, label in (("wait", "WAIT"), ("defend", "DEF"), ("spells", "MAGIC"), ("settings", "MENU"),
                              ("auto", "AUTO"), ("logup", "UP"), ("logdown", "DN"))
      for pic in (("battle/btn-%s.png" % word, (40, 40), "box", "5a4a30", label),

@@ -8,7 +8,9 @@
 #include "platform/engine/Director.h"
 #include "screens/BattleScene.h"
 #include "screens/GameMenuDialog.h"
+#include "screens/HeroScreenUI.h"
 #include "screens/LoadingScene.h"
+#include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
@@ -16,7 +18,10 @@
 #include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
+#include "ui/NewLevelDialog.h"
+#include "ui/RewardDialogs.h"
 #include "ui/SaveloadDialog.h"
+#include "ui/SpellbookDialog.h"
 
 void AddMenuDialogViews(DialogViews& views) {
     views.AddView<DialogController_GameMenu, DialogView_GameMenu>();
@@ -36,6 +41,11 @@ void ViewScreens::Install() {
     AddLoadingDialogView(m_views);
     AddMenuDialogViews(m_views);
     AddGuardDialogViews(m_views);
+    AddRewardDialogViews(m_views);
+    AddNewLevelDialogView(m_views);
+    AddSpellbookDialogView(m_views);
+    AddHeroScreenView(m_views);
+    AddMeetingScreenView(m_views);
     m_views.Install();
     // The battle screen is made on first use, like the menus.
     m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());

@@ -11,8 +11,7 @@ void MessageDialogView::ClearMembers() {
     m_title.Reset();
 }
 
-DialogView_Text::DialogView_Text(DialogController_Text& model)
-    : MessageDialogView(model, kLayout, {"onOk"}), m_titleText(model.Title()), m_bodyText(model.Text()) {}
+DialogView_Text::DialogView_Text(DialogController_Text& model) : DialogView_Text(model, model.Title(), model.Text()) {}
 
 bool DialogView_Text::onAssignLayoutMember(const std::string& name, engine::Node* node) {
     return BindLayoutMember(name, node, "text", m_text, VD_LAYOUT_PLACE) ||

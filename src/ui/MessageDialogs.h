@@ -62,6 +62,10 @@ public:
     ScrollBarUILayer* ScrollBar() const { return m_scrollbar.Get(); }
 
 protected:
+    // For dialogs that show more than a text in the same layout.
+    DialogView_Text(DialogController& model, const iWideString& title, const iWideString& text)
+        : MessageDialogView(model, kLayout, {"onOk"}), m_titleText(title), m_bodyText(text) {}
+
     engine::MenuHandler Handler(const std::string& name) override;
     void ClearMembers() override;
     void Fill() override;

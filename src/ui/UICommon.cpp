@@ -4,6 +4,8 @@
 #include "core/TextMgr.h"
 #include "platform/engine/LayoutReader.h"
 #include "resources/DeviceMgr.h"
+#include "ui/ArtCellUI.h"
+#include "ui/ArtCtrUI.h"
 #include "ui/CreatCellUI.h"
 #include "ui/CreatInfoUI.h"
 #include "ui/Dialog.h"
@@ -43,8 +45,8 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"SingleGarrisonUILayer", &SingleGarrisonUILoader::loader},
         {"SpellbookUILayer", &SpellbookUILoader::loader},
         {"HeroInfoUILayer", &HeroInfoUILoader::loader},
-        {"ArtifactCellUILayer", nullptr},
-        {"ArtCtrUILayer", nullptr},
+        {"ArtifactCellUILayer", &ArtCellUILoader::loader},
+        {"ArtCtrUILayer", &ArtCtrUILoader::loader},
         {"HeroCastleSelectUILayer", nullptr},
         {"StaticHeroCastleSelectUILayer", nullptr},
         {"RecruitScreenUILayer", &RecruitScreenUILoader::loader},

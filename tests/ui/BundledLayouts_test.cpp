@@ -23,12 +23,15 @@
 #include "platform/KeyValueStore.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/LabelBMFont.h"
+#include "platform/engine/ScrollView.h"
 #include "screens/BattleAvatar.h"
 #include "screens/BattleField.h"
 #include "screens/BattleScene.h"
 #include "screens/BattleUI.h"
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
+#include "screens/HeroScreenUI.h"
+#include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
@@ -36,6 +39,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/ArmyroomDialog.h"
+#include "ui/ArtCellUI.h"
+#include "ui/ArtCtrUI.h"
 #include "ui/BattleResultView.h"
 #include "ui/CreatInfoDialog.h"
 #include "ui/GarrisonCellUI.h"
@@ -44,9 +49,11 @@
 #include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
+#include "ui/NewLevelDialog.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
+#include "ui/RewardDialogs.h"
 #include "ui/SaveloadDialog.h"
 #include "ui/ScrollBarUI.h"
 #include "ui/SingleGarrisonUI.h"
@@ -100,6 +107,17 @@ enum class Kind {
     kBattleResultSide,
     kBattleBackground,
     kBattleMain,
+    kRewardsDialog,
+    kRewardItem,
+    kChestDialog,
+    kLevelUp0,
+    kLevelUp1,
+    kLevelUp2,
+    kArtCell,
+    kArtCtr,
+    kHeroScreen,
+    kCreaturePanel,
+    kMeeting,
 };
 
 // Which idioms a layout is made for.
@@ -142,6 +160,22 @@ const Row kRows[] = {
     {"SaveloadRow", L"dialog/dialog-saveload-element", Kind::kSaveloadRow},
     {"LanguageDialog", L"dialog/dialog-language", Kind::kLanguageDialog},
     {"SettingsDialog", L"dialog/dialog-settings", Kind::kSettings, false, kLargeOnly},
+    {"RewardsDialog", L"dialog/dialog-standard-scrolling", Kind::kRewardsDialog},
+    {"RewardItem", DialogView_Rewards::kRowLayout, Kind::kRewardItem, false, kBoth, false},
+    {"ChestDialog", L"dialog/dialog-chest", Kind::kChestDialog},
+    {"LevelUpNoOffer", L"dialog/dialog-levelup-skill0", Kind::kLevelUp0},
+    {"LevelUpOneOffer", L"dialog/dialog-levelup-skill1", Kind::kLevelUp1},
+    {"LevelUpTwoOffers", L"dialog/dialog-levelup-skill2", Kind::kLevelUp2},
+    {"ArtCell", L"widgets/art-cell", Kind::kArtCell},
+    {"ArtCtr", L"widgets/art-ctr", Kind::kArtCtr},
+    {"CreaturePanel", L"widgets/creature-panel", Kind::kCreaturePanel, false, kPhoneOnly},
+    {"HeroScreen", L"heroscreen/heroscreen", Kind::kHeroScreen, false, kLargeOnly},
+    {"HeroScreenDismiss", L"heroscreen/heroscreen-dismiss", Kind::kHeroScreen},
+    {"HeroScreenArmy", L"heroscreen/heroscreen-army", Kind::kHeroScreen, false, kPhoneOnly},
+    {"HeroScreenSkills", L"heroscreen/heroscreen-skills", Kind::kHeroScreen, false, kPhoneOnly},
+    {"HeroScreenSpellbook", L"heroscreen/heroscreen-spellbook", Kind::kHeroScreen, false, kPhoneOnly},
+    {"HeroScreenArts", L"heroscreen/heroscreen-arts", Kind::kHeroScreen, false, kPhoneOnly},
+    {"Meeting", MeetingUIController::kLayout, Kind::kMeeting},
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
@@ -196,9 +230,11 @@ iWideString PathOf(const Row& row) {
 // The window of a case: the idiom's screen for the screens that fill it (turned for
 // an upright one), else the test bed's.
 engine::Size WindowOf(const Case& c) {
-    if (!c.row.byOrientation) return engine::Size{800, 600};
     const bool large = c.idiom == DeviceMgr::kIdiomLargeScreen;
     const engine::Size wide = large ? engine::Size{1024, 768} : engine::Size{800, 480};
+    // The hero screen's pages fill the idiom's landscape window in either orientation.
+    if (c.row.kind == Kind::kHeroScreen || c.row.kind == Kind::kMeeting) return wide;
+    if (!c.row.byOrientation) return engine::Size{800, 600};
     return c.upright ? engine::Size{wide.height, wide.width} : wide;
 }
 
@@ -209,10 +245,16 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
            inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height + kSlack;
 }
 
-// What a node's descendants cover sticks out of the rectangle.
+// What a node's descendants cover sticks out of the rectangle. What a scroll view
+// scrolls need only lie inside its container: the view clips the rest.
 void ExpectAllInside(const Node* node, const engine::Rect& outer, const std::string& where) {
+    const auto* scroll = dynamic_cast<const engine::ScrollView*>(node);
     for (const Node* child : node->Children()) {
         if (!child->IsVisible()) continue;
+        if (scroll && child == scroll->GetContainer()) {
+            ExpectAllInside(child, child->ScreenRect(), where);
+            continue;
+        }
         EXPECT_TRUE(Inside(child->ScreenRect(), outer))
             << where << ": a child of tag " << child->GetTag() << " at (" << child->ScreenRect().origin.x << ", "
             << child->ScreenRect().origin.y << ") sticks out";
@@ -246,11 +288,14 @@ protected:
         BundledUiTest::TearDown();
     }
 
-    // Every button has a handler and a target.
+    // Every button has a handler and a target; a disabled one is only a picture.
     static void ExpectNoDeadButtons(Node* root, const std::string& where) {
         std::vector<MenuItem*> items;
         ui_testbed::CollectItems(root, items);
-        for (MenuItem* item : items) EXPECT_TRUE(item->Target() && item->Handler()) << where << ": a dead button";
+        for (MenuItem* item : items) {
+            if (!item->IsEnabled()) continue;
+            EXPECT_TRUE(item->Target() && item->Handler()) << where << ": a dead button";
+        }
     }
     // A button of the tree bound to its target's handler.
     static void ExpectButton(Node* root, engine::Object* target, engine::MenuHandler handler,
@@ -299,9 +344,11 @@ protected:
         RefPtr<engine::Layer> root = view->ReloadNode();
         ASSERT_NE(root, nullptr);
         ASSERT_NE(view->Panel(), nullptr) << where;
-        if (withLabels) {
-            EXPECT_NE(view->TextLabel(), nullptr) << where;
-            EXPECT_NE(view->TitleLabel(), nullptr) << where;
+        if constexpr (requires { view->TextLabel(); }) {
+            if (withLabels) {
+                EXPECT_NE(view->TextLabel(), nullptr) << where;
+                EXPECT_NE(view->TitleLabel(), nullptr) << where;
+            }
         }
         ExpectButtons(view->Panel(), view.Get(), buttons, where);
         ExpectNoDeadButtons(view->Panel(), where);
@@ -882,6 +929,156 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             EXPECT_EQ(side.icon != nullptr, hero) << where << ": only the hero's part has a picture";
             EXPECT_TRUE(Inside(part->ScreenRect(), layer->ScreenRect())) << where;
             ExpectAllInside(part.Get(), layer->ScreenRect(), where);
+            break;
+        }
+        case Kind::kRewardsDialog: {
+            iRewardsCtr rewards;
+            for (int i = 0; i < 7; ++i) rewards.Add(iRewardItem(RIT_EXPERIENCE, 0, 100000 * (i + 1)));
+            DialogController_Rewards model(L"A Title", text, rewards);
+            CheckDialog<DialogView_Rewards>(model, {MakeMenuHandler(&DialogViewController::onOk)}, where);
+            auto* view = static_cast<DialogView_Rewards*>(last.Get());
+            ASSERT_EQ(view->Rows().size(), 7u) << where;
+            // Every row lies inside the scrolled container, under the text.
+            engine::Node* container = view->Content()->GetContainer();
+            const engine::Rect inside{engine::Point{}, container->GetContentSize()};
+            for (const auto& r : view->Rows()) {
+                EXPECT_TRUE(Inside(r.node->BoundingBox(), inside)) << where;
+                EXPECT_LT(r.node->BoundingBox().origin.y + r.node->BoundingBox().size.height,
+                          view->TextLabel()->BoundingBox().origin.y + 0.5f)
+                    << where << ": a row over the text";
+            }
+            break;
+        }
+        case Kind::kRewardItem: {
+            DialogController_Rewards model(L"A Title", text, iRewardsCtr());
+            RefPtr<DialogView_Rewards> owner = MakeRef<DialogView_Rewards>(model);
+            RefPtr<Node> root = LoadNodeFromLayout(path, owner.Get());
+            ASSERT_NE(root, nullptr) << where;
+            EXPECT_GT(root->GetContentSize().width, 0.0f) << where;
+            EXPECT_GT(root->GetContentSize().height, 0.0f) << where;
+            ExpectAllInside(root.Get(), root->ScreenRect(), where);
+            break;
+        }
+        case Kind::kChestDialog: {
+            DialogController_Chest model(1500, 2000);
+            CheckDialog<DialogView_Chest>(
+                model, {MakeMenuHandler(&DialogView_Chest::onGold), MakeMenuHandler(&DialogView_Chest::onExp)}, where,
+                false);
+            auto* view = static_cast<DialogView_Chest*>(last.Get());
+            EXPECT_NE(view->GoldLabel(), nullptr) << where;
+            EXPECT_NE(view->ExpLabel(), nullptr) << where;
+            break;
+        }
+        case Kind::kArtCell: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* cell = dynamic_cast<ArtCellUILayer*>(root.Get());
+            ASSERT_NE(cell, nullptr) << where;
+            ASSERT_NE(cell->Button(), nullptr) << where;
+            EXPECT_EQ(cell->Button()->Handler(), MakeMenuHandler(&ArtCellUILayer::onPress)) << where;
+            EXPECT_NE(cell->Icon(), nullptr) << where;
+            EXPECT_NE(cell->Highlight(), nullptr) << where;
+            ExpectNoDeadButtons(cell, where);
+            ExpectAllInside(cell, cell->ScreenRect(), where);
+            break;
+        }
+        case Kind::kArtCtr: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* ctr = dynamic_cast<ArtCtrUILayer*>(root.Get());
+            ASSERT_NE(ctr, nullptr) << where;
+            EXPECT_EQ(ctr->realCells(), ArtCtrUILayer::kMaxCells) << where;
+            for (const char* selector : {"onPrevPage", "onNextPage", "onEmptySpacePress"})
+                ExpectButton(ctr, ctr, ctr->onResolveMenuSelector(selector), where);
+            for (int i = 0; i < ctr->realCells(); ++i) {
+                ASSERT_NE(ctr->Cell(i)->Button(), nullptr) << where;
+                EXPECT_EQ(ctr->Cell(i)->Button()->Target(), static_cast<engine::Object*>(ctr->Cell(i))) << where;
+            }
+            ExpectNoDeadButtons(ctr, where);
+            ExpectAllInside(ctr, ctr->ScreenRect(), where);
+            break;
+        }
+        case Kind::kCreaturePanel: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* panel = dynamic_cast<CreatInfoUILayer*>(root.Get());
+            ASSERT_NE(panel, nullptr) << where;
+            EXPECT_NE(panel->TitleLabel(), nullptr) << where;
+            ExpectCell(panel->Cell(), where);
+            EXPECT_EQ(ui_testbed::ItemWithHandler(panel, MakeMenuHandler(&CreatInfoScreenUIController::onExitPressed)),
+                      nullptr)
+                << where << ": a panel on its own has none of the screen's buttons";
+            break;
+        }
+        case Kind::kHeroScreen: {
+            using S = HeroScreenUIController;
+            S::HeroScreenState state = S::kLargeOverview;
+            for (S::HeroScreenState s : {S::kArmy, S::kSkills, S::kSpellbook, S::kArtifacts, S::kDismiss})
+                if (iWideString(S::LayoutOf(s)) == iWideString(row.base)) state = s;
+            iHeroT proto{0, L"viewer", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+            iHero hero(&proto, 0, true);
+            for (int k = 0; k < 8; ++k) hero.SecSkills().Set(static_cast<SECONDARY_SKILLS>(k), SSLVL_EXPERT);
+            DialogController_HeroScreen model(&hero);
+            RefPtr<S> view = MakeRef<S>(model);
+            view->setState(state);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Root(), nullptr) << where;
+            ExpectButton(view->Root(), view.Get(), MakeMenuHandler(&S::onExit), where);
+            EXPECT_EQ(view->HeroInfo() != nullptr, state != S::kSpellbook) << where;
+            const bool overview = state == S::kLargeOverview;
+            EXPECT_EQ(view->SkillRows().size(), overview || state == S::kSkills ? 8u : 0u) << where;
+            for (HERO_ART_CELL c = HAC_HEAD; c < HAC_COUNT; c = static_cast<HERO_ART_CELL>(c + 1))
+                EXPECT_EQ(view->Cell(c) != nullptr, overview || state == S::kArtifacts) << where << " cell " << c;
+            EXPECT_EQ(view->Backpack() != nullptr, overview || state == S::kArtifacts) << where;
+            EXPECT_EQ(view->Garrison() != nullptr, overview || state == S::kArmy) << where;
+            EXPECT_EQ(view->CreatureInfo() != nullptr, state == S::kArmy) << where;
+            EXPECT_EQ(view->Spellbook() != nullptr, state == S::kSpellbook) << where;
+            EXPECT_NE(view->DismissText() == nullptr, overview || state == S::kDismiss) << where;
+            ExpectNoDeadButtons(view->Root(), where);
+            ExpectFits(view->Root(), where);
+            view->Cleanup();
+            break;
+        }
+        case Kind::kMeeting: {
+            iHeroT proto{0, L"viewer", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+            iHero left(&proto, 0, true), right(&proto, 0, true);
+            DialogController_Meeting model(&left, &right);
+            RefPtr<MeetingUIController> view = MakeRef<MeetingUIController>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Root(), nullptr) << where;
+            for (const auto* side : {&view->LeftSide(), &view->RightSide()}) {
+                EXPECT_NE(side->info, nullptr) << where;
+                ExpectStrip(side->garrison.Get(), where);
+                ASSERT_NE(side->backpack, nullptr) << where;
+                EXPECT_EQ(side->backpack->realCells(), ArtCtrUILayer::kMaxCells) << where;
+            }
+            ExpectButton(view->Root(), view.Get(), MakeMenuHandler(&MeetingUIController::onExit), where);
+            ExpectNoDeadButtons(view->Root(), where);
+            ExpectFits(view->Root(), where);
+            view->Cleanup();
+            break;
+        }
+        case Kind::kLevelUp0:
+        case Kind::kLevelUp1:
+        case Kind::kLevelUp2: {
+            const int offers = static_cast<int>(row.kind) - static_cast<int>(Kind::kLevelUp0);
+            iHeroT proto{0, L"learner", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+            iHero hero(&proto, 0, true);
+            DialogController_NewLevel model(&hero, PRSKILL_KNOWLEDGE, offers >= 1 ? SECSK_WISDOM : -1,
+                                            offers == 2 ? SECSK_LEADERSHIP : -1);
+            std::vector<engine::MenuHandler> buttons;
+            if (offers < 2) buttons.push_back(MakeMenuHandler(&DialogView_NewLevel::onSecSk1));
+            if (offers >= 1) buttons.push_back(MakeMenuHandler(&DialogView_NewLevel::onSecSk1));
+            if (offers == 2) buttons.push_back(MakeMenuHandler(&DialogView_NewLevel::onSecSk2));
+            CheckDialog<DialogView_NewLevel>(model, buttons, where, false);
+            auto* view = static_cast<DialogView_NewLevel*>(last.Get());
+            for (engine::LabelBMFont* label :
+                 {view->TitleLabel(), view->HeroNameLabel(), view->HeroLevelLabel(), view->HeroClassLabel()})
+                EXPECT_NE(label, nullptr) << where;
+            EXPECT_NE(view->HeroIcon(), nullptr) << where;
+            EXPECT_NE(view->PrimaryIcon(), nullptr) << where;
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(view->Offer(k).title != nullptr, k < offers) << where << " offer " << k;
+                EXPECT_EQ(view->Offer(k).icon != nullptr, k < offers) << where << " offer " << k;
+                EXPECT_EQ(view->Offer(k).desc != nullptr, k < offers) << where << " offer " << k;
+            }
             break;
         }
     }

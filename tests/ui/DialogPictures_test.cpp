@@ -15,16 +15,21 @@
 #include <vector>
 
 #include "UiTestBed.h"
+#include "catalogue/HeroProtos.h"
 #include "platform/FileUtils.h"
 #include "platform/engine/BitmapFont.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "screens/HeroScreenUI.h"
 #include "support/FakeDevice.h"
 #include "ui/MessageDialogs.h"
+#include "ui/NewLevelDialog.h"
 #include "ui/ResourceNaming.h"
 #include "ui/ResourcesUI.h"
+#include "ui/RewardDialogs.h"
 #include "ui/SliderUI.h"
 #include "ui/UICommon.h"
+#include "world/Hero.h"
 
 namespace {
 
@@ -248,6 +253,90 @@ TEST_P(DialogPictures, TheWidgetsShowTheirValues) {
         EXPECT_FALSE(Near(image, Centre(plain->Icon(i)), Colour{0x40, 0x60, 0x40})) << "the icon shows";
         EXPECT_GT(InkIn(image, plain->Label(i)->ScreenRect()), 0) << "the amount shows";
     }
+}
+
+TEST_P(DialogPictures, RewardsShowTheirPicturesInLinesUnderTheText) {
+    iRewardsCtr rewards;
+    rewards.Add(iRewardItem(RIT_EXPERIENCE, 0, 750));
+    rewards.Add(iRewardItem(RIT_MINERAL, MINERAL_GOLD, 500));
+    rewards.Add(iRewardItem(RIT_MORALE, 0, 5));
+    rewards.Add(iRewardItem(RIT_LUCK, 0, -7));
+    AddRewardDialogViews(views);
+    auto* view = Open<DialogView_Rewards>(
+        std::make_unique<DialogController_Rewards>(L"Shrine", L"The gods smile on your hero.", rewards));
+    ASSERT_NE(view, nullptr);
+    const Image image = Picture("rewards");
+    ASSERT_EQ(view->Rows().size(), 4u);
+    const engine::Rect clip = view->Content()->ScreenRect();
+    for (const auto& row : view->Rows()) {
+        // What has scrolled below the view is not drawn.
+        const engine::Point at = Centre(row.sprite.Get());
+        if (at.y > clip.origin.y) {
+            EXPECT_FALSE(Near(image, at, kPanel)) << "a reward's picture shows";
+        }
+        if (row.label->ScreenRect().origin.y > clip.origin.y) {
+            EXPECT_GT(InkIn(image, row.label->ScreenRect()), 0) << "its amount shows";
+        }
+    }
+    EXPECT_LT(Centre(view->Rows()[0].node.Get()).x, Centre(view->Rows()[1].node.Get()).x);
+}
+
+TEST_P(DialogPictures, TheChestShowsItsTwoButtonsAndAmounts) {
+    AddRewardDialogViews(views);
+    auto* view = Open<DialogView_Chest>(std::make_unique<DialogController_Chest>(1500, 1000));
+    ASSERT_NE(view, nullptr);
+    const Image image = Picture("chest");
+    for (const engine::MenuHandler handler :
+         {MakeMenuHandler(&DialogView_Chest::onGold), MakeMenuHandler(&DialogView_Chest::onExp)}) {
+        const engine::MenuItem* button = ui_testbed::ItemWithHandler(view->Panel(), handler);
+        ASSERT_NE(button, nullptr);
+        const engine::Rect r = button->ScreenRect();
+        EXPECT_TRUE(Near(image, engine::Point{r.origin.x + 6, r.origin.y + 6}, kButton));
+    }
+    EXPECT_GT(InkIn(image, view->GoldLabel()->ScreenRect()), 0);
+    EXPECT_GT(InkIn(image, view->ExpLabel()->ScreenRect()), 0);
+}
+
+TEST_P(DialogPictures, TheNewLevelDialogShowsTheHeroAndBothOffers) {
+    iHeroT proto{0, L"learner", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+    iHero hero(&proto, 0, true);
+    AddNewLevelDialogView(views);
+    auto* view = Open<DialogView_NewLevel>(
+        std::make_unique<DialogController_NewLevel>(&hero, PRSKILL_KNOWLEDGE, SECSK_WISDOM, SECSK_LEADERSHIP));
+    ASSERT_NE(view, nullptr);
+    const Image image = Picture("newlevel");
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(view->Offer(k).icon, nullptr);
+        EXPECT_FALSE(Near(image, Centre(view->Offer(k).icon.Get()), kButton)) << "the skill's icon shows";
+        EXPECT_GT(InkIn(image, view->Offer(k).title->ScreenRect()), 0);
+        EXPECT_GT(InkIn(image, view->Offer(k).desc->ScreenRect()), 0);
+    }
+    EXPECT_GT(InkIn(image, view->TitleLabel()->ScreenRect()), 0);
+    gDialogMgr.CloseAll();
+}
+
+TEST_P(DialogPictures, TheHeroScreenShowsItsPage) {
+    iHeroT proto{0, L"viewer", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+    iHero hero(&proto, 0, true);
+    hero.SecSkills().Set(SECSK_WISDOM, SSLVL_EXPERT);
+    hero.SecSkills().Set(SECSK_LOGISTICS, SSLVL_BASIC);
+    AddHeroScreenView(views);
+    OpenHeroScreen(&hero);
+    auto* screen = dynamic_cast<HeroScreenUIController*>(views.ViewOf(*gDialogMgr.Top()));
+    ASSERT_NE(screen, nullptr);
+    const Image image = Picture("heroscreen");
+    ASSERT_EQ(screen->SkillRows().size(), 8u);
+    EXPECT_FALSE(Near(image, Centre(screen->SkillRows()[0].btn.Get()), kPanel)) << "the skill's icon shows";
+    EXPECT_GT(InkIn(image, screen->SkillRows()[1].lbl->ScreenRect()), 0) << "its name shows";
+    EXPECT_TRUE(Near(image, Centre(screen->SkillRows()[2].btn.Get()), kPanel)) << "a row past the skills is hidden";
+    if (screen->Cell(HAC_HEAD)) {
+        // The cell's frame is a rim: its left edge, half way up.
+        const engine::Rect r = screen->Cell(HAC_HEAD)->Button()->ScreenRect();
+        EXPECT_FALSE(Near(image, engine::Point{r.origin.x + 1, r.origin.y + r.size.height * 0.5f}, kPanel))
+            << "the cell's frame shows";
+    }
+    gDialogMgr.CloseAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogPictures, ::testing::ValuesIn(kScreens),
