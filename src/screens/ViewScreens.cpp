@@ -2,12 +2,15 @@
 
 #include "core/Log.h"
 #include "platform/engine/Director.h"
+#include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "ui/ArmyroomDialog.h"
 #include "ui/LanguageDialog.h"
+#include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SaveloadDialog.h"
 
@@ -26,6 +29,9 @@ ViewScreens::~ViewScreens() {
 void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
+    AddLoadingDialogView(m_views);
+    AddArmyDialogViews(m_views);
+    AddCreatInfoScreenView(m_views);
     AddMenuDialogViews(m_views);
     m_views.Install();
     m_installed = true;

@@ -26,8 +26,8 @@ public:
     ViewScreens& operator=(const ViewScreens&) = delete;
 
     // The dialog presenter with the rows of every dialog and modal screen built so
-    // far, installed; Uninstall closes the open dialogs without their callbacks, puts
-    // the previous presenter back and lets the loading and menu scenes go.
+    // far (messages, loading, army room and split, creature screen, menus), installed; Uninstall closes the open
+    // dialogs without their callbacks, puts the previous presenter back and lets the loading and menu scenes go.
     void Install();
     void Uninstall();
     DialogViews& Views() { return m_views; }

@@ -81,7 +81,8 @@ TEST(MainWindow, TheHelpNamesTheWindowedRun) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(console,
-              "usage: vendaria [--data <folder>] [--window [--frames N [--screenshot <file.png>]]]\n"
+              "usage: vendaria [--data <folder>] [--window [--frames N [--screenshot <file.png>] [--click F:X,Y]... "
+              "[--shot F:<file.png>]...]]\n"
               "       vendaria [--data <folder>] --headless --map <file.hmx or .hsx> [--days N] [--save <file.hsx>] "
               "[--seed S]\n");
 }
@@ -160,8 +161,25 @@ TEST(MainWindow, TheTestOptionsGoWithTheWindowOnly) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--frames", "10"}, "vendaria: --frames and --screenshot go with --window\n"},
-        {{"--headless", "--frames", "10"}, "vendaria: --frames and --screenshot go with --window\n"},
+        {{"--frames", "10"}, "vendaria: --frames, --screenshot, --click and --shot go with --window\n"},
+        {{"--headless", "--frames", "10"}, "vendaria: --frames, --screenshot, --click and --shot go with --window\n"},
+        {{"--click", "5:10,10"}, "vendaria: --frames, --screenshot, --click and --shot go with --window\n"},
+        {{"--window", "--click", "5:10,10"},
+         "vendaria: --click and --shot need --frames: a scripted run ends by itself\n"},
+        {{"--window", "--shot", "5:a.png"},
+         "vendaria: --click and --shot need --frames: a scripted run ends by itself\n"},
+        {{"--window", "--frames", "9", "--click", "0:10,10"},
+         "vendaria: --click needs FRAME:X,Y (a frame from 1, a point in the window)\n"},
+        {{"--window", "--frames", "9", "--click", "5:10"},
+         "vendaria: --click needs FRAME:X,Y (a frame from 1, a point in the window)\n"},
+        {{"--window", "--frames", "9", "--click", "5:10,10x"},
+         "vendaria: --click needs FRAME:X,Y (a frame from 1, a point in the window)\n"},
+        {{"--window", "--frames", "9", "--click"},
+         "vendaria: --click needs FRAME:X,Y (a frame from 1, a point in the window)\n"},
+        {{"--window", "--frames", "9", "--shot", "a.png"},
+         "vendaria: --shot needs FRAME:FILE (a frame from 1, a PNG to write)\n"},
+        {{"--window", "--frames", "9", "--shot", "5:"},
+         "vendaria: --shot needs FRAME:FILE (a frame from 1, a PNG to write)\n"},
         {{"--window", "--screenshot", "a.png"},
          "vendaria: --screenshot needs --frames: the picture is of the last frame\n"},
         {{"--window", "--frames", "0"}, "vendaria: --frames needs a count from 1 to 1000000\n"},
