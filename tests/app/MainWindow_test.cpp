@@ -117,13 +117,14 @@ TEST(MainWindow, UnderXvfbANewPlayerClicksThroughTheMenuToANewGameAndTheRunEndsC
     const std::string screenshot = pictureFile("world");
     const std::string console = dir.File("console.txt");
     // Each dialog waits for its click, well after it opened; the OK buttons of the
-    // language choice and of the notice both lie under (512, 495).
+    // language choice and of the notice both lie under (512, 495), over empty menu: one
+    // more OK click lets a slow start open the dialogs later.
     struct Shot {
         int frame;
         const char* what;
     };
-    const Shot shots[] = {{12, "logo"}, {100, "language"}, {150, "notice"}, {210, "menu"}, {310, "loading"}};
-    std::string script = " --click 120:512,495 --click 180:512,495 --click 240:512,150";
+    const Shot shots[] = {{12, "logo"}, {100, "language"}, {150, "notice"}, {270, "menu"}, {370, "loading"}};
+    std::string script = " --click 120:512,495 --click 180:512,495 --click 240:512,495 --click 300:512,150";
     for (const Shot& shot : shots)
         script += " --shot " + ShellQuote(std::to_string(shot.frame) + ":" + pictureFile(shot.what));
     // In a sanitizer build the leak check is left out for this run: D-Bus and Mesa's GLX
