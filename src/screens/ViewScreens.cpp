@@ -1,6 +1,10 @@
 #include "screens/ViewScreens.h"
 
+#include <memory>
+
 #include "core/Log.h"
+#include "game/Game.h"
+#include "mapview/AmbientSoundMap.h"
 #include "platform/engine/Director.h"
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
@@ -34,12 +38,15 @@ void ViewScreens::Install() {
     AddCreatInfoScreenView(m_views);
     AddMenuDialogViews(m_views);
     m_views.Install();
+    // A game shown on the screen also sounds of its surroundings.
+    Game().SetSoundMap(std::make_unique<iAmbientSoundMap>());
     m_installed = true;
 }
 
 void ViewScreens::Uninstall() {
     if (!m_installed) return;
     m_views.Uninstall();
+    Game().SetSoundMap(std::make_unique<iSoundMap>());
     MenuScene::purge();
     LoadingScene::purge();
     m_installed = false;

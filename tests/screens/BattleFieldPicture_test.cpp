@@ -20,6 +20,7 @@
 #include "catalogue/ItemMgr.h"
 #include "catalogue/SpellsReader.h"
 #include "catalogue/SpritesReader.h"
+#include "core/EnumNames.h"
 #include "core/Settings.h"
 #include "core/TextMgr.h"
 #include "game/GameState.h"
@@ -186,6 +187,28 @@ TEST_F(BattleFieldPicture, HexesObstaclesStacksAndTheActingStacksReachShow) {
         const engine::Point body = avatar->Root()->ConvertToWorldSpace(avatar->Anchor());
         EXPECT_GT(Distance(pixel(body), ground), 60) << "the stack on " << cell.x << "," << cell.y;
     }
+    // Each stack's badge: its side's colour on the band beside its count, drawn in light text.
+    for (const auto& avatar : field->Avatars()) {
+        ASSERT_NE(avatar->ColorBand(), nullptr);
+        ASSERT_NE(avatar->Quantity(), nullptr);
+        const iBattleMember* side = avatar->Group().Member();
+        const PLAYER_ID owner = side ? side->Owner() : PID_NEUTRAL;
+        const uint8_t* rgb = owner >= 0 && owner < PID_COUNT ? PLAYER_COLORS[owner] : PLAYER_NEUTRAL_COLOR;
+        const engine::Rect band = avatar->ColorBand()->ScreenRect();
+        // Along the band's bottom row: a third of it at least, as the count and the hexes'
+        // outline of the row below (drawn over the band) cross it.
+        int samples = 0, matching = 0;
+        for (float x = band.origin.x + 2; x < band.origin.x + band.size.width - 2; x += 2, ++samples)
+            matching +=
+                Distance(pixel(engine::Point{x, band.origin.y + 3}), render::Rgba{rgb[0], rgb[1], rgb[2], 255}) < 40;
+        EXPECT_GE(matching * 3, samples) << "the band of " << avatar->Group().Pos().x << "," << avatar->Group().Pos().y;
+        const engine::Rect text = avatar->Quantity()->ScreenRect();
+        int lit = 0;
+        for (float y = text.origin.y; y < text.origin.y + text.size.height; y += 1)
+            for (float x = text.origin.x; x < text.origin.x + text.size.width; x += 1)
+                lit += Brightness(pixel(engine::Point{x, y})) > 600;
+        EXPECT_GE(lit, 3) << "the count of " << avatar->Group().Pos().x << "," << avatar->Group().Pos().y;
+    }
     // An obstacle hides its grid and shows its picture.
     ASSERT_FALSE(field->Obstacles().empty());
     for (const BattleField::ObstacleType& obstacle : field->Obstacles()) {
@@ -228,6 +251,19 @@ TEST_F(BattleFieldPicture, AHerosSpellBookShowsItsFirstSpread) {
                                       kHeight - 1 - static_cast<int>(book->ScreenRect().origin.y + 60));
     EXPECT_GT(Brightness(page), 500) << "the page";
     EXPECT_LT(Brightness(icon), Brightness(page) - 100) << "a spell's icon on it";
+    // Names, costs and page numbers are inked dark on the light page, so they read.
+    const auto inked = [&](const engine::Node* label) {
+        const engine::Rect r = label->ScreenRect();
+        int dark = 0;
+        for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.origin.y + r.size.height); ++y)
+            for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(r.origin.x + r.size.width); ++x)
+                dark += Brightness(picture->At(x, kHeight - 1 - y)) < Brightness(page) - 250;
+        return dark;
+    };
+    for (const engine::Node* label :
+         {static_cast<const engine::Node*>(book->SlotName(0)), static_cast<const engine::Node*>(book->SlotCost(7)),
+          static_cast<const engine::Node*>(book->PageNumber(1))})
+        EXPECT_GE(inked(label), 5) << "a label's text on the page";
     EXPECT_EQ(log.Problems(), 0u) << log.Dump();
 }
 

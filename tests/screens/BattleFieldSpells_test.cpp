@@ -212,7 +212,8 @@ protected:
 TEST_F(SpellAnimations, AThrownSpellFliesFromItsSidesButtonToTheTargetWhichSuffersWhenItArrives) {
     Cast(SPC_DAMAGE, SAT_HERO_THROWS);
     EXPECT_TRUE(Effect("spell_arrow"));
-    engine::Sprite* picture = field->SpellSprite();
+    // Held: the field lets go of its picture when the flight ends.
+    const engine::RefPtr<engine::Sprite> picture(field->SpellSprite());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetZOrder(), 1000);
     const engine::Point start = field->ConvertToNodeSpace(owner.getSideBtnPos(iBattleMember::ASSAULTER));

@@ -47,6 +47,7 @@
 #include "ui/SliderUI.h"
 #include "ui/SpellbookUI.h"
 #include "ui/SplitArmyDialog.h"
+#include "ui/TurnSequenceUI.h"
 #include "ui/UICommon.h"
 #include "world/ArmyOwner.h"
 #include "world/Hero.h"
@@ -75,6 +76,7 @@ enum class Kind {
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
+    kTurnSequence,
     kHeroInfo,
     kSpellbook,
     kBattleQuantity,
@@ -117,6 +119,8 @@ const Row kRows[] = {
     {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
     {"Garrison", L"widgets/garrison", Kind::kGarrisonStripWithIcons},
     {"GarrisonBig", L"widgets/garrison-big", Kind::kGarrisonStrip},
+    {"TurnSequenceCell", L"widgets/turnseq-cell", Kind::kGarrisonCell},
+    {"TurnSequence", L"widgets/turnseq", Kind::kTurnSequence},
     {"HeroInfo", L"widgets/hero-info", Kind::kHeroInfo},
     {"Spellbook", L"dialog/dialog-spellbook", Kind::kSpellbook},
     {"BattleQuantity", BattleAvatar::kBadgeLayout, Kind::kBattleQuantity, false, kBoth, false},
@@ -536,6 +540,20 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             EXPECT_NE(cell->Shadow(), nullptr) << where;
             EXPECT_NE(cell->RipSign(), nullptr) << where;
             ExpectAllInside(cell, cell->ScreenRect(), where);
+            break;
+        }
+        case Kind::kTurnSequence: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* strip = dynamic_cast<TurnSequenceUILayer*>(root.Get());
+            ASSERT_NE(strip, nullptr) << where;
+            for (int i = 0; i < TurnSequenceUILayer::kCells; ++i) {
+                ExpectCell(strip->Cell(i), where + " cell " + std::to_string(i));
+                // Only the later units are darkened: the acting one never is.
+                if (i > 0 && strip->Cell(i)) {
+                    EXPECT_NE(strip->Cell(i)->Darken(), nullptr) << where << " cell " << i;
+                }
+            }
+            ExpectAllInside(strip, strip->ScreenRect(), where);
             break;
         }
         case Kind::kGarrisonStrip:
