@@ -7,6 +7,7 @@
 #include "mapview/AmbientSoundMap.h"
 #include "platform/engine/Director.h"
 #include "screens/BattleScene.h"
+#include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/HeroScreenUI.h"
 #include "screens/LoadingScene.h"
@@ -14,6 +15,7 @@
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "ui/ArmyroomDialog.h"
 #include "ui/GuardDialogs.h"
 #include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
@@ -39,6 +41,8 @@ void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
     AddLoadingDialogView(m_views);
+    AddArmyDialogViews(m_views);
+    AddCreatInfoScreenView(m_views);
     AddMenuDialogViews(m_views);
     AddGuardDialogViews(m_views);
     AddRewardDialogViews(m_views);

@@ -29,9 +29,10 @@ public:
     ViewScreens& operator=(const ViewScreens&) = delete;
 
     // The dialog presenter with the rows of every dialog and modal screen built so
-    // far, installed, and the ambient sound map in the game; Uninstall closes the open
-    // dialogs without their callbacks, puts the previous presenter and the plain sound
-    // map back and lets the loading and menu scenes go.
+    // far (messages, loading, army room and split, creature screen, menus), installed,
+    // and the ambient sound map in the game; Uninstall closes the open dialogs without
+    // their callbacks, puts the previous presenter and the plain sound map back and lets
+    // the loading and menu scenes go.
     void Install();
     void Uninstall();
     DialogViews& Views() { return m_views; }
