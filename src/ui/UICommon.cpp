@@ -16,6 +16,7 @@
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
 #include "ui/SpellbookUI.h"
+#include "ui/SwitcherIndicatorUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
 
@@ -35,7 +36,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"RecruitUILayer", nullptr},
         {"CreatCellUILayer", &CreatCellUILoader::loader},
         {"MeetingUILayer", &MeetingUILoader::loader},
-        {"SwitcherIndicatorUILayer", nullptr},
+        {"SwitcherIndicatorUILayer", &SwitcherIndicatorUILoader::loader},
         {"SaveloadUILayer", &SaveloadUILoader::loader},
         {"SettingsUILayer", &SettingsUILoader::loader},
         {"GarrisonCellUILayer", &GarrisonCellUILoader::loader},
