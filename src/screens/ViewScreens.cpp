@@ -5,6 +5,7 @@
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
+#include "screens/PuzzleUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
 #include "ui/LanguageDialog.h"
@@ -27,6 +28,7 @@ void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
     AddMenuDialogViews(m_views);
+    AddPuzzleView(m_views);
     m_views.Install();
     m_installed = true;
 }

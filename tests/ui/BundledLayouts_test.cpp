@@ -26,6 +26,7 @@
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/MenuScene.h"
+#include "screens/PuzzleUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
 #include "support/BattleDoubles.h"
@@ -85,6 +86,7 @@ enum class Kind {
     kSettings,
     kMainMenu,
     kSaveloadScreen,
+    kPuzzle,
 };
 
 // Which idioms a layout is made for.
@@ -128,6 +130,7 @@ const Row kRows[] = {
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
+    {"PuzzleScreen", PuzzleUIController::kLayout, Kind::kPuzzle},
 };
 
 // An army of no one.
@@ -404,6 +407,22 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             view->ProgressBar()->updateProgressBar(1, 1);
             ExpectAllInside(view->Panel(), panel, where);
             ExpectAllInside(view->ProgressBar(), view->ProgressBar()->ScreenRect(), where);
+            last = view;
+            break;
+        }
+        case Kind::kPuzzle: {
+            DialogController_Puzzle model(0, 5);
+            RefPtr<PuzzleUIController> view = MakeRef<PuzzleUIController>(model);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            ASSERT_NE(view->MapLayer(), nullptr) << where;
+            EXPECT_GE(view->Pieces().size(), 30u) << where;
+            for (const auto& piece : view->Pieces())
+                EXPECT_TRUE(Inside(piece->ScreenRect(), view->MapLayer()->ScreenRect())) << where << ": a piece";
+            ExpectButtons(view->Panel(), view.Get(), {MakeMenuHandler(&DialogViewController::onOk)}, where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
             last = view;
             break;
         }
