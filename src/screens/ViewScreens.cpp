@@ -1,13 +1,16 @@
 #include "screens/ViewScreens.h"
 
 #include "core/Log.h"
+#include "mapview/WorldNode.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Scheduler.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "screens/WorldUI.h"
 #include "ui/LanguageDialog.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SaveloadDialog.h"
@@ -36,6 +39,7 @@ void ViewScreens::Install() {
 void ViewScreens::Uninstall() {
     if (!m_installed) return;
     m_views.Uninstall();
+    WorldScene::purge();
     MenuScene::purge();
     LoadingScene::purge();
     m_installed = false;
@@ -62,17 +66,34 @@ void ViewScreens::ShowMainMenu() {
 }
 
 void ViewScreens::ShowWorldScreen() {
-    m_standIns.ShowWorldScreen();
+    WorldScene* scene = WorldScene::scene();
+    if (!scene) {
+        LOG_ERROR("vd", "the adventure map cannot be made: the game runs without it");
+        m_standIns.ShowWorldScreen();
+        return;
+    }
+    engine::Director& director = engine::Director::Instance();
+    if (director.RunningScene() != scene) {
+        director.ReplaceScene(scene);
+        return;
+    }
+    // A game loaded from the map itself: replacing the scene by itself enters nothing,
+    // so the next frame enters the loaded game as an entry would.
+    engine::Scheduler::Instance().ScheduleOnce(
+        scene, "start_loaded_game", [scene](float) { scene->EnterLoadedGame(); }, 0.0f);
 }
 
 void ViewScreens::ClearGameStartedMark() {
+    if (WorldScene* scene = WorldScene::scene()) scene->ClearStarted();
     m_standIns.ClearGameStartedMark();
 }
 
 iMapView* ViewScreens::MapView() {
-    return m_standIns.MapView();
+    WorldScene* scene = WorldScene::scene();
+    return scene ? scene->MapView() : m_standIns.MapView();
 }
 
 iWorldController* ViewScreens::WorldController() {
-    return m_standIns.WorldController();
+    WorldScene* scene = WorldScene::scene();
+    return scene ? scene->Controller() : m_standIns.WorldController();
 }

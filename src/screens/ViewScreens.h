@@ -1,8 +1,8 @@
 // The presentation's screens as the game flow reaches them (game/GameScreens.h): the
-// loading scene with the logo, the main menu, and the dialog presenter that shows the
-// rules' dialogs and the screens' own on the running scene's modal stack. The world
-// screen is still the stand-in's (game/HeadlessScreens.h): a scene that draws nothing
-// and starts a loaded game on its first entry, with no map view or controller.
+// loading scene with the logo, the main menu, the adventure map (screens/WorldUI.h)
+// with its map view and controller, and the dialog presenter that shows the rules'
+// dialogs and the screens' own on the running scene's modal stack. Should the map's
+// scene fail to build, the stand-in (game/HeadlessScreens.h) takes its place.
 //
 // A windowed run installs one for its length:
 //
@@ -39,7 +39,7 @@ public:
     iMapView* MapView() override;
     iWorldController* WorldController() override;
 
-    // The world screen's stand-in.
+    // The stand-ins, for a screen that cannot be built.
     HeadlessScreens& StandIns() { return m_standIns; }
 
 private:

@@ -29,6 +29,7 @@
 #include "screens/PuzzleUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "screens/WorldUI.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -87,6 +88,7 @@ enum class Kind {
     kMainMenu,
     kSaveloadScreen,
     kPuzzle,
+    kWorldScreen,
 };
 
 // Which idioms a layout is made for.
@@ -131,6 +133,9 @@ const Row kRows[] = {
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
     {"PuzzleScreen", PuzzleUIController::kLayout, Kind::kPuzzle},
+    {"WorldMain", L"overland/overland-main", Kind::kWorldScreen, true},
+    {"WorldSpellbook", L"overland/overland-spellbook", Kind::kWorldScreen, true},
+    {"WorldTownPortal", L"overland/overland-townportal", Kind::kWorldScreen, true},
 };
 
 // An army of no one.
@@ -408,6 +413,50 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ExpectAllInside(view->Panel(), panel, where);
             ExpectAllInside(view->ProgressBar(), view->ProgressBar()->ScreenRect(), where);
             last = view;
+            break;
+        }
+        case Kind::kWorldScreen: {
+            int state = WorldUIController::STATE_MAIN;
+            while (WorldUIController::LayoutOf(state) != std::wstring(row.base)) ++state;
+            RefPtr<WorldUIController> view = MakeRef<WorldUIController>(state);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(view->HorseButton(), nullptr) << where << ": the move button is used without a test";
+            ASSERT_NE(view->EndTurnButton(), nullptr) << where;
+            EXPECT_NE(view->DayLabel(), nullptr) << where;
+            EXPECT_NE(view->Resources(), nullptr) << where;
+            if (state == WorldUIController::STATE_MAIN) {
+                for (engine::MenuItem* toggle :
+                     {view->InfoButton(), view->KingdomButton(), view->MenuButton(), view->RpgButton()}) {
+                    ASSERT_NE(toggle, nullptr) << where;
+                    EXPECT_TRUE(toggle->IsToggle()) << where;
+                }
+                EXPECT_NE(view->InfoOverlay(), nullptr) << where;
+                ASSERT_NE(view->MenuPanel(), nullptr) << where;
+                ASSERT_NE(view->HeroPanel(), nullptr) << where;
+                EXPECT_NE(view->KingdomPanel(), nullptr) << where;
+                EXPECT_NE(view->HeroInfo(), nullptr) << where;
+                EXPECT_FALSE(view->MenuPanel()->IsVisible()) << where << ": the panels start hidden";
+                EXPECT_FALSE(view->HeroPanel()->IsVisible()) << where;
+                for (auto handler :
+                     {&WorldUIController::onSave, &WorldUIController::onLoad, &WorldUIController::onGameMenu,
+                      &WorldUIController::onPuzzle, &WorldUIController::onLeaveGame, &WorldUIController::onEndTurn})
+                    ExpectButton(root.Get(), view.Get(), MakeMenuHandler(handler), where);
+                // Every panel in the window while it is out.
+                view->MenuPanel()->SetVisible(true);
+                view->HeroPanel()->SetVisible(true);
+            } else if (state == WorldUIController::STATE_SPELLBOOK) {
+                EXPECT_NE(view->Spellbook(), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&WorldUIController::onExit), where);
+            } else {
+                EXPECT_NE(view->PortalHeroIcon(), nullptr) << where;
+                EXPECT_NE(view->PortalHeroName(), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&WorldUIController::onExit), where);
+            }
+            ExpectNoDeadButtons(root.Get(), where);
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            ExpectAllInside(root.Get(), window, where);
+            view->Cleanup();
             break;
         }
         case Kind::kPuzzle: {

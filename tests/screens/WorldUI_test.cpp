@@ -1,0 +1,212 @@
+// The adventure map's display: the day label, the fall-down panels and their toggles,
+// info mode, the move and end-turn commands kept to the player at the screen, the
+// town portal's castle choice, and the scene's entries (the game started once, what
+// was left open closed, nothing opened since).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScreensTestBed.h"
+#include "catalogue/ItemMgr.h"
+#include "catalogue/SpellMgr.h"
+#include "core/SpellDesc.h"
+#include "mapview/WorldNode.h"
+#include "objects/Castle.h"
+#include "platform/engine/Director.h"
+#include "screens/WorldUI.h"
+#include "support/WorldBuilder.h"
+#include "support/WorldFixtures.h"
+#include "world/GameWorld.h"
+#include "world/Hero.h"
+#include "world/Player.h"
+
+namespace {
+
+class WorldScreenTest : public screens_testbed::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        engine::Director::Instance().SetDesignSize(engine::Size{1024, 768});
+        previousScreens = InstallScreens(&screens);
+        iGameWorld& world = Game().World();
+        ASSERT_TRUE(testing_support::WorldBuilder::Uniform(20, 20, 'g').Build(world));
+        red = world.AddPlayer(world.CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
+        blue = world.AddPlayer(world.CreatePlayer(PTM_COMPUTER_ONLY, PID_BLUE, NATION_HIGHMEN, PT_COMPUTER));
+        world.SetActor(red);
+        scene = WorldScene::scene();
+        ASSERT_NE(scene, nullptr);
+        ui = scene->Controller();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(ui->HorseButton(), nullptr);
+        WorldUIController::LastScreenRequest().clear();
+    }
+    void TearDown() override {
+        gDialogMgr.CloseAll();
+        WorldScene::purge();
+        InstallScreens(previousScreens);
+        ScreensTest::TearDown();
+    }
+    iHero* PlaceHero(iPlayer* owner, const iPoint& pos) {
+        std::unique_ptr<iHero> hero = testing_support::MakeTestHero(L"h" + std::to_wstring(heroes++));
+        hero->Init(owner, pos, 0, true);
+        return Game().World().AddHero(std::move(hero), owner, pos, 0, false, false);
+    }
+    iCastle* PlaceCastle(const iPoint& pos, PLAYER_ID owner) {
+        const uint16_t avatar = testing_support::AddTestAvatar(L"castle");
+        iCastleT* proto = testing_support::AddTestCastleProto(L"town", {{avatar, 0, 0}});
+        auto castle = std::make_unique<iCastle>(proto, pos, L"CASTLE_NAME_01", iWideString(), false);
+        castle->SetOwner(owner);
+        return Game().World().AddCastle(std::move(castle), false);
+    }
+    void SetTurn(iPlayer* player) { Game().World().SetCurPlayer(player); }
+
+    ViewScreens screens;
+    GameScreens* previousScreens = nullptr;
+    WorldScene* scene = nullptr;
+    WorldUIController* ui = nullptr;
+    iPlayer* red = nullptr;
+    iPlayer* blue = nullptr;
+    int heroes = 0;
+};
+
+TEST_F(WorldScreenTest, TheDayLabelShowsTheDayOfTheWeek) {
+    const std::pair<uint32_t, const char*> days[] = {{1, "1"}, {7, "7"}, {8, "1"}, {14, "7"}, {29, "1"}};
+    for (const auto& [day, shown] : days) {
+        Game().World().SetDay(day);
+        ui->OnPlayerChanged(blue, false);
+        EXPECT_EQ(ui->DayLabel()->GetString(), shown) << day;
+    }
+}
+
+TEST_F(WorldScreenTest, TheToggleOpensAndClosesItsPanelAndTheOtherToggleSwitchesIt) {
+    engine::AnimationManager* animations = ui->Animations();
+    ASSERT_NE(animations, nullptr);
+    ui->MenuButton()->activate();
+    EXPECT_TRUE(ui->IsPanelOut());
+    EXPECT_TRUE(ui->MenuPanel()->IsVisible());
+    EXPECT_EQ(animations->RunningSequenceName(), WorldUIController::kAppear);
+    EXPECT_FALSE(ui->HorseButton()->IsEnabled());
+    EXPECT_FALSE(ui->EndTurnButton()->IsEnabled());
+
+    Frame();
+    ui->RpgButton()->activate();
+    EXPECT_TRUE(ui->HeroPanel()->IsVisible());
+    EXPECT_FALSE(ui->MenuPanel()->IsVisible());
+    EXPECT_FALSE(ui->MenuButton()->IsOn()) << "the menu toggle went off";
+    EXPECT_TRUE(ui->RpgButton()->IsOn());
+
+    ui->RpgButton()->activate();
+    EXPECT_FALSE(ui->IsPanelOut());
+    EXPECT_EQ(animations->RunningSequenceName(), WorldUIController::kDisappear);
+    EXPECT_TRUE(ui->HorseButton()->IsEnabled());
+    EXPECT_TRUE(ui->EndTurnButton()->IsEnabled());
+}
+
+TEST_F(WorldScreenTest, InfoModeClosesThePanelAsksForAnObjectAndDisablesTheCommands) {
+    ui->MenuButton()->activate();
+    ui->InfoButton()->activate();
+    EXPECT_TRUE(ui->IsInfoMode());
+    EXPECT_FALSE(ui->IsPanelOut());
+    EXPECT_FALSE(ui->MenuButton()->IsOn());
+    EXPECT_EQ(ui->InfoBarMode(), 5);
+    EXPECT_TRUE(ui->InfoOverlay()->IsVisible());
+    EXPECT_FALSE(ui->HorseButton()->IsEnabled());
+    EXPECT_FALSE(ui->EndTurnButton()->IsEnabled());
+    ui->InfoButton()->activate();
+    EXPECT_EQ(ui->InfoBarMode(), 0);
+    EXPECT_FALSE(ui->InfoOverlay()->IsVisible());
+    EXPECT_TRUE(ui->HorseButton()->IsEnabled());
+}
+
+TEST_F(WorldScreenTest, EndTurnAndTheMoveKeyActOnlyForThePlayerAtTheScreenInItsTurn) {
+    iHero* hero = PlaceHero(red, iPoint(3, 3));
+    hero->SetMoves(1000);
+    red->SetCurHero(hero);
+    SetTurn(blue);
+    ui->onEndTurn(nullptr);
+    EXPECT_EQ(Game().World().CurPlayer(), blue) << "a computer player's turn is not the screen's to end";
+
+    SetTurn(red);
+    red->DiscoverFullMap();
+    red->SetPassMapDirty();
+    Game().World().InitPassMap();
+    iPath path;
+    ASSERT_TRUE(hero->MakePath(path, 8, 3));
+    hero->SetPath(path);
+    gSettings.Init();
+    engine::KeyEvent space{engine::KEY_SPACE, engine::MOD_NONE};
+    ui->InfoButton()->activate();
+    ui->ccKeyDown(space);
+    EXPECT_FALSE(hero->IsMoving()) << "the move key waits while the move button is disabled";
+    ui->InfoButton()->activate();
+    ASSERT_EQ(gSettings.GetKeyEventBinding(space, KBG_ADVMAP), KB_HERO_MOVE);
+    ui->ccKeyDown(space);
+    EXPECT_TRUE(hero->IsMoving());
+
+    ui->onEndTurn(nullptr);
+    EXPECT_FALSE(hero->IsMoving()) << "the walking hero stops first";
+    EXPECT_NE(Game().World().CurPlayer(), red);
+}
+
+TEST_F(WorldScreenTest, TheTownPortalsCastleTakesTheHeroAndBringsTheMainToolsBack) {
+    SPELL_DESCRIPTORS[MSP_TOWNPORTAL].spellClass = SPC_TOWNPORTAL;
+    SPELL_DESCRIPTORS[MSP_TOWNPORTAL].type = SPT_OVERLAND;
+    SPELL_DESCRIPTORS[MSP_TOWNPORTAL].cost = 16;
+    ItemMgr().SpellMgr().InitSpells();
+    iHero* hero = PlaceHero(red, iPoint(2, 2));
+    hero->SetManaPts(30);
+    red->SetCurHero(hero);
+    iCastle* castle = PlaceCastle(iPoint(10, 12), PID_RED);
+    SetTurn(red);
+
+    auto* portal = dynamic_cast<iOverlandSpell*>(ItemMgr().SpellMgr().Spell(MSP_TOWNPORTAL));
+    ASSERT_NE(portal, nullptr);
+    EXPECT_FALSE(portal->Cast(hero));
+    ASSERT_EQ(scene->Controller()->State(), WorldUIController::STATE_TOWNPORTAL);
+    EXPECT_EQ(scene->Subviews()[0].layer->Parent(), scene) << "the new layout is in the scene";
+    ASSERT_NE(ui->PortalHeroName(), nullptr);
+    EXPECT_EQ(ui->PortalHeroName()->GetString(), hero->Name().toUTF().Std());
+    EXPECT_EQ(hero->ManaPts(), 30) << "nothing charged before the castle is chosen";
+
+    ui->onCastleSelected(castle);
+    EXPECT_EQ(hero->Pos(), iPoint(10, 12));
+    EXPECT_EQ(hero->ManaPts(), 30 - 16);
+    EXPECT_EQ(ui->State(), WorldUIController::STATE_MAIN);
+    ui->onCastleSelected(castle);
+    EXPECT_EQ(hero->ManaPts(), 30 - 16) << "charged once";
+    EXPECT_EQ(red->CurCastle(), castle) << "in the main state a castle becomes current";
+}
+
+TEST_F(WorldScreenTest, ScreensWithoutAFactoryAreAskedForAndLogged) {
+    iHero* hero = PlaceHero(red, iPoint(2, 2));
+    ui->onHeroInfoHeroEntered(hero);
+    EXPECT_EQ(WorldUIController::LastScreenRequest(), "hero " + hero->Name().toUTF().Std());
+    iHero* other = nullptr;
+    WorldUIController::Factories().heroScreen = [&](iHero* asked) {
+        other = asked;
+        return std::unique_ptr<DialogController>();
+    };
+    ui->onHeroInfoHeroEntered(hero);
+    EXPECT_EQ(other, hero);
+    WorldUIController::Factories() = {};
+}
+
+TEST_F(WorldScreenTest, EntriesStartTheGameOnceAndCloseOnlyWhatWasLeftOpen) {
+    Run(scene);
+    Frame();
+    const bool loaded = Game().GameLoaded();
+    EXPECT_EQ(scene->Started(), loaded);
+    gDialogMgr.DoModal(std::make_unique<DialogController_Text>(iWideString(), iWideString(L"left open")));
+    ASSERT_EQ(scene->SubviewCount(), 2u);
+    Run(&Host());
+    // Opened for the map while another scene runs: it stays when the map comes back.
+    Run(scene);
+    Frame();
+    EXPECT_EQ(scene->SubviewCount(), 1u);
+    EXPECT_TRUE(gDialogMgr.IsEmpty()) << "the dialog left open closed without its callbacks";
+    EXPECT_TRUE(scene->MapView()->IsVisible());
+}
+
+}  // namespace
