@@ -15,6 +15,8 @@
 #include "mapview/WorldNode.h"
 #include "objects/Castle.h"
 #include "platform/engine/Director.h"
+#include "platform/render/Image.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "screens/WorldUI.h"
 #include "support/WorldBuilder.h"
 #include "support/WorldFixtures.h"
@@ -207,6 +209,49 @@ TEST_F(WorldScreenTest, EntriesStartTheGameOnceAndCloseOnlyWhatWasLeftOpen) {
     EXPECT_EQ(scene->SubviewCount(), 1u);
     EXPECT_TRUE(gDialogMgr.IsEmpty()) << "the dialog left open closed without its callbacks";
     EXPECT_TRUE(scene->MapView()->IsVisible());
+}
+
+std::vector<int> PixelAt(const render::Image& picture, int x, int y) {
+    const uint8_t* p = picture.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+// The colour drawn at the centre of a node's screen rectangle.
+std::vector<int> ColourAt(const render::Image& picture, const engine::Node& node) {
+    const engine::Rect r = node.ScreenRect();
+    const int x = static_cast<int>(r.origin.x + r.size.width * 0.5f);
+    const int y = picture.height - 1 - static_cast<int>(r.origin.y + r.size.height * 0.5f);
+    return PixelAt(picture, x, y);
+}
+
+TEST_F(WorldScreenTest, TheDisplayDrawsItsBarAndTheMenuPanelWhenItIsOut) {
+    std::string why;
+    auto offscreen = render::OffscreenRenderer::Create(&why);
+    if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
+    iHero* hero = PlaceHero(red, iPoint(4, 4));
+    red->SetCurHero(hero);
+    Game().World().SetDay(10);
+    ui->OnPlayerChanged(red, true);
+    Run(scene);
+    const render::Rgba background{0, 0, 0, 255};
+    const auto closed = offscreen->Render(*scene, 1024, 768, background);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/screens/world-main-pc.png", *closed));
+    ui->MenuButton()->activate();
+    for (int i = 0; i < 30; ++i) Frame();  // the panel has slid in
+    const auto open = offscreen->Render(*scene, 1024, 768, background);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/screens/world-menu-pc.png", *open));
+
+    // The bar's colour under the day label's left, the pressed menu toggle brighter.
+    const engine::Rect bar = ui->DayLabel()->Parent()->ScreenRect();
+    EXPECT_FLOAT_EQ(bar.origin.y, 0.0f);
+    EXPECT_EQ(PixelAt(*closed, 300, closed->height - 8), (std::vector<int>{0x20, 0x28, 0x3a}));
+    EXPECT_NE(ColourAt(*open, *ui->MenuButton()), ColourAt(*closed, *ui->MenuButton())) << "the toggle shows it is on";
+    const engine::Rect panel = ui->MenuPanel()->ScreenRect();
+    const int px = static_cast<int>(panel.origin.x + 12), py = open->height - 1 - static_cast<int>(panel.origin.y + 12);
+    ASSERT_GE(px, 0);
+    EXPECT_NE(PixelAt(*open, px, py), PixelAt(*closed, px, py)) << "the menu panel is drawn where it stands";
 }
 
 }  // namespace
