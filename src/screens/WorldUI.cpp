@@ -76,6 +76,7 @@ void WorldUIController::ClearMembers() {
     m_dayLabel.Reset();
     m_heroInfo.Reset();
     m_resources.Reset();
+    m_staticSelect.Reset();
     m_animations.Reset();
     m_guiNodes.clear();
 }
@@ -101,6 +102,8 @@ engine::RefPtr<engine::Layer> WorldUIController::ReloadNode() {
     }
     if (m_menuPanel) m_menuPanel->SetVisible(false);
     if (m_scrollPanel) m_scrollPanel->SetVisible(false);
+    // Only the layout's own sequences show the fixed selector.
+    if (m_staticSelect) m_staticSelect->SetVisible(false);
     if (m_heroInfo) m_heroInfo->SetDelegate(this);
     if (m_animations) m_animations->SetDelegate(this);
     for (auto* toggle : {&m_infoBtn, &m_kingdomBtn, &m_menuBtn, &m_rpgBtn})
@@ -108,6 +111,11 @@ engine::RefPtr<engine::Layer> WorldUIController::ReloadNode() {
     setupInfoBar(0, nullptr);
     updatePanels();
     iPlayer* player = AtScreen();
+    if (m_staticSelect) {
+        m_staticSelect->SetPlayer(player);
+        m_staticSelect->update();
+        m_staticSelect->SetDelegate(this);
+    }
     if (m_state == STATE_MAIN) {
         if (m_heroInfo && m_heroInfo->Garrison()) m_heroInfo->Garrison()->SetDismissAllowed(true);
     } else if (m_state == STATE_SPELLBOOK && m_spellbook) {
@@ -231,9 +239,18 @@ void WorldUIController::completedAnimationSequenceNamed(const std::string& name)
 
 // ---- Hooks of the game object.
 
+void WorldUIController::UpdateSelectors() {
+    if (!m_staticSelect || !AtScreen()) return;
+    m_staticSelect->SetPlayer(AtScreen());
+    m_staticSelect->update();
+}
+
 void WorldUIController::OnPlayerChanged(iPlayer* player, bool isActor) {
     (void)player;
-    if (isActor) updatePanels();
+    if (isActor) {
+        UpdateSelectors();
+        updatePanels();
+    }
     ShowDay();
 }
 
@@ -282,7 +299,9 @@ void WorldUIController::OnCastleGarrisonChanged(iCastle* castle) {
 void WorldUIController::OnHeroMovesChanged(iHero* hero, unsigned int oldMoves, unsigned int newMoves) {
     (void)oldMoves;
     (void)newMoves;
-    if (m_heroInfo && hero && hero->Owner() == AtScreen()) m_heroInfo->updateHero(hero, iMineralSet());
+    const iPlayer* player = AtScreen();
+    if (m_staticSelect && player && hero == player->CurHero()) m_staticSelect->update();
+    if (m_heroInfo && hero && hero->Owner() == player) m_heroInfo->updateHero(hero, iMineralSet());
 }
 
 void WorldUIController::CenterView(const iPoint& cell, bool animated) {
@@ -344,6 +363,17 @@ void WorldUIController::onCastleSelected(iCastle* castle) {
             LOG_ERROR("vd", "the town portal cannot be finished: no spell object or no current hero");
         setState(STATE_MAIN);
     }
+}
+
+void WorldUIController::onHCSelectHeroSelected(iHero* hero) {
+    iPlayer* player = AtScreen();
+    if (!player || !hero) return;
+    player->SetCurHero(hero);
+    setupInfoBar(0, nullptr);
+}
+
+void WorldUIController::onHCSelectCastleEntered(iCastle* castle) {
+    if (m_state == STATE_MAIN) OpenCastleScreen(castle);
 }
 
 // ---- Screens.
@@ -540,7 +570,8 @@ bool WorldUIController::onAssignLayoutMember(const std::string& name, engine::No
            BindLayoutMember(name, node, "daylbl", m_dayLabel, place) ||
            BindLayoutMember(name, node, "curheroinfo", m_heroInfo, place) ||
            BindLayoutMember(name, node, "resources", m_resources, place) ||
-           BindLayoutMember(name, node, "buttons", m_buttons, place);
+           BindLayoutMember(name, node, "buttons", m_buttons, place) ||
+           BindLayoutMember(name, node, "statichcselect", m_staticSelect, place);
 }
 
 engine::MenuHandler WorldUIController::onResolveMenuSelector(const std::string& name) {

@@ -30,6 +30,7 @@
 #include "platform/engine/MenuItem.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Sprite.h"
+#include "ui/HeroCastleSelectUI.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/SceneWithSubviews.h"
@@ -56,6 +57,7 @@ class WorldUIController : public ViewController,
                           public iWorldController,
                           public HeroInfoDelegate,
                           public SpellbookDelegate,
+                          public HCSelectDelegate,
                           public GarrisonDelegate {
 public:
     enum State { STATE_MAIN = 0, STATE_SPELLBOOK = 1, STATE_TOWNPORTAL = 2 };
@@ -92,8 +94,8 @@ public:
     void OnCurCastleChanged(iCastle* castle) override;
     void OnHeroArmyChanged(iHero* hero) override;
     void OnCastleGarrisonChanged(iCastle* castle) override;
-    void OnHeroListChanged() override {}
-    void OnCastleListChanged() override {}
+    void OnHeroListChanged() override { UpdateSelectors(); }
+    void OnCastleListChanged() override { UpdateSelectors(); }
     void OnHeroMovesChanged(iHero* hero, unsigned int oldMoves, unsigned int newMoves) override;
     void CenterView(const iPoint& cell, bool animated) override;
     void BeginTownPortal(iHero* hero) override;
@@ -111,6 +113,10 @@ public:
     // The castle picked by a selector: current in the main state, the town portal's
     // target in its state.
     void onCastleSelected(iCastle* castle);
+    void onHCSelectHeroSelected(iHero* hero) override;
+    void onHCSelectCastleSelected(iCastle* castle) override { onCastleSelected(castle); }
+    void onHCSelectHeroEntered(iHero* hero) override { (void)hero; }
+    void onHCSelectCastleEntered(iCastle* castle) override;
 
     // ---- Buttons and keys.
     void onMenu(engine::Object* sender);
@@ -153,6 +159,7 @@ public:
     HeroInfoUILayer* HeroInfo() const { return m_heroInfo.Get(); }
     ResourcesUILayer* Resources() const { return m_resources.Get(); }
     SpellbookUILayer* Spellbook() const { return m_spellbook.Get(); }
+    StaticHeroCastleSelectUILayer* FixedSelector() const { return m_staticSelect.Get(); }
     engine::Sprite* PortalHeroIcon() const { return m_tsHeroIcon.Get(); }
     engine::LabelBMFont* PortalHeroName() const { return m_tsHeroName.Get(); }
     engine::AnimationManager* Animations() const { return m_animations.Get(); }
@@ -163,6 +170,8 @@ public:
 
 private:
     void ClearMembers();
+    // The fixed selector shows the player at the screen again.
+    void UpdateSelectors();
     void Open(std::unique_ptr<DialogController> dialog);
     void OpenHeroScreen(iHero* hero);
     void OpenCastleScreen(iCastle* castle);
@@ -186,6 +195,7 @@ private:
     engine::RefPtr<engine::LabelBMFont> m_tsHeroName, m_dayLabel;
     engine::RefPtr<HeroInfoUILayer> m_heroInfo;
     engine::RefPtr<ResourcesUILayer> m_resources;
+    engine::RefPtr<StaticHeroCastleSelectUILayer> m_staticSelect;
 };
 
 class WorldScene : public SceneWithSubviews {

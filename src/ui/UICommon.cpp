@@ -8,6 +8,7 @@
 #include "ui/CreatInfoUI.h"
 #include "ui/Dialog.h"
 #include "ui/GarrisonCellUI.h"
+#include "ui/HeroCastleSelectUI.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/ResourcesUI.h"
@@ -46,7 +47,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"ArtifactCellUILayer", nullptr},
         {"ArtCtrUILayer", nullptr},
         {"HeroCastleSelectUILayer", nullptr},
-        {"StaticHeroCastleSelectUILayer", nullptr},
+        {"StaticHeroCastleSelectUILayer", &StaticHeroCastleSelectUILoader::loader},
         {"RecruitScreenUILayer", &RecruitScreenUILoader::loader},
         {"WaracademyUILayer", &WaracademyUILoader::loader},
         {"UpgradeUILayer", nullptr},

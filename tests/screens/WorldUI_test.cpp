@@ -15,11 +15,13 @@
 #include "mapview/WorldNode.h"
 #include "objects/Castle.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/SpriteFrameCache.h"
 #include "platform/render/Image.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "screens/WorldUI.h"
 #include "support/WorldBuilder.h"
 #include "support/WorldFixtures.h"
+#include "ui/HeroCastleSelectUI.h"
 #include "world/GameWorld.h"
 #include "world/Hero.h"
 #include "world/Player.h"
@@ -214,6 +216,57 @@ TEST_F(WorldScreenTest, EntriesStartTheGameOnceAndCloseOnlyWhatWasLeftOpen) {
 std::vector<int> PixelAt(const render::Image& picture, int x, int y) {
     const uint8_t* p = picture.At(x, y);
     return {p[0], p[1], p[2]};
+}
+
+// A fixed selector with every slot's button and mark, made in code.
+engine::RefPtr<StaticHeroCastleSelectUILayer> FullSelector() {
+    auto strip = StaticHeroCastleSelectUILayer::create();
+    for (int n = 1; n <= StaticHeroCastleSelectUILayer::kSlots; ++n) {
+        const std::string k = std::to_string(n);
+        auto castle = engine::MenuItemImage::Create(nullptr, nullptr);
+        auto mark = engine::Sprite::Create();
+        auto hero = engine::MenuItemImage::Create(nullptr, nullptr);
+        auto travel = ProgressBarUILayer::create();
+        for (engine::Node* node :
+             std::initializer_list<engine::Node*>{castle.Get(), mark.Get(), hero.Get(), travel.Get()})
+            strip->AddChild(node);
+        EXPECT_TRUE(strip->onAssignLayoutMember("switcher-castle" + k, castle.Get()));
+        EXPECT_TRUE(strip->onAssignLayoutMember("switcher-castle-status" + k, mark.Get()));
+        EXPECT_TRUE(strip->onAssignLayoutMember("switcher-heroes" + k, hero.Get()));
+        EXPECT_TRUE(strip->onAssignLayoutMember("switcher-hero-travelpts" + k, travel.Get()));
+    }
+    return strip;
+}
+
+TEST_F(WorldScreenTest, TheFixedSelectorSelectsThenEntersAndFillsAtMostItsSlots) {
+    std::vector<iCastle*> castles;
+    for (int i = 0; i < 11; ++i) castles.push_back(PlaceCastle(iPoint(1 + i, 15), PID_RED));
+    for (int i = 0; i < 10; ++i) PlaceHero(red, iPoint(1 + i, 1));
+    SetTurn(red);
+    auto strip = FullSelector();
+    strip->SetPlayer(red);
+    strip->SetDelegate(ui);
+    strip->update();
+    for (int i = 0; i < StaticHeroCastleSelectUILayer::kSlots; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(strip->CastleButton(i)->IsVisible());
+        EXPECT_NE(strip->CastleButton(i)->GetUserData(), nullptr);
+        EXPECT_TRUE(strip->HeroButton(i)->IsVisible());
+        EXPECT_TRUE(strip->CastleMark(i)->IsVisible()) << "a castle with nothing to build";
+        EXPECT_EQ(strip->CastleMark(i)->GetSpriteFrame(), engine::SpriteFrameCache::Instance().SpriteFrameByName(
+                                                              StaticHeroCastleSelectUILayer::kEverythingBuilt));
+    }
+    iCastle* first = static_cast<iCastle*>(strip->CastleButton(0)->GetUserData());
+    strip->onSwitcherCastle(strip->CastleButton(0));
+    EXPECT_EQ(red->CurCastle(), first) << "a first tap selects";
+    EXPECT_TRUE(WorldUIController::LastScreenRequest().empty());
+    strip->onSwitcherCastle(strip->CastleButton(0));
+    EXPECT_EQ(WorldUIController::LastScreenRequest(), "castle " + first->Name().toUTF().Std() + " 0")
+        << "a second tap opens its castle screen at home";
+    strip->update();
+    WorldUIController::LastScreenRequest().clear();
+    strip->onSwitcherCastle(strip->CastleButton(0));
+    EXPECT_TRUE(WorldUIController::LastScreenRequest().empty()) << "after an update the first tap selects again";
 }
 
 // The colour drawn at the centre of a node's screen rectangle.
