@@ -20,7 +20,6 @@
 #include "core/LogMgr.h"
 #include "game/AppDelegate.h"
 #include "game/HeadlessScreens.h"
-#include "screens/ViewScreens.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/Host.h"
@@ -209,22 +208,14 @@ int main(int argc, char** argv) {
     platform::SetRunMode(windowed ? platform::RunMode::kWindowed : platform::RunMode::kHeadless);
     gLogMgr.Init();
     HeadlessScreens screens;
-    // A window shows the presentation's screens; a headless run keeps the stand-ins.
-    ViewScreens shown;
-    if (windowed) {
-        shown.Install();
-        InstallScreens(&shown);
-    } else {
-        InstallScreens(&screens);
-    }
+    InstallScreens(&screens);
     int result = 0;
     {
         AppDelegate app;
         result = windowed ? RunWindowed(app, windowOptions) : RunHeadless(app, screens, gameGiven ? &game : nullptr);
         app.applicationWillTerminate();
     }
-    InstallScreens(nullptr);
-    shown.Uninstall();
     engine::Director::Instance().Reset();
+    InstallScreens(nullptr);
     return result;
 }
