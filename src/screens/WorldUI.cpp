@@ -6,6 +6,7 @@
 #include "battle/Spells.h"
 #include "catalogue/ItemMgr.h"
 #include "catalogue/SpellMgr.h"
+#include "core/DebugMgr.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/TextMgr.h"
@@ -625,6 +626,10 @@ bool WorldScene::init() {
         return false;
     }
     AddChild(m_mapView.Get(), 0);
+    m_mapView->SetInfoHooks({[this] { return m_controller && m_controller->IsInfoMode(); },
+                             [this](int mode, iBaseMapObject* object) {
+                                 if (m_controller) m_controller->setupInfoBar(mode, object);
+                             }});
     m_controller = engine::MakeRef<WorldUIController>();
     engine::RefPtr<engine::Layer> layer = m_controller->ReloadNode();
     SceneWithSubviews::PushSubview(layer.Get(), m_controller.Get());

@@ -218,6 +218,117 @@ std::vector<int> PixelAt(const render::Image& picture, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
+// Touches of one gesture, reported as the host reports them.
+struct Gesture {
+    std::vector<engine::RefPtr<engine::Touch>> touches;
+    engine::TouchSet Set() const {
+        engine::TouchSet set;
+        for (const auto& t : touches) set.push_back(t.Get());
+        return set;
+    }
+};
+
+class MapInputTest : public WorldScreenTest {
+protected:
+    void SetUp() override {
+        WorldScreenTest::SetUp();
+        view = scene->MapView();
+        hero = PlaceHero(red, iPoint(5, 5));
+        hero->SetMoves(1000);
+        red->SetCurHero(hero);
+        red->DiscoverFullMap();
+        red->SetPassMapDirty();
+        Game().World().InitPassMap();
+        SetTurn(red);
+        view->SetScale(1.0f);
+        view->CenterView(iPoint(5, 5), false, engine::Point{0, 0});
+    }
+    // A one-finger press moved by the shift and lifted, at the screen point of the
+    // cell; the cell under the press.
+    iPoint Press(const iPoint& cell, float shift) {
+        const engine::Point at = view->getScreenPointByCell(cell);
+        const iPoint pressed = view->getCellByScreenPoint(at);
+        const float h = engine::Director::Instance().DesignSize().height;
+        Gesture g{{engine::MakeRef<engine::Touch>(0, engine::Point{at.x, h - at.y})}};
+        view->ccTouchesBegan(g.Set());
+        g.touches[0]->MoveTo(engine::Point{at.x + shift, h - at.y});
+        view->ccTouchesMoved(g.Set());
+        view->ccTouchesEnded(g.Set());
+        return pressed;
+    }
+
+    iWorldNode* view = nullptr;
+    iHero* hero = nullptr;
+};
+
+TEST_F(MapInputTest, ThreePointsAreATapFivePointsADrag) {
+    const engine::Point before = view->GetPosition();
+    Press(iPoint(9, 5), 5.0f);
+    EXPECT_TRUE(view->Dragged());
+    EXPECT_TRUE(hero->Path().IsEmpty()) << "a drag plans nothing";
+    EXPECT_FLOAT_EQ(view->GetPosition().x, before.x + 5.0f) << "the map follows the finger";
+    const iPoint target = Press(iPoint(9, 5), 3.0f);
+    ASSERT_NE(target, hero->Pos());
+    EXPECT_FALSE(view->Dragged());
+    ASSERT_FALSE(hero->Path().IsEmpty()) << "a tap plans the path";
+    EXPECT_EQ(hero->Path().Steps().back().Pos(), target);
+    EXPECT_FALSE(hero->IsMoving());
+    Press(iPoint(9, 5), 0.0f);
+    EXPECT_TRUE(hero->IsMoving()) << "a second tap on the path's end starts the walk";
+}
+
+TEST_F(MapInputTest, APinchZoomsByItsSpreadAndKeepsTheMidpointsCell) {
+    const float h = engine::Director::Instance().DesignSize().height;
+    Gesture g{{engine::MakeRef<engine::Touch>(0, engine::Point{400, h - 300}),
+               engine::MakeRef<engine::Touch>(1, engine::Point{500, h - 300})}};
+    view->ccTouchesBegan(g.Set());
+    const iPoint cell = view->CursorCell();
+    const engine::Point before = view->getScreenPointByCell(cell);
+    g.touches[0]->MoveTo(engine::Point{375, h - 300});
+    g.touches[1]->MoveTo(engine::Point{525, h - 300});
+    view->ccTouchesMoved(g.Set());
+    EXPECT_FLOAT_EQ(view->GetScale(), 1.5f);
+    const engine::Point after = view->getScreenPointByCell(cell);
+    EXPECT_NEAR(after.x, before.x, 0.01f);
+    EXPECT_NEAR(after.y, before.y, 0.01f);
+    EXPECT_TRUE(view->Dragged());
+}
+
+TEST_F(MapInputTest, TouchIdsOutsideTheFiveSlotsAreIgnored) {
+    const engine::Point before = view->GetPosition();
+    Gesture g{{engine::MakeRef<engine::Touch>(7, engine::Point{300, 300})}};
+    view->ccTouchesBegan(g.Set());
+    g.touches[0]->MoveTo(engine::Point{380, 300});
+    view->ccTouchesMoved(g.Set());
+    view->ccTouchesEnded(g.Set());
+    EXPECT_FLOAT_EQ(view->GetPosition().x, before.x);
+    EXPECT_TRUE(hero->Path().IsEmpty());
+}
+
+TEST_F(MapInputTest, HeldLeftScrollsAtTheDefaultSpeedAndTheLaterArrowWins) {
+    gSettings.Init();
+    const engine::Point before = view->GetPosition();
+    view->ccKeyDown(engine::KeyEvent{engine::KEY_LEFT, engine::MOD_NONE});
+    view->Update(1.0f);
+    EXPECT_FLOAT_EQ(view->GetPosition().x, before.x + 500.0f);
+    view->ccKeyUp(engine::KeyEvent{engine::KEY_LEFT, engine::MOD_NONE});
+    view->ccKeyDown(engine::KeyEvent{engine::KEY_UP, engine::MOD_NONE});
+    view->ccKeyDown(engine::KeyEvent{engine::KEY_DOWN, engine::MOD_NONE});
+    EXPECT_FALSE(view->Scrolling(KB_SCROLL_UP));
+    EXPECT_TRUE(view->Scrolling(KB_SCROLL_DOWN));
+    view->Update(1.0f);
+    EXPECT_FLOAT_EQ(view->GetPosition().x, before.x + 500.0f) << "left was let go";
+}
+
+TEST_F(MapInputTest, InInfoModeATapAsksTheInfoBarAboutTheCell) {
+    ui->InfoButton()->activate();
+    Press(iPoint(6, 6), 0.0f);
+    EXPECT_EQ(ui->InfoBarMode(), 4) << "a charted cell is described";
+    EXPECT_TRUE(hero->Path().IsEmpty()) << "no path in info mode";
+    Press(iPoint(-30, 40), 0.0f);
+    EXPECT_EQ(ui->InfoBarMode(), 5) << "off the map: the prompt";
+}
+
 // A fixed selector with every slot's button and mark, made in code.
 engine::RefPtr<StaticHeroCastleSelectUILayer> FullSelector() {
     auto strip = StaticHeroCastleSelectUILayer::create();
