@@ -9,6 +9,8 @@
 
 #include "game/GameState.h"
 #include "platform/engine/RefPtr.h"
+#include "platform/render/Image.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "screens/PuzzleUI.h"
 #include "support/RecordingGame.h"
 #include "ui/UiTestBed.h"
@@ -99,6 +101,7 @@ protected:
     }
 
     testing_support::RecordingGame game;
+    engine::RefPtr<engine::Scene> host = engine::MakeRef<engine::Scene>();
     size_t pieceCount = 0;
 };
 
@@ -112,6 +115,36 @@ TEST_F(PuzzleScreen, FadesTheOpenedShareTheSamePiecesEachOpening) {
     EXPECT_EQ(Faded(1, 40).size(), 1u);
     EXPECT_TRUE(Faded(4, 0).empty()) << "a map without obelisks";
     EXPECT_EQ(Faded(5, 5).size(), 32u);
+}
+
+TEST_F(PuzzleScreen, TheFadedPiecesLeaveTheirPlacesUncovered) {
+    std::string why;
+    auto offscreen = render::OffscreenRenderer::Create(&why);
+    if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
+    engine::Director::Instance().SetDesignSize(engine::Size{800, 600});
+    DialogController_Puzzle model(2, 5);
+    engine::RefPtr<PuzzleUIController> view = engine::MakeRef<PuzzleUIController>(model);
+    engine::RefPtr<engine::Layer> root = view->ReloadNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(view->Removed().empty());
+    Run(host.Get());
+    host->AddChild(root.Get());
+    for (int i = 0; i < 90; ++i) Frame();  // past the one-second fades
+    const render::Rgba background{0, 0, 0, 255};
+    const auto picture = offscreen->Render(*host, 800, 600, background);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/screens/puzzle-pc.png", *picture));
+    auto centreColour = [&](const engine::Node& node) {
+        const engine::Rect r = node.ScreenRect();
+        const uint8_t* p = picture->At(static_cast<int>(r.origin.x + r.size.width / 2),
+                                       picture->height - 1 - static_cast<int>(r.origin.y + r.size.height / 2));
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> piece = {0x6a, 0x5a, 0x3a};
+    size_t covered = 0;
+    for (const auto& p : view->Pieces()) covered += centreColour(*p) == piece ? 1 : 0;
+    EXPECT_EQ(covered, view->Pieces().size() - view->Removed().size());
+    for (engine::Sprite* gone : view->Removed()) EXPECT_NE(centreColour(*gone), piece);
 }
 
 }  // namespace
