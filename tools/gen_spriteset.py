@@ -513,6 +513,22 @@ WIDGET_PICTURES = [
     ("dialogs/checkbox-on.png", (24, 24), "box", "50c070", ""),
     ("dialogs/tab.png", (96, 28), "box", "3a3a5a", ""),
     ("dialogs/tab-on.png", (96, 28), "box", "7a6aaa", ""),
+    # The selectors' page dots and castle marks.
+    ("dialogs/switcher-tab.png", (12, 12), "ellipse", "606078", ""),
+    ("dialogs/switcher-tab-selected.png", (12, 12), "ellipse", "e0e0f0", ""),
+    ("dialogs/switcher-tab-advisor.png", (12, 12), "box", "606078", ""),
+    ("dialogs/switcher-tab-advisor-selected.png", (12, 12), "box", "e0e0f0", ""),
+    ("dialogs/switcher-tab-heroes.png", (12, 12), "diamond", "606078", ""),
+    ("dialogs/switcher-tab-heroes-selected.png", (12, 12), "diamond", "e0e0f0", ""),
+    ("dialogs/switcher-ok.png", (14, 14), "ellipse", "40c040", "OK"),
+    ("dialogs/switcher-no.png", (14, 14), "ellipse", "c04040", "NO"),
+    # The adventure-map screen: its tool buttons (each with its pressed look), panels,
+    # info bar and the puzzle's pieces.
+    ("overland/hud-bar.png", (48, 48), "box", "20283a", ""),
+    ("overland/panel.png", (48, 48), "box", "2a2a44", ""),
+    ("overland/infobar.png", (48, 48), "box", "1a1a2a", ""),
+    ("overland/overlay-info.png", (48, 48), "frame", "f0d050", ""),
+    ("puzzle/piece.png", (40, 40), "box", "6a5a3a", ""),
     # An artifact cell: its frame, lit while selected, the highlight of a cell that can
     # take the artifact being moved, and a backpack's page buttons.
     ("artifacts/cell.png", (30, 30), "frame", "6a6078", ""),
@@ -535,7 +551,13 @@ WIDGET_PICTURES = [
                           ("grass1", "4a8a3a"), ("lava1", "5a2a20"), ("wasteland1", "8a7a5a"),
                           ("desert1", "d8c088"), ("snow1", "e0e8f0"), ("ndesert1", "b89868"),
                           ("nwasteland1", "6a6050"), ("nwasteland2", "5a5448"))
-] + [pic for school, colour in (("fire", "c84020"), ("air", "70b8e0"), ("water", "3060c8"), ("earth", "8a6030"),
+] + [pic for word, label, colour in (("info", "INFO", "5070a0"), ("kingdom", "KING", "6a50a0"), ("menu", "MENU", "50a070"),
+                                     ("rpg", "HERO", "a07050"), ("horse", "MOVE", "a09040"), ("endturn", "END", "a04040"),
+                                     ("prev", "<", "505a80"), ("next", ">", "505a80"), ("save", "SAVE", "4a6a9a"),
+                                     ("load", "LOAD", "4a6a9a"), ("puzzle", "PUZ", "4a6a9a"), ("leave", "EXIT", "4a6a9a"),
+                                     ("gamemenu", "OPTS", "4a6a9a"))
+     for pic in (("overland/btn-%s.png" % word, (40, 40), "box", colour, label),
+                 ("overland/btn-%s-on.png" % word, (40, 40), "box", shade(colour, 1.4), label))] + [pic for school, colour in (("fire", "c84020"), ("air", "70b8e0"), ("water", "3060c8"), ("earth", "8a6030"),
                                 ("all", "a0a0a8"))
      for pic in (("spellbook/bookmark-%s.png" % school, (22, 44), "box", colour, school[:1]),
                  ("spellbook/bookmark-%s-on.png" % school, (28, 44), "box", shade(colour, 1.3), school[:1]))]

@@ -10,6 +10,7 @@
 #include "ui/CreatInfoUI.h"
 #include "ui/Dialog.h"
 #include "ui/GarrisonCellUI.h"
+#include "ui/HeroCastleSelectUI.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/ResourcesUI.h"
@@ -18,6 +19,7 @@
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
 #include "ui/SpellbookUI.h"
+#include "ui/SwitcherIndicatorUI.h"
 #include "ui/TurnSequenceUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
@@ -38,7 +40,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"RecruitUILayer", nullptr},
         {"CreatCellUILayer", &CreatCellUILoader::loader},
         {"MeetingUILayer", &MeetingUILoader::loader},
-        {"SwitcherIndicatorUILayer", nullptr},
+        {"SwitcherIndicatorUILayer", &SwitcherIndicatorUILoader::loader},
         {"SaveloadUILayer", &SaveloadUILoader::loader},
         {"SettingsUILayer", &SettingsUILoader::loader},
         {"GarrisonCellUILayer", &GarrisonCellUILoader::loader},
@@ -48,7 +50,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"ArtifactCellUILayer", &ArtCellUILoader::loader},
         {"ArtCtrUILayer", &ArtCtrUILoader::loader},
         {"HeroCastleSelectUILayer", nullptr},
-        {"StaticHeroCastleSelectUILayer", nullptr},
+        {"StaticHeroCastleSelectUILayer", &StaticHeroCastleSelectUILoader::loader},
         {"RecruitScreenUILayer", &RecruitScreenUILoader::loader},
         {"WaracademyUILayer", &WaracademyUILoader::loader},
         {"UpgradeUILayer", nullptr},

@@ -33,8 +33,10 @@
 #include "screens/HeroScreenUI.h"
 #include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
+#include "screens/PuzzleUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "screens/WorldUI.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -118,6 +120,8 @@ enum class Kind {
     kHeroScreen,
     kCreaturePanel,
     kMeeting,
+    kPuzzle,
+    kWorldScreen,
 };
 
 // Which idioms a layout is made for.
@@ -198,6 +202,10 @@ const Row kRows[] = {
     {"BattleBackgroundNdesert1", L"battle/battle-bg-ndesert1", Kind::kBattleBackground, false, kBoth, false},
     {"BattleBackgroundNwasteland1", L"battle/battle-bg-nwasteland1", Kind::kBattleBackground, false, kBoth, false},
     {"BattleBackgroundNwasteland2", L"battle/battle-bg-nwasteland2", Kind::kBattleBackground, false, kBoth, false},
+    {"PuzzleScreen", PuzzleUIController::kLayout, Kind::kPuzzle},
+    {"WorldMain", L"overland/overland-main", Kind::kWorldScreen, true},
+    {"WorldSpellbook", L"overland/overland-spellbook", Kind::kWorldScreen, true},
+    {"WorldTownPortal", L"overland/overland-townportal", Kind::kWorldScreen, true},
 };
 
 // An army of no one.
@@ -491,6 +499,66 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             view->ProgressBar()->updateProgressBar(1, 1);
             ExpectAllInside(view->Panel(), panel, where);
             ExpectAllInside(view->ProgressBar(), view->ProgressBar()->ScreenRect(), where);
+            last = view;
+            break;
+        }
+        case Kind::kWorldScreen: {
+            int state = WorldUIController::STATE_MAIN;
+            while (WorldUIController::LayoutOf(state) != std::wstring(row.base)) ++state;
+            RefPtr<WorldUIController> view = MakeRef<WorldUIController>(state);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(view->HorseButton(), nullptr) << where << ": the move button is used without a test";
+            ASSERT_NE(view->EndTurnButton(), nullptr) << where;
+            EXPECT_NE(view->DayLabel(), nullptr) << where;
+            EXPECT_NE(view->Resources(), nullptr) << where;
+            if (state == WorldUIController::STATE_MAIN) {
+                for (engine::MenuItem* toggle :
+                     {view->InfoButton(), view->KingdomButton(), view->MenuButton(), view->RpgButton()}) {
+                    ASSERT_NE(toggle, nullptr) << where;
+                    EXPECT_TRUE(toggle->IsToggle()) << where;
+                }
+                EXPECT_NE(view->InfoOverlay(), nullptr) << where;
+                ASSERT_NE(view->MenuPanel(), nullptr) << where;
+                ASSERT_NE(view->HeroPanel(), nullptr) << where;
+                EXPECT_NE(view->KingdomPanel(), nullptr) << where;
+                EXPECT_NE(view->HeroInfo(), nullptr) << where;
+                EXPECT_FALSE(view->MenuPanel()->IsVisible()) << where << ": the panels start hidden";
+                EXPECT_FALSE(view->HeroPanel()->IsVisible()) << where;
+                for (auto handler :
+                     {&WorldUIController::onSave, &WorldUIController::onLoad, &WorldUIController::onGameMenu,
+                      &WorldUIController::onPuzzle, &WorldUIController::onLeaveGame, &WorldUIController::onEndTurn})
+                    ExpectButton(root.Get(), view.Get(), MakeMenuHandler(handler), where);
+                // Every panel in the window while it is out.
+                view->MenuPanel()->SetVisible(true);
+                view->HeroPanel()->SetVisible(true);
+            } else if (state == WorldUIController::STATE_SPELLBOOK) {
+                EXPECT_NE(view->Spellbook(), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&WorldUIController::onExit), where);
+            } else {
+                EXPECT_NE(view->PortalHeroIcon(), nullptr) << where;
+                EXPECT_NE(view->PortalHeroName(), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&WorldUIController::onExit), where);
+            }
+            ExpectNoDeadButtons(root.Get(), where);
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            ExpectAllInside(root.Get(), window, where);
+            view->Cleanup();
+            break;
+        }
+        case Kind::kPuzzle: {
+            DialogController_Puzzle model(0, 5);
+            RefPtr<PuzzleUIController> view = MakeRef<PuzzleUIController>(model);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            ASSERT_NE(view->MapLayer(), nullptr) << where;
+            EXPECT_GE(view->Pieces().size(), 30u) << where;
+            for (const auto& piece : view->Pieces())
+                EXPECT_TRUE(Inside(piece->ScreenRect(), view->MapLayer()->ScreenRect())) << where << ": a piece";
+            ExpectButtons(view->Panel(), view.Get(), {MakeMenuHandler(&DialogViewController::onOk)}, where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
             last = view;
             break;
         }
