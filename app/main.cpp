@@ -20,6 +20,7 @@
 #include "core/LogMgr.h"
 #include "game/AppDelegate.h"
 #include "game/HeadlessScreens.h"
+#include "mapview/WorldNode.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/Host.h"
@@ -33,6 +34,7 @@
 #include "platform/render/Renderer.h"
 #include "resources/DeviceMgr.h"
 #include "screens/ViewScreens.h"
+#include "screens/WorldUI.h"
 
 namespace {
 
@@ -103,6 +105,9 @@ int RunWindowed(AppDelegate& app, const WindowRunOptions& options) {
     // The window's context is current: the device probe reads its limits, and the
     // renderer draws in it.
     render::Renderer renderer(gl::Api());
+    // The adventure map draws itself and its pictures with the window's renderer.
+    iWorldNode::RegisterDrawer(renderer.Drawers());
+    WorldScene::SetRenderer(&renderer);
     WindowFrameLoop loop(window, renderer, [&app] { app.setupScreen(); });
     loop.FitView();
     // The loading scene made by the launch draws the logo sheet, which is generated art.
@@ -117,6 +122,8 @@ int RunWindowed(AppDelegate& app, const WindowRunOptions& options) {
     const int result = loop.Run(options);
     // Textures, programs and buffers go while their context is there.
     window.MakeCurrent();
+    WorldScene::purge();
+    WorldScene::SetRenderer(nullptr);
     return result;
 }
 

@@ -621,6 +621,7 @@ void WorldScene::purge() {
 
 bool WorldScene::init() {
     m_mapView = engine::MakeRef<iWorldNode>(Game().World());
+    m_mapView->SetRenderer(sm_renderer);
     if (!m_mapView->init()) {
         m_mapView.Reset();
         return false;

@@ -30,6 +30,7 @@
 #include "platform/engine/MenuItem.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Sprite.h"
+#include "platform/render/Renderer.h"
 #include "ui/HeroCastleSelectUI.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/ResourcesUI.h"
@@ -205,6 +206,10 @@ public:
     static WorldScene* scene();
     // Lets the scene go (the end of a run, tests).
     static void purge();
+    // The renderer that draws the window: the map view readies its textures for it and
+    // draws the bird view and the puzzle picture into its render textures. Without one
+    // (headless, tests) the map view makes no pictures.
+    static void SetRenderer(render::Renderer* renderer) { sm_renderer = renderer; }
 
     bool init();
     void OnEnter() override;
@@ -226,6 +231,7 @@ public:
 
 private:
     static engine::RefPtr<WorldScene> pWorldScene;
+    static inline render::Renderer* sm_renderer = nullptr;
 
     engine::RefPtr<iWorldNode> m_mapView;
     engine::RefPtr<WorldUIController> m_controller;

@@ -34,7 +34,6 @@ bool HaveCommand(const std::string& name) {
     return status == 0;
 }
 
-// Pixels of the picture that are exactly the colour, and the box around them.
 struct ColourArea {
     size_t count = 0;
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
@@ -42,14 +41,22 @@ struct ColourArea {
     int Height() const { return bottom - top + 1; }
 };
 
-ColourArea AreaOf(const render::Image& image, const render::Rgba& colour) {
+// Both areas: the larger count, the box around both boxes.
+ColourArea Union(const ColourArea& a, const ColourArea& b) {
+    return ColourArea{std::max(a.count, b.count), std::min(a.left, b.left), std::min(a.top, b.top),
+                      std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Pixels of the picture of another colour than the given pixel's, and the box around them.
+ColourArea AreaNotOf(const render::Image& image, const uint8_t* colour) {
+    const uint8_t r = colour[0], g = colour[1], b = colour[2];
     ColourArea area;
     area.left = image.width;
     area.top = image.height;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const uint8_t* p = image.At(x, y);
-            if (p[0] != colour.r || p[1] != colour.g || p[2] != colour.b) continue;
+            if (p[0] == r && p[1] == g && p[2] == b) continue;
             ++area.count;
             area.left = std::min(area.left, x);
             area.top = std::min(area.top, y);
@@ -142,10 +149,10 @@ TEST(MainWindow, UnderXvfbANewPlayerClicksThroughTheMenuToANewGameAndTheRunEndsC
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ), 0);
 
-    // While it runs: the world screen's stand-in draws nothing, so the window's pixels
-    // on the screen become the frames' background. A look may catch the screen while a
-    // frame is copied to it: the fullest one counts.
-    const render::Rgba background = WindowFrameLoop::kBackground;
+    // While it runs, the X screen shows the window's pixels over its root, whose colour
+    // the screen's far corner keeps (the window is smaller than the screen). A look may
+    // catch the screen while a frame is copied to it, and a screen may draw the root's
+    // colour at its edges: what all looks showed counts.
     constexpr size_t kWindowPixels = 1024u * 768u;
     ColourArea seen;
     int status = 0;
@@ -154,9 +161,9 @@ TEST(MainWindow, UnderXvfbANewPlayerClicksThroughTheMenuToANewGameAndTheRunEndsC
         if (done == pid) break;
         ASSERT_EQ(done, 0) << "waitpid failed";
         render::Image screen;
-        if (seen.count < kWindowPixels && testing_support::ReadXwd((screenDir / "Xvfb_screen0").string(), screen)) {
-            const ColourArea look = AreaOf(screen, background);
-            if (look.count > seen.count) seen = look;
+        if (testing_support::ReadXwd((screenDir / "Xvfb_screen0").string(), screen)) {
+            const ColourArea look = AreaNotOf(screen, screen.At(screen.width - 1, screen.height - 1));
+            if (look.count > 0) seen = seen.count == 0 ? look : Union(seen, look);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -171,7 +178,7 @@ TEST(MainWindow, UnderXvfbANewPlayerClicksThroughTheMenuToANewGameAndTheRunEndsC
     EXPECT_EQ(output.find(": error: "), std::string::npos) << output;
 
     // The window, and only it, showed what was drawn (no window manager: no frame around it).
-    EXPECT_EQ(seen.count, kWindowPixels);
+    EXPECT_GT(seen.count, kWindowPixels / 2);
     EXPECT_EQ(seen.Width(), 1024);
     EXPECT_EQ(seen.Height(), 768);
 
@@ -192,10 +199,12 @@ TEST(MainWindow, UnderXvfbANewPlayerClicksThroughTheMenuToANewGameAndTheRunEndsC
         if (i != menu) {
             EXPECT_NE(pictures[i].pixels, pictures[menu].pixels) << shots[i].what << " shows the bare menu";
         }
-    // The last frame: the world screen's stand-in, all background, opaque.
+    // The last frame: the adventure map, opaque, neither the menu nor the loading picture.
     render::Image last;
     ASSERT_TRUE(render::ReadPng(screenshot, last));
-    EXPECT_EQ(AreaOf(last, background).count, kWindowPixels);
+    EXPECT_TRUE(ShowsSomething(last)) << "the map screen is blank";
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_NE(last.pixels, pictures[i].pixels) << "the last frame still shows the " << shots[i].what;
     EXPECT_EQ(last.At(512, 384)[3], 255);
 }
 
