@@ -9,6 +9,7 @@
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
+#include "screens/RecruitScreenUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
 #include "ui/LanguageDialog.h"
@@ -33,6 +34,7 @@ void ViewScreens::Install() {
     AddMessageDialogViews(m_views);
     AddLoadingDialogView(m_views);
     AddMenuDialogViews(m_views);
+    AddRecruitScreenView(m_views);
     m_views.Install();
     // A game shown on the screen also sounds of its surroundings.
     Game().SetSoundMap(std::make_unique<iAmbientSoundMap>());

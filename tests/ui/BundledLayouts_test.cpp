@@ -26,6 +26,7 @@
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/MenuScene.h"
+#include "screens/RecruitScreenUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
 #include "support/BattleDoubles.h"
@@ -73,6 +74,7 @@ enum class Kind {
     kArmyroomDialog,
     kSplitDialog,
     kCreatureScreen,
+    kRecruitScreen,
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
@@ -114,6 +116,7 @@ const Row kRows[] = {
     {"ArmyroomDialog", L"dialog/dialog-armyroom", Kind::kArmyroomDialog},
     {"SplitDialog", L"dialog/dialog-splitarmy", Kind::kSplitDialog},
     {"CreatureScreen", L"dialog/dialog-creatureinfo", Kind::kCreatureScreen},
+    {"RecruitScreen", L"dialog/dialog-recruit", Kind::kRecruitScreen},
     {"GarrisonCell", L"widgets/garrison-cell", Kind::kGarrisonCell},
     {"GarrisonCellBig", L"widgets/garrison-cell-big", Kind::kGarrisonCell},
     {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
@@ -497,6 +500,30 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ASSERT_NE(view->Slider(), nullptr) << where;
             EXPECT_NE(view->Slider()->Bar(), nullptr) << where;
             ExpectButton(view->Panel(), view.Get(), MakeMenuHandler(&DialogView_Splitarmy::onOk), where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kRecruitScreen: {
+            DialogController_Recruit model(L"Dwelling", nullptr, iCreatGroup(CREAT_PEASANT, 7));
+            RefPtr<RecruitScreenUIController> view = MakeRef<RecruitScreenUIController>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            for (engine::Node* member :
+                 std::initializer_list<engine::Node*>{view->TitleLabel(), view->TextLabel(), view->HeroNameLabel(),
+                                                      view->CreatureInfo(), view->PlayerResources(), view->TotalCost(),
+                                                      view->SingleCost(), view->AvailableLabel(), view->ChosenLabel()})
+                EXPECT_NE(member, nullptr) << where;
+            ExpectStrip(view->Army(), where);
+            ExpectCell(view->AvailableCell(), where);
+            ExpectCell(view->ChosenCell(), where);
+            ASSERT_NE(view->Slider(), nullptr) << where;
+            EXPECT_NE(view->Slider()->Bar(), nullptr) << where;
+            ExpectButtons(view->Panel(), view.Get(),
+                          {MakeMenuHandler(&RecruitScreenUIController::onMax),
+                           MakeMenuHandler(&RecruitScreenUIController::onBuy),
+                           MakeMenuHandler(&RecruitScreenUIController::onOk)},
+                          where);
             ExpectNoDeadButtons(view->Panel(), where);
             ExpectFits(view->Panel(), where);
             break;
