@@ -10,6 +10,7 @@
 #include "ui/GarrisonCellUI.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/ProgressBarUI.h"
+#include "ui/RecruitUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
@@ -33,7 +34,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"LoadingUILayer", &LoadingUILoader::loader},
         {"CastleUILayer", &CastleScreenUILoader::loader},
         {"ResourcesUILayer", &ResourcesUILoader::loader},
-        {"RecruitUILayer", nullptr},
+        {"RecruitUILayer", &RecruitUILoader::loader},
         {"CreatCellUILayer", &CreatCellUILoader::loader},
         {"MeetingUILayer", &MeetingUILoader::loader},
         {"SwitcherIndicatorUILayer", nullptr},
