@@ -10,6 +10,7 @@
 #include "game/Dialogs.h"
 #include "resources/DeviceMgr.h"
 #include "ui/UICommon.h"
+#include "ui/UpgradeUI.h"
 #include "world/Hero.h"
 #include "world/Player.h"
 
@@ -188,6 +189,7 @@ void RecruitScreenUIController::onBuy(engine::Object* sender) {
     if (m_army) m_army->UpdateCells();
 }
 
-void AddRecruitScreenView(DialogViews& views) {
+void AddRecruitingDialogViews(DialogViews& views) {
     views.AddView<DialogController_Recruit, RecruitScreenUIController>();
+    AddUpgradeInfoDialogView(views);
 }

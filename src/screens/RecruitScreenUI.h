@@ -86,5 +86,6 @@ private:
     engine::RefPtr<engine::LabelBMFont> m_chosen;
 };
 
-// The recruit screen's row of the dialog presenter.
-void AddRecruitScreenView(DialogViews& views);
+// The rows of the dialog presenter for buying and upgrading creatures: the recruit
+// screen and the upgrade info dialog.
+void AddRecruitingDialogViews(DialogViews& views);

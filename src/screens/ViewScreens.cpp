@@ -34,7 +34,7 @@ void ViewScreens::Install() {
     AddMessageDialogViews(m_views);
     AddLoadingDialogView(m_views);
     AddMenuDialogViews(m_views);
-    AddRecruitScreenView(m_views);
+    AddRecruitingDialogViews(m_views);
     m_views.Install();
     // A game shown on the screen also sounds of its surroundings.
     Game().SetSoundMap(std::make_unique<iAmbientSoundMap>());

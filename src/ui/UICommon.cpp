@@ -18,6 +18,7 @@
 #include "ui/SliderUI.h"
 #include "ui/SpellbookUI.h"
 #include "ui/TurnSequenceUI.h"
+#include "ui/UpgradeUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
 
@@ -50,7 +51,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"StaticHeroCastleSelectUILayer", nullptr},
         {"RecruitScreenUILayer", &RecruitScreenUILoader::loader},
         {"WaracademyUILayer", &WaracademyUILoader::loader},
-        {"UpgradeUILayer", nullptr},
+        {"UpgradeUILayer", &UpgradeUILoader::loader},
         {"InfobarUILayer", nullptr},
         {"ProgressBarUILayer", &ProgressBarUILoader::loader},
         {"ScrollBarUILayer", &ScrollBarUILoader::loader},

@@ -72,7 +72,7 @@ protected:
         AddMessageDialogViews(views);
         AddArmyDialogViews(views);
         AddCreatInfoScreenView(views);
-        AddRecruitScreenView(views);
+        AddRecruitingDialogViews(views);
         scene = MakeRef<SceneWithSubviews>();
         screen = MakeRef<ui_testbed::TestView>("screen", engine::Size{800, 600});
         RefPtr<engine::Layer> layer = screen->ReloadNode();

@@ -50,6 +50,7 @@
 #include "ui/SplitArmyDialog.h"
 #include "ui/TurnSequenceUI.h"
 #include "ui/UICommon.h"
+#include "ui/UpgradeUI.h"
 #include "world/ArmyOwner.h"
 #include "world/Hero.h"
 
@@ -75,6 +76,8 @@ enum class Kind {
     kSplitDialog,
     kCreatureScreen,
     kRecruitScreen,
+    kUpgradeWidget,
+    kUpgradeInfoDialog,
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
@@ -117,6 +120,8 @@ const Row kRows[] = {
     {"SplitDialog", L"dialog/dialog-splitarmy", Kind::kSplitDialog},
     {"CreatureScreen", L"dialog/dialog-creatureinfo", Kind::kCreatureScreen},
     {"RecruitScreen", L"dialog/dialog-recruit", Kind::kRecruitScreen},
+    {"UpgradeWidget", L"widgets/upgrade", Kind::kUpgradeWidget},
+    {"UpgradeInfoDialog", L"dialog/dialog-upgrade-info", Kind::kUpgradeInfoDialog},
     {"GarrisonCell", L"widgets/garrison-cell", Kind::kGarrisonCell},
     {"GarrisonCellBig", L"widgets/garrison-cell-big", Kind::kGarrisonCell},
     {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
@@ -525,6 +530,36 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
                            MakeMenuHandler(&RecruitScreenUIController::onOk)},
                           where);
             ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kUpgradeWidget: {
+            RefPtr<Node> root = LoadNodeFromLayout(PathOf(c.row), nullptr);
+            auto* widget = dynamic_cast<UpgradeUILayer*>(root.Get());
+            ASSERT_NE(widget, nullptr) << where;
+            for (CreatInfoUILayer* panel : {widget->BaseInfo(), widget->FirstWayInfo(), widget->SecondWayInfo()}) {
+                ASSERT_NE(panel, nullptr) << where;
+                EXPECT_NE(panel->TitleLabel(), nullptr) << where;
+                EXPECT_NE(panel->AttackLabel(), nullptr) << where;
+                ExpectCell(panel->Cell(), where);
+            }
+            EXPECT_NE(widget->Cost(), nullptr) << where;
+            ExpectButtons(widget, widget,
+                          {MakeMenuHandler(&UpgradeUILayer::onUpgradeFirstWay),
+                           MakeMenuHandler(&UpgradeUILayer::onUpgradeSecondWay),
+                           MakeMenuHandler(&UpgradeUILayer::onUpgradeInfo)},
+                          where);
+            widget->setBaseCreature(iCreatGroup(CREAT_PEASANT, 10));
+            ExpectAllInside(widget, widget->ScreenRect(), where);
+            break;
+        }
+        case Kind::kUpgradeInfoDialog: {
+            DialogController_UpgradeInfo model(iCreatGroup(CREAT_PEASANT, 10));
+            RefPtr<DialogView_UpgradeInfo> view = MakeRef<DialogView_UpgradeInfo>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            ASSERT_NE(view->Controls(), nullptr) << where;
+            EXPECT_EQ(view->Controls()->Group(), iCreatGroup(CREAT_PEASANT, 10)) << where;
             ExpectFits(view->Panel(), where);
             break;
         }
