@@ -8,6 +8,7 @@
 #include "core/WideString.h"
 #include "game/DialogManager.h"
 #include "game/Dialogs.h"
+#include "screens/WaracademyUI.h"
 #include "resources/DeviceMgr.h"
 #include "ui/UICommon.h"
 #include "ui/UpgradeUI.h"
@@ -192,4 +193,5 @@ void RecruitScreenUIController::onBuy(engine::Object* sender) {
 void AddRecruitingDialogViews(DialogViews& views) {
     views.AddView<DialogController_Recruit, RecruitScreenUIController>();
     AddUpgradeInfoDialogView(views);
+    AddWaracademyScreenView(views);
 }

@@ -87,5 +87,5 @@ private:
 };
 
 // The rows of the dialog presenter for buying and upgrading creatures: the recruit
-// screen and the upgrade info dialog.
+// screen, the upgrade info dialog and the war academy screen.
 void AddRecruitingDialogViews(DialogViews& views);

@@ -29,6 +29,7 @@
 #include "screens/RecruitScreenUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "screens/WaracademyUI.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -78,6 +79,7 @@ enum class Kind {
     kRecruitScreen,
     kUpgradeWidget,
     kUpgradeInfoDialog,
+    kWaracademyScreen,
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
@@ -140,6 +142,7 @@ const Row kRows[] = {
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
+    {"WaracademyScreen", L"waracademy/waracademy", Kind::kWaracademyScreen, true},
 };
 
 // An army of no one.
@@ -774,6 +777,22 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
                         where);
             ASSERT_NE(view->DebugLabel(), nullptr) << where;
             EXPECT_EQ(view->DebugLabel()->GetString(), engine::Application::Instance().Version()) << where;
+            break;
+        }
+        case Kind::kWaracademyScreen: {
+            DialogController_WarAcademy model(nullptr);
+            RefPtr<WaracademyUIController> view = MakeRef<WaracademyUIController>(model);
+            CheckScreen(*view, {MakeMenuHandler(&WaracademyUIController::onExit)}, where);
+            ASSERT_NE(view->Upgrade(), nullptr) << where;
+            EXPECT_FALSE(view->Upgrade()->IsVisible()) << where;
+            ExpectStrip(view->Army(), where);
+            EXPECT_NE(view->PlayerResources(), nullptr) << where;
+            // Shown with a stack, the widget stays inside the screen too.
+            view->Upgrade()->SetVisible(true);
+            view->Upgrade()->setBaseCreature(iCreatGroup(CREAT_PEASANT, 10));
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            EXPECT_TRUE(Inside(view->Upgrade()->ScreenRect(), window)) << where;
+            ExpectAllInside(view->Upgrade(), view->Upgrade()->ScreenRect(), where);
             break;
         }
         case Kind::kSaveloadScreen: {
