@@ -8,8 +8,8 @@
 #include "core/WideString.h"
 #include "game/DialogManager.h"
 #include "game/Dialogs.h"
-#include "screens/WaracademyUI.h"
 #include "resources/DeviceMgr.h"
+#include "screens/WaracademyUI.h"
 #include "ui/UICommon.h"
 #include "ui/UpgradeUI.h"
 #include "world/Hero.h"
@@ -105,8 +105,7 @@ void RecruitScreenUIController::Fill() {
         m_slider->SetValue(0);
     }
     if (Present(m_text.Get(), "text"))
-        m_text->SetString(
-            iFormat(L"%s %s", gTextMgr[L"CREAT_RECRUIT"], gTextMgr.GetCreatureName(creature, 3)).View());
+        m_text->SetString(iFormat(L"%s %s", gTextMgr[L"CREAT_RECRUIT"], gTextMgr.GetCreatureName(creature, 3)).View());
     for (GarrisonCellUILayer* cell : {m_cell1.Get(), m_cell2.Get()}) {
         if (!cell) continue;
         cell->SetCreature(creature);

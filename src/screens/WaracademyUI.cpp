@@ -17,6 +17,7 @@ void WaracademyUIController::ClearMembers() {
     m_upgrade.Reset();
     m_army.Reset();
     m_resources.Reset();
+    m_root.Reset();
 }
 
 engine::RefPtr<engine::Layer> WaracademyUIController::ReloadNode() {
@@ -44,6 +45,7 @@ engine::RefPtr<engine::Layer> WaracademyUIController::ReloadNode() {
         LOG_WARN("vd", "the war academy's layout %s lacks its \"curherogarrison\"", path);
     }
     ShowMinerals();
+    m_root = view;
     return view;
 }
 
@@ -73,9 +75,9 @@ void WaracademyUIController::ShowMinerals() {
 void WaracademyUIController::onGarrisonCellSelected(SingleGarrisonUILayer* strip, int index) {
     (void)strip;
     if (!m_upgrade) return;
-    const iCreatGroup group =
-        (m_hero && index >= 0 && index < static_cast<int>(iArmy::SLOTS)) ? m_hero->Army()[static_cast<uint32_t>(index)]
-                                                                          : iCreatGroup();
+    const iCreatGroup group = (m_hero && index >= 0 && index < static_cast<int>(iArmy::SLOTS))
+                                  ? m_hero->Army()[static_cast<uint32_t>(index)]
+                                  : iCreatGroup();
     if (group.IsValid() && group.GetUpgradedType(iCreatGroup::UW_FIRST) != CREAT_UNKNOWN) {
         m_upgrade->SetVisible(true);
         m_upgrade->setBaseCreature(group);

@@ -50,6 +50,8 @@ public:
     UpgradeUILayer* Upgrade() const { return m_upgrade.Get(); }
     SingleGarrisonUILayer* Army() const { return m_army.Get(); }
     ResourcesUILayer* PlayerResources() const { return m_resources.Get(); }
+    // The loaded layout's root.
+    engine::Layer* Root() const { return m_root.Get(); }
 
 private:
     void ClearMembers();
@@ -60,6 +62,7 @@ private:
     engine::RefPtr<UpgradeUILayer> m_upgrade;
     engine::RefPtr<SingleGarrisonUILayer> m_army;
     engine::RefPtr<ResourcesUILayer> m_resources;
+    engine::RefPtr<engine::Layer> m_root;
 };
 
 // The war academy screen's row of the dialog presenter.

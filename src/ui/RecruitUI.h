@@ -34,7 +34,9 @@ public:
     virtual ~RecruitDelegate() = default;
 };
 
-class RecruitUILayer : public engine::Layer, public engine::LayoutMemberAssigner, public engine::LayoutSelectorResolver {
+class RecruitUILayer : public engine::Layer,
+                       public engine::LayoutMemberAssigner,
+                       public engine::LayoutSelectorResolver {
 public:
     static engine::RefPtr<RecruitUILayer> create() { return engine::MakeRef<RecruitUILayer>(); }
 

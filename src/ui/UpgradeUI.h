@@ -34,7 +34,9 @@ public:
     virtual ~UpgradeDelegate() = default;
 };
 
-class UpgradeUILayer : public engine::Layer, public engine::LayoutMemberAssigner, public engine::LayoutSelectorResolver {
+class UpgradeUILayer : public engine::Layer,
+                       public engine::LayoutMemberAssigner,
+                       public engine::LayoutSelectorResolver {
 public:
     static engine::RefPtr<UpgradeUILayer> create() { return engine::MakeRef<UpgradeUILayer>(); }
 

@@ -194,7 +194,8 @@ void ExpectAllInside(const Node* node, const engine::Rect& outer, const std::str
         if (!child->IsVisible()) continue;
         EXPECT_TRUE(Inside(child->ScreenRect(), outer))
             << where << ": a child of tag " << child->GetTag() << " at (" << child->ScreenRect().origin.x << ", "
-            << child->ScreenRect().origin.y << ") sticks out";
+            << child->ScreenRect().origin.y << ") of " << child->ScreenRect().size.width << " x "
+            << child->ScreenRect().size.height << " sticks out";
         ExpectAllInside(child, outer, where);
     }
 }
@@ -527,11 +528,11 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ExpectCell(view->ChosenCell(), where);
             ASSERT_NE(view->Slider(), nullptr) << where;
             EXPECT_NE(view->Slider()->Bar(), nullptr) << where;
-            ExpectButtons(view->Panel(), view.Get(),
-                          {MakeMenuHandler(&RecruitScreenUIController::onMax),
-                           MakeMenuHandler(&RecruitScreenUIController::onBuy),
-                           MakeMenuHandler(&RecruitScreenUIController::onOk)},
-                          where);
+            ExpectButtons(
+                view->Panel(), view.Get(),
+                {MakeMenuHandler(&RecruitScreenUIController::onMax), MakeMenuHandler(&RecruitScreenUIController::onBuy),
+                 MakeMenuHandler(&RecruitScreenUIController::onOk)},
+                where);
             ExpectNoDeadButtons(view->Panel(), where);
             ExpectFits(view->Panel(), where);
             break;
@@ -547,11 +548,11 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
                 ExpectCell(panel->Cell(), where);
             }
             EXPECT_NE(widget->Cost(), nullptr) << where;
-            ExpectButtons(widget, widget,
-                          {MakeMenuHandler(&UpgradeUILayer::onUpgradeFirstWay),
-                           MakeMenuHandler(&UpgradeUILayer::onUpgradeSecondWay),
-                           MakeMenuHandler(&UpgradeUILayer::onUpgradeInfo)},
-                          where);
+            ExpectButtons(
+                widget, widget,
+                {MakeMenuHandler(&UpgradeUILayer::onUpgradeFirstWay),
+                 MakeMenuHandler(&UpgradeUILayer::onUpgradeSecondWay), MakeMenuHandler(&UpgradeUILayer::onUpgradeInfo)},
+                where);
             widget->setBaseCreature(iCreatGroup(CREAT_PEASANT, 10));
             ExpectAllInside(widget, widget->ScreenRect(), where);
             break;

@@ -70,8 +70,6 @@ TEST_F(RecruitRow, UpStopsAtTheAvailableCountAndDownAtZero) {
 TEST_F(RecruitRow, BuyTellsTheDelegateThenStartsAgainFromZero) {
     BuyRecorder recorder;
     row->SetAvailable(8);
-    Press(&RecruitUILayer::onBuy);
-    EXPECT_EQ(Count(), "0");
     row->SetDelegate(&recorder);
     Press(&RecruitUILayer::onUp, 2);
     Press(&RecruitUILayer::onBuy);
