@@ -16,6 +16,7 @@
 #include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleUI.h"
+#include "screens/RecruitScreenUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
 #include "screens/WorldUI.h"
@@ -55,6 +56,7 @@ void ViewScreens::Install() {
     AddHeroScreenView(m_views);
     AddMeetingScreenView(m_views);
     AddPuzzleView(m_views);
+    AddRecruitingDialogViews(m_views);
     m_views.Install();
     // The battle screen is made on first use, like the menus.
     m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());

@@ -13,6 +13,7 @@
 #include "ui/HeroCastleSelectUI.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/ProgressBarUI.h"
+#include "ui/RecruitUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
@@ -21,6 +22,7 @@
 #include "ui/SpellbookUI.h"
 #include "ui/SwitcherIndicatorUI.h"
 #include "ui/TurnSequenceUI.h"
+#include "ui/UpgradeUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
 
@@ -37,7 +39,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"LoadingUILayer", &LoadingUILoader::loader},
         {"CastleUILayer", &CastleScreenUILoader::loader},
         {"ResourcesUILayer", &ResourcesUILoader::loader},
-        {"RecruitUILayer", nullptr},
+        {"RecruitUILayer", &RecruitUILoader::loader},
         {"CreatCellUILayer", &CreatCellUILoader::loader},
         {"MeetingUILayer", &MeetingUILoader::loader},
         {"SwitcherIndicatorUILayer", &SwitcherIndicatorUILoader::loader},
@@ -53,7 +55,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"StaticHeroCastleSelectUILayer", &StaticHeroCastleSelectUILoader::loader},
         {"RecruitScreenUILayer", &RecruitScreenUILoader::loader},
         {"WaracademyUILayer", &WaracademyUILoader::loader},
-        {"UpgradeUILayer", nullptr},
+        {"UpgradeUILayer", &UpgradeUILoader::loader},
         {"InfobarUILayer", nullptr},
         {"ProgressBarUILayer", &ProgressBarUILoader::loader},
         {"ScrollBarUILayer", &ScrollBarUILoader::loader},

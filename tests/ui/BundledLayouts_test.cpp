@@ -34,8 +34,10 @@
 #include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleUI.h"
+#include "screens/RecruitScreenUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "screens/WaracademyUI.h"
 #include "screens/WorldUI.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
@@ -64,6 +66,7 @@
 #include "ui/SplitArmyDialog.h"
 #include "ui/TurnSequenceUI.h"
 #include "ui/UICommon.h"
+#include "ui/UpgradeUI.h"
 #include "world/ArmyOwner.h"
 #include "world/Hero.h"
 
@@ -88,6 +91,10 @@ enum class Kind {
     kArmyroomDialog,
     kSplitDialog,
     kCreatureScreen,
+    kRecruitScreen,
+    kUpgradeWidget,
+    kUpgradeInfoDialog,
+    kWaracademyScreen,
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
@@ -149,6 +156,9 @@ const Row kRows[] = {
     {"ArmyroomDialog", L"dialog/dialog-armyroom", Kind::kArmyroomDialog},
     {"SplitDialog", L"dialog/dialog-splitarmy", Kind::kSplitDialog},
     {"CreatureScreen", L"dialog/dialog-creatureinfo", Kind::kCreatureScreen},
+    {"RecruitScreen", L"dialog/dialog-recruit", Kind::kRecruitScreen},
+    {"UpgradeWidget", L"widgets/upgrade", Kind::kUpgradeWidget},
+    {"UpgradeInfoDialog", L"dialog/dialog-upgrade-info", Kind::kUpgradeInfoDialog},
     {"GarrisonCell", L"widgets/garrison-cell", Kind::kGarrisonCell},
     {"GarrisonCellBig", L"widgets/garrison-cell-big", Kind::kGarrisonCell},
     {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
@@ -206,6 +216,7 @@ const Row kRows[] = {
     {"WorldMain", L"overland/overland-main", Kind::kWorldScreen, true},
     {"WorldSpellbook", L"overland/overland-spellbook", Kind::kWorldScreen, true},
     {"WorldTownPortal", L"overland/overland-townportal", Kind::kWorldScreen, true},
+    {"WaracademyScreen", L"waracademy/waracademy", Kind::kWaracademyScreen, true},
 };
 
 // An army of no one.
@@ -265,7 +276,8 @@ void ExpectAllInside(const Node* node, const engine::Rect& outer, const std::str
         }
         EXPECT_TRUE(Inside(child->ScreenRect(), outer))
             << where << ": a child of tag " << child->GetTag() << " at (" << child->ScreenRect().origin.x << ", "
-            << child->ScreenRect().origin.y << ") sticks out";
+            << child->ScreenRect().origin.y << ") of " << child->ScreenRect().size.width << " x "
+            << child->ScreenRect().size.height << " sticks out";
         ExpectAllInside(child, outer, where);
     }
 }
@@ -652,6 +664,60 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ExpectFits(view->Panel(), where);
             break;
         }
+        case Kind::kRecruitScreen: {
+            DialogController_Recruit model(L"Dwelling", nullptr, iCreatGroup(CREAT_PEASANT, 7));
+            RefPtr<RecruitScreenUIController> view = MakeRef<RecruitScreenUIController>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            for (engine::Node* member :
+                 std::initializer_list<engine::Node*>{view->TitleLabel(), view->TextLabel(), view->HeroNameLabel(),
+                                                      view->CreatureInfo(), view->PlayerResources(), view->TotalCost(),
+                                                      view->SingleCost(), view->AvailableLabel(), view->ChosenLabel()})
+                EXPECT_NE(member, nullptr) << where;
+            ExpectStrip(view->Army(), where);
+            ExpectCell(view->AvailableCell(), where);
+            ExpectCell(view->ChosenCell(), where);
+            ASSERT_NE(view->Slider(), nullptr) << where;
+            EXPECT_NE(view->Slider()->Bar(), nullptr) << where;
+            ExpectButtons(
+                view->Panel(), view.Get(),
+                {MakeMenuHandler(&RecruitScreenUIController::onMax), MakeMenuHandler(&RecruitScreenUIController::onBuy),
+                 MakeMenuHandler(&RecruitScreenUIController::onOk)},
+                where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kUpgradeWidget: {
+            RefPtr<Node> root = LoadNodeFromLayout(PathOf(c.row), nullptr);
+            auto* widget = dynamic_cast<UpgradeUILayer*>(root.Get());
+            ASSERT_NE(widget, nullptr) << where;
+            for (CreatInfoUILayer* panel : {widget->BaseInfo(), widget->FirstWayInfo(), widget->SecondWayInfo()}) {
+                ASSERT_NE(panel, nullptr) << where;
+                EXPECT_NE(panel->TitleLabel(), nullptr) << where;
+                EXPECT_NE(panel->AttackLabel(), nullptr) << where;
+                ExpectCell(panel->Cell(), where);
+            }
+            EXPECT_NE(widget->Cost(), nullptr) << where;
+            ExpectButtons(
+                widget, widget,
+                {MakeMenuHandler(&UpgradeUILayer::onUpgradeFirstWay),
+                 MakeMenuHandler(&UpgradeUILayer::onUpgradeSecondWay), MakeMenuHandler(&UpgradeUILayer::onUpgradeInfo)},
+                where);
+            widget->setBaseCreature(iCreatGroup(CREAT_PEASANT, 10));
+            ExpectAllInside(widget, widget->ScreenRect(), where);
+            break;
+        }
+        case Kind::kUpgradeInfoDialog: {
+            DialogController_UpgradeInfo model(iCreatGroup(CREAT_PEASANT, 10));
+            RefPtr<DialogView_UpgradeInfo> view = MakeRef<DialogView_UpgradeInfo>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            ASSERT_NE(view->Controls(), nullptr) << where;
+            EXPECT_EQ(view->Controls()->Group(), iCreatGroup(CREAT_PEASANT, 10)) << where;
+            ExpectFits(view->Panel(), where);
+            break;
+        }
         case Kind::kCreatureScreen: {
             PlainOwner army;
             army.SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 7));
@@ -863,6 +929,22 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
                         where);
             ASSERT_NE(view->DebugLabel(), nullptr) << where;
             EXPECT_EQ(view->DebugLabel()->GetString(), engine::Application::Instance().Version()) << where;
+            break;
+        }
+        case Kind::kWaracademyScreen: {
+            DialogController_WarAcademy model(nullptr);
+            RefPtr<WaracademyUIController> view = MakeRef<WaracademyUIController>(model);
+            CheckScreen(*view, {MakeMenuHandler(&WaracademyUIController::onExit)}, where);
+            ASSERT_NE(view->Upgrade(), nullptr) << where;
+            EXPECT_FALSE(view->Upgrade()->IsVisible()) << where;
+            ExpectStrip(view->Army(), where);
+            EXPECT_NE(view->PlayerResources(), nullptr) << where;
+            // Shown with a stack, the widget stays inside the screen too.
+            view->Upgrade()->SetVisible(true);
+            view->Upgrade()->setBaseCreature(iCreatGroup(CREAT_PEASANT, 10));
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            EXPECT_TRUE(Inside(view->Upgrade()->ScreenRect(), window)) << where;
+            ExpectAllInside(view->Upgrade(), view->Upgrade()->ScreenRect(), where);
             break;
         }
         case Kind::kSaveloadScreen: {
