@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/engine/Director.h"
+#include "screens/CastleScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
@@ -27,6 +28,7 @@ void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
     AddMenuDialogViews(m_views);
+    AddCastleScreenView(m_views);
     m_views.Install();
     m_installed = true;
 }
