@@ -660,7 +660,7 @@ def interface_manifest_lines(creatures):
                 foot = (-1, -1) if name in UNMARKED_PICTURES or base in UNMARKED_ATLASES else (w // 2, h - 1)
                 rgba = colour if len(colour) == 8 else colour + "ff"
                 out.append("frame %s %s %d %d %s %s %d %d %s" % (path, name, w, h, shape, rgba, foot[0], foot[1],
-                                                              label or "DN"))
+                                                              label or "-"))
     return out
 
 
@@ -691,7 +691,7 @@ def manifest_text(creatures, missiles=()):
         frames = map_frames(scale) + creature_frames(scale, creatures) + missile_frames(scale, missiles)
         role_atlas = {}
         for path, side, roles, spill in atlases:
-            out.append("atlas %s %d %s" % (path, side, spill or "DN"))
+            out.append("atlas %s %d %s" % (path, side, spill or "-"))
             for role in roles:
                 role_atlas.setdefault(role, path)
         names = set()
@@ -703,7 +703,7 @@ def manifest_text(creatures, missiles=()):
                 raise SystemExit("gen_spriteset: frame %s twice at %s" % (f.name, set_name))
             names.add(f.name)
             out.append("frame %s %s %d %d %s %s %d %d %s" % (atlas, f.name, f.size[0], f.size[1], f.shape,
-                                                            f.colour, f.foot[0], f.foot[1], f.label or "DN"))
+                                                            f.colour, f.foot[0], f.foot[1], f.label or "-"))
         if set_name == "4x/2048":
             for name, role in ATLAS_MARKERS_4X_2048:
                 if name not in names:

@@ -1,6 +1,7 @@
 // The castle screen's mage guild: the spells each built guild level offers, one
 // unrolled scroll a spell, a rolled empty scroll for every other slot of the level.
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -30,15 +31,20 @@ void ShowScroll(engine::MenuItemImage* scroll, bool unrolled, iBaseSpell* spell)
 
 }  // namespace
 
+std::vector<uint16_t> CastleScreenUIController::GuildSpellsShown(const std::vector<uint16_t>& offered, int level) {
+    const auto slots = static_cast<size_t>(std::clamp(6 - level, 0, kGuildLevels));
+    // A list longer than the level's slots shows what fits.
+    return std::vector<uint16_t>(offered.begin(),
+                                 offered.begin() + static_cast<std::ptrdiff_t>(std::min(slots, offered.size())));
+}
+
 void CastleScreenUIController::updateSpells() {
     for (int level = 1; level <= kGuildLevels; ++level) {
         const int slots = 6 - level;
         const iCtlCnst* cnst = m_castle->Cnsts().GetCnst(static_cast<CTL_CONSTR>(CTLCNST_COMMON_MGUILD1 + level - 1));
         const auto* guild = dynamic_cast<const iMGuildCtlCnst*>(cnst);
-        std::vector<uint16_t> spells;
-        if (guild && guild->IsBuilt()) spells = guild->Spells();
-        // A list longer than the level's slots shows what fits.
-        if (spells.size() > static_cast<size_t>(slots)) spells.resize(static_cast<size_t>(slots));
+        const std::vector<uint16_t> spells =
+            guild && guild->IsBuilt() ? GuildSpellsShown(guild->Spells(), level) : std::vector<uint16_t>();
         for (int slot = 1; slot <= slots; ++slot) {
             engine::LabelBMFont* label = SpellLabel(level, slot);
             engine::Sprite* icon = SpellIcon(level, slot);

@@ -411,8 +411,8 @@ void CastleScreenUIController::onNextCastle(engine::Object* sender) {
     SwitchCastle(true);
 }
 
-void OpenCastleScreen(iCastle& castle, CastleScreenState state) {
-    gDialogMgr.DoModal(std::make_unique<DialogController_CastleScreen>(castle, state));
+void OpenCastleScreen(iCastle& castle, CastleScreenState state, const DebugMgr& debug) {
+    gDialogMgr.DoModal(std::make_unique<DialogController_CastleScreen>(castle, state, debug));
 }
 
 void AddCastleScreenView(DialogViews& views) {

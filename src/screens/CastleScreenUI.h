@@ -86,7 +86,7 @@ private:
 
 // Opens the castle screen for the castle in its home view (or another), on top of the
 // running scene, without a completion target.
-void OpenCastleScreen(iCastle& castle, CastleScreenState state = CSS_HOME);
+void OpenCastleScreen(iCastle& castle, CastleScreenState state = CSS_HOME, const DebugMgr& debug = gDebugMgr);
 
 // What a view of its own brings to the screen (the tavern, recruit and academy views):
 // it is made for each rebuild of its state before the layout loads, is offered every
@@ -190,6 +190,8 @@ public:
 
     // ---- Mage guild (CastleMageGuild.cpp).
     void updateSpells();
+    // The spells of a guild level that its 6 - level slots show, in order.
+    static std::vector<uint16_t> GuildSpellsShown(const std::vector<uint16_t>& offered, int level);
 
     // ---- Members of the current layout (null when it lacks them).
     engine::MenuItemImage* TabButton(CastleScreenState state) const;
