@@ -40,7 +40,7 @@ MARGIN = 24
 
 TABS = [("buildbtn", "onBuild", "CASTLE_TAB_BUILD"), ("recruitbtn", "onRecruit", "CASTLE_TAB_RECRUIT"),
         ("upgradebtn", "onUpgrade", "CASTLE_TAB_ACADEMY"), ("marketbtn", "onMarket", "CTLCNST_COMMON_MARKET"),
-        ("mguildbtn", "onMguild", "CTLCNST_COMMON_MGUILD1")]
+        ("mguildbtn", "onMguild", "CASTLE_TAB_MGUILD")]
 TAB_SIZE = (192, 56)
 
 HEADER = '<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -160,8 +160,10 @@ def build_lines(v):
     bottom = area_bottom(True)
     ew, eh = ELEMENT[v.idiom]
     out = frame_lines(v)
+    # Whole elements only: none is cut at the list's lower edge.
+    list_h = (v.top - bottom) // eh * eh
     out.append('<ScrollView member="content" direction="vertical" clip="true" pos="%d,%d" size="%d,%d"/>'
-               % (MARGIN, bottom, ew, v.top - bottom))
+               % (MARGIN, v.top - list_h, ew, list_h))
     if v.idiom == "pc":
         x = 2 * MARGIN + ew
         out += card_lines(v, x, bottom, v.w - x - MARGIN, v.top - bottom, False)
@@ -212,28 +214,33 @@ def market_lines(v):
     return out
 
 
+def even(value):
+    """A layout position that falls on a whole point."""
+    return int(round(value / 2.0)) * 2
+
+
 def mguild_lines(v):
     bottom = area_bottom(False)
     out = frame_lines(v, False)
     h = v.top - bottom
     row = h / 5.0
     scale = min(1.0, (row - 28) / 112.0)
-    out.append('<Menu pos="%d,%d" size="%d,%d">' % (MARGIN, bottom, v.w - 2 * MARGIN, h))
+    out.append('<Menu pos="0,0" size="100%,100%">')
     labels = []
+    # Label widths on whole points keep the centred names on whole pixels.
+    width = even(min(300, (v.w - 2 * MARGIN) / 5 - 12) / 2) * 2
     for level in range(1, 6):
-        y = bottom + h - (level - 0.5) * row + 10
+        y = even(bottom + h - (level - 0.5) * row + 10)
         for slot in range(1, 7 - level):
-            share = 100.0 * (slot - 0.5) / 5
+            x = even(MARGIN + (v.w - 2 * MARGIN) * (slot - 0.5) / 5)
             out.append('  <MenuItemImage member="scroll%d%d" selector="onSpellScroll" '
                        'normalSpriteFrame="spellbook/spscroll_rolled.png" '
                        'selectedSpriteFrame="spellbook/spscroll_rolled_press.png" anchor="0.5,0.5" '
-                       'pos="%s%%,%s"%s/>' % (level, slot, fmt(share), fmt(y - bottom),
-                                              ' scale="%s"' % fmt(scale) if scale < 1.0 else ""))
-            labels.append('<Sprite member="spellicn%d%d" anchor="0.5,0.5" pos="%s,%s" scale="%s"/>'
-                          % (level, slot, fmt(MARGIN + (v.w - 2 * MARGIN) * share / 100), fmt(y), fmt(0.7 * scale)))
-            labels.append('<LabelBMFont member="spelllbl%d%d" font="%s" anchor="0.5,1" pos="%s,%s"/>'
-                          % (level, slot, v.text, fmt(MARGIN + (v.w - 2 * MARGIN) * share / 100),
-                             fmt(y - 58 * scale)))
+                       'pos="%d,%d"%s/>' % (level, slot, x, y, ' scale="%s"' % fmt(scale) if scale < 1.0 else ""))
+            labels.append('<Sprite member="spellicn%d%d" anchor="0.5,0.5" pos="%d,%d" scale="%s"/>'
+                          % (level, slot, x, y, fmt(0.7 * scale)))
+            labels.append('<LabelBMFont member="spelllbl%d%d" font="%s" width="%d" align="center" anchor="0.5,1" '
+                          'pos="%d,%d"/>' % (level, slot, v.text, width, x, even(y - 58 * scale)))
     out.append("</Menu>")
     return out + labels
 

@@ -24,6 +24,7 @@
 #include "platform/FileUtils.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/MenuItem.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scale9Sprite.h"
 #include "platform/engine/ScrollView.h"
@@ -145,6 +146,10 @@ inline Outcome ExpectNodesDrawInTheirRectangles(render::OffscreenRenderer& offsc
                                 << " x " << changed->size.height;
         } else {
             if (!SubtreeDraws(*node, window)) continue;
+            // A pressed button's normal look lies under its pressed one.
+            if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(node->Parent());
+                item && node == item->NormalImage() && item->SelectedImage() && item->SelectedImage()->IsVisible())
+                continue;
             node->SetVisible(true);
             const std::optional<render::Image> with = offscreen.Render(root, width, height, background);
             node->SetVisible(false);
@@ -188,8 +193,7 @@ inline void ExpectLayoutTextsShown(const engine::Node& root, const std::vector<s
     std::multiset<std::string> texts;
     CollectLabels(root, texts);
     for (const std::string& key : keys)
-        EXPECT_GT(texts.count(gTextMgr[iWideString(key)].toUTF().Std()), 0u)
-            << where << ": no label shows " << key;
+        EXPECT_GT(texts.count(gTextMgr[iWideString(key)].toUTF().Std()), 0u) << where << ": no label shows " << key;
 }
 
 }  // namespace picture_checks
