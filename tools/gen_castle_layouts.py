@@ -33,7 +33,7 @@ WINDOWS = {("pc", "h"): (2048, 1536), ("pc", "v"): (1536, 2048), ("iphone", "h")
 TITLE_FONT = {"pc": "fonts/font-14", "iphone": "fonts/scumm-10"}
 TEXT_FONT = {"pc": "fonts/scumm-10", "iphone": "fonts/scumm-8"}
 # The build list's element: its size per idiom.
-ELEMENT = {"pc": (720, 112), "iphone": (912, 104)}
+ELEMENT = {"pc": (960, 112), "iphone": (912, 104)}
 RESOURCES_WIDTH = 1120
 STRIP = (584, 100)
 MARGIN = 24
