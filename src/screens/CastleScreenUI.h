@@ -114,6 +114,7 @@ public:
 
 class CastleScreenUIController : public DialogViewController, public GarrisonDelegate, public ResourcesDelegate {
 public:
+    using CastleScreenState = ::CastleScreenState;
     static constexpr int kCnstButtons = CTLCNST_COUNT;
     static constexpr int kGuildLevels = 5;
     static constexpr int kReqRows = 4;
