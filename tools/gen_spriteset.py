@@ -513,6 +513,19 @@ WIDGET_PICTURES = [
     ("dialogs/checkbox-on.png", (24, 24), "box", "50c070", ""),
     ("dialogs/tab.png", (96, 28), "box", "3a3a5a", ""),
     ("dialogs/tab-on.png", (96, 28), "box", "7a6aaa", ""),
+] + [pic for word, label in (("wait", "WAIT"), ("defend", "DEF"), ("spells", "MAGIC"), ("settings", "MENU"),
+                             ("auto", "AUTO"), ("logup", "UP"), ("logdown", "DN"))
+     for pic in (("battle/btn-%s.png" % word, (40, 40), "box", "5a4a30", label),
+                 ("battle/btn-%s-press.png" % word, (40, 40), "box", "a08850", label),
+                 ("battle/btn-%s-off.png" % word, (40, 40), "box", "38342c", label))
+] + [
+    ("battle/infobar.png", (48, 24), "box", "1e1a14", ""),
+    ("battle/side.png", (48, 48), "outline_ellipse", "c0b080", ""),
+] + [("battle/bg-%s.png" % name, (64, 40), "box", colour, "")
+     for name, colour in (("swamp1", "3e5a3a"), ("sand1", "c8b078"), ("dirt1", "7a5a38"), ("dirt2", "6a4a2c"),
+                          ("grass1", "4a8a3a"), ("lava1", "5a2a20"), ("wasteland1", "8a7a5a"),
+                          ("desert1", "d8c088"), ("snow1", "e0e8f0"), ("ndesert1", "b89868"),
+                          ("nwasteland1", "6a6050"), ("nwasteland2", "5a5448"))
 ] + [pic for school, colour in (("fire", "c84020"), ("air", "70b8e0"), ("water", "3060c8"), ("earth", "8a6030"),
                                 ("all", "a0a0a8"))
      for pic in (("spellbook/bookmark-%s.png" % school, (22, 44), "box", colour, school[:1]),

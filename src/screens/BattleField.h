@@ -36,7 +36,7 @@
 #include "platform/engine/Touch.h"
 #include "screens/BattleAvatar.h"
 #include "screens/BattleHexMetrics.h"
-#include "screens/TurnSequenceDelegate.h"
+#include "ui/TurnSequenceDelegate.h"
 
 class iBattleAct;
 class iBattleEngine;

@@ -122,12 +122,19 @@ void BattleField::OnCastSpell(iBattleAct_CastSpell* act) {
     const iBattleMember* side = act->caster ? act->caster->Owner() : nullptr;
     if (m_owner && side) start = ConvertToNodeSpace(m_owner->getSideBtnPos(side->GetSide()));
     const iBattleGroup* first = act->targets.empty() ? nullptr : act->targets.front();
-    const engine::Point aimed = first ? Map2Screen(first->Pos()) : start;
+    const engine::Point aimed = first ? Map2Screen(first->Pos()) : engine::Point{};
 
     const iWideString sound = desc.sounds.getRandom();
     if (!sound.Empty()) gSfxMgr.playSound(sound, false);
 
     float delay = 0.0f;
+    // Kinds aimed at a stack show nothing without one; the act ends as the field idles.
+    const bool aims =
+        desc.animType == SAT_HERO_THROWS || desc.animType == SAT_CELL_ANIMATION || desc.animType == SAT_RAY;
+    if (aims && !first) {
+        LOG_WARN(kLogGroup, "the spell %d has no target to aim its animation at: none is shown", static_cast<int>(id));
+        return;
+    }
     switch (desc.animType) {
         case SAT_NONE:
             return;

@@ -1,14 +1,21 @@
 #include "screens/ViewScreens.h"
 
+#include <memory>
+
 #include "core/Log.h"
+#include "game/Game.h"
+#include "mapview/AmbientSoundMap.h"
 #include "platform/engine/Director.h"
+#include "screens/BattleScene.h"
 #include "screens/CastleScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "ui/GuardDialogs.h"
 #include "ui/LanguageDialog.h"
+#include "ui/LoadingDialogView.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SaveloadDialog.h"
 
@@ -27,15 +34,25 @@ ViewScreens::~ViewScreens() {
 void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
+    AddLoadingDialogView(m_views);
     AddMenuDialogViews(m_views);
+    AddGuardDialogViews(m_views);
     AddCastleScreenView(m_views);
     m_views.Install();
+    // The battle screen is made on first use, like the menus.
+    m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());
+    // A game shown on the screen also sounds of its surroundings.
+    Game().SetSoundMap(std::make_unique<iAmbientSoundMap>());
     m_installed = true;
 }
 
 void ViewScreens::Uninstall() {
     if (!m_installed) return;
     m_views.Uninstall();
+    InstallBattleScreen(m_previousBattleScreen);
+    m_previousBattleScreen = nullptr;
+    BattleScene::purge();
+    Game().SetSoundMap(std::make_unique<iSoundMap>());
     MenuScene::purge();
     LoadingScene::purge();
     m_installed = false;

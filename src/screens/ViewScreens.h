@@ -1,6 +1,8 @@
 // The presentation's screens as the game flow reaches them (game/GameScreens.h): the
-// loading scene with the logo, the main menu, and the dialog presenter that shows the
-// rules' dialogs and the screens' own on the running scene's modal stack. The world
+// loading scene with the logo, the main menu, the battle screen (installed for the
+// battles of human sides), the dialog presenter that shows the rules' dialogs (the
+// loading dialog among them) and the screens' own on the running scene's modal stack,
+// and the game's ambient sound map. The world
 // screen is still the stand-in's (game/HeadlessScreens.h): a scene that draws nothing
 // and starts a loaded game on its first entry, with no map view or controller.
 //
@@ -14,6 +16,7 @@
 //   screens.Uninstall();        // closes the dialogs, lets the scenes go
 #pragma once
 
+#include "battle/BattleScreen.h"
 #include "game/GameScreens.h"
 #include "game/HeadlessScreens.h"
 #include "ui/DialogViews.h"
@@ -26,8 +29,9 @@ public:
     ViewScreens& operator=(const ViewScreens&) = delete;
 
     // The dialog presenter with the rows of every dialog and modal screen built so
-    // far, installed; Uninstall closes the open dialogs without their callbacks, puts
-    // the previous presenter back and lets the loading and menu scenes go.
+    // far, installed, and the ambient sound map in the game; Uninstall closes the open
+    // dialogs without their callbacks, puts the previous presenter and the plain sound
+    // map back and lets the loading and menu scenes go.
     void Install();
     void Uninstall();
     DialogViews& Views() { return m_views; }
@@ -45,6 +49,7 @@ public:
 private:
     DialogViews m_views;
     HeadlessScreens m_standIns;
+    iBattleScreen* m_previousBattleScreen = nullptr;
     bool m_installed = false;
 };
 

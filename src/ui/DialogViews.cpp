@@ -54,6 +54,16 @@ SceneWithSubviews* DialogViews::RunningScene() {
     return dynamic_cast<SceneWithSubviews*>(engine::Director::Instance().RunningScene());
 }
 
+SceneWithSubviews* DialogViews::SceneForNewDialog() {
+    // A scene change takes effect at the next frame step: a dialog opened meanwhile
+    // (the clean-up after a battle whose scene is popped) belongs on the scene that
+    // is about to run, not on the one leaving.
+    const engine::Director& director = engine::Director::Instance();
+    engine::Scene* next = director.SceneCount() > 0 ? director.SceneAt(director.SceneCount() - 1) : nullptr;
+    if (next && next != director.RunningScene()) return dynamic_cast<SceneWithSubviews*>(next);
+    return RunningScene();
+}
+
 void DialogViews::OnDialogOpened(DialogController& dialog) {
     const Row* row = RowOf(dialog);
     if (!row) {
@@ -61,7 +71,7 @@ void DialogViews::OnDialogOpened(DialogController& dialog) {
         CloseLater(dialog);
         return;
     }
-    SceneWithSubviews* scene = RunningScene();
+    SceneWithSubviews* scene = SceneForNewDialog();
     if (!scene) {
         LOG_ERROR("vd", "the running scene cannot show the dialog \"%s\": it closes unanswered", dialog.Describe());
         CloseLater(dialog);
@@ -125,7 +135,7 @@ void DialogViews::CloseUnshown() {
 }
 
 void DialogViews::OnTopDialogClicked() {
-    SceneWithSubviews* scene = RunningScene();
+    SceneWithSubviews* scene = SceneForNewDialog();
     if (!scene) return;
     if (auto* dialog = dynamic_cast<DialogViewController*>(scene->TopController())) dialog->onEmptySpaceClicked();
 }

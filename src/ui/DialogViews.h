@@ -6,6 +6,9 @@
 // their model through the dialog manager, so the stack and the manager's dialogs
 // never differ.
 //
+// A dialog opened while a scene change is pending (the director's changes take effect
+// at the next frame step) goes on the scene about to run.
+//
 // A dialog that cannot be shown (no row for its class, no modal stack in the running
 // scene, a view that cannot be built) is logged as an error and closed with result -1
 // one frame later, once it is the top dialog, so whoever opened it goes on.
@@ -61,6 +64,9 @@ public:
 
     // The running scene when it holds a modal stack, else null.
     static SceneWithSubviews* RunningScene();
+    // Where a dialog opened now is shown: the scene the director runs next when a
+    // scene change is pending, else the running one; null without a modal stack.
+    static SceneWithSubviews* SceneForNewDialog();
     // A tap on the top view's empty space reaches its onEmptySpaceClicked when the top
     // view is a dialog's.
     static void OnTopDialogClicked();

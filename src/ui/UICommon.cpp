@@ -16,6 +16,7 @@
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
 #include "ui/SpellbookUI.h"
+#include "ui/TurnSequenceUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
 
@@ -25,7 +26,7 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"MenuUILayer", &MenuUILoader::loader},
         {"WorldUILayer", &WorldUILoader::loader},
         {"BattleUILayer", &BattleUILoader::loader},
-        {"TurnSequenceUILayer", nullptr},
+        {"TurnSequenceUILayer", &TurnSequenceUILoader::loader},
         {"HeroScreenUILayer", &HeroScreenUILoader::loader},
         {"DialogBaseLayer", &DialogBaseLoader::loader},
         {"CreatInfoUILayer", &CreatInfoUILoader::loader},

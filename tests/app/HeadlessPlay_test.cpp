@@ -1,7 +1,7 @@
 // The headless game run playing the bundled maps: a few days on each with the save
 // read back and written again unchanged, two weeks of computer turns on each from a few
-// seeds, the same run twice giving the same game and another seed another one, and a
-// long run on the largest map whose heap stays flat in its second half.
+// seeds, the same run twice giving the same game and another seed another one, and
+// long runs whose heap stays flat once the computer players have settled.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,15 +138,41 @@ TEST(HeadlessPlay, TheSameMapSeedAndDaysGiveTheSameGameAndAnotherSeedAnotherOne)
     EXPECT_FALSE(WithoutSaveTime(a) == WithoutSaveTime(c)) << "the seed does not reach the game";
 }
 
-TEST(HeadlessPlay, TwoHundredDaysOnTheLargestMapEndCleanlyWithTheHeapFlatInTheirSecondHalf) {
+// ---- Long runs: the heap stays flat once the computer players have settled ---------------------
+
+struct LongRun {
+    const char* map;
+    int days;
+    size_t from;          // the day whose line starts the measured span (0 is the first line)
+    double allowedBytes;  // growth on days that brought no new object
+    bool optimizedOnly;   // too slow for a Debug build
+};
+
+void PrintTo(const LongRun& c, std::ostream* os) {
+    *os << c.map << " for " << c.days << " days from day " << c.from + 1;
+}
+
+class HeadlessLongRun : public ::testing::TestWithParam<LongRun> {};
+
+// The computer players' state grows while they explore and learn, and the path
+// finder keeps buffers as large as its largest search; by the measured span that has
+// settled. From then on the heap grows only with the map's objects (a month of creature
+// doubles brings new guards): growth on a day that brought none would be a leak.
+// Objects taken off the map give back what they held.
+TEST_P(HeadlessLongRun, EndsCleanlyWithTheHeapFlatOnceThePlayersHaveSettled) {
+    const LongRun& c = GetParam();
 #ifdef VD_SANITIZED_BUILD
-    GTEST_SKIP() << "200 days take too long under the sanitizers; the plain builds run them";
+    GTEST_SKIP() << "the long runs take too long under the sanitizers; the plain builds run them";
+#endif
+#ifndef NDEBUG
+    if (c.optimizedOnly) GTEST_SKIP() << "a Debug build takes ten minutes over this run; an optimized build runs it";
 #endif
     TempDir home;
     const GameRun run =
-        PlayHeadless(home, {"--map", BundledMap("great_realm.hmx"), "--days", "200", "--report-memory"});
+        PlayHeadless(home, {"--map", BundledMap(c.map), "--days", std::to_string(c.days), "--report-memory"});
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.days.size(), 201u) << run.output;
+    EXPECT_EQ(Problems(run.output), std::vector<std::string>{});
+    ASSERT_EQ(run.days.size(), static_cast<size_t>(c.days) + 1) << run.output;
     std::vector<double> live, objects;
     for (const std::string& line : run.days) {
         std::smatch m;
@@ -155,22 +181,28 @@ TEST(HeadlessPlay, TwoHundredDaysOnTheLargestMapEndCleanlyWithTheHeapFlatInTheir
         live.push_back(std::stod(m[5].str()));
         objects.push_back(std::stod(m[6].str()));
     }
-    // The computer players' state grows while they explore and learn, and the path
-    // finder keeps buffers as large as its largest search; by day 100 that has settled.
-    // From then on the heap grows only with the map's objects (a month of creature
-    // doubles brings new guards): growth on a day that brought none would be a leak,
-    // and a few hundred bytes a day add up over 100 days. Objects taken off the map give
-    // back what they held.
     constexpr double kKiB = 1024;
-    constexpr size_t kFrom = 100;
     double unexplained = 0;
-    for (size_t day = kFrom + 1; day < live.size(); ++day)
+    for (size_t day = c.from + 1; day < live.size(); ++day)
         if (objects[day] == objects[day - 1] && live[day] > live[day - 1]) unexplained += live[day] - live[day - 1];
-    EXPECT_LE(unexplained, 64 * kKiB) << "the heap grew on days that brought no new object";
-    const double newObjects = std::max(0.0, objects.back() - objects[kFrom]);
-    EXPECT_LE(live.back() - live[kFrom], 64 * kKiB + newObjects * kKiB)
-        << "live heap on day " << kFrom + 1 << ": " << live[kFrom] << " bytes, on day 201: " << live.back() << ", with "
-        << newObjects << " more objects";
+    EXPECT_LE(unexplained, c.allowedBytes) << "the heap grew on days that brought no new object";
+    const double newObjects = std::max(0.0, objects.back() - objects[c.from]);
+    EXPECT_LE(live.back() - live[c.from], c.allowedBytes + newObjects * kKiB)
+        << "live heap on day " << c.from + 1 << ": " << live[c.from] << " bytes, on day " << live.size() << ": "
+        << live.back() << ", with " << newObjects << " more objects";
 }
+
+// rb.hmx settles within six weeks and then holds its heap to the byte: a leak of a few
+// dozen bytes a turn shows. On the largest map the players' sight keeps growing for
+// longer: each player keeps as many fog-change nodes as its widest refresh listed, and
+// a hero that scouts further, or a castle taken, raises that by a few tens of KiB,
+// bounded by the map's cells.
+INSTANTIATE_TEST_SUITE_P(, HeadlessLongRun,
+                         ::testing::Values(LongRun{"rb.hmx", 120, 60, 1024, false},
+                                           LongRun{"great_realm.hmx", 200, 100, 160 * 1024, true}),
+                         [](const auto& info) {
+                             const std::string map = info.param.map;
+                             return map.substr(0, map.find('.')) + "_" + std::to_string(info.param.days) + "days";
+                         });
 
 }  // namespace

@@ -8,11 +8,9 @@
 #include <GLES2/gl2.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
+#include <algorithm>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "objects/MapItemKinds.h"
 #include "platform/OffscreenContext.h"
 #include "platform/gl/Gles2Api.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "resources/SpriteFrameMgr.h"
@@ -90,26 +89,13 @@ GLuint Compile(GLenum kind, const char* source) {
     return shader;
 }
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // GL rows run bottom up.
-    for (int y = kHeight - 1; y >= 0; --y) png_write_row(png, &rgba[static_cast<size_t>(y) * kWidth * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
+// GL rows run bottom up; the picture's top first.
+bool WriteGlPixels(const std::string& path, const std::vector<uint8_t>& rgba) {
+    render::Image image(kWidth, kHeight);
+    const size_t row = static_cast<size_t>(kWidth) * 4;
+    for (int y = 0; y < kHeight; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(kHeight - 1 - y) * row], row, image.At(0, y));
+    return render::WritePng(path, image);
 }
 
 class MapPixels : public MapViewBed {
@@ -287,9 +273,7 @@ TEST_F(MapPixels, TheBuffersDrawTheMapCellByCellWithObjectsOverTerrainAndFogOver
     view->CenterView(iPoint(4, 3), false, engine::Point{});
     UploadAtlas();
     const std::vector<uint8_t> rgba = Draw();
-    const std::string path = testing::TempDir() + "mapview_pixels.png";
-    ASSERT_TRUE(WritePng(path, rgba));
-    std::printf("map view picture: %s\n", path.c_str());
+    ASSERT_TRUE(WriteGlPixels(std::string(VD_TEST_OUTPUT_DIR) + "/mapview/buffers.png", rgba));
 
     EXPECT_THAT(At(rgba, CellCentre(iPoint(0, 3))), Near(kWater));
     EXPECT_THAT(At(rgba, CellCentre(iPoint(1, 1))), Near(kWater));

@@ -20,6 +20,7 @@
 #include "catalogue/ItemMgr.h"
 #include "catalogue/SpellsReader.h"
 #include "catalogue/SpritesReader.h"
+#include "core/EnumNames.h"
 #include "core/Settings.h"
 #include "core/TextMgr.h"
 #include "game/GameState.h"
@@ -29,6 +30,7 @@
 #include "platform/render/OffscreenRenderer.h"
 #include "resources/MapAtlases.h"
 #include "screens/BattleField.h"
+#include "screens/BattleScene.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/RenderScenes.h"
@@ -186,6 +188,28 @@ TEST_F(BattleFieldPicture, HexesObstaclesStacksAndTheActingStacksReachShow) {
         const engine::Point body = avatar->Root()->ConvertToWorldSpace(avatar->Anchor());
         EXPECT_GT(Distance(pixel(body), ground), 60) << "the stack on " << cell.x << "," << cell.y;
     }
+    // Each stack's badge: its side's colour on the band beside its count, drawn in light text.
+    for (const auto& avatar : field->Avatars()) {
+        ASSERT_NE(avatar->ColorBand(), nullptr);
+        ASSERT_NE(avatar->Quantity(), nullptr);
+        const iBattleMember* side = avatar->Group().Member();
+        const PLAYER_ID owner = side ? side->Owner() : PID_NEUTRAL;
+        const uint8_t* rgb = owner >= 0 && owner < PID_COUNT ? PLAYER_COLORS[owner] : PLAYER_NEUTRAL_COLOR;
+        const engine::Rect band = avatar->ColorBand()->ScreenRect();
+        // Along the band's bottom row: a third of it at least, as the count and the hexes'
+        // outline of the row below (drawn over the band) cross it.
+        int samples = 0, matching = 0;
+        for (float x = band.origin.x + 2; x < band.origin.x + band.size.width - 2; x += 2, ++samples)
+            matching +=
+                Distance(pixel(engine::Point{x, band.origin.y + 3}), render::Rgba{rgb[0], rgb[1], rgb[2], 255}) < 40;
+        EXPECT_GE(matching * 3, samples) << "the band of " << avatar->Group().Pos().x << "," << avatar->Group().Pos().y;
+        const engine::Rect text = avatar->Quantity()->ScreenRect();
+        int lit = 0;
+        for (float y = text.origin.y; y < text.origin.y + text.size.height; y += 1)
+            for (float x = text.origin.x; x < text.origin.x + text.size.width; x += 1)
+                lit += Brightness(pixel(engine::Point{x, y})) > 600;
+        EXPECT_GE(lit, 3) << "the count of " << avatar->Group().Pos().x << "," << avatar->Group().Pos().y;
+    }
     // An obstacle hides its grid and shows its picture.
     ASSERT_FALSE(field->Obstacles().empty());
     for (const BattleField::ObstacleType& obstacle : field->Obstacles()) {
@@ -228,7 +252,80 @@ TEST_F(BattleFieldPicture, AHerosSpellBookShowsItsFirstSpread) {
                                       kHeight - 1 - static_cast<int>(book->ScreenRect().origin.y + 60));
     EXPECT_GT(Brightness(page), 500) << "the page";
     EXPECT_LT(Brightness(icon), Brightness(page) - 100) << "a spell's icon on it";
+    // Names, costs and page numbers are inked dark on the light page, so they read.
+    const auto inked = [&](const engine::Node* label) {
+        const engine::Rect r = label->ScreenRect();
+        int dark = 0;
+        for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.origin.y + r.size.height); ++y)
+            for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(r.origin.x + r.size.width); ++x)
+                dark += Brightness(picture->At(x, kHeight - 1 - y)) < Brightness(page) - 250;
+        return dark;
+    };
+    for (const engine::Node* label :
+         {static_cast<const engine::Node*>(book->SlotName(0)), static_cast<const engine::Node*>(book->SlotCost(7)),
+          static_cast<const engine::Node*>(book->PageNumber(1))})
+        EXPECT_GE(inked(label), 5) << "a label's text on the page";
     EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The battle screen as a player sees it: the grass background behind the field, the
+// stacks on it and the bar of controls below, with the log's lines.
+TEST_F(BattleFieldPicture, TheBattleScreenShowsItsBackgroundFieldAndControls) {
+    if (!offscreen) GTEST_SKIP() << "no off-screen EGL display on this machine: " << why;
+    engine::Director::Instance().SetDesignSize(engine::Size{kWidth, kHeight});
+    for (int i = 0; i < 3; ++i) {
+        red.Owned().SetArmyGroup(i, iCreatGroup(static_cast<CREATURE_TYPE>(CREAT_ARCHER + i), 10 + i));
+        neutral.Owned().SetArmyGroup(i, iCreatGroup(CREAT_ORC, 6 + 3 * i));
+    }
+    driver = std::make_unique<testing_support::RecordingBattleWrapper>(false, SURF_GRASS, 0);
+    driver->hostIsEngine = true;
+    driver->aiAnswer = false;
+    driver->BeginBattle(iBattleInfo(&red, &neutral));
+    BattleScene* scene = BattleScene::scene();
+    ASSERT_NE(scene, nullptr);
+    scene->setup(driver.get(), SURF_GRASS, 0);
+    engine::Director::Instance().RunWithScene(scene);
+    stage.Frame();
+    scene->BeginBattle(driver.get());
+    BattleUIController& controls = scene->Controller();
+    controls.BeginBattle(driver.get());
+    BattleField& shown = scene->RealField();
+    shown.BeginBattle(driver.get());
+    iBattleEngine& engine = driver->Engine();
+    for (const iBattleArmy* army : {&engine.GetAssaulterArmy(), &engine.GetDefenderArmy()})
+        for (size_t i = 0; i < army->Count(); ++i) shown.addBattleGroup(army->At(i));
+    controls.OnGroupChanged();
+    shown.OnGroupChanged();
+    controls.AddLogEvent(L"The battle begins.");
+    controls.AddLogEvent(L"The archers take aim.");
+    for (auto& avatar : shown.Avatars()) avatar->update(0);
+
+    const auto picture = offscreen->Render(*scene, kWidth, kHeight, render::Rgba{0, 0, 0, 255});
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(testing_support::SaveRenderPicture(*picture, "battle-screen"));
+    const auto pixel = [&](float x, float y) {
+        return picture->At(static_cast<int>(x), kHeight - 1 - static_cast<int>(y));
+    };
+    // The painter's fills: the grass sky, the bar, the wait button enabled.
+    EXPECT_LT(Distance(pixel(6, kHeight - 6), render::Rgba{0x88, 0xb8, 0xe8, 255}), 24) << "the sky";
+    EXPECT_LT(Distance(pixel(kWidth / 2, 4), render::Rgba{0x1e, 0x1a, 0x14, 255}), 24) << "the bar";
+    const engine::Rect wait = controls.WaitButton()->ScreenRect();
+    EXPECT_LT(Distance(pixel(wait.origin.x + 3, wait.origin.y + 3), render::Rgba{0x5a, 0x4a, 0x30, 255}), 24);
+    // The field lies above the bar, its stacks drawn.
+    const engine::Rect field = shown.ScreenRect();
+    EXPECT_GE(field.origin.y, controls.FieldArea()->ScreenRect().origin.y - 1);
+    const BattleAvatar* archer = shown.findAvatar(engine.GetAssaulterArmy().At(0));
+    ASSERT_NE(archer, nullptr);
+    EXPECT_EQ(controls.LogLine(0)->GetString(), "The battle begins.");
+    EXPECT_EQ(controls.LogLine(1)->GetString(), "The archers take aim.");
+    EXPECT_GT(controls.LogLine(0)->Quads().size(), 0u);
+    shown.EndBattle();
+    controls.EndBattle();
+    BattleScene::purge();
 }
 
 }  // namespace

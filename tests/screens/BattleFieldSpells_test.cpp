@@ -178,6 +178,19 @@ TEST_F(BattleFieldSpells, EveryActLastsAsTheCombatSpeedSays) {
     }
 }
 
+TEST_F(BattleFieldSpells, ActDurationsFollowTheCombatSpeedLinearly) {
+    ASSERT_EQ(gSettings.GetMinVal(CET_COMBATSPEED), 0);
+    ASSERT_EQ(gSettings.GetMaxVal(CET_COMBATSPEED), 5);
+    const struct {
+        int speed;
+        float seconds;
+    } cases[] = {{0, 0.5f}, {3, 0.26f}, {5, 0.1f}};
+    for (const auto& c : cases) {
+        gSettings.SetEntryValue(CET_COMBATSPEED, c.speed);
+        EXPECT_NEAR(BattleField::BattleActDuration(iBattleAct::MOVE), c.seconds, 1e-6) << c.speed;
+    }
+}
+
 class SpellAnimations : public BattleFieldSpells {
 protected:
     // The act of a spell of the class and animation cast on the first peasants.
@@ -212,7 +225,8 @@ protected:
 TEST_F(SpellAnimations, AThrownSpellFliesFromItsSidesButtonToTheTargetWhichSuffersWhenItArrives) {
     Cast(SPC_DAMAGE, SAT_HERO_THROWS);
     EXPECT_TRUE(Effect("spell_arrow"));
-    engine::Sprite* picture = field->SpellSprite();
+    // Held: the field lets go of its picture when the flight ends.
+    const engine::RefPtr<engine::Sprite> picture(field->SpellSprite());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetZOrder(), 1000);
     const engine::Point start = field->ConvertToNodeSpace(owner.getSideBtnPos(iBattleMember::ASSAULTER));
@@ -262,6 +276,36 @@ TEST_F(SpellAnimations, ARayShowsAsAWhiteBandFromTheSideToTheTarget) {
     EXPECT_EQ(field->RayStart().x, 0.0f);
 }
 
+TEST_F(SpellAnimations, AnAimedAnimationWithoutATargetIsSkippedAndTheActEnds) {
+    for (const SPELL_ANIMATION_TYPE animation : {SAT_HERO_THROWS, SAT_CELL_ANIMATION, SAT_RAY}) {
+        SCOPED_TRACE(static_cast<int>(animation));
+        SPELL_DESCRIPTORS[MSP_MAGICARROW].spellClass = SPC_DAMAGE;
+        SPELL_DESCRIPTORS[MSP_MAGICARROW].animType = animation;
+        caster = std::make_unique<iBattleUnit_Hero>(&sideA);
+        act = std::make_unique<iBattleAct_CastSpell>(caster.get(), Spell(MSP_MAGICARROW), B(0).Pos());
+        field->OnCastSpell(act.get());
+        EXPECT_EQ(field->SpellSprite(), nullptr);
+        EXPECT_EQ(field->RayNode(), nullptr);
+        EXPECT_TRUE(field->isIdle()) << "nothing holds the engine";
+    }
+}
+
+TEST_F(SpellAnimations, AnEarthquakeIsTenMovesOfThreePointsLeftFirst) {
+    engine::RefPtr<engine::Scene> scene = engine::Scene::Create();
+    engine::Director::Instance().RunWithScene(scene.Get());
+    engine::Director::Instance().StepFrame();
+    Cast(SPC_DAMAGE, SAT_EARTHQUAKE);
+    // At the end of each move the scene stands 3 points left of its place, then back.
+    const float move = D() / 10;
+    // The first frame starts the action; time counts from the next.
+    Advance(move / 8, move / 8);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        Advance(move, move / 8);
+        EXPECT_NEAR(scene->GetPosition().x, i % 2 == 0 ? -3.0f : 0.0f, 0.2f);
+    }
+}
+
 TEST_F(SpellAnimations, AnEarthquakeShakesTheRunningSceneAndLeavesItWhereItWas) {
     engine::RefPtr<engine::Scene> scene = engine::Scene::Create();
     engine::Director::Instance().RunWithScene(scene.Get());
@@ -299,6 +343,28 @@ TEST_F(BattleFieldSpells, BlowsAndShotsAnimateTheirStacks) {
         Advance(d + 0.05f);
         EXPECT_TRUE(field->isIdle());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleFieldSpells, TwoStacksOnACellGiveASpellNoTarget) {
+    // A spell that raises the dead aims at fallen stacks, which may lie on one cell.
+    SetSpell(MSP_RESURRECT, {.cls = SPC_RESURRECT, .cost = 5, .target = 0x7F, .mode = STM_CREAT_GROUP});
+    ItemMgr().SpellMgr().Cleanup();
+    ItemMgr().SpellMgr().InitSpells();
+    for (size_t i = 0; i < 2; ++i) {
+        int32_t damage = 1000;
+        B(i).ReceiveDamage(damage);
+        ASSERT_FALSE(B(i).IsAlive());
+    }
+    field->SetCasting(MSP_RESURRECT);
+    ASSERT_EQ(field->CastingSpell(), MSP_RESURRECT) << "the fallen are its targets";
+    EXPECT_EQ(field->GetSpellTarget(B(0).Pos()), &B(0)) << "one fallen stack on its cell";
+    B(1).Place(B(0).Pos());
+    EXPECT_EQ(field->GetSpellTarget(B(0).Pos()), nullptr) << "two on the cell: neither";
+    field->SetCasting(MSP_INVALID);
 }
 
 }  // namespace

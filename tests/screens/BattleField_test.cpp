@@ -137,7 +137,8 @@ TEST_F(BattleFieldTest, ATwoCellObstacleHidesBothCellsAndStandsInItsRowWithItsSh
     const BattleField::ObstacleType& obstacle = field->Obstacles()[0];
     EXPECT_EQ(obstacle.cell, at);
     EXPECT_EQ(obstacle.type, 0);
-    engine::Node* node = obstacle.node.Get();
+    // Held: the end of the battle lets go of it.
+    const engine::RefPtr<engine::Node> node = obstacle.node;
     EXPECT_EQ(node->Parent(), field);
     EXPECT_EQ(node->GetZOrder(), BattleField::CellZOrder(at, true));
     EXPECT_EQ(node->GetPosition().x, BattleField::Map2Screen(at).x);
@@ -218,7 +219,8 @@ TEST_F(BattleFieldTest, AnObstacleWithoutAPictureAtTheScaleIsLoggedAndLeavesItsG
 
 TEST_F(BattleFieldTest, TheShowcaseSwitchLaysEveryObstacleOutInRows) {
     for (uint8_t size : {2, 2, 1, 2, 2, 2, 1}) AddObstacle(size, SPL_OBJECT);
-    const DebugMgr showcase{{BattleField::kObstacleShowcaseSwitch, true}};
+    // Static: the field reads them until the bed ends the battle.
+    static const DebugMgr showcase{{BattleField::kObstacleShowcaseSwitch, true}};
     ASSERT_TRUE(Begin({{CREAT_PIKEMAN, 5}}, {{CREAT_PEASANT, 5}}, kFacing));
     fieldRef = BattleField::create();
     field = fieldRef.Get();
@@ -312,7 +314,8 @@ TEST_F(BattleFieldTest, AGroupHasOneAvatarFacingItsWayAndTheEndOfTheBattleClears
 }
 
 TEST_F(BattleFieldTest, TheDebugSwitchesOutlineTheReachAndCrossTheTappedCell) {
-    const DebugMgr debug{{BattleField::kReachOutlineSwitch, true}, {BattleField::kTapCrossSwitch, true}};
+    // Static: the field reads them until the bed ends the battle.
+    static const DebugMgr debug{{BattleField::kReachOutlineSwitch, true}, {BattleField::kTapCrossSwitch, true}};
     // The pikemen's side is a player's.
     iPlayer* human =
         Game().World().AddPlayer(Game().World().CreatePlayer(PTM_HUMAN_ONLY, PID_RED, NATION_HIGHMEN, PT_HUMAN));
@@ -334,7 +337,7 @@ TEST_F(BattleFieldTest, TheDebugSwitchesOutlineTheReachAndCrossTheTappedCell) {
     field->Update(0);
     EXPECT_EQ(field->Children().front()->ChildrenCount(), 6 * reachable + 2);
     // Without the switches there is nothing.
-    const DebugMgr plain;
+    static const DebugMgr plain;
     field->SetDebugSwitches(plain);
     field->Update(0);
     EXPECT_EQ(field->ChildrenCount(), before);

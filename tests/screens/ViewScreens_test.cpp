@@ -1,7 +1,8 @@
 // The presentation's screens in the game flow: the start-up runs in the loading scene
 // with the bundled start-up tasks and the generated logo, and ends on the main menu,
 // which greets a first launch with the language choice; the world screen is still the
-// stand-in's; uninstalling lets the scenes go.
+// stand-in's; the loading dialog is shown and the game sounds of its surroundings while
+// they are installed; uninstalling lets the scenes go.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,9 @@
 #include "core/DebugMgr.h"
 #include "core/LogMgr.h"
 #include "game/AppDelegate.h"
+#include "game/Game.h"
+#include "game/LoadingDialog.h"
+#include "mapview/AmbientSoundMap.h"
 #include "platform/FakeHost.h"
 #include "platform/GlLimits.h"
 #include "platform/engine/Director.h"
@@ -17,6 +21,7 @@
 #include "platform/logkit/Kit.h"
 #include "support/LogCapture.h"
 #include "ui/LanguageDialog.h"
+#include "ui/LoadingDialogView.h"
 
 namespace {
 
@@ -76,6 +81,19 @@ TEST_F(ViewScreensLaunch, TheStartUpTypesTheLogoAndEndsOnTheMenuWithTheLanguageC
     // The world screen is the stand-in's, with neither map view nor controller yet.
     EXPECT_EQ(screens.MapView(), nullptr);
     EXPECT_EQ(screens.WorldController(), nullptr);
+}
+
+TEST_F(ViewScreensLaunch, ALoadingDialogHasItsViewAndTheGameItsAmbientSoundsWhileInstalled) {
+    Run(MenuScene::scene());
+    EXPECT_NE(dynamic_cast<iAmbientSoundMap*>(&Game().SoundMap()), nullptr);
+    DialogController* opened = gDialogMgr.DoModal(std::make_unique<DialogController_Loading>());
+    auto* loading = DynamicCast<DialogController_Loading>(static_cast<TypeAware*>(opened));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NE(dynamic_cast<DialogView_Loading*>(screens.Views().ViewOf(*loading)), nullptr)
+        << "a new game or a load from the menu shows its progress";
+
+    screens.Uninstall();
+    EXPECT_EQ(dynamic_cast<iAmbientSoundMap*>(&Game().SoundMap()), nullptr) << "the plain sound map is back";
 }
 
 TEST_F(ViewScreensLaunch, UninstallingClosesTheDialogsAndLetsTheScenesGo) {

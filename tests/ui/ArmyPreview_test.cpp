@@ -38,6 +38,31 @@ struct Colour {
                                          << int(p[2]) << ", not " << want.r << "," << want.g << "," << want.b;
 }
 
+// Whether a label drew its text: some pixel inside its rectangle is near white.
+::testing::AssertionResult ShowsText(const RgbaImage& image, const engine::Node* label) {
+    if (!label) return ::testing::AssertionFailure() << "no label";
+    const engine::Rect r = label->ScreenRect();
+    int lit = 0;
+    for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.origin.y + r.size.height); ++y)
+        for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(r.origin.x + r.size.width); ++x) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            const uint8_t* p = image.At(x, image.height - 1 - y);
+            if (p[0] + p[1] + p[2] > 600) ++lit;
+        }
+    if (lit >= 3) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no text drawn in " << r.origin.x << "," << r.origin.y << " "
+                                         << r.size.width << "x" << r.size.height;
+}
+
+// The screen behind a modal dialog, under the dialog's dimming layer.
+constexpr Colour kBehind{0x40, 0x60, 0x40};
+::testing::AssertionResult Dimmed(const RgbaImage& image) {
+    const uint8_t* p = image.At(4, 4);
+    const int lost = kBehind.r + kBehind.g + kBehind.b - (p[0] + p[1] + p[2]);
+    if (lost > 80) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the corner is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+}
+
 // The atlas painter's fills (tools/gen_spriteset.py).
 constexpr Colour kPanel{0x2c, 0x2a, 0x48};
 constexpr Colour kRim{0x5a, 0x60, 0x88};
@@ -95,8 +120,13 @@ TEST_P(ArmyPreview, TheArmyRoomShowsTheArmyTheNewcomerAndTheChoice) {
     EXPECT_TRUE(Near(image, OnRim(view->Army()->Cell(2)), kLitRim)) << "the chosen stack is lit";
     EXPECT_TRUE(Near(image, OnRim(view->Army()->Cell(1)), kRim));
     EXPECT_TRUE(Near(image, OnRim(view->NewcomerCell()), kRim));
-    for (GarrisonCellUILayer* cell : {view->Army()->Cell(0), view->Army()->Cell(5), view->NewcomerCell()})
+    for (GarrisonCellUILayer* cell : {view->Army()->Cell(0), view->Army()->Cell(5), view->NewcomerCell()}) {
         EXPECT_FALSE(Near(image, Centre(cell->CreatureIcon()), kPanel)) << "a card shows";
+        EXPECT_TRUE(ShowsText(image, cell->QtyLabel())) << "its count";
+    }
+    EXPECT_TRUE(ShowsText(image, view->TitleLabel()));
+    EXPECT_TRUE(ShowsText(image, view->TextLabel()));
+    EXPECT_TRUE(Dimmed(image));
 }
 
 TEST_P(ArmyPreview, TheSplitShowsBothCellsAndTheSlider) {
@@ -104,8 +134,12 @@ TEST_P(ArmyPreview, TheSplitShowsBothCellsAndTheSlider) {
     auto* view = Shown<DialogView_Splitarmy>();
     ASSERT_NE(view, nullptr);
     const RgbaImage image = Picture("splitarmy");
-    for (GarrisonCellUILayer* cell : {view->FirstCell(), view->SecondCell()})
+    for (GarrisonCellUILayer* cell : {view->FirstCell(), view->SecondCell()}) {
         EXPECT_FALSE(Near(image, Centre(cell->CreatureIcon()), kPanel)) << "the creature stands in its cell";
+        EXPECT_TRUE(ShowsText(image, cell->QtyLabel())) << "what it would hold";
+    }
+    EXPECT_TRUE(ShowsText(image, view->TitleLabel()));
+    EXPECT_TRUE(Dimmed(image));
     const engine::Rect bar = view->Slider()->Bar()->ScreenRect();
     EXPECT_TRUE(
         Near(image, engine::Point{bar.origin.x + 4, bar.origin.y + bar.size.height * 0.5f}, Colour{0xc0, 0xa0, 0x40}))
@@ -119,6 +153,7 @@ TEST_P(ArmyPreview, TheCreatureScreenShowsTheStackAndItsStatistics) {
     const RgbaImage image = Picture("creatureinfo");
     EXPECT_FALSE(Near(image, Centre(screen->Panel()->Cell()->CreatureIcon()), kPanel));
     EXPECT_GT(screen->Panel()->AttackLabel()->Quads().size(), 0u);
+    EXPECT_TRUE(ShowsText(image, screen->Panel()->AttackLabel()));
     const engine::Rect panel = screen->Panel()->ScreenRect();
     EXPECT_TRUE(Near(image, engine::Point{panel.origin.x + 12, panel.origin.y + panel.size.height * 0.5f}, kPanel));
 }

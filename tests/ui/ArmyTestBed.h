@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "UiTestBed.h"
@@ -25,6 +27,8 @@
 #include "game/GameState.h"
 #include "objects/Castle.h"
 #include "platform/engine/SpriteFrameCache.h"
+#include "platform/render/Image.h"
+#include "platform/render/OffscreenRenderer.h"
 #include "resources/ResolutionManager.h"
 #include "resources/SpriteMgr.h"
 #include "resources/UnitCache.h"
@@ -162,6 +166,27 @@ protected:
         item->selected();
         item->unselected();
         item->activate();
+    }
+
+    // The running scene drawn off-screen and left as
+    // <build>/test-output/dialogs/<name>.png; none without an off-screen display.
+    std::optional<render::Image> PictureOf(const std::string& name) {
+        std::string why;
+        std::unique_ptr<render::OffscreenRenderer> offscreen = render::OffscreenRenderer::Create(&why);
+        if (!offscreen) return std::nullopt;
+        const engine::Size size = engine::Director::Instance().DesignSize();
+        std::optional<render::Image> image = offscreen->Render(
+            *scene, static_cast<int>(size.width), static_cast<int>(size.height), render::Rgba{0x40, 0x60, 0x40, 0xff});
+        EXPECT_TRUE(image.has_value());
+        if (image) {
+            EXPECT_TRUE(render::WritePng(std::string(VD_TEST_OUTPUT_DIR) + "/dialogs/" + name + ".png", *image));
+        }
+        return image;
+    }
+    // Whether the picture's pixel at a window point is within a little of the colour.
+    static bool PixelNear(const render::Image& image, const engine::Point& at, uint8_t r, uint8_t g, uint8_t b) {
+        const uint8_t* p = image.At(static_cast<int>(at.x), image.height - 1 - static_cast<int>(at.y));
+        return std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) <= 24;
     }
 
     template <class View>

@@ -13,6 +13,8 @@
 
 #include "UiTestBed.h"
 #include "battle/BattleGroup.h"
+#include "battle/BattleInfo.h"
+#include "battle/BattleResult.h"
 #include "catalogue/CastleCnstsReader.h"
 #include "catalogue/CastleCnstsSpritesReader.h"
 #include "catalogue/HeroProtos.h"
@@ -29,6 +31,8 @@
 #include "platform/engine/LabelBMFont.h"
 #include "screens/BattleAvatar.h"
 #include "screens/BattleField.h"
+#include "screens/BattleScene.h"
+#include "screens/BattleUI.h"
 #include "screens/CastleScreenUI.h"
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
@@ -40,8 +44,10 @@
 #include "support/TempDir.h"
 #include "support/WorldFixtures.h"
 #include "ui/ArmyroomDialog.h"
+#include "ui/BattleResultView.h"
 #include "ui/CreatInfoDialog.h"
 #include "ui/GarrisonCellUI.h"
+#include "ui/GuardDialogs.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
@@ -55,6 +61,7 @@
 #include "ui/SliderUI.h"
 #include "ui/SpellbookUI.h"
 #include "ui/SplitArmyDialog.h"
+#include "ui/TurnSequenceUI.h"
 #include "ui/UICommon.h"
 #include "world/ArmyOwner.h"
 #include "world/Hero.h"
@@ -83,6 +90,7 @@ enum class Kind {
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
+    kTurnSequence,
     kHeroInfo,
     kSpellbook,
     kBattleQuantity,
@@ -93,6 +101,13 @@ enum class Kind {
     kSettings,
     kMainMenu,
     kSaveloadScreen,
+    kFightguard,
+    kPursue,
+    kLeaveguards,
+    kBattleResult,
+    kBattleResultSide,
+    kBattleBackground,
+    kBattleMain,
     kCastleView,
     kCastleElement,
     kCastleTown,
@@ -128,6 +143,8 @@ const Row kRows[] = {
     {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
     {"Garrison", L"widgets/garrison", Kind::kGarrisonStripWithIcons},
     {"GarrisonBig", L"widgets/garrison-big", Kind::kGarrisonStrip},
+    {"TurnSequenceCell", L"widgets/turnseq-cell", Kind::kGarrisonCell},
+    {"TurnSequence", L"widgets/turnseq", Kind::kTurnSequence},
     {"HeroInfo", L"widgets/hero-info", Kind::kHeroInfo},
     {"Spellbook", L"dialog/dialog-spellbook", Kind::kSpellbook},
     {"BattleQuantity", BattleAvatar::kBadgeLayout, Kind::kBattleQuantity, false, kBoth, false},
@@ -139,6 +156,25 @@ const Row kRows[] = {
     {"SettingsScreen", L"settings/settings", Kind::kSettings, true, kPhoneOnly},
     {"MainMenu", L"menu/menu-rb", Kind::kMainMenu, true},
     {"SaveloadScreen", L"saveload/saveload", Kind::kSaveloadScreen, true},
+    {"FightguardDialog", DialogView_Fightguard::kLayout, Kind::kFightguard},
+    {"PursueDialog", DialogView_Pursue::kLayout, Kind::kPursue},
+    {"LeaveguardsDialog", DialogView_Leaveguards::kLayout, Kind::kLeaveguards},
+    {"BattleResultDialog", DialogView_BattleResult::kLayout, Kind::kBattleResult},
+    {"BattleResultHeroSide", DialogView_BattleResult::kHeroSideLayout, Kind::kBattleResultSide},
+    {"BattleResultEventSide", DialogView_BattleResult::kEventSideLayout, Kind::kBattleResultSide},
+    {"BattleMain", BattleUIController::kLayout, Kind::kBattleMain, true},
+    {"BattleBackgroundSwamp1", L"battle/battle-bg-swamp1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundSand1", L"battle/battle-bg-sand1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundDirt1", L"battle/battle-bg-dirt1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundDirt2", L"battle/battle-bg-dirt2", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundGrass1", L"battle/battle-bg-grass1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundLava1", L"battle/battle-bg-lava1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundWasteland1", L"battle/battle-bg-wasteland1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundDesert1", L"battle/battle-bg-desert1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundSnow1", L"battle/battle-bg-snow1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundNdesert1", L"battle/battle-bg-ndesert1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundNwasteland1", L"battle/battle-bg-nwasteland1", Kind::kBattleBackground, false, kBoth, false},
+    {"BattleBackgroundNwasteland2", L"battle/battle-bg-nwasteland2", Kind::kBattleBackground, false, kBoth, false},
     {"CastleHome", L"castle/castle-home", Kind::kCastleView, true},
     {"CastleBuild", L"castle/castle-build", Kind::kCastleView, true},
     {"CastleTavern", L"castle/castle-tavern", Kind::kCastleView, true},
@@ -325,6 +361,10 @@ protected:
     }
 
     void CheckSettings(const std::string& where);
+    static std::vector<engine::MenuHandler> QuestionButtons() {
+        return {MakeMenuHandler(&GuardQuestionView::onYes), MakeMenuHandler(&GuardQuestionView::onNo),
+                MakeMenuHandler(&GuardQuestionView::onAuto)};
+    }
     void CheckCastle(const Row& row, const std::string& where);
 
     RefPtr<ViewController> last;
@@ -667,6 +707,20 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ExpectAllInside(cell, cell->ScreenRect(), where);
             break;
         }
+        case Kind::kTurnSequence: {
+            RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
+            auto* strip = dynamic_cast<TurnSequenceUILayer*>(root.Get());
+            ASSERT_NE(strip, nullptr) << where;
+            for (int i = 0; i < TurnSequenceUILayer::kCells; ++i) {
+                ExpectCell(strip->Cell(i), where + " cell " + std::to_string(i));
+                // Only the later units are darkened: the acting one never is.
+                if (i > 0 && strip->Cell(i)) {
+                    EXPECT_NE(strip->Cell(i)->Darken(), nullptr) << where << " cell " << i;
+                }
+            }
+            ExpectAllInside(strip, strip->ScreenRect(), where);
+            break;
+        }
         case Kind::kGarrisonStrip:
         case Kind::kGarrisonStripWithIcons: {
             RefPtr<Node> root = LoadNodeFromLayout(path, nullptr);
@@ -836,6 +890,132 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             CheckScreen(*view, {MakeMenuHandler(&SaveloadUIController::onExit)}, where);
             ASSERT_NE(view->Title(), nullptr) << where;
             EXPECT_EQ(view->Title()->GetString(), gTextMgr[L"MENU_LOADGAME"].toUTF().Std()) << where;
+            break;
+        }
+        case Kind::kFightguard: {
+            PlainOwner guard;
+            guard.SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 20));
+            DialogController_Fightguard model(L"Old Mill", &guard, VL_BASIC);
+            CheckDialog<DialogView_Fightguard>(model, QuestionButtons(), where);
+            auto* view = static_cast<DialogView_Fightguard*>(last.Get());
+            EXPECT_NE(view->QuestionLabel(), nullptr) << where;
+            ExpectStrip(view->GuardStrip(), where);
+            break;
+        }
+        case Kind::kPursue: {
+            DialogController_Pursue model(iCreatGroup(CREAT_PEASANT, 20));
+            RefPtr<DialogView_Pursue> view = MakeRef<DialogView_Pursue>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            EXPECT_NE(view->TextLabel(), nullptr) << where;
+            ExpectButtons(view->Panel(), view.Get(), QuestionButtons(), where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kLeaveguards: {
+            PlainOwner hero;
+            PlainOwner guard;
+            DialogController_Leaveguards model(&hero, &guard);
+            CheckDialog<DialogView_Leaveguards>(model, {MakeMenuHandler(&DialogViewController::onOk)}, where);
+            auto* view = static_cast<DialogView_Leaveguards*>(last.Get());
+            ExpectStrip(view->HeroStrip(), where);
+            ExpectStrip(view->GuardStrip(), where);
+            break;
+        }
+        case Kind::kBattleBackground: {
+            BattleScene* scene = BattleScene::scene();
+            ASSERT_NE(scene, nullptr) << where;
+            RefPtr<Node> background = LoadNodeFromLayout(path, scene);
+            ASSERT_NE(background, nullptr) << where;
+            EXPECT_NE(scene->Horizon(), nullptr) << where;
+            for (const iBattleMember::Side side : {iBattleMember::ASSAULTER, iBattleMember::DEFENDER})
+                EXPECT_NE(scene->SideButton(side), nullptr) << where << " side " << side;
+            const engine::Size& window = engine::Director::Instance().DesignSize();
+            EXPECT_EQ(background->GetContentSize().width, window.width) << where << ": it covers the window";
+            EXPECT_EQ(background->GetContentSize().height, window.height) << where;
+            BattleScene::purge();
+            break;
+        }
+        case Kind::kBattleMain: {
+            RefPtr<BattleUIController> controls = MakeRef<BattleUIController>(nullptr);
+            RefPtr<engine::Layer> root = controls->ReloadNode();
+            ASSERT_NE(root, nullptr) << where;
+            const struct {
+                engine::MenuItem* button;
+                engine::MenuHandler handler;
+            } buttons[] = {
+                {controls->WaitButton(), MakeMenuHandler(&BattleUIController::onWait)},
+                {controls->DefendButton(), MakeMenuHandler(&BattleUIController::onDefend)},
+                {controls->SpellsButton(), MakeMenuHandler(&BattleUIController::onSpells)},
+                {controls->SettingsButton(), MakeMenuHandler(&BattleUIController::onSettings)},
+                {controls->AutobattleButton(), MakeMenuHandler(&BattleUIController::onAutobattle)},
+            };
+            for (const auto& b : buttons) {
+                ASSERT_NE(b.button, nullptr) << where;
+                EXPECT_EQ(b.button->Handler(), b.handler) << where;
+                EXPECT_EQ(b.button->Target(), controls.Get()) << where;
+            }
+            EXPECT_TRUE(controls->SpellsButton()->IsToggle()) << where;
+            EXPECT_TRUE(controls->AutobattleButton()->IsToggle()) << where;
+            ExpectButton(root.Get(), controls.Get(), MakeMenuHandler(&BattleUIController::onLogUp), where);
+            ExpectButton(root.Get(), controls.Get(), MakeMenuHandler(&BattleUIController::onLogDown), where);
+            ExpectNoDeadButtons(root.Get(), where);
+            for (const engine::Node* member :
+                 {static_cast<const Node*>(controls->FieldArea()), static_cast<const Node*>(controls->LogLine(0)),
+                  static_cast<const Node*>(controls->LogLine(1)), static_cast<const Node*>(controls->TempLine()),
+                  static_cast<const Node*>(controls->ManaIndicator()),
+                  static_cast<const Node*>(controls->CreatureInfo()), static_cast<const Node*>(controls->TurnStrip())})
+                EXPECT_NE(member, nullptr) << where;
+            ASSERT_NE(controls->SpellbookLayer(), nullptr) << where;
+            ASSERT_NE(controls->Spellbook(), nullptr) << where;
+            EXPECT_FALSE(controls->SpellbookLayer()->IsVisible()) << where << ": the book starts closed";
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            ExpectAllInside(root.Get(), window, where);
+            // The book, opened, fits too.
+            controls->SpellbookLayer()->SetVisible(true);
+            ExpectAllInside(controls->SpellbookLayer(), window, where + " with the book open");
+            controls->CreatureInfo()->SetVisible(true);
+            ExpectAllInside(controls->CreatureInfo(), controls->CreatureInfo()->ScreenRect(), where + " panel");
+            break;
+        }
+        case Kind::kBattleResult:
+        case Kind::kBattleResultSide: {
+            testing_support::TestBattleMember a(iBattleMember::ASSAULTER, iFurtSkills(), PID_RED);
+            a.Owned().SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 5));
+            testing_support::TestBattleMember b(iBattleMember::DEFENDER);
+            b.Owned().SetArmyGroup(0, iCreatGroup(CREAT_PEASANT, 5));
+            testing_support::RecordingBattleWrapper battle(true, SURF_GRASS, 0);
+            battle.BeginBattle(iBattleInfo(&a, &b));
+            iBattleResult result;
+            result.winnerSide = 1;
+            DialogController_BattleResult model(result, battle.Engine());
+            RefPtr<DialogView_BattleResult> view = MakeRef<DialogView_BattleResult>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            if (row.kind == Kind::kBattleResult) {
+                ASSERT_NE(view->Panel(), nullptr) << where;
+                EXPECT_NE(view->TitleLabel(), nullptr) << where;
+                EXPECT_NE(view->ResultLabel(), nullptr) << where;
+                ExpectButtons(view->Panel(), view.Get(), {MakeMenuHandler(&DialogViewController::onOk)}, where);
+                ExpectNoDeadButtons(view->Panel(), where);
+                ExpectFits(view->Panel(), where);
+                break;
+            }
+            // A side's part on its own, as the dialog loads it into a side's layer.
+            const bool hero = std::wstring(row.base) == DialogView_BattleResult::kHeroSideLayout;
+            engine::Layer* layer = view->SideLayer(0);
+            ASSERT_NE(layer, nullptr) << where;
+            layer->RemoveAllChildren();
+            RefPtr<Node> part = LoadNodeFromLayout(path, view.Get());
+            ASSERT_NE(part, nullptr) << where;
+            layer->AddChild(part.Get());
+            const DialogView_BattleResult::SideMembers& side = view->Side(0);
+            EXPECT_NE(side.name, nullptr) << where;
+            EXPECT_NE(side.title, nullptr) << where;
+            ExpectStrip(side.garrison.Get(), where);
+            EXPECT_EQ(side.icon != nullptr, hero) << where << ": only the hero's part has a picture";
+            EXPECT_TRUE(Inside(part->ScreenRect(), layer->ScreenRect())) << where;
+            ExpectAllInside(part.Get(), layer->ScreenRect(), where);
             break;
         }
     }

@@ -325,3 +325,34 @@ TEST_F(Dialogs, ACallbackOnATargetHoldsItUntilItFiresOrIsFreed) {
 }
 
 }  // namespace
+
+// A battle's clean-up pops the battle scene and then opens the hero's level-up: the
+// pop takes effect at the next frame step, so the dialog must go on the scene below.
+TEST_F(Dialogs, ADialogOpenedWhileASceneChangeIsPendingGoesOnTheSceneAboutToRun) {
+    RefPtr<SceneWithSubviews> battle = MakeRef<SceneWithSubviews>();
+    RefPtr<TestView> field = MakeRef<TestView>("battle", engine::Size{800, 600});
+    RefPtr<engine::Layer> layer = field->ReloadNode();
+    battle->PushSubview(layer.Get(), field.Get());
+    engine::Director::Instance().PushScene(battle.Get());
+    Frame();
+    ASSERT_EQ(engine::Director::Instance().RunningScene(), battle.Get());
+
+    engine::Director::Instance().PopScene();
+    journal().clear();
+    DialogController* model = gDialogMgr.DoModal(Text(L"level up"), MakeProbe("level up"));
+    EXPECT_EQ(battle->SubviewCount(), 1u) << "not on the leaving scene";
+    ASSERT_EQ(scene->SubviewCount(), 2u);
+    EXPECT_EQ(views.ViewOf(*model), scene->TopController());
+
+    // The map screen runs again and the dialog is still open on it, answering taps.
+    Frame();
+    ASSERT_EQ(engine::Director::Instance().RunningScene(), scene.Get());
+    EXPECT_EQ(gDialogMgr.Top(), model);
+    EXPECT_EQ(scene->SubviewCount(), 2u);
+    Tap(400, 300);
+    EXPECT_EQ(journal(), (Journal{"level up empty space"}));
+
+    // With no change pending, the running scene takes it as before.
+    gDialogMgr.DoModal(Text(L"second"));
+    EXPECT_EQ(scene->SubviewCount(), 3u);
+}
