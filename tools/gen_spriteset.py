@@ -646,6 +646,36 @@ def splashscreen_pictures(_creatures):
     return pics
 
 
+# The castle screen's own sheet: the build list's elements and state mark, the mage
+# guild's scrolls, the marketplace's arrows and the screen's navigation buttons.
+CASTLESCREEN_PICTURES = [
+    ("buildlist-noresource.png", (20, 20), "ellipse", "c04030", "NORES"),
+    ("castlescreen/elem.png", (48, 48), "box", "3a4a6a", ""),
+    ("castlescreen/elem-built.png", (48, 48), "box", "2a5a3a", ""),
+    ("castlescreen/elem-disabled.png", (48, 48), "box", "40404a", ""),
+    ("castlescreen/card.png", (48, 48), "box", "302c4c", ""),
+    ("castlescreen/town.png", (48, 48), "box", "3c5a3c", ""),
+    ("castlescreen/prev.png", (28, 28), "box", "6070a0", "PREV"),
+    ("castlescreen/prev-press.png", (28, 28), "box", "404a70", "PREV"),
+    ("castlescreen/next.png", (28, 28), "box", "6070a0", "NEXT"),
+    ("castlescreen/next-press.png", (28, 28), "box", "404a70", "NEXT"),
+    ("castlescreen/exit.png", (28, 28), "box", "a04040", "EXIT"),
+    ("castlescreen/exit-press.png", (28, 28), "box", "702020", "EXIT"),
+    ("castlescreen/up.png", (20, 20), "box", "6070a0", "UP"),
+    ("castlescreen/up-press.png", (20, 20), "box", "404a70", "UP"),
+    ("castlescreen/down.png", (20, 20), "box", "6070a0", "DN"),
+    ("castlescreen/down-press.png", (20, 20), "box", "404a70", "DN"),
+    ("spellbook/spscroll_unrolled.png", (44, 56), "box", "e8dcb4", "SPELL"),
+    ("spellbook/spscroll_unrolled-press.png", (44, 56), "box", "b8a884", "SPELL"),
+    ("spellbook/spscroll_rolled.png", (44, 16), "box", "a08a60", ""),
+    ("spellbook/spscroll_rolled_press.png", (44, 16), "box", "706040", ""),
+]
+
+
+def castlescreen_pictures(_creatures):
+    return list(CASTLESCREEN_PICTURES)
+
+
 # (atlas base name, pictures); each is written as <base> and <base>-hd.
 INTERFACE_ATLASES = [
     ("sprites/splashscreen", splashscreen_pictures),
@@ -654,8 +684,9 @@ INTERFACE_ATLASES = [
     ("sprites/iphone", interface_pictures),
     ("sprites/battle", battle_interface_pictures),
     ("spellbook", spellbook_pictures),
+    ("sprites/castlescreen", castlescreen_pictures),
 ]
-UNMARKED_ATLASES = {"sprites/splashscreen"}
+UNMARKED_ATLASES = {"sprites/splashscreen", "sprites/castlescreen"}
 
 
 def interface_manifest_lines(creatures):

@@ -9,6 +9,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Scheduler.h"
 #include "screens/BattleScene.h"
+#include "screens/CastleScreenUI.h"
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/HeroScreenUI.h"
@@ -57,6 +58,7 @@ void ViewScreens::Install() {
     AddMeetingScreenView(m_views);
     AddPuzzleView(m_views);
     AddRecruitingDialogViews(m_views);
+    AddCastleScreenView(m_views);
     m_views.Install();
     // The battle screen is made on first use, like the menus.
     m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());

@@ -26,6 +26,7 @@
 #include "platform/FileUtils.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/MenuItem.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scale9Sprite.h"
 #include "platform/engine/ScrollView.h"

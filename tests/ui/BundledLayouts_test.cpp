@@ -15,10 +15,16 @@
 #include "battle/BattleGroup.h"
 #include "battle/BattleInfo.h"
 #include "battle/BattleResult.h"
+#include "catalogue/CastleCnstsReader.h"
+#include "catalogue/CastleCnstsSpritesReader.h"
 #include "catalogue/HeroProtos.h"
+#include "core/CastleDesc.h"
+#include "core/EnumNames.h"
 #include "core/Settings.h"
 #include "core/TextMgr.h"
+#include "game/GameState.h"
 #include "game/LoadingDialog.h"
+#include "objects/Castle.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/engine/Application.h"
@@ -28,6 +34,7 @@
 #include "screens/BattleField.h"
 #include "screens/BattleScene.h"
 #include "screens/BattleUI.h"
+#include "screens/CastleScreenUI.h"
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/HeroScreenUI.h"
@@ -42,6 +49,7 @@
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/WorldFixtures.h"
 #include "ui/ArmyroomDialog.h"
 #include "ui/ArtCellUI.h"
 #include "ui/ArtCtrUI.h"
@@ -129,6 +137,9 @@ enum class Kind {
     kMeeting,
     kPuzzle,
     kWorldScreen,
+    kCastleView,
+    kCastleElement,
+    kCastleTown,
 };
 
 // Which idioms a layout is made for.
@@ -217,6 +228,25 @@ const Row kRows[] = {
     {"WorldSpellbook", L"overland/overland-spellbook", Kind::kWorldScreen, true},
     {"WorldTownPortal", L"overland/overland-townportal", Kind::kWorldScreen, true},
     {"WaracademyScreen", L"waracademy/waracademy", Kind::kWaracademyScreen, true},
+    {"CastleHome", L"castle/castle-home", Kind::kCastleView, true},
+    {"CastleBuild", L"castle/castle-build", Kind::kCastleView, true},
+    {"CastleTavern", L"castle/castle-tavern", Kind::kCastleView, true},
+    {"CastleRecruit", L"castle/castle-recruit", Kind::kCastleView, true},
+    {"CastleAcademy", L"castle/castle-academy", Kind::kCastleView, true},
+    {"CastleMarket", L"castle/castle-market", Kind::kCastleView, true},
+    {"CastleMguild", L"castle/castle-mguild", Kind::kCastleView, true},
+    {"CastleBuildConfirm", L"castle/castle-build-confirm", Kind::kCastleView, true},
+    {"CastleElement", L"castle/castle-buildlistelem", Kind::kCastleElement},
+    {"CastleElementBuilt", L"castle/castle-buildlistelem-built", Kind::kCastleElement},
+    {"CastleElementDisabled", L"castle/castle-buildlistelem-disabled", Kind::kCastleElement},
+    {"CastleCitadel", L"castle/castle-citadel", Kind::kCastleTown, true},
+    {"CastleStronghold", L"castle/castle-stronghold", Kind::kCastleTown, true},
+    {"CastleTower", L"castle/castle-tower", Kind::kCastleTown, true},
+    {"CastleDungeon", L"castle/castle-dungeon", Kind::kCastleTown, true},
+    {"CastleFortress", L"castle/castle-fortress", Kind::kCastleTown, true},
+    {"CastleNecropolis", L"castle/castle-necropolis", Kind::kCastleTown, true},
+    {"CastleKremlin", L"castle/castle-kremlin", Kind::kCastleTown, true},
+    {"CastleRandom", L"castle/castle-randctl", Kind::kCastleTown, true},
 };
 
 // An army of no one.
@@ -402,6 +432,7 @@ protected:
         return {MakeMenuHandler(&GuardQuestionView::onYes), MakeMenuHandler(&GuardQuestionView::onNo),
                 MakeMenuHandler(&GuardQuestionView::onAuto)};
     }
+    void CheckCastle(const Row& row, const std::string& where);
 
     RefPtr<ViewController> last;
     testing_support::TempDir home;
@@ -449,6 +480,104 @@ void BundledLayouts::CheckSettings(const std::string& where) {
         ExpectAllInside(root.Get(), window, where + " tab " + std::to_string(tab));
     }
     view.Cleanup();
+}
+
+// A castle screen's layout with a neutral castle of the bundled town constructions (of
+// the town picture's type) as the screen's.
+void BundledLayouts::CheckCastle(const Row& row, const std::string& where) {
+    ResetGameState();
+    const std::wstring base = iWideString(row.base).ToStd();
+    // The list of a castle without constructions: a longer one scrolls out of the window.
+    if (base != CastleScreenUIController::LayoutBase(CSS_BUILD)) {
+        ASSERT_TRUE(xmlCastleCnstsLoadFromFile(
+            iWideString(testing_support::BundledPath("xml/castle_constructions.xml").c_str())));
+    }
+    ASSERT_TRUE(xmlCastleCnstsSpritesLoadFromFile(
+        iWideString(testing_support::BundledPath("xml/castle_constructions_sprites.xml").c_str())));
+    int type = CTLT_CITADEL;
+    for (int t = 0; t < CTLT_COUNT; ++t)
+        if (base == L"castle/castle-" + castlenames[t].ToStd()) type = t;
+    int state = CSS_HOME;
+    for (int s = 0; s < CSS_COUNT; ++s)
+        if (base == CastleScreenUIController::LayoutBase(static_cast<CastleScreenState>(s))) state = s;
+    const uint16_t avatar = testing_support::AddTestAvatar(L"castle");
+    iCastleT* proto = testing_support::AddTestCastleProto(L"castle", {{avatar, 0, 0}}, static_cast<CTL_TYPE>(type));
+    iCastle castle(proto, iPoint(1, 1), L"CASTLE_NAME_01", iWideString(), false);
+    DialogController_CastleScreen model(castle, static_cast<CastleScreenState>(state));
+    RefPtr<CastleScreenUIController> view = MakeRef<CastleScreenUIController>(model);
+    using C = CastleScreenUIController;
+    if (row.kind == Kind::kCastleView) {
+        RefPtr<engine::Layer> root =
+            CheckScreen(*view,
+                        {MakeMenuHandler(&C::onBuild), MakeMenuHandler(&C::onRecruit), MakeMenuHandler(&C::onUpgrade),
+                         MakeMenuHandler(&C::onMarket), MakeMenuHandler(&C::onMguild)},
+                        where);
+        ASSERT_NE(root, nullptr);
+        for (const engine::MenuHandler handler :
+             {MakeMenuHandler(&C::onExit), MakeMenuHandler(&C::onPrevCastle), MakeMenuHandler(&C::onNextCastle)})
+            ExpectButton(root.Get(), view.Get(), handler, where);
+        EXPECT_NE(view->CastleName(), nullptr) << where;
+        EXPECT_NE(view->PlayerResources(), nullptr) << where;
+        switch (state) {
+            case CSS_HOME:
+                ASSERT_NE(view->Buildings(), nullptr) << where;
+                EXPECT_NE(view->CnstButton(CTLCNST_COMMON_TAVERN), nullptr) << where << ": the town picture loads";
+                break;
+            case CSS_BUILD:
+                ASSERT_NE(view->Content(), nullptr) << where;
+                EXPECT_EQ(view->Content()->GetContainer()->ChildrenCount(), castle.Cnsts().Count()) << where;
+                break;
+            case CSS_MARKET:
+                EXPECT_NE(view->MarketLeft(), nullptr) << where;
+                EXPECT_NE(view->MarketRight(), nullptr) << where;
+                EXPECT_NE(view->MarketControl(), nullptr) << where;
+                EXPECT_NE(view->MarketHint(), nullptr) << where;
+                for (const bool left : {true, false})
+                    for (const bool up : {true, false}) EXPECT_NE(view->MarketArrow(left, up), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onMarketChange), where);
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onMarketMax), where);
+                break;
+            case CSS_MGUILD:
+                for (int level = 1; level <= 5; ++level)
+                    for (int slot = 1; slot <= 6 - level; ++slot) {
+                        EXPECT_NE(view->Scroll(level, slot), nullptr) << where << " " << level << slot;
+                        EXPECT_NE(view->SpellIcon(level, slot), nullptr) << where;
+                        EXPECT_NE(view->SpellLabel(level, slot), nullptr) << where;
+                    }
+                break;
+            case CSS_BUILD_CONFIRM:
+                ASSERT_NE(view->CnfmLayer(), nullptr) << where;
+                ASSERT_NE(view->RequiresLabel(), nullptr) << where;
+                for (int r = 0; r < C::kReqRows; ++r) EXPECT_NE(view->ReqIcon(r), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onBuildingBuild), where);
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onCancelBuild), where);
+                break;
+            default:
+                EXPECT_NE(view->CastleGarrison(), nullptr) << where;
+                ExpectStrip(view->HeroGarrison(), where);
+                break;
+        }
+        view->Cleanup();
+    } else {
+        view->Preload();
+        RefPtr<Node> root = LoadNodeFromLayout(PathOf(row), view.Get());
+        ASSERT_NE(root, nullptr) << where;
+        ExpectNoDeadButtons(root.Get(), where);
+        ExpectAllInside(root.Get(), root->ScreenRect(), where);
+        if (row.kind == Kind::kCastleElement) {
+            ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onBuildingCnfrm), where);
+        } else {
+            int named = 0;
+            for (int id = 0; id < CTLCNST_COUNT; ++id) {
+                if (CTL_CONST_SPRITES[type][id].Empty()) continue;
+                ++named;
+                EXPECT_NE(view->CnstButton(id), nullptr) << where << ": construction " << id;
+            }
+            EXPECT_GT(named, 0) << where;
+        }
+        view->Cleanup();
+    }
+    ResetGameState();
 }
 
 TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
@@ -947,6 +1076,11 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             ExpectAllInside(view->Upgrade(), view->Upgrade()->ScreenRect(), where);
             break;
         }
+        case Kind::kCastleView:
+        case Kind::kCastleElement:
+        case Kind::kCastleTown:
+            CheckCastle(row, where);
+            break;
         case Kind::kSaveloadScreen: {
             DialogController_SaveloadScreen model(SaveloadUIController::TYPE_LOAD);
             RefPtr<SaveloadUIController> view = MakeRef<SaveloadUIController>(model);
