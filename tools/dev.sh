@@ -55,6 +55,9 @@ case "${1:-}" in
         ;;
     test)
         install_missing
+        # Mesa's software rasteriser draws on each test's own thread: its worker threads,
+        # still stopping when a test exits, can crash the leak checker's final scan.
+        export LP_NUM_THREADS=0
         python3 "$top/tools/check_includes.py"
         "$top/tools/check_format.sh"
         cmake -S "$top" -B "$top/build/ci" -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_WERROR=ON -DVD_BUILD_TESTS=ON
