@@ -43,6 +43,22 @@ ViewScreens::~ViewScreens() {
     Uninstall();
 }
 
+// The screens the adventure map and the castle open, each made by its own folder's model.
+void ViewScreens::InstallWorldScreenFactories() {
+    WorldScreenFactories& factories = WorldUIController::Factories();
+    factories.heroScreen = [](iHero* hero) -> std::unique_ptr<DialogController> {
+        return std::make_unique<DialogController_HeroScreen>(hero);
+    };
+    factories.castleScreen = [](iCastle* castle, int state) -> std::unique_ptr<DialogController> {
+        if (!castle) return nullptr;
+        return std::make_unique<DialogController_CastleScreen>(*castle, static_cast<CastleScreenState>(state));
+    };
+    factories.meetingScreen = [](iHero* first, iHero* second) -> std::unique_ptr<DialogController> {
+        return std::make_unique<DialogController_Meeting>(first, second);
+    };
+    CastleScreenUIController::sm_heroScreenOpener = [](iHero& hero) { OpenHeroScreen(&hero); };
+}
+
 void ViewScreens::Install() {
     if (m_installed) return;
     AddMessageDialogViews(m_views);
@@ -60,6 +76,7 @@ void ViewScreens::Install() {
     AddRecruitingDialogViews(m_views);
     AddCastleScreenView(m_views);
     m_views.Install();
+    InstallWorldScreenFactories();
     // The battle screen is made on first use, like the menus.
     m_previousBattleScreen = InstallBattleScreen(BattleScene::scene());
     // A game shown on the screen also sounds of its surroundings.
@@ -70,6 +87,8 @@ void ViewScreens::Install() {
 void ViewScreens::Uninstall() {
     if (!m_installed) return;
     m_views.Uninstall();
+    WorldUIController::Factories() = WorldScreenFactories{};
+    CastleScreenUIController::sm_heroScreenOpener = nullptr;
     InstallBattleScreen(m_previousBattleScreen);
     m_previousBattleScreen = nullptr;
     BattleScene::purge();

@@ -35,6 +35,9 @@ public:
     // the loading and menu scenes go.
     void Install();
     void Uninstall();
+    // The adventure map's factories of the hero, castle and meeting screens, and the
+    // castle's way to the hero screen (Install sets them, Uninstall clears them).
+    static void InstallWorldScreenFactories();
     DialogViews& Views() { return m_views; }
 
     LoadTaskExecutor& RunLoadingScene() override;

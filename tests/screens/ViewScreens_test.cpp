@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ScreensTestBed.h"
+#include "catalogue/HeroProtos.h"
 #include "core/DebugMgr.h"
 #include "core/LogMgr.h"
 #include "game/AppDelegate.h"
@@ -20,9 +21,14 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/GLView.h"
 #include "platform/logkit/Kit.h"
+#include "screens/CastleScreenUI.h"
+#include "screens/HeroScreenUI.h"
+#include "screens/MeetingUI.h"
+#include "screens/WorldUI.h"
 #include "support/LogCapture.h"
 #include "ui/LanguageDialog.h"
 #include "ui/LoadingDialogView.h"
+#include "world/Hero.h"
 
 namespace {
 
@@ -110,6 +116,25 @@ TEST_F(ViewScreensLaunch, UninstallingClosesTheDialogsAndLetsTheScenesGo) {
     engine::Director::Instance().Reset();
     EXPECT_NE(MenuScene::scene(), before.Get()) << "a new menu, which greets again";
     EXPECT_TRUE(MenuScene::scene()->FirstEntryPending());
+}
+
+TEST_F(ViewScreensLaunch, TheMapScreensFactoriesMakeTheHeroMeetingAndCastleScreensWhileInstalled) {
+    iHeroT proto{0, L"reader", L"HERO_NAME_A", HERO_TYPE_WIZARD, L""};
+    iHero first(&proto, 0, true), second(&proto, 0, true);
+    WorldScreenFactories& factories = WorldUIController::Factories();
+    ASSERT_TRUE(factories.heroScreen && factories.meetingScreen && factories.castleScreen);
+    const std::unique_ptr<DialogController> hero = factories.heroScreen(&first);
+    EXPECT_NE(dynamic_cast<DialogController_HeroScreen*>(hero.get()), nullptr);
+    const std::unique_ptr<DialogController> meeting = factories.meetingScreen(&first, &second);
+    EXPECT_NE(dynamic_cast<DialogController_Meeting*>(meeting.get()), nullptr);
+    EXPECT_EQ(factories.castleScreen(nullptr, 0), nullptr) << "no castle, no screen";
+    EXPECT_TRUE(CastleScreenUIController::sm_heroScreenOpener) << "the castle's hero strip reaches the hero screen";
+
+    screens.Uninstall();
+    EXPECT_FALSE(WorldUIController::Factories().heroScreen);
+    EXPECT_FALSE(WorldUIController::Factories().castleScreen);
+    EXPECT_FALSE(WorldUIController::Factories().meetingScreen);
+    EXPECT_FALSE(CastleScreenUIController::sm_heroScreenOpener);
 }
 
 }  // namespace
