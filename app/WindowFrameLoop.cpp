@@ -65,6 +65,13 @@ bool WindowFrameLoop::WriteScreenshot(const platform::WindowSize& size, const st
     return true;
 }
 
+void WindowFrameLoop::QueueClicks(const WindowRunOptions& options, int frame) {
+    for (const ScriptedClick& click : options.clicks) {
+        if (click.frame == frame) m_window.QueueClick(click.x, click.y, true);
+        if (click.frame + 1 == frame) m_window.QueueClick(click.x, click.y, false);
+    }
+}
+
 int WindowFrameLoop::Run(const WindowRunOptions& options) {
     if (!m_window.MakeCurrent())
         return Fail("Vendaria cannot draw: the window's OpenGL ES context cannot be made current.", options);
@@ -79,7 +86,9 @@ int WindowFrameLoop::Run(const WindowRunOptions& options) {
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(director.AnimationInterval()));
     auto next = std::chrono::steady_clock::now();
-    while (m_window.PumpEvents()) {
+    for (int step = 1;; ++step) {
+        QueueClicks(options, step);
+        if (!m_window.PumpEvents()) break;
         if (FitView() && m_screenChanged) m_screenChanged();
         director.StepFrame();
         // The director's end is the game stopping on an error; a quit is the player's.
@@ -92,6 +101,9 @@ int WindowFrameLoop::Run(const WindowRunOptions& options) {
             const bool last = options.Scripted() && m_framesDrawn >= options.frames;
             if (last && !options.screenshot.empty() && !WriteScreenshot(size, options.screenshot))
                 return Fail("the screenshot " + options.screenshot + " could not be written.", options);
+            for (const ScriptedShot& shot : options.shots)
+                if (shot.frame == m_framesDrawn && !WriteScreenshot(size, shot.path))
+                    return Fail("the screenshot " + shot.path + " could not be written.", options);
             m_window.Present();
             if (last) return 0;
         }

@@ -7,15 +7,31 @@
 // An error the player must see (the renderer cannot be built, the game stopped on an
 // error) is logged, printed on stderr and shown in a message box, and the run ends
 // with status 1; never a silent black window. A scripted run (a frame count, for
-// tests and screenshots) never waits for a person: it shows no box.
+// tests and screenshots) never waits for a person: it shows no box; it may click at
+// given frames and write given frames as pictures.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Window.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Rgba.h"
+
+// A left click a scripted run makes at a window point (from the top-left corner): the
+// button goes down before the frame's input is handed on and up a frame later.
+struct ScriptedClick {
+    int frame = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// A frame a scripted run writes as a PNG once it is drawn.
+struct ScriptedShot {
+    int frame = 0;
+    std::string path;
+};
 
 struct WindowRunOptions {
     // Frames to draw before the run ends as if the window were closed; 0 for a run
@@ -25,6 +41,9 @@ struct WindowRunOptions {
     std::string screenshot;
     // Frames at the director's animation interval; tests step as fast as they can.
     bool paced = true;
+    // A scripted run's input and pictures, by frame (from 1).
+    std::vector<ScriptedClick> clicks;
+    std::vector<ScriptedShot> shots;
 
     bool Scripted() const { return frames > 0; }
 };
@@ -58,6 +77,8 @@ private:
     // draw into (minimised) or no scene.
     bool DrawFrame(const platform::WindowSize& size);
     bool WriteScreenshot(const platform::WindowSize& size, const std::string& path);
+    // Presses and releases the scripted clicks due before this frame's input.
+    void QueueClicks(const WindowRunOptions& options, int frame);
 
     platform::Window& m_window;
     render::Renderer& m_renderer;

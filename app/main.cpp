@@ -20,6 +20,7 @@
 #include "core/LogMgr.h"
 #include "game/AppDelegate.h"
 #include "game/HeadlessScreens.h"
+#include "mapview/WorldNode.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/Host.h"
@@ -32,6 +33,8 @@
 #include "platform/gl/GlApi.h"
 #include "platform/render/Renderer.h"
 #include "resources/DeviceMgr.h"
+#include "screens/ViewScreens.h"
+#include "screens/WorldUI.h"
 
 namespace {
 
@@ -102,12 +105,16 @@ int RunWindowed(AppDelegate& app, const WindowRunOptions& options) {
     // The window's context is current: the device probe reads its limits, and the
     // renderer draws in it.
     render::Renderer renderer(gl::Api());
+    // The adventure map draws itself and its pictures with the window's renderer.
+    iWorldNode::RegisterDrawer(renderer.Drawers());
+    WorldScene::SetRenderer(&renderer);
     WindowFrameLoop loop(window, renderer, [&app] { app.setupScreen(); });
     loop.FitView();
+    // The loading scene made by the launch draws the logo sheet, which is generated art.
+    AddGeneratedResourceRoot();
     app.applicationDidFinishLaunching();
     LOG_INFO("vd", "Window: %s", window.Describe());
     LOG_INFO("vd", "Resources: %s", platform::FileUtils::Instance().ResourceRoot());
-    AddGeneratedResourceRoot();
 
     // The logging start stopped the launch: no scene to show, and nothing to say.
     if (engine::Director::Instance().SceneCount() == 0) return 1;
@@ -115,7 +122,35 @@ int RunWindowed(AppDelegate& app, const WindowRunOptions& options) {
     const int result = loop.Run(options);
     // Textures, programs and buffers go while their context is there.
     window.MakeCurrent();
+    WorldScene::purge();
+    WorldScene::SetRenderer(nullptr);
     return result;
+}
+
+// "FRAME:X,Y" after --click, a frame from 1 and a window point.
+bool ParseClick(int argc, char** argv, int& i, ScriptedClick& click) {
+    if (i + 1 == argc) return false;
+    int frame = 0, x = 0, y = 0, used = 0;
+    const char* text = argv[i + 1];
+    if (std::sscanf(text, "%d:%d,%d%n", &frame, &x, &y, &used) != 3 || text[used] != '\0') return false;
+    if (frame < 1 || x < 0 || y < 0) return false;
+    click = ScriptedClick{frame, x, y};
+    ++i;
+    return true;
+}
+
+// "FRAME:FILE" after --shot.
+bool ParseShot(int argc, char** argv, int& i, ScriptedShot& shot) {
+    if (i + 1 == argc) return false;
+    const std::string text = argv[i + 1];
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    char* end = nullptr;
+    const long frame = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + colon || frame < 1 || frame > 1000000) return false;
+    shot = ScriptedShot{static_cast<int>(frame), text.substr(colon + 1)};
+    ++i;
+    return true;
 }
 
 // A count of at least 1 after an option.
@@ -170,9 +205,24 @@ int main(int argc, char** argv) {
                 return 2;
             }
             windowOptions.screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--click") == 0) {
+            ScriptedClick click;
+            if (!ParseClick(argc, argv, i, click)) {
+                std::fprintf(stderr, "vendaria: --click needs FRAME:X,Y (a frame from 1, a point in the window)\n");
+                return 2;
+            }
+            windowOptions.clicks.push_back(click);
+        } else if (std::strcmp(argv[i], "--shot") == 0) {
+            ScriptedShot shot;
+            if (!ParseShot(argc, argv, i, shot)) {
+                std::fprintf(stderr, "vendaria: --shot needs FRAME:FILE (a frame from 1, a PNG to write)\n");
+                return 2;
+            }
+            windowOptions.shots.push_back(shot);
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(
-                "usage: vendaria [--data <folder>] [--window [--frames N [--screenshot <file.png>]]]\n"
+                "usage: vendaria [--data <folder>] [--window [--frames N [--screenshot <file.png>] [--click F:X,Y]... "
+                "[--shot F:<file.png>]...]]\n"
                 "       vendaria [--data <folder>] --headless --map <file.hmx or .hsx> [--days N] [--save <file.hsx>] "
                 "[--seed S]\n");
             return 0;
@@ -189,8 +239,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vendaria: a game from --map runs headless; --window does not go with it\n");
         return 2;
     }
-    if ((windowOptions.frames > 0 || !windowOptions.screenshot.empty()) && !windowed) {
-        std::fprintf(stderr, "vendaria: --frames and --screenshot go with --window\n");
+    if ((windowOptions.frames > 0 || !windowOptions.screenshot.empty() || !windowOptions.clicks.empty() ||
+         !windowOptions.shots.empty()) &&
+        !windowed) {
+        std::fprintf(stderr, "vendaria: --frames, --screenshot, --click and --shot go with --window\n");
+        return 2;
+    }
+    if ((!windowOptions.clicks.empty() || !windowOptions.shots.empty()) && windowOptions.frames == 0) {
+        std::fprintf(stderr, "vendaria: --click and --shot need --frames: a scripted run ends by itself\n");
         return 2;
     }
     if (!windowOptions.screenshot.empty() && windowOptions.frames == 0) {
@@ -207,15 +263,23 @@ int main(int argc, char** argv) {
     // it is made. A headless start draws nothing and plays into SDL's dummy driver.
     platform::SetRunMode(windowed ? platform::RunMode::kWindowed : platform::RunMode::kHeadless);
     gLogMgr.Init();
+    // A windowed run shows the presentation's screens; a headless one keeps the stand-ins.
     HeadlessScreens screens;
-    InstallScreens(&screens);
+    ViewScreens viewScreens;
+    if (windowed) {
+        viewScreens.Install();
+        InstallScreens(&viewScreens);
+    } else {
+        InstallScreens(&screens);
+    }
     int result = 0;
     {
         AppDelegate app;
         result = windowed ? RunWindowed(app, windowOptions) : RunHeadless(app, screens, gameGiven ? &game : nullptr);
         app.applicationWillTerminate();
     }
-    engine::Director::Instance().Reset();
     InstallScreens(nullptr);
+    viewScreens.Uninstall();
+    engine::Director::Instance().Reset();
     return result;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Set-up, build and run for a fresh Debian 12 machine.
-#   tools/dev.sh run    install what is missing, build, play a week of data/maps/rb.hmx headless
+#   tools/dev.sh run    install what is missing, build, play in a window when a display is
+#                       there, else say so and play a week of data/maps/rb.hmx headless
 #   tools/dev.sh test   install what is missing, check includes and format, build with
 #                       sanitizers and -Werror and run every test, then build with clang
 #   tools/dev.sh fuzz [seconds] [target]
@@ -43,6 +44,12 @@ case "${1:-}" in
         install_missing
         cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DVD_LTO=ON -DVD_BUILD_TESTS=OFF
         cmake --build "$top/build/release" -j"$jobs"
+        # A display (X11 or Wayland) gets the game in a window; without one the
+        # headless week is played.
+        if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            exec "$top/build/release/app/vendaria" --data "$top/data" --window
+        fi
+        echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): playing a week of data/maps/rb.hmx headless."
         exec "$top/build/release/app/vendaria" --data "$top/data" --headless --map "$top/data/maps/rb.hmx" \
             --days 7 --save "$top/build/release/rb.hsx"
         ;;

@@ -513,6 +513,22 @@ WIDGET_PICTURES = [
     ("dialogs/checkbox-on.png", (24, 24), "box", "50c070", ""),
     ("dialogs/tab.png", (96, 28), "box", "3a3a5a", ""),
     ("dialogs/tab-on.png", (96, 28), "box", "7a6aaa", ""),
+    # The selectors' page dots and castle marks.
+    ("dialogs/switcher-tab.png", (12, 12), "ellipse", "606078", ""),
+    ("dialogs/switcher-tab-selected.png", (12, 12), "ellipse", "e0e0f0", ""),
+    ("dialogs/switcher-tab-advisor.png", (12, 12), "box", "606078", ""),
+    ("dialogs/switcher-tab-advisor-selected.png", (12, 12), "box", "e0e0f0", ""),
+    ("dialogs/switcher-tab-heroes.png", (12, 12), "diamond", "606078", ""),
+    ("dialogs/switcher-tab-heroes-selected.png", (12, 12), "diamond", "e0e0f0", ""),
+    ("dialogs/switcher-ok.png", (14, 14), "ellipse", "40c040", "OK"),
+    ("dialogs/switcher-no.png", (14, 14), "ellipse", "c04040", "NO"),
+    # The adventure-map screen: its tool buttons (each with its pressed look), panels,
+    # info bar and the puzzle's pieces.
+    ("overland/hud-bar.png", (48, 48), "box", "20283a", ""),
+    ("overland/panel.png", (48, 48), "box", "2a2a44", ""),
+    ("overland/infobar.png", (48, 48), "box", "1a1a2a", ""),
+    ("overland/overlay-info.png", (48, 48), "frame", "f0d050", ""),
+    ("puzzle/piece.png", (40, 40), "box", "6a5a3a", ""),
     # An artifact cell: its frame, lit while selected, the highlight of a cell that can
     # take the artifact being moved, and a backpack's page buttons.
     ("artifacts/cell.png", (30, 30), "frame", "6a6078", ""),
@@ -535,7 +551,13 @@ WIDGET_PICTURES = [
                           ("grass1", "4a8a3a"), ("lava1", "5a2a20"), ("wasteland1", "8a7a5a"),
                           ("desert1", "d8c088"), ("snow1", "e0e8f0"), ("ndesert1", "b89868"),
                           ("nwasteland1", "6a6050"), ("nwasteland2", "5a5448"))
-] + [pic for school, colour in (("fire", "c84020"), ("air", "70b8e0"), ("water", "3060c8"), ("earth", "8a6030"),
+] + [pic for word, label, colour in (("info", "INFO", "5070a0"), ("kingdom", "KING", "6a50a0"), ("menu", "MENU", "50a070"),
+                                     ("rpg", "HERO", "a07050"), ("horse", "MOVE", "a09040"), ("endturn", "END", "a04040"),
+                                     ("prev", "<", "505a80"), ("next", ">", "505a80"), ("save", "SAVE", "4a6a9a"),
+                                     ("load", "LOAD", "4a6a9a"), ("puzzle", "PUZ", "4a6a9a"), ("leave", "EXIT", "4a6a9a"),
+                                     ("gamemenu", "OPTS", "4a6a9a"))
+     for pic in (("overland/btn-%s.png" % word, (40, 40), "box", colour, label),
+                 ("overland/btn-%s-on.png" % word, (40, 40), "box", shade(colour, 1.4), label))] + [pic for school, colour in (("fire", "c84020"), ("air", "70b8e0"), ("water", "3060c8"), ("earth", "8a6030"),
                                 ("all", "a0a0a8"))
      for pic in (("spellbook/bookmark-%s.png" % school, (22, 44), "box", colour, school[:1]),
                  ("spellbook/bookmark-%s-on.png" % school, (28, 44), "box", shade(colour, 1.3), school[:1]))]
@@ -624,6 +646,36 @@ def splashscreen_pictures(_creatures):
     return pics
 
 
+# The castle screen's own sheet: the build list's elements and state mark, the mage
+# guild's scrolls, the marketplace's arrows and the screen's navigation buttons.
+CASTLESCREEN_PICTURES = [
+    ("buildlist-noresource.png", (20, 20), "ellipse", "c04030", "NORES"),
+    ("castlescreen/elem.png", (48, 48), "box", "3a4a6a", ""),
+    ("castlescreen/elem-built.png", (48, 48), "box", "2a5a3a", ""),
+    ("castlescreen/elem-disabled.png", (48, 48), "box", "40404a", ""),
+    ("castlescreen/card.png", (48, 48), "box", "302c4c", ""),
+    ("castlescreen/town.png", (48, 48), "box", "3c5a3c", ""),
+    ("castlescreen/prev.png", (28, 28), "box", "6070a0", "PREV"),
+    ("castlescreen/prev-press.png", (28, 28), "box", "404a70", "PREV"),
+    ("castlescreen/next.png", (28, 28), "box", "6070a0", "NEXT"),
+    ("castlescreen/next-press.png", (28, 28), "box", "404a70", "NEXT"),
+    ("castlescreen/exit.png", (28, 28), "box", "a04040", "EXIT"),
+    ("castlescreen/exit-press.png", (28, 28), "box", "702020", "EXIT"),
+    ("castlescreen/up.png", (20, 20), "box", "6070a0", "UP"),
+    ("castlescreen/up-press.png", (20, 20), "box", "404a70", "UP"),
+    ("castlescreen/down.png", (20, 20), "box", "6070a0", "DN"),
+    ("castlescreen/down-press.png", (20, 20), "box", "404a70", "DN"),
+    ("spellbook/spscroll_unrolled.png", (44, 56), "box", "e8dcb4", "SPELL"),
+    ("spellbook/spscroll_unrolled-press.png", (44, 56), "box", "b8a884", "SPELL"),
+    ("spellbook/spscroll_rolled.png", (44, 16), "box", "a08a60", ""),
+    ("spellbook/spscroll_rolled_press.png", (44, 16), "box", "706040", ""),
+]
+
+
+def castlescreen_pictures(_creatures):
+    return list(CASTLESCREEN_PICTURES)
+
+
 # (atlas base name, pictures); each is written as <base> and <base>-hd.
 INTERFACE_ATLASES = [
     ("sprites/splashscreen", splashscreen_pictures),
@@ -632,8 +684,9 @@ INTERFACE_ATLASES = [
     ("sprites/iphone", interface_pictures),
     ("sprites/battle", battle_interface_pictures),
     ("spellbook", spellbook_pictures),
+    ("sprites/castlescreen", castlescreen_pictures),
 ]
-UNMARKED_ATLASES = {"sprites/splashscreen"}
+UNMARKED_ATLASES = {"sprites/splashscreen", "sprites/castlescreen"}
 
 
 def interface_manifest_lines(creatures):

@@ -15,8 +15,15 @@
 #include "core/Random.h"
 #include "core/SpellDesc.h"
 #include "core/TextMgr.h"
+#include "game/Game.h"
+#include "game/GameScreens.h"
+#include "game/WorldController.h"
+#include "objects/Castle.h"
+#include "resources/SfxMgr.h"
 #include "world/Army.h"
+#include "world/GameWorld.h"
 #include "world/Hero.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -312,8 +319,36 @@ bool iSpell_Cure::Cast(const iBattleUnit_Hero* caster, iBattleGroup* group) cons
 bool iSpell_TownPortal::Cast(iHero* hero) {
     // A human player picks the castle on the map screen, and that choice finishes and
     // charges the cast; a computer player's hero gets nothing from here.
-    (void)hero;
+    const iPlayer* owner = hero ? hero->Owner() : nullptr;
+    if (owner && owner->PlayerType() == PT_HUMAN)
+        if (iWorldController* controller = Screens().WorldController()) controller->BeginTownPortal(hero);
     return false;
+}
+
+bool iSpell_TownPortal::FinishCast(iHero* hero, iCastle* castle) const {
+    if (!hero || !castle) {
+        LOG_ERROR("vd", "town portal finished without a hero or a castle");
+        return false;
+    }
+    iGameWorld& world = Game().World();
+    const iPoint from = hero->Pos();
+    const iPoint to = castle->Pos();
+    if (!hero->Owner() || castle->Owner() != hero->Owner()->PlayerId()) {
+        LOG_ERROR("vd", "town portal to the castle at (%d,%d) of another owner refused", to.x, to.y);
+        return false;
+    }
+    if (from != to && dynamic_cast<iHero*>(world.CellObjects().GetAt(to.x, to.y))) {
+        LOG_ERROR("vd", "town portal to the castle at (%d,%d) refused: a hero is inside", to.x, to.y);
+        return false;
+    }
+    world.MoveHero(from, to);
+    hero->SetPos(to);
+    hero->ResetPath();
+    hero->SetAngle(castle->HeroFacing());
+    Game().OnHeroTeleport(hero, from, to);
+    gSfxMgr.playSound(L"visitable_teleport", false);
+    hero->SpellWasCast(m_spell);
+    return true;
 }
 
 // ---- Antimagic

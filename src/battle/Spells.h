@@ -15,6 +15,8 @@
 #include "core/MapT.h"
 #include "core/WideString.h"
 
+class iCastle;
+
 // SPELL_CLASS DAMAGE: POWER times the entry's damage, raised by SORCERY, the ability,
 // SPELLDMG and a sphere, lowered by the target's resistance to the school.
 class iSpell_Damage : public iCombatSpell {
@@ -162,8 +164,13 @@ class iSpell_TownPortal : public iOverlandSpell {
 public:
     using iOverlandSpell::iOverlandSpell;
 
-    // Never completes the cast by itself.
+    // A human player's cast asks the world screen for the castle choice; it never
+    // completes the cast by itself.
     bool Cast(iHero* hero) override;
+    // The chosen castle: the hero steps onto it, the teleport is shown and the cost is
+    // charged. A castle of another owner, or one with a hero already inside, is
+    // refused with an error (that hero would be lost from the map).
+    bool FinishCast(iHero* hero, iCastle* castle) const;
 };
 
 // SPELL_CLASS ANTIMAGIC: ends every spell on the group and shields it from the spell

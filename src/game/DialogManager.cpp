@@ -35,6 +35,15 @@ void DialogManager::CloseDialog(DialogController* dialog) {
     closing->ExecuteCallbacks();
 }
 
+void DialogManager::Discard(DialogController* dialog) {
+    const auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [dialog](const auto& open) { return open.get() == dialog; });
+    if (!dialog || it == m_stack.end()) return;
+    std::unique_ptr<DialogController> closing = std::move(*it);
+    m_stack.erase(it);
+    if (m_presenter) m_presenter->OnDialogClosed(*closing);
+}
+
 void DialogManager::CloseAll() {
     while (!m_stack.empty()) {
         std::unique_ptr<DialogController> closing = std::move(m_stack.back());

@@ -52,6 +52,10 @@ public:
 
     // Closes every dialog without firing its callbacks (a game that ends, a test).
     void CloseAll();
+    // Closes the dialog wherever it stands without firing its callbacks, and frees it
+    // (a screen that comes back drops what was left open on it). Nothing for a dialog
+    // that is not open.
+    void Discard(DialogController* dialog);
 
     // The presentation that shows the dialogs; null for none (headless runs, tests).
     void SetPresenter(DialogPresenter* presenter) { m_presenter = presenter; }

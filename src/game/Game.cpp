@@ -146,6 +146,7 @@ void iGame::StartGame() {
     if (hero && hero->Owner() && hero->Owner() == World().Actor()) SoundMap().SetupEnvSounds(hero->Pos());
     gTutorial.Trigger(TUT_GAME_STARTS);
     m_bStarted = true;
+    LOG_INFO("vd", "The game started on day %d", static_cast<int>(World().Day()));
     // Saves keep no mark of a defeat: a player beaten before the save, which then has
     // met a lose condition for good, is out of the game again without being told twice.
     if (!m_bNewGame) {

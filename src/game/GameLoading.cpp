@@ -97,6 +97,7 @@ void iGame::OpenLoading(const iMapHeader& header, bool newGame) {
     // A battle ends as leaving the game ends it, before the dialog opens over it: it
     // would otherwise play on under the loading until the world is taken down.
     AbandonBattle();
+    LOG_INFO("vd", "%s %s", newGame ? "New game on" : "Loading the saved game", header.m_fileName);
     auto dialog = std::make_unique<DialogController_Loading>();
     dialog->completionTarget = this;
     dialog->completionFunction = engine::MakeCallFunc(&iGame::onGameLoadingFinished);

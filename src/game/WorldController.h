@@ -26,4 +26,7 @@ public:
     virtual void OnCastleListChanged() = 0;
     virtual void OnHeroMovesChanged(iHero* hero, unsigned int oldMoves, unsigned int newMoves) = 0;
     virtual void CenterView(const iPoint& cell, bool animated) = 0;
+    // A human player cast the town portal: the screen lets the player pick one of its
+    // castles and completes the cast with it (iSpell_TownPortal::FinishCast).
+    virtual void BeginTownPortal(iHero* hero) = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/NotificationCenter.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "resources/DeviceMgr.h"
 #include "resources/ResolutionManager.h"
 #include "resources/SpriteFrameMgr.h"
@@ -87,9 +88,16 @@ bool iWorldNode::init() {
 void iWorldNode::OnEnter() {
     engine::Node::OnEnter();
     engine::Scheduler::Instance().ScheduleUpdate(this, 0, false);
+    engine::Director& director = engine::Director::Instance();
+    director.GetTouchDispatcher().addStandardDelegate(this, 0);
+    director.GetKeyboardDispatcher().addDelegate(this);
 }
 
 void iWorldNode::OnExit() {
+    engine::Director& director = engine::Director::Instance();
+    director.GetTouchDispatcher().removeDelegate(this);
+    director.GetKeyboardDispatcher().removeDelegate(this);
+    m_scrollUp = m_scrollRight = m_scrollDown = m_scrollLeft = false;
     engine::Scheduler::Instance().UnscheduleUpdate(this);
     engine::Node::OnExit();
 }

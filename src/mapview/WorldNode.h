@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -34,12 +35,14 @@
 #include "game/MapView.h"
 #include "mapview/TexturedVertex.h"
 #include "mapview/WorldRenderTypes.h"
+#include "platform/engine/KeyboardDispatcher.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/RefPtr.h"
 #include "platform/engine/Size.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Touch.h"
 #include "platform/gl/GlApi.h"
 #include "platform/render/MatrixStack.h"
 #include "platform/render/NodeDrawers.h"
@@ -58,7 +61,11 @@ class iOwnCnst;
 class iPlayer;
 class iShip;
 
-class iWorldNode : public engine::Node, public iMapView, public iWorldRenderTypes {
+class iWorldNode : public engine::Node,
+                   public iMapView,
+                   public iWorldRenderTypes,
+                   public engine::TouchDelegate,
+                   public engine::KeyboardDelegate {
 public:
     using BlockSet = std::set<int>;
 
@@ -274,6 +281,35 @@ public:
     // The cell is out of sight of the player at the screen while the fog is shown.
     bool isHiddenInFogOfWar(const iPoint& cell) const;
 
+    // ---- Input (WorldNodeInput.cpp). One finger drags the map (a press that moves
+    // more than 4 points is a drag, never a tap), two fingers pinch-zoom keeping the
+    // cell under their first midpoint in place, a tap plans the current hero's path
+    // and a tap on its last cell starts the walk; held arrow keys scroll. Touches take
+    // ids 0 to 4 only; others are ignored. The display's info mode, when it has one,
+    // makes taps ask the info bar about the tapped cell instead.
+    static constexpr int kTouches = 5;
+    static constexpr float kDragThreshold = 4.0f;
+    struct InfoHooks {
+        std::function<bool()> isInfoMode;
+        std::function<void(int mode, iBaseMapObject* object)> setupInfoBar;
+    };
+    void SetInfoHooks(InfoHooks hooks) { m_infoHooks = std::move(hooks); }
+    bool touchDelegateEnabled() override;
+    bool keyboardDelegateEnabled() override;
+    void ccTouchesBegan(const engine::TouchSet& touches) override;
+    void ccTouchesMoved(const engine::TouchSet& touches) override;
+    void ccTouchesEnded(const engine::TouchSet& touches) override;
+    void ccKeyDown(const engine::KeyEvent& event) override;
+    void ccKeyUp(const engine::KeyEvent& event) override;
+    // The scale clamped to the device's zoom range, the cursor cell kept in place.
+    void ZoomTo(float scale);
+    void MapDown(const engine::Point& point);
+    bool ShowInfoOnObject(const engine::Point& point);
+    void SetHeroPath(iHero* hero, const iPoint& cell);
+    void BeginHeroMovement(iHero* hero);
+    bool Dragged() const { return m_dragged; }
+    bool Scrolling(int binding) const;
+
     // ---- State the drawing and the tests read.
     iGameWorld& World() const { return m_world; }
     gl::GlApi& Gl() const { return m_gl; }
@@ -408,6 +444,12 @@ private:
     bool m_birdViewRendered = false;
     bool m_puzzleRendered = false;
     bool m_dragged = false;
+    bool m_pinching = false;
+    float m_pinchStartScale = 1.0f;
+    engine::Point m_pressPosition;
+    std::array<engine::Point, kTouches> m_touchStart{};
+    std::array<engine::Point, kTouches> m_touchCurrent{};
+    InfoHooks m_infoHooks;
     bool m_installedPrerenderRequest = false;
     bool m_scrollUp = false, m_scrollRight = false, m_scrollDown = false, m_scrollLeft = false;
 

@@ -143,6 +143,20 @@ void SdlWindow::ShowError(const std::string& text) {
         ENGINE_LOG(logkit::LEVEL_WARN, "window: the message box cannot be shown: %s", SDL_GetError());
 }
 
+void SdlWindow::QueueClick(int x, int y, bool pressed) {
+    if (!m_impl->window) return;
+    SDL_Event event{};
+    event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(m_impl->window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    if (SDL_PushEvent(&event) < 0)
+        ENGINE_LOG(logkit::LEVEL_WARN, "window: a click cannot be queued: %s", SDL_GetError());
+}
+
 void SdlWindow::Close() {
     if (m_impl->context) {
         SDL_GL_MakeCurrent(m_impl->window, nullptr);

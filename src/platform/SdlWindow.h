@@ -34,6 +34,7 @@ public:
     bool MakeCurrent() override;
     void Present() override;
     void ShowError(const std::string& text) override;
+    void QueueClick(int x, int y, bool pressed) override;
 
 private:
     struct Impl;

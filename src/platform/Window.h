@@ -32,6 +32,9 @@ public:
     virtual void Present() = 0;
     // Tells the player, in a box of the desktop's, and returns once it is dismissed.
     virtual void ShowError(const std::string& text) = 0;
+    // Queues the left mouse button pressed or released at the point (from the top-left
+    // corner) as if the player did it: the next PumpEvents hands it on.
+    virtual void QueueClick(int x, int y, bool pressed) = 0;
 };
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // The presentation's screens as the game flow reaches them (game/GameScreens.h): the
-// loading scene with the logo, the main menu, the battle screen (installed for the
-// battles of human sides), the dialog presenter that shows the rules' dialogs (the
-// loading dialog among them) and the screens' own on the running scene's modal stack,
-// and the game's ambient sound map. The world
-// screen is still the stand-in's (game/HeadlessScreens.h): a scene that draws nothing
-// and starts a loaded game on its first entry, with no map view or controller.
+// loading scene with the logo, the main menu, the adventure map (screens/WorldUI.h)
+// with its map view and controller, the battle screen (installed for the battles of
+// human sides), the dialog presenter that shows the rules' dialogs (the loading dialog
+// among them) and the screens' own on the running scene's modal stack, and the game's
+// ambient sound map. Should the map's scene fail to build, the stand-in
+// (game/HeadlessScreens.h) takes its place.
 //
 // A windowed run installs one for its length:
 //
@@ -29,9 +29,10 @@ public:
     ViewScreens& operator=(const ViewScreens&) = delete;
 
     // The dialog presenter with the rows of every dialog and modal screen built so
-    // far, installed, and the ambient sound map in the game; Uninstall closes the open
-    // dialogs without their callbacks, puts the previous presenter and the plain sound
-    // map back and lets the loading and menu scenes go.
+    // far (messages, loading, army room and split, creature screen, menus), installed,
+    // and the ambient sound map in the game; Uninstall closes the open dialogs without
+    // their callbacks, puts the previous presenter and the plain sound map back and lets
+    // the loading and menu scenes go.
     void Install();
     void Uninstall();
     DialogViews& Views() { return m_views; }
@@ -43,7 +44,7 @@ public:
     iMapView* MapView() override;
     iWorldController* WorldController() override;
 
-    // The world screen's stand-in.
+    // The stand-ins, for a screen that cannot be built.
     HeadlessScreens& StandIns() { return m_standIns; }
 
 private:

@@ -149,6 +149,19 @@ void SceneWithSubviews::onViewReloaded(ViewController* controller) {
     if (entry != &m_subviews.back()) disable_node(entry->layer.Get(), true);
 }
 
+void SceneWithSubviews::ReplaceViewLayer(ViewController* controller, engine::Layer* layer) {
+    SubviewEntry* entry = Find(controller);
+    if (!entry || !layer) return;
+    if (entry->layer) {
+        entry->zOrder = entry->layer->GetZOrder();
+        RemoveChild(entry->layer.Get(), true);
+    }
+    Discard(entry->layer);
+    entry->layer = engine::RefPtr<engine::Layer>(layer);
+    AddChild(layer, entry->zOrder);
+    if (entry != &m_subviews.back()) disable_node(layer, true);
+}
+
 void SceneWithSubviews::CollectGarbage() {
     engine::TextureCache::Instance().RemoveUnusedTextures();
 }

@@ -56,6 +56,9 @@ public:
     void onViewCleanup(ViewController* controller);
     // Builds the view's layer anew at its z-order, where its controller places it.
     void onViewReloaded(ViewController* controller);
+    // Puts a layer the controller has already built in place of its view's layer, at
+    // the same z-order.
+    void ReplaceViewLayer(ViewController* controller, engine::Layer* layer);
     // Drops every texture nothing uses any more.
     void CollectGarbage();
     // Closes every view above the scene's own screen: the dialog manager closes its

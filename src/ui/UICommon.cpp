@@ -10,15 +10,19 @@
 #include "ui/CreatInfoUI.h"
 #include "ui/Dialog.h"
 #include "ui/GarrisonCellUI.h"
+#include "ui/HeroCastleSelectUI.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/ProgressBarUI.h"
+#include "ui/RecruitUI.h"
 #include "ui/ResourcesUI.h"
 #include "ui/RootLayers.h"
 #include "ui/ScrollBarUI.h"
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SliderUI.h"
 #include "ui/SpellbookUI.h"
+#include "ui/SwitcherIndicatorUI.h"
 #include "ui/TurnSequenceUI.h"
+#include "ui/UpgradeUI.h"
 
 engine::RefPtr<engine::NodeLoaderLibrary> CommonNodeLibrary::m_pSharedLibrary;
 
@@ -35,10 +39,10 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"LoadingUILayer", &LoadingUILoader::loader},
         {"CastleUILayer", &CastleScreenUILoader::loader},
         {"ResourcesUILayer", &ResourcesUILoader::loader},
-        {"RecruitUILayer", nullptr},
+        {"RecruitUILayer", &RecruitUILoader::loader},
         {"CreatCellUILayer", &CreatCellUILoader::loader},
         {"MeetingUILayer", &MeetingUILoader::loader},
-        {"SwitcherIndicatorUILayer", nullptr},
+        {"SwitcherIndicatorUILayer", &SwitcherIndicatorUILoader::loader},
         {"SaveloadUILayer", &SaveloadUILoader::loader},
         {"SettingsUILayer", &SettingsUILoader::loader},
         {"GarrisonCellUILayer", &GarrisonCellUILoader::loader},
@@ -48,10 +52,10 @@ const std::vector<CommonNodeLibrary::GameClass>& CommonNodeLibrary::GameClasses(
         {"ArtifactCellUILayer", &ArtCellUILoader::loader},
         {"ArtCtrUILayer", &ArtCtrUILoader::loader},
         {"HeroCastleSelectUILayer", nullptr},
-        {"StaticHeroCastleSelectUILayer", nullptr},
+        {"StaticHeroCastleSelectUILayer", &StaticHeroCastleSelectUILoader::loader},
         {"RecruitScreenUILayer", &RecruitScreenUILoader::loader},
         {"WaracademyUILayer", &WaracademyUILoader::loader},
-        {"UpgradeUILayer", nullptr},
+        {"UpgradeUILayer", &UpgradeUILoader::loader},
         {"InfobarUILayer", nullptr},
         {"ProgressBarUILayer", &ProgressBarUILoader::loader},
         {"ScrollBarUILayer", &ScrollBarUILoader::loader},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,13 @@ public:
     bool MakeCurrent() override { return current; }
     void Present() override { ++presents; }
     void ShowError(const std::string& text) override { errors.push_back(text); }
+    void QueueClick(int x, int y, bool pressed) override { clicks.push_back({pumps, x, y, pressed}); }
+
+    struct Click {
+        int afterPump, x, y;
+        bool pressed;
+    };
+    std::vector<Click> clicks;
 };
 
 // Runs the callback at every frame step of the scene, with the step's number (from 1).
@@ -231,6 +239,33 @@ TEST_F(FrameLoopTest, TheLastScriptedFrameIsWrittenAsThePictureOfTheWindowsPixel
     ASSERT_TRUE(render::ReadPng(options.screenshot, picture));
     EXPECT_EQ(picture.width, 800);
     EXPECT_EQ(picture.height, 600);
+}
+
+TEST_F(FrameLoopTest, AScriptedRunClicksBeforeTheFramesInputAndWritesTheFramesAskedFor) {
+    testing_support::TempDir dir;
+    Rig rig;
+    WindowRunOptions options = Unpaced(5);
+    options.clicks = {{2, 30, 40}, {4, 7, 9}};
+    options.shots = {{1, dir.File("one.png")}, {3, dir.File("three.png")}, {9, dir.File("never.png")}};
+    options.screenshot = dir.File("last.png");
+    EXPECT_EQ(rig.Run(options), 0);
+    // Down before the frame's pump, up before the next one's: the pump count then is the
+    // frames before it.
+    const std::vector<FakeWindow::Click>& clicks = rig.window.clicks;
+    ASSERT_EQ(clicks.size(), 4u);
+    const auto same = [](const FakeWindow::Click& a, const FakeWindow::Click& b) {
+        return a.afterPump == b.afterPump && a.x == b.x && a.y == b.y && a.pressed == b.pressed;
+    };
+    EXPECT_TRUE(same(clicks[0], {1, 30, 40, true}));
+    EXPECT_TRUE(same(clicks[1], {2, 30, 40, false}));
+    EXPECT_TRUE(same(clicks[2], {3, 7, 9, true}));
+    EXPECT_TRUE(same(clicks[3], {4, 7, 9, false}));
+    EXPECT_EQ(rig.gl.Count(gl::RecordingGl::kReadPixels), 3u) << "frames 1 and 3, and the last";
+    render::Image picture;
+    EXPECT_TRUE(render::ReadPng(dir.File("one.png"), picture));
+    EXPECT_TRUE(render::ReadPng(dir.File("three.png"), picture));
+    EXPECT_TRUE(render::ReadPng(dir.File("last.png"), picture));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("never.png"))) << "the run ended before frame 9";
 }
 
 // On the real driver: the frame the window would show, read back. The off-screen

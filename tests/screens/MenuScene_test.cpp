@@ -196,7 +196,7 @@ TEST_F(MenuSceneTest, WhenTheNewGameHasLoadedTheWorldScreenTakesTheMenusPlace) {
     ASSERT_NE(TopAs<DialogController_Loading>(), nullptr);
     engine::Director& director = engine::Director::Instance();
     for (int frame = 0; frame < 120 && director.RunningScene() == &menu; ++frame) Frame();
-    EXPECT_EQ(director.RunningScene(), &screens.StandIns().WorldScene());
+    EXPECT_EQ(director.RunningScene(), WorldScene::scene());
     EXPECT_TRUE(Game().Started()) << "the world screen's entry starts the game";
     EXPECT_TRUE(Game().IsNewGame());
     EXPECT_TRUE(gDialogMgr.IsEmpty());

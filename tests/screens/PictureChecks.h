@@ -3,7 +3,9 @@
 // rectangle (as clipped by the scroll views it lies in); every node that is hidden
 // (with its ancestors shown) would put pixels there when shown, so the picture holds
 // none of it. Each node is judged by the picture drawn again with that one node
-// hidden, or shown: what changes is its pixels.
+// hidden, or shown: what changes is its pixels. A node wholly under opaque nodes drawn
+// after it (the screen below a modal view, a button's normal picture under its pressed
+// one) is judged with those taken away.
 //
 // And the texts: each text key the screen's layout files name is shown by one of its
 // labels in the current language.
@@ -24,6 +26,7 @@
 #include "platform/FileUtils.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/engine/Layer.h"
+#include "platform/engine/MenuItem.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scale9Sprite.h"
 #include "platform/engine/ScrollView.h"
@@ -101,11 +104,59 @@ inline std::string Describe(const engine::Node& node) {
 struct Outcome {
     int shownChecked = 0;
     int hiddenChecked = 0;
+    // Of those, the ones judged with the nodes over them taken away.
+    int coveredChecked = 0;
 };
 
+// The nodes as the renderer draws them: a node's children below z 0, the node, the rest.
+inline void CollectInDrawOrder(engine::Node& node, std::vector<engine::Node*>& order) {
+    const std::vector<engine::Node*>& children = node.Children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->GetZOrder() < 0; ++i) CollectInDrawOrder(*children[i], order);
+    order.push_back(&node);
+    for (; i < children.size(); ++i) CollectInDrawOrder(*children[i], order);
+}
+
+inline bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
+    return outer.origin.x <= inner.origin.x + 0.5f && outer.origin.y <= inner.origin.y + 0.5f &&
+           outer.origin.x + outer.size.width >= inner.origin.x + inner.size.width - 0.5f &&
+           outer.origin.y + outer.size.height >= inner.origin.y + inner.size.height - 0.5f;
+}
+
+inline bool IsUnder(const engine::Node& node, const engine::Node& ancestor) {
+    for (const engine::Node* up = &node; up; up = up->Parent())
+        if (up == &ancestor) return true;
+    return false;
+}
+
+// The shown, opaque nodes drawn after the node (outside its subtree) whose rectangles
+// hold all of the node's: a modal view's panel over the screen below it, a button's
+// pressed picture over its normal one. What they cover cannot show in the picture.
+inline std::vector<engine::Node*> CoversOf(const std::vector<engine::Node*>& order, const engine::Node& node,
+                                           const engine::Rect& shown, const engine::Rect& window) {
+    std::vector<engine::Node*> covers;
+    const auto at = std::find(order.begin(), order.end(), &node);
+    if (at == order.end()) return covers;
+    for (auto it = at + 1; it != order.end(); ++it) {
+        engine::Node* cover = *it;
+        if (IsUnder(*cover, node) || !DrawsItself(*cover) || !cover->IsVisibleWithAncestors()) continue;
+        if (cover->GetDisplayedOpacity() != 255 || dynamic_cast<const engine::LabelBMFont*>(cover)) continue;
+        const std::optional<engine::Rect> over = ShownRect(*cover, window);
+        if (over && Contains(*over, shown)) covers.push_back(cover);
+    }
+    return covers;
+}
+
+inline std::string DescribeAll(const std::vector<engine::Node*>& nodes) {
+    std::string text;
+    for (const engine::Node* node : nodes) text += (text.empty() ? "" : ", ") + Describe(*node);
+    return text;
+}
+
 // Every node under the root: the shown ones that draw change the picture inside their
-// rectangle when hidden; the hidden ones change it when shown. The picture is of the
-// whole root at points = pixels.
+// rectangle when hidden; the hidden ones change it when shown. A node all under opaque
+// nodes drawn after it is judged with those taken away: covered, it must still draw
+// once uncovered. The picture is of the whole root at points = pixels.
 inline Outcome ExpectNodesDrawInTheirRectangles(render::OffscreenRenderer& offscreen, engine::Node& root, int width,
                                                 int height, const render::Image& base, const render::Rgba& background,
                                                 const std::string& where) {
@@ -117,45 +168,70 @@ inline Outcome ExpectNodesDrawInTheirRectangles(render::OffscreenRenderer& offsc
         for (engine::Node* child : node->Children()) self(self, child);
     };
     collect(collect, &root);
-    for (engine::Node* node : nodes) {
-        if (node == &root || !node->Parent() || !node->Parent()->IsVisibleWithAncestors()) continue;
-        if (node->IsVisible()) {
-            if (!DrawsItself(*node) || node->GetDisplayedOpacity() == 0) continue;
-            const std::optional<engine::Rect> shown = ShownRect(*node, window);
-            if (!shown) continue;
-            node->SetVisible(false);
-            const std::optional<render::Image> without = offscreen.Render(root, width, height, background);
-            node->SetVisible(true);
-            ++outcome.shownChecked;
-            if (!without) {
-                ADD_FAILURE() << where << ": no picture";
-                return outcome;
-            }
-            const std::optional<engine::Rect> changed = Changed(base, *without);
-            // A node all under others would change nothing; none of these screens has one.
-            EXPECT_TRUE(changed) << where << ": " << Describe(*node) << " shows nothing";
-            if (!changed) continue;
-            const engine::Rect slack{engine::Point{shown->origin.x - 1, shown->origin.y - 1},
-                                     engine::Size{shown->size.width + 2, shown->size.height + 2}};
-            engine::Rect inside;
-            const bool within = Intersect(*changed, slack, inside) && inside.size.width == changed->size.width &&
-                                inside.size.height == changed->size.height;
-            EXPECT_TRUE(within) << where << ": " << Describe(*node) << " draws outside its rectangle, at ("
-                                << changed->origin.x << ", " << changed->origin.y << ") " << changed->size.width
-                                << " x " << changed->size.height;
-        } else {
-            if (!SubtreeDraws(*node, window)) continue;
-            node->SetVisible(true);
-            const std::optional<render::Image> with = offscreen.Render(root, width, height, background);
-            node->SetVisible(false);
-            ++outcome.hiddenChecked;
-            if (!with) {
-                ADD_FAILURE() << where << ": no picture";
-                return outcome;
-            }
-            EXPECT_TRUE(Changed(base, *with)) << where << ": the hidden " << Describe(*node)
-                                              << " would show nothing either: its absence proves nothing";
+    std::vector<engine::Node*> order;
+    CollectInDrawOrder(root, order);
+    bool failed = false;
+    // The picture with the node shown or not, and the covers taken away.
+    const auto render = [&](engine::Node& node, bool shown,
+                            const std::vector<engine::Node*>& covers) -> std::optional<render::Image> {
+        const bool was = node.IsVisible();
+        node.SetVisible(shown);
+        for (engine::Node* cover : covers) cover->SetVisible(false);
+        std::optional<render::Image> picture = offscreen.Render(root, width, height, background);
+        for (engine::Node* cover : covers) cover->SetVisible(true);
+        node.SetVisible(was);
+        if (!picture) {
+            ADD_FAILURE() << where << ": no picture";
+            failed = true;
         }
+        return picture;
+    };
+    for (engine::Node* node : nodes) {
+        if (failed) break;
+        if (node == &root || !node->Parent() || !node->Parent()->IsVisibleWithAncestors()) continue;
+        const bool visible = node->IsVisible();
+        if (visible && (!DrawsItself(*node) || node->GetDisplayedOpacity() == 0)) continue;
+        if (!visible && !SubtreeDraws(*node, window)) continue;
+        const std::optional<engine::Rect> shown = ShownRect(*node, window);
+        if (visible && !shown) continue;
+        // The pictures with and without the node, uncovered when nothing changed.
+        std::optional<render::Image> with, without;
+        if (visible) {
+            with = base;
+            without = render(*node, false, {});
+        } else {
+            with = render(*node, true, {});
+            without = base;
+        }
+        if (!with || !without) break;
+        std::optional<engine::Rect> changed = Changed(*with, *without);
+        std::vector<engine::Node*> covers;
+        if (!changed && shown) {
+            covers = CoversOf(order, *node, *shown, window);
+            if (!covers.empty()) {
+                with = render(*node, true, covers);
+                without = render(*node, false, covers);
+                if (!with || !without) break;
+                changed = Changed(*with, *without);
+                ++outcome.coveredChecked;
+            }
+        }
+        const std::string uncovered = covers.empty() ? "" : " (with " + DescribeAll(covers) + " over it taken away)";
+        if (!visible) {
+            ++outcome.hiddenChecked;
+            EXPECT_TRUE(changed) << where << ": the hidden " << Describe(*node) << " would show nothing either"
+                                 << uncovered << ": its absence proves nothing";
+            continue;
+        }
+        ++outcome.shownChecked;
+        EXPECT_TRUE(changed) << where << ": " << Describe(*node) << " shows nothing" << uncovered;
+        if (!changed) continue;
+        const engine::Rect slack{engine::Point{shown->origin.x - 1, shown->origin.y - 1},
+                                 engine::Size{shown->size.width + 2, shown->size.height + 2}};
+        EXPECT_TRUE(Contains(slack, *changed))
+            << where << ": " << Describe(*node) << " draws outside its rectangle" << uncovered << ", at ("
+            << changed->origin.x << ", " << changed->origin.y << ") " << changed->size.width << " x "
+            << changed->size.height;
     }
     return outcome;
 }

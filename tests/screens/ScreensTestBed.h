@@ -26,6 +26,7 @@
 #include "screens/MenuScene.h"
 #include "screens/SettingsUI.h"
 #include "screens/ViewScreens.h"
+#include "screens/WorldUI.h"
 #include "support/TempDir.h"
 #include "ui/MessageDialogs.h"
 #include "ui/UiTestBed.h"
@@ -60,6 +61,7 @@ protected:
     void TearDown() override {
         gDialogMgr.CloseAll();
         host.Reset();
+        WorldScene::purge();
         MenuScene::purge();
         LoadingScene::purge();
         audio.reset();

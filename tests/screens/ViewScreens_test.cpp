@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/LoadingDialog.h"
 #include "mapview/AmbientSoundMap.h"
+#include "mapview/WorldNode.h"
 #include "platform/FakeHost.h"
 #include "platform/GlLimits.h"
 #include "platform/engine/Director.h"
@@ -78,9 +79,11 @@ TEST_F(ViewScreensLaunch, TheStartUpTypesTheLogoAndEndsOnTheMenuWithTheLanguageC
     EXPECT_EQ(MenuScene::scene()->SubviewCount(), 2u);
     EXPECT_EQ(log.Count(logkit::LEVEL_CRITICAL, "vd"), 0u) << log.Dump();
 
-    // The world screen is the stand-in's, with neither map view nor controller yet.
-    EXPECT_EQ(screens.MapView(), nullptr);
-    EXPECT_EQ(screens.WorldController(), nullptr);
+    // The adventure map is built on first use: its map view and its controller.
+    ASSERT_NE(WorldScene::scene(), nullptr);
+    EXPECT_EQ(screens.MapView(), static_cast<iMapView*>(WorldScene::scene()->MapView()));
+    EXPECT_EQ(screens.WorldController(), WorldScene::scene()->Controller());
+    EXPECT_NE(screens.MapView(), nullptr);
 }
 
 TEST_F(ViewScreensLaunch, ALoadingDialogHasItsViewAndTheGameItsAmbientSoundsWhileInstalled) {

@@ -109,6 +109,7 @@ public:
     void CenterView(const iPoint& cell, bool animated) override {
         Ui("CenterView " + G::Name(cell) + " " + (animated ? "1" : "0"));
     }
+    void BeginTownPortal(iHero* hero) override { Ui("BeginTownPortal " + G::Name(hero)); }
 
 private:
     using G = RecordingGame;

@@ -11,10 +11,13 @@
 
 #include "ArmyTestBed.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "screens/RecruitScreenUI.h"
+#include "screens/WaracademyUI.h"
 #include "ui/ArmyroomDialog.h"
 #include "ui/CreatInfoDialog.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/SplitArmyDialog.h"
+#include "ui/UpgradeUI.h"
 
 namespace {
 
@@ -172,6 +175,68 @@ TEST_P(ArmyPreview, TheHeroPanelShowsTheHeroItsSkillsAndItsArmy) {
     EXPECT_TRUE(Near(image, OnRim(panel->Garrison()->Cell(1)), kLitRim)) << "the army's chosen stack is lit";
     EXPECT_TRUE(Near(image, Centre(panel->ButtonOf(HeroInfoUILayer::BTN_MORALE)), Colour{0xa0, 0x40, 0x40}))
         << "the morale icon of +2";
+}
+
+TEST_P(ArmyPreview, TheRecruitScreenShowsTheOfferTheSliderTheCostsAndTheArmy) {
+    iMineralSet treasury;
+    treasury[MINERAL_GOLD] = 2000;
+    treasury[MINERAL_GEMS] = 9;
+    red->SetMinerals(treasury);
+    gDialogMgr.DoModal(
+        std::make_unique<DialogController_Recruit>(L"Griffin Tower", hero, iCreatGroup(CREAT_GRIFFIN, 9)));
+    auto* view = Shown<RecruitScreenUIController>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->Slider()->Max(), 1);
+    Tap(view->Slider()->UpButton());
+    const RgbaImage image = Picture("recruit");
+    const engine::Rect panel = view->Panel()->ScreenRect();
+    EXPECT_TRUE(Near(image, engine::Point{panel.origin.x + 12, panel.origin.y + panel.size.height * 0.5f}, kPanel));
+    for (GarrisonCellUILayer* cell : {view->AvailableCell(), view->ChosenCell()}) {
+        EXPECT_FALSE(Near(image, Centre(cell->CreatureIcon()), kPanel)) << "the creature stands in its cell";
+        EXPECT_TRUE(ShowsText(image, cell->QtyLabel()));
+    }
+    for (engine::LabelBMFont* label :
+         {view->TitleLabel(), view->TextLabel(), view->HeroNameLabel(), view->AvailableLabel(), view->ChosenLabel(),
+          view->PlayerResources()->Label(MINERAL_GOLD), view->SingleCost()->Label(MINERAL_GOLD),
+          view->TotalCost()->Label(MINERAL_GOLD), view->CreatureInfo()->AttackLabel()})
+        EXPECT_TRUE(ShowsText(image, label));
+    EXPECT_FALSE(Near(image, Centre(view->Army()->Cell(0)->CreatureIcon()), kPanel)) << "the hero's army shows";
+    const engine::Rect bar = view->Slider()->Bar()->ScreenRect();
+    EXPECT_TRUE(
+        Near(image, engine::Point{bar.origin.x + 4, bar.origin.y + bar.size.height * 0.5f}, Colour{0xc0, 0xa0, 0x40}))
+        << "the slider's bar shows the chosen count";
+    EXPECT_TRUE(Dimmed(image));
+}
+
+TEST_P(ArmyPreview, TheUpgradeInfoShowsTheStackItsWaysAndTheCost) {
+    gDialogMgr.DoModal(std::make_unique<DialogController_UpgradeInfo>(iCreatGroup(CREAT_ARCHER, 10)));
+    auto* view = Shown<DialogView_UpgradeInfo>();
+    ASSERT_NE(view, nullptr);
+    const RgbaImage image = Picture("upgrade-info");
+    UpgradeUILayer* widget = view->Controls();
+    for (CreatInfoUILayer* info : {widget->BaseInfo(), widget->FirstWayInfo(), widget->SecondWayInfo()}) {
+        EXPECT_FALSE(Near(image, Centre(info->Cell()->CreatureIcon()), kPanel)) << "each creature shows";
+        EXPECT_TRUE(ShowsText(image, info->TitleLabel()));
+    }
+    EXPECT_TRUE(ShowsText(image, widget->Cost()->Label(MINERAL_GOLD)));
+    EXPECT_TRUE(Dimmed(image));
+}
+
+TEST_P(ArmyPreview, TheWarAcademyShowsTheArmyTheMineralsAndTheChosenStacksWays) {
+    iMineralSet treasury;
+    treasury[MINERAL_GOLD] = 1500;
+    red->SetMinerals(treasury);
+    gDialogMgr.DoModal(std::make_unique<DialogController_WarAcademy>(hero));
+    auto* screen = Shown<WaracademyUIController>();
+    ASSERT_NE(screen, nullptr);
+    Tap(screen->Army()->Cell(0)->Button());
+    ASSERT_TRUE(screen->Upgrade()->IsVisible());
+    const RgbaImage image = Picture("waracademy");
+    EXPECT_TRUE(Near(image, OnRim(screen->Army()->Cell(0)), kLitRim)) << "the chosen stack is lit";
+    EXPECT_TRUE(ShowsText(image, screen->PlayerResources()->Label(MINERAL_GOLD)));
+    for (CreatInfoUILayer* info :
+         {screen->Upgrade()->BaseInfo(), screen->Upgrade()->FirstWayInfo(), screen->Upgrade()->SecondWayInfo()})
+        EXPECT_FALSE(Near(image, Centre(info->Cell()->CreatureIcon()), kPanel));
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, ArmyPreview, ::testing::Values(DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone),

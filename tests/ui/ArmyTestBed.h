@@ -3,7 +3,7 @@
 // scale in the sprite catalogue (the creature atlas of that scale, as the sprite set
 // registers it) and the heroes' portraits, a recording game with a 12 x 12 world, a human player at the screen
 // and its hero, a running scene whose screen sits under the dialogs, and the dialog
-// presenter with the message, army and creature-screen views.
+// presenter with the message, army, creature-screen and recruit-screen views.
 //
 // Taps go through a button's menu-item path (pressed, released, activated) on the
 // manual clock, a second apart so that two taps are never one double tap:
@@ -33,6 +33,7 @@
 #include "resources/SpriteMgr.h"
 #include "resources/UnitCache.h"
 #include "screens/CreatInfoScreenUI.h"
+#include "screens/RecruitScreenUI.h"
 #include "support/RecordingGame.h"
 #include "support/TempDir.h"
 #include "support/WorldBuilder.h"
@@ -75,6 +76,7 @@ protected:
         AddMessageDialogViews(views);
         AddArmyDialogViews(views);
         AddCreatInfoScreenView(views);
+        AddRecruitingDialogViews(views);
         scene = MakeRef<SceneWithSubviews>();
         screen = MakeRef<ui_testbed::TestView>("screen", engine::Size{800, 600});
         RefPtr<engine::Layer> layer = screen->ReloadNode();

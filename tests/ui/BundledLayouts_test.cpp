@@ -15,10 +15,16 @@
 #include "battle/BattleGroup.h"
 #include "battle/BattleInfo.h"
 #include "battle/BattleResult.h"
+#include "catalogue/CastleCnstsReader.h"
+#include "catalogue/CastleCnstsSpritesReader.h"
 #include "catalogue/HeroProtos.h"
+#include "core/CastleDesc.h"
+#include "core/EnumNames.h"
 #include "core/Settings.h"
 #include "core/TextMgr.h"
+#include "game/GameState.h"
 #include "game/LoadingDialog.h"
+#include "objects/Castle.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/engine/Application.h"
@@ -28,16 +34,22 @@
 #include "screens/BattleField.h"
 #include "screens/BattleScene.h"
 #include "screens/BattleUI.h"
+#include "screens/CastleScreenUI.h"
 #include "screens/CreatInfoScreenUI.h"
 #include "screens/GameMenuDialog.h"
 #include "screens/HeroScreenUI.h"
 #include "screens/MeetingUI.h"
 #include "screens/MenuScene.h"
+#include "screens/PuzzleUI.h"
+#include "screens/RecruitScreenUI.h"
 #include "screens/SaveloadUI.h"
 #include "screens/SettingsUI.h"
+#include "screens/WaracademyUI.h"
+#include "screens/WorldUI.h"
 #include "support/BattleDoubles.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/WorldFixtures.h"
 #include "ui/ArmyroomDialog.h"
 #include "ui/ArtCellUI.h"
 #include "ui/ArtCtrUI.h"
@@ -62,6 +74,7 @@
 #include "ui/SplitArmyDialog.h"
 #include "ui/TurnSequenceUI.h"
 #include "ui/UICommon.h"
+#include "ui/UpgradeUI.h"
 #include "world/ArmyOwner.h"
 #include "world/Hero.h"
 
@@ -86,6 +99,10 @@ enum class Kind {
     kArmyroomDialog,
     kSplitDialog,
     kCreatureScreen,
+    kRecruitScreen,
+    kUpgradeWidget,
+    kUpgradeInfoDialog,
+    kWaracademyScreen,
     kGarrisonCell,
     kGarrisonStrip,
     kGarrisonStripWithIcons,
@@ -118,6 +135,11 @@ enum class Kind {
     kHeroScreen,
     kCreaturePanel,
     kMeeting,
+    kPuzzle,
+    kWorldScreen,
+    kCastleView,
+    kCastleElement,
+    kCastleTown,
 };
 
 // Which idioms a layout is made for.
@@ -145,6 +167,9 @@ const Row kRows[] = {
     {"ArmyroomDialog", L"dialog/dialog-armyroom", Kind::kArmyroomDialog},
     {"SplitDialog", L"dialog/dialog-splitarmy", Kind::kSplitDialog},
     {"CreatureScreen", L"dialog/dialog-creatureinfo", Kind::kCreatureScreen},
+    {"RecruitScreen", L"dialog/dialog-recruit", Kind::kRecruitScreen},
+    {"UpgradeWidget", L"widgets/upgrade", Kind::kUpgradeWidget},
+    {"UpgradeInfoDialog", L"dialog/dialog-upgrade-info", Kind::kUpgradeInfoDialog},
     {"GarrisonCell", L"widgets/garrison-cell", Kind::kGarrisonCell},
     {"GarrisonCellBig", L"widgets/garrison-cell-big", Kind::kGarrisonCell},
     {"GarrisonCellUnit", L"widgets/garrison-cell-unit", Kind::kGarrisonCell},
@@ -198,6 +223,30 @@ const Row kRows[] = {
     {"BattleBackgroundNdesert1", L"battle/battle-bg-ndesert1", Kind::kBattleBackground, false, kBoth, false},
     {"BattleBackgroundNwasteland1", L"battle/battle-bg-nwasteland1", Kind::kBattleBackground, false, kBoth, false},
     {"BattleBackgroundNwasteland2", L"battle/battle-bg-nwasteland2", Kind::kBattleBackground, false, kBoth, false},
+    {"PuzzleScreen", PuzzleUIController::kLayout, Kind::kPuzzle},
+    {"WorldMain", L"overland/overland-main", Kind::kWorldScreen, true},
+    {"WorldSpellbook", L"overland/overland-spellbook", Kind::kWorldScreen, true},
+    {"WorldTownPortal", L"overland/overland-townportal", Kind::kWorldScreen, true},
+    {"WaracademyScreen", L"waracademy/waracademy", Kind::kWaracademyScreen, true},
+    {"CastleHome", L"castle/castle-home", Kind::kCastleView, true},
+    {"CastleBuild", L"castle/castle-build", Kind::kCastleView, true},
+    {"CastleTavern", L"castle/castle-tavern", Kind::kCastleView, true},
+    {"CastleRecruit", L"castle/castle-recruit", Kind::kCastleView, true},
+    {"CastleAcademy", L"castle/castle-academy", Kind::kCastleView, true},
+    {"CastleMarket", L"castle/castle-market", Kind::kCastleView, true},
+    {"CastleMguild", L"castle/castle-mguild", Kind::kCastleView, true},
+    {"CastleBuildConfirm", L"castle/castle-build-confirm", Kind::kCastleView, true},
+    {"CastleElement", L"castle/castle-buildlistelem", Kind::kCastleElement},
+    {"CastleElementBuilt", L"castle/castle-buildlistelem-built", Kind::kCastleElement},
+    {"CastleElementDisabled", L"castle/castle-buildlistelem-disabled", Kind::kCastleElement},
+    {"CastleCitadel", L"castle/castle-citadel", Kind::kCastleTown, true},
+    {"CastleStronghold", L"castle/castle-stronghold", Kind::kCastleTown, true},
+    {"CastleTower", L"castle/castle-tower", Kind::kCastleTown, true},
+    {"CastleDungeon", L"castle/castle-dungeon", Kind::kCastleTown, true},
+    {"CastleFortress", L"castle/castle-fortress", Kind::kCastleTown, true},
+    {"CastleNecropolis", L"castle/castle-necropolis", Kind::kCastleTown, true},
+    {"CastleKremlin", L"castle/castle-kremlin", Kind::kCastleTown, true},
+    {"CastleRandom", L"castle/castle-randctl", Kind::kCastleTown, true},
 };
 
 // An army of no one.
@@ -257,7 +306,8 @@ void ExpectAllInside(const Node* node, const engine::Rect& outer, const std::str
         }
         EXPECT_TRUE(Inside(child->ScreenRect(), outer))
             << where << ": a child of tag " << child->GetTag() << " at (" << child->ScreenRect().origin.x << ", "
-            << child->ScreenRect().origin.y << ") sticks out";
+            << child->ScreenRect().origin.y << ") of " << child->ScreenRect().size.width << " x "
+            << child->ScreenRect().size.height << " sticks out";
         ExpectAllInside(child, outer, where);
     }
 }
@@ -382,6 +432,7 @@ protected:
         return {MakeMenuHandler(&GuardQuestionView::onYes), MakeMenuHandler(&GuardQuestionView::onNo),
                 MakeMenuHandler(&GuardQuestionView::onAuto)};
     }
+    void CheckCastle(const Row& row, const std::string& where);
 
     RefPtr<ViewController> last;
     testing_support::TempDir home;
@@ -429,6 +480,104 @@ void BundledLayouts::CheckSettings(const std::string& where) {
         ExpectAllInside(root.Get(), window, where + " tab " + std::to_string(tab));
     }
     view.Cleanup();
+}
+
+// A castle screen's layout with a neutral castle of the bundled town constructions (of
+// the town picture's type) as the screen's.
+void BundledLayouts::CheckCastle(const Row& row, const std::string& where) {
+    ResetGameState();
+    const std::wstring base = iWideString(row.base).ToStd();
+    // The list of a castle without constructions: a longer one scrolls out of the window.
+    if (base != CastleScreenUIController::LayoutBase(CSS_BUILD)) {
+        ASSERT_TRUE(xmlCastleCnstsLoadFromFile(
+            iWideString(testing_support::BundledPath("xml/castle_constructions.xml").c_str())));
+    }
+    ASSERT_TRUE(xmlCastleCnstsSpritesLoadFromFile(
+        iWideString(testing_support::BundledPath("xml/castle_constructions_sprites.xml").c_str())));
+    int type = CTLT_CITADEL;
+    for (int t = 0; t < CTLT_COUNT; ++t)
+        if (base == L"castle/castle-" + castlenames[t].ToStd()) type = t;
+    int state = CSS_HOME;
+    for (int s = 0; s < CSS_COUNT; ++s)
+        if (base == CastleScreenUIController::LayoutBase(static_cast<CastleScreenState>(s))) state = s;
+    const uint16_t avatar = testing_support::AddTestAvatar(L"castle");
+    iCastleT* proto = testing_support::AddTestCastleProto(L"castle", {{avatar, 0, 0}}, static_cast<CTL_TYPE>(type));
+    iCastle castle(proto, iPoint(1, 1), L"CASTLE_NAME_01", iWideString(), false);
+    DialogController_CastleScreen model(castle, static_cast<CastleScreenState>(state));
+    RefPtr<CastleScreenUIController> view = MakeRef<CastleScreenUIController>(model);
+    using C = CastleScreenUIController;
+    if (row.kind == Kind::kCastleView) {
+        RefPtr<engine::Layer> root =
+            CheckScreen(*view,
+                        {MakeMenuHandler(&C::onBuild), MakeMenuHandler(&C::onRecruit), MakeMenuHandler(&C::onUpgrade),
+                         MakeMenuHandler(&C::onMarket), MakeMenuHandler(&C::onMguild)},
+                        where);
+        ASSERT_NE(root, nullptr);
+        for (const engine::MenuHandler handler :
+             {MakeMenuHandler(&C::onExit), MakeMenuHandler(&C::onPrevCastle), MakeMenuHandler(&C::onNextCastle)})
+            ExpectButton(root.Get(), view.Get(), handler, where);
+        EXPECT_NE(view->CastleName(), nullptr) << where;
+        EXPECT_NE(view->PlayerResources(), nullptr) << where;
+        switch (state) {
+            case CSS_HOME:
+                ASSERT_NE(view->Buildings(), nullptr) << where;
+                EXPECT_NE(view->CnstButton(CTLCNST_COMMON_TAVERN), nullptr) << where << ": the town picture loads";
+                break;
+            case CSS_BUILD:
+                ASSERT_NE(view->Content(), nullptr) << where;
+                EXPECT_EQ(view->Content()->GetContainer()->ChildrenCount(), castle.Cnsts().Count()) << where;
+                break;
+            case CSS_MARKET:
+                EXPECT_NE(view->MarketLeft(), nullptr) << where;
+                EXPECT_NE(view->MarketRight(), nullptr) << where;
+                EXPECT_NE(view->MarketControl(), nullptr) << where;
+                EXPECT_NE(view->MarketHint(), nullptr) << where;
+                for (const bool left : {true, false})
+                    for (const bool up : {true, false}) EXPECT_NE(view->MarketArrow(left, up), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onMarketChange), where);
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onMarketMax), where);
+                break;
+            case CSS_MGUILD:
+                for (int level = 1; level <= 5; ++level)
+                    for (int slot = 1; slot <= 6 - level; ++slot) {
+                        EXPECT_NE(view->Scroll(level, slot), nullptr) << where << " " << level << slot;
+                        EXPECT_NE(view->SpellIcon(level, slot), nullptr) << where;
+                        EXPECT_NE(view->SpellLabel(level, slot), nullptr) << where;
+                    }
+                break;
+            case CSS_BUILD_CONFIRM:
+                ASSERT_NE(view->CnfmLayer(), nullptr) << where;
+                ASSERT_NE(view->RequiresLabel(), nullptr) << where;
+                for (int r = 0; r < C::kReqRows; ++r) EXPECT_NE(view->ReqIcon(r), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onBuildingBuild), where);
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onCancelBuild), where);
+                break;
+            default:
+                EXPECT_NE(view->CastleGarrison(), nullptr) << where;
+                ExpectStrip(view->HeroGarrison(), where);
+                break;
+        }
+        view->Cleanup();
+    } else {
+        view->Preload();
+        RefPtr<Node> root = LoadNodeFromLayout(PathOf(row), view.Get());
+        ASSERT_NE(root, nullptr) << where;
+        ExpectNoDeadButtons(root.Get(), where);
+        ExpectAllInside(root.Get(), root->ScreenRect(), where);
+        if (row.kind == Kind::kCastleElement) {
+            ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&C::onBuildingCnfrm), where);
+        } else {
+            int named = 0;
+            for (int id = 0; id < CTLCNST_COUNT; ++id) {
+                if (CTL_CONST_SPRITES[type][id].Empty()) continue;
+                ++named;
+                EXPECT_NE(view->CnstButton(id), nullptr) << where << ": construction " << id;
+            }
+            EXPECT_GT(named, 0) << where;
+        }
+        view->Cleanup();
+    }
+    ResetGameState();
 }
 
 TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
@@ -491,6 +640,66 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             view->ProgressBar()->updateProgressBar(1, 1);
             ExpectAllInside(view->Panel(), panel, where);
             ExpectAllInside(view->ProgressBar(), view->ProgressBar()->ScreenRect(), where);
+            last = view;
+            break;
+        }
+        case Kind::kWorldScreen: {
+            int state = WorldUIController::STATE_MAIN;
+            while (WorldUIController::LayoutOf(state) != std::wstring(row.base)) ++state;
+            RefPtr<WorldUIController> view = MakeRef<WorldUIController>(state);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(view->HorseButton(), nullptr) << where << ": the move button is used without a test";
+            ASSERT_NE(view->EndTurnButton(), nullptr) << where;
+            EXPECT_NE(view->DayLabel(), nullptr) << where;
+            EXPECT_NE(view->Resources(), nullptr) << where;
+            if (state == WorldUIController::STATE_MAIN) {
+                for (engine::MenuItem* toggle :
+                     {view->InfoButton(), view->KingdomButton(), view->MenuButton(), view->RpgButton()}) {
+                    ASSERT_NE(toggle, nullptr) << where;
+                    EXPECT_TRUE(toggle->IsToggle()) << where;
+                }
+                EXPECT_NE(view->InfoOverlay(), nullptr) << where;
+                ASSERT_NE(view->MenuPanel(), nullptr) << where;
+                ASSERT_NE(view->HeroPanel(), nullptr) << where;
+                EXPECT_NE(view->KingdomPanel(), nullptr) << where;
+                EXPECT_NE(view->HeroInfo(), nullptr) << where;
+                EXPECT_FALSE(view->MenuPanel()->IsVisible()) << where << ": the panels start hidden";
+                EXPECT_FALSE(view->HeroPanel()->IsVisible()) << where;
+                for (auto handler :
+                     {&WorldUIController::onSave, &WorldUIController::onLoad, &WorldUIController::onGameMenu,
+                      &WorldUIController::onPuzzle, &WorldUIController::onLeaveGame, &WorldUIController::onEndTurn})
+                    ExpectButton(root.Get(), view.Get(), MakeMenuHandler(handler), where);
+                // Every panel in the window while it is out.
+                view->MenuPanel()->SetVisible(true);
+                view->HeroPanel()->SetVisible(true);
+            } else if (state == WorldUIController::STATE_SPELLBOOK) {
+                EXPECT_NE(view->Spellbook(), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&WorldUIController::onExit), where);
+            } else {
+                EXPECT_NE(view->PortalHeroIcon(), nullptr) << where;
+                EXPECT_NE(view->PortalHeroName(), nullptr) << where;
+                ExpectButton(root.Get(), view.Get(), MakeMenuHandler(&WorldUIController::onExit), where);
+            }
+            ExpectNoDeadButtons(root.Get(), where);
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            ExpectAllInside(root.Get(), window, where);
+            view->Cleanup();
+            break;
+        }
+        case Kind::kPuzzle: {
+            DialogController_Puzzle model(0, 5);
+            RefPtr<PuzzleUIController> view = MakeRef<PuzzleUIController>(model);
+            RefPtr<engine::Layer> root = view->ReloadNode();
+            ASSERT_NE(root, nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            ASSERT_NE(view->MapLayer(), nullptr) << where;
+            EXPECT_GE(view->Pieces().size(), 30u) << where;
+            for (const auto& piece : view->Pieces())
+                EXPECT_TRUE(Inside(piece->ScreenRect(), view->MapLayer()->ScreenRect())) << where << ": a piece";
+            ExpectButtons(view->Panel(), view.Get(), {MakeMenuHandler(&DialogViewController::onOk)}, where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
             last = view;
             break;
         }
@@ -581,6 +790,60 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             EXPECT_NE(view->Slider()->Bar(), nullptr) << where;
             ExpectButton(view->Panel(), view.Get(), MakeMenuHandler(&DialogView_Splitarmy::onOk), where);
             ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kRecruitScreen: {
+            DialogController_Recruit model(L"Dwelling", nullptr, iCreatGroup(CREAT_PEASANT, 7));
+            RefPtr<RecruitScreenUIController> view = MakeRef<RecruitScreenUIController>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            for (engine::Node* member :
+                 std::initializer_list<engine::Node*>{view->TitleLabel(), view->TextLabel(), view->HeroNameLabel(),
+                                                      view->CreatureInfo(), view->PlayerResources(), view->TotalCost(),
+                                                      view->SingleCost(), view->AvailableLabel(), view->ChosenLabel()})
+                EXPECT_NE(member, nullptr) << where;
+            ExpectStrip(view->Army(), where);
+            ExpectCell(view->AvailableCell(), where);
+            ExpectCell(view->ChosenCell(), where);
+            ASSERT_NE(view->Slider(), nullptr) << where;
+            EXPECT_NE(view->Slider()->Bar(), nullptr) << where;
+            ExpectButtons(
+                view->Panel(), view.Get(),
+                {MakeMenuHandler(&RecruitScreenUIController::onMax), MakeMenuHandler(&RecruitScreenUIController::onBuy),
+                 MakeMenuHandler(&RecruitScreenUIController::onOk)},
+                where);
+            ExpectNoDeadButtons(view->Panel(), where);
+            ExpectFits(view->Panel(), where);
+            break;
+        }
+        case Kind::kUpgradeWidget: {
+            RefPtr<Node> root = LoadNodeFromLayout(PathOf(c.row), nullptr);
+            auto* widget = dynamic_cast<UpgradeUILayer*>(root.Get());
+            ASSERT_NE(widget, nullptr) << where;
+            for (CreatInfoUILayer* panel : {widget->BaseInfo(), widget->FirstWayInfo(), widget->SecondWayInfo()}) {
+                ASSERT_NE(panel, nullptr) << where;
+                EXPECT_NE(panel->TitleLabel(), nullptr) << where;
+                EXPECT_NE(panel->AttackLabel(), nullptr) << where;
+                ExpectCell(panel->Cell(), where);
+            }
+            EXPECT_NE(widget->Cost(), nullptr) << where;
+            ExpectButtons(
+                widget, widget,
+                {MakeMenuHandler(&UpgradeUILayer::onUpgradeFirstWay),
+                 MakeMenuHandler(&UpgradeUILayer::onUpgradeSecondWay), MakeMenuHandler(&UpgradeUILayer::onUpgradeInfo)},
+                where);
+            widget->setBaseCreature(iCreatGroup(CREAT_PEASANT, 10));
+            ExpectAllInside(widget, widget->ScreenRect(), where);
+            break;
+        }
+        case Kind::kUpgradeInfoDialog: {
+            DialogController_UpgradeInfo model(iCreatGroup(CREAT_PEASANT, 10));
+            RefPtr<DialogView_UpgradeInfo> view = MakeRef<DialogView_UpgradeInfo>(model);
+            ASSERT_NE(view->ReloadNode(), nullptr);
+            ASSERT_NE(view->Panel(), nullptr) << where;
+            ASSERT_NE(view->Controls(), nullptr) << where;
+            EXPECT_EQ(view->Controls()->Group(), iCreatGroup(CREAT_PEASANT, 10)) << where;
             ExpectFits(view->Panel(), where);
             break;
         }
@@ -797,6 +1060,27 @@ TEST_P(BundledLayouts, LoadsWithoutAWarningAndBindsWhatItsOwnerExpects) {
             EXPECT_EQ(view->DebugLabel()->GetString(), engine::Application::Instance().Version()) << where;
             break;
         }
+        case Kind::kWaracademyScreen: {
+            DialogController_WarAcademy model(nullptr);
+            RefPtr<WaracademyUIController> view = MakeRef<WaracademyUIController>(model);
+            CheckScreen(*view, {MakeMenuHandler(&WaracademyUIController::onExit)}, where);
+            ASSERT_NE(view->Upgrade(), nullptr) << where;
+            EXPECT_FALSE(view->Upgrade()->IsVisible()) << where;
+            ExpectStrip(view->Army(), where);
+            EXPECT_NE(view->PlayerResources(), nullptr) << where;
+            // Shown with a stack, the widget stays inside the screen too.
+            view->Upgrade()->SetVisible(true);
+            view->Upgrade()->setBaseCreature(iCreatGroup(CREAT_PEASANT, 10));
+            const engine::Rect window{engine::Point{}, engine::Director::Instance().DesignSize()};
+            EXPECT_TRUE(Inside(view->Upgrade()->ScreenRect(), window)) << where;
+            ExpectAllInside(view->Upgrade(), view->Upgrade()->ScreenRect(), where);
+            break;
+        }
+        case Kind::kCastleView:
+        case Kind::kCastleElement:
+        case Kind::kCastleTown:
+            CheckCastle(row, where);
+            break;
         case Kind::kSaveloadScreen: {
             DialogController_SaveloadScreen model(SaveloadUIController::TYPE_LOAD);
             RefPtr<SaveloadUIController> view = MakeRef<SaveloadUIController>(model);

@@ -68,15 +68,15 @@ void ActionManager::RemoveAllActions() {
 }
 
 void ActionManager::PauseTarget(const Node* target) {
-    if (target && !IsTargetPaused(target)) m_paused.push_back(target);
+    if (target) m_paused.insert(target);
 }
 
 void ActionManager::ResumeTarget(const Node* target) {
-    m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), target), m_paused.end());
+    m_paused.erase(target);
 }
 
 bool ActionManager::IsTargetPaused(const Node* target) const {
-    return std::find(m_paused.begin(), m_paused.end(), target) != m_paused.end();
+    return m_paused.count(target) != 0;
 }
 
 size_t ActionManager::NumberOfRunningActionsInTarget(const Node* target) const {

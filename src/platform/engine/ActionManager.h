@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -59,7 +60,8 @@ private:
     void Compact();
 
     std::vector<Entry> m_entries;
-    std::vector<const Node*> m_paused;
+    // A set: a view of thousands of nodes pauses and cleans up each one.
+    std::unordered_set<const Node*> m_paused;
     bool m_inUpdate = false;
 };
 

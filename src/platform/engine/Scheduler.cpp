@@ -204,7 +204,7 @@ void Scheduler::UnscheduleAllForTarget(const Object* target) {
         for (auto& t : *list)
             if (t->target == target) t->removed = m_anyRemoved = true;
     }
-    m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), target), m_paused.end());
+    m_paused.erase(target);
     if (!m_inUpdate) Compact();
 }
 
@@ -220,15 +220,15 @@ void Scheduler::UnscheduleAll() {
 }
 
 void Scheduler::PauseTarget(const Object* target) {
-    if (target && !IsTargetPaused(target)) m_paused.push_back(target);
+    if (target) m_paused.insert(target);
 }
 
 void Scheduler::ResumeTarget(const Object* target) {
-    m_paused.erase(std::remove(m_paused.begin(), m_paused.end(), target), m_paused.end());
+    m_paused.erase(target);
 }
 
 bool Scheduler::IsTargetPaused(const Object* target) const {
-    return std::find(m_paused.begin(), m_paused.end(), target) != m_paused.end();
+    return m_paused.count(target) != 0;
 }
 
 void Scheduler::Reset() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -134,7 +135,8 @@ private:
     std::vector<UpdateEntry> m_pendingUpdates;
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<Timer>> m_pendingTimers;
-    std::vector<const Object*> m_paused;
+    // A set: a view of thousands of nodes pauses and cleans up each one.
+    std::unordered_set<const Object*> m_paused;
 };
 
 }  // namespace engine
