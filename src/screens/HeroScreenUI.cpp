@@ -8,6 +8,7 @@
 #include "catalogue/ItemMgr.h"
 #include "core/EnumNames.h"
 #include "core/Log.h"
+#include "core/Random.h"
 #include "core/TextMgr.h"
 #include "game/DialogManager.h"
 #include "platform/engine/Director.h"
@@ -17,8 +18,10 @@
 #include "ui/SpellbookDialog.h"
 #include "ui/TargetCallback.h"
 #include "ui/UICommon.h"
+#include "world/Army.h"
 #include "world/Hero.h"
 #include "world/Player.h"
+#include "world/SecSkills.h"
 
 namespace {
 
@@ -38,7 +41,10 @@ iWideString DialogController_HeroScreen::Describe() const {
 }
 
 HeroScreenUIController::HeroScreenUIController(DialogController_HeroScreen& model)
-    : DialogViewController(model), m_hero(model.Hero()), m_state(LargeScreen() ? kLargeOverview : kSkills) {}
+    : DialogViewController(model),
+      m_hero(model.Hero()),
+      m_debug(model.Debug()),
+      m_state(LargeScreen() ? kLargeOverview : kSkills) {}
 
 const wchar_t* HeroScreenUIController::LayoutOf(HeroScreenState state) {
     switch (state) {
@@ -67,6 +73,11 @@ void HeroScreenUIController::ClearMembers() {
     if (m_backpack) m_backpack->delegate = nullptr;
     for (auto& cell : m_cells)
         if (cell) cell->delegate = nullptr;
+    if (m_animations) {
+        m_animations->SetDelegate(nullptr);
+        m_animations->StopRunning();
+    }
+    m_animations.Reset();
     m_root.Reset();
     m_armyBtn.Reset();
     m_skillsBtn.Reset();
@@ -149,13 +160,17 @@ engine::RefPtr<engine::Layer> HeroScreenUIController::ReloadNode() {
     const wchar_t* base = LayoutOf(m_state);
     if (!*base) LOG_ERROR("vd", "unsupported hero ui state");
     const iWideString path = constructLayoutName(iWideString(base), true, false, true);
-    engine::RefPtr<engine::Node> loaded = *base ? LoadNodeFromLayout(path, this) : engine::RefPtr<engine::Node>();
+    engine::RefPtr<engine::AnimationManager> animations;
+    engine::RefPtr<engine::Node> loaded =
+        *base ? LoadNodeFromLayout(path, this, animations) : engine::RefPtr<engine::Node>();
     if (!loaded) {
         LOG_ERROR("vd", "the hero screen's layout %s is missing: the screen closes", path);
         CloseUnansweredLater();
         return root;
     }
     m_root = loaded;
+    m_animations = animations;
+    ApplyDebugFillings();
     Fill();
     root->AddChild(loaded.Get());
     const engine::Size& rootSize = root->GetContentSize();
@@ -289,7 +304,44 @@ void HeroScreenUIController::setState(HeroScreenState state) {
 
 void HeroScreenUIController::onExit(engine::Object* sender) {
     (void)sender;
+    if (m_animations && m_animations->HasSequence(kDisappearance)) {
+        // A second tap while the screen fades must not start the fade again.
+        if (m_animations->RunningSequenceName() != kDisappearance)
+            m_animations->RunAnimationsForSequenceNamed(kDisappearance);
+        return;
+    }
     Finish();
+}
+
+void HeroScreenUIController::completedAnimationSequenceNamed(const std::string& name) {
+    if (name == kDisappearance) Finish();
+}
+
+void HeroScreenUIController::ApplyDebugFillings() {
+    if (!m_hero) return;
+    // One draw per statement, so the order of draws is fixed.
+    iRandomGen& rand = GameRand();
+    if (m_debug.IsOn(kRandomArmySwitch)) {
+        iArmy army;
+        for (uint32_t slot = 0; slot < 6; ++slot) {
+            const auto type = static_cast<CREATURE_TYPE>(rand.Rand(137));
+            const auto count = static_cast<int32_t>(rand.Rand(100));
+            // A stack of none is no stack: the slot stays empty.
+            if (count > 0) army.SetGroup(slot, type, count);
+        }
+        m_hero->SetArmy(army);
+    }
+    if (m_debug.IsOn(kRandomSkillsSwitch)) {
+        iSecSkillsCtr& skills = m_hero->SecSkills();
+        skills.Reset();
+        for (int k = 0; k < 8; ++k) skills.Set(static_cast<SECONDARY_SKILLS>(rand.Rand(22)), SSLVL_EXPERT);
+    }
+    if (m_debug.IsOn(kRandomArtifactsSwitch) &&
+        (m_state == kOverview || m_state == kArtifacts || m_state == kLargeOverview)) {
+        const uint32_t count = rand.Rand(15);
+        // An id that names no artifact is refused by the container.
+        for (uint32_t k = 0; k < count; ++k) m_hero->Artifacts().PushToBackPack(static_cast<uint16_t>(rand.Rand(50)));
+    }
 }
 
 void HeroScreenUIController::onSpells(engine::Object* sender) {

@@ -23,14 +23,20 @@
 // in the backpack a worn artifact goes to its end. An empty cell dropped on a backpack
 // with no selection adds nothing, and a selection past the backpack's end counts as
 // none. The dismissal page only shows its text: nothing here removes the hero.
+//
+// Exit plays the layout's "animate disappearance" sequence, when it has one, and the
+// screen closes as it ends. Debug switches 2, 3 and 5 fill the hero for trying the
+// pages: a random army, eight random expert skills, random backpack artifacts.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "core/DebugMgr.h"
 #include "core/WideString.h"
 #include "game/Dialogs.h"
+#include "platform/engine/AnimationManager.h"
 #include "platform/engine/LabelBMFont.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/MenuItem.h"
@@ -50,16 +56,20 @@
 
 class iHero;
 
-// The screen's model: the hero shown, who must outlive it.
+// The screen's model: the hero shown, who must outlive it, and the debug switches the
+// screen reads (the program's own unless a test gives others; they must outlive it too).
 class DialogController_HeroScreen : public DialogController {
 public:
     IMPLEMENT_TYPE_AWARE(DialogController_HeroScreen)
-    explicit DialogController_HeroScreen(iHero* hero) : m_hero(hero) {}
+    explicit DialogController_HeroScreen(iHero* hero, const DebugMgr& debug = gDebugMgr)
+        : m_hero(hero), m_debug(&debug) {}
     iHero* Hero() const { return m_hero; }
+    const DebugMgr& Debug() const { return *m_debug; }
     iWideString Describe() const override;
 
 private:
     iHero* m_hero;
+    const DebugMgr* m_debug;
 };
 
 class HeroScreenUIController : public DialogViewController,
@@ -78,6 +88,11 @@ public:
         kLargeOverview = 6,
     };
     static constexpr int kSkillRows = 8;
+    // Debug switches: every reload replaces the army, the skills, or adds artifacts.
+    static constexpr int kRandomArmySwitch = 2;
+    static constexpr int kRandomSkillsSwitch = 3;
+    static constexpr int kRandomArtifactsSwitch = 5;
+    static constexpr const char* kDisappearance = "animate disappearance";
 
     explicit HeroScreenUIController(DialogController_HeroScreen& model);
 
@@ -85,6 +100,7 @@ public:
     void Cleanup() override { ClearMembers(); }
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     engine::MenuHandler onResolveMenuSelector(const std::string& name) override;
+    void completedAnimationSequenceNamed(const std::string& name) override;
 
     void setState(HeroScreenState state);
     void updateArtifacts();
@@ -136,6 +152,8 @@ public:
     engine::LabelBMFont* DismissText() const { return m_dismissTxt.Get(); }
     ResourcesUILayer* PlayerResources() const { return m_resources.Get(); }
     engine::Node* Root() const { return m_root.Get(); }
+    // The current layout's sequences; null when it failed to load.
+    engine::AnimationManager* Animations() const { return m_animations.Get(); }
 
     // One row of the secondary skills.
     struct SkillRow {
@@ -161,10 +179,13 @@ private:
     void DropBetween(ArtCellUILayer* cell);
     void ShowSpell(MAGIC_SPELL spell);
     void SetTabs();
+    void ApplyDebugFillings();
 
     iHero* m_hero;
+    const DebugMgr& m_debug;
     HeroScreenState m_state;
     engine::RefPtr<engine::Node> m_root;
+    engine::RefPtr<engine::AnimationManager> m_animations;
     engine::RefPtr<engine::MenuItemImage> m_armyBtn, m_skillsBtn, m_artifactsBtn, m_spellsBtn, m_dismissBtn, m_splitBtn;
     engine::RefPtr<engine::LabelBMFont> m_dismissTxt;
     engine::RefPtr<CreatInfoUILayer> m_creatureInfo;

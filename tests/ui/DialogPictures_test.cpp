@@ -339,6 +339,32 @@ TEST_P(DialogPictures, TheHeroScreenShowsItsPage) {
     gDialogMgr.CloseAll();
 }
 
+// The exit fades the whole screen, its panel too, into the dimmed map, and then the
+// screen is gone.
+TEST_P(DialogPictures, TheHeroScreenFadesOutOnExit) {
+    iHeroT proto{0, L"viewer", L"HERO_NAME_ALDRIC", HERO_TYPE_WIZARD, L""};
+    iHero hero(&proto, 0, true);
+    AddHeroScreenView(views);
+    OpenHeroScreen(&hero);
+    auto* screen = dynamic_cast<HeroScreenUIController*>(views.ViewOf(*gDialogMgr.Top()));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->SkillRows().empty());
+    // A hidden skill row: the bare panel.
+    const engine::Point panel = Centre(screen->SkillRows().back().btn.Get());
+    EXPECT_TRUE(Near(Picture("heroscreen-before-fade"), panel, kPanel));
+    ASSERT_NE(screen->Animations(), nullptr);
+    const float duration = screen->Animations()->SequenceDuration(HeroScreenUIController::kDisappearance);
+    screen->onExit(nullptr);
+    const int frames = static_cast<int>(duration * 60.0f);
+    for (int f = 0; f < frames / 2; ++f) Frame();
+    const Image half = Picture("heroscreen-fading");
+    EXPECT_FALSE(Near(half, panel, kPanel)) << "the panel fades";
+    EXPECT_FALSE(Near(half, panel, kDimmed)) << "but is not gone yet";
+    for (int f = frames / 2; f < frames + 2; ++f) Frame();
+    EXPECT_TRUE(gDialogMgr.IsEmpty());
+    EXPECT_TRUE(Near(Picture("heroscreen-after-fade"), panel, Colour{0x40, 0x60, 0x40})) << "the screen beneath";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DialogPictures, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              std::string name;

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ArmyTestBed.h"
 #include "ArtifactTestBed.h"
+#include "catalogue/ItemMgr.h"
+#include "core/DebugMgr.h"
+#include "core/Random.h"
 #include "resources/SpriteFrameMgr.h"
 #include "screens/HeroScreenUI.h"
 #include "support/LogCapture.h"
+#include "support/SeededRandom.h"
 #include "ui/MessageDialogs.h"
 #include "ui/SpellbookDialog.h"
 
@@ -207,9 +212,168 @@ TEST_F(HeroScreen, TheSpellBookDialogsSpellIsExplainedAndNoneIsNothing) {
     ui_testbed::TapAt(2, 2);
     EXPECT_EQ(Shown<HeroScreenUIController>(), screen) << "no spell, no explanation";
     EXPECT_EQ(gDialogMgr.OpenCount(), 1u);
-    // The screen closes by its exit button.
+}
+
+// The exit fades the screen out and closes it as the fade ends; a second tap during
+// the fade does not start it again.
+TEST_F(HeroScreen, ExitFadesTheScreenOutThenCloses) {
+    HeroScreenUIController* screen = Open(hero);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->Animations(), nullptr);
+    ASSERT_TRUE(screen->Animations()->HasSequence(HeroScreenUIController::kDisappearance));
+    const float duration = screen->Animations()->SequenceDuration(HeroScreenUIController::kDisappearance);
+    ASSERT_GT(duration, 0.0f);
+    EXPECT_LE(duration, 0.5f) << "a short fade";
     screen->onExit(nullptr);
-    EXPECT_TRUE(gDialogMgr.IsEmpty());
+    EXPECT_EQ(Shown<HeroScreenUIController>(), screen) << "still shown while it fades";
+    EXPECT_EQ(screen->Animations()->RunningSequenceName(), HeroScreenUIController::kDisappearance);
+    const int frames = int(duration * 60.0f);
+    for (int f = 0; f < frames / 2; ++f) Frame();
+    const int opacity = screen->Root()->GetOpacity();
+    EXPECT_GT(opacity, 0);
+    EXPECT_LT(opacity, 255) << "half-way through the fade";
+    screen->onExit(nullptr);
+    for (int f = frames / 2; f < frames + 2; ++f) Frame();
+    EXPECT_TRUE(gDialogMgr.IsEmpty()) << "closed when the first fade ended";
+    EXPECT_EQ(log.Problems(), 0u) << log.Dump();
+}
+
+// Every page of both idioms carries the fade.
+TEST_F(HeroScreen, EveryPageFadesOut) {
+    using S = HeroScreenUIController;
+    for (int idiom : {DeviceMgr::kIdiomLargeScreen, DeviceMgr::kIdiomPhone}) {
+        gDialogMgr.CloseAll();
+        ASSERT_NO_FATAL_FAILURE(UseArmyIdiom(idiom));
+        Open(hero);
+        // Large screens show the overview and the dismissal; phones have a page each.
+        const std::vector<S::HeroScreenState> pages =
+            idiom == DeviceMgr::kIdiomLargeScreen
+                ? std::vector<S::HeroScreenState>{S::kOverview, S::kDismiss, S::kLargeOverview}
+                : std::vector<S::HeroScreenState>{S::kArmy, S::kSkills, S::kSpellbook, S::kArtifacts, S::kDismiss};
+        for (S::HeroScreenState state : pages) {
+            SCOPED_TRACE(testing::Message() << "idiom " << idiom << " state " << int(state));
+            ASSERT_NE(Screen(), nullptr);
+            Screen()->setState(state);
+            S* screen = Screen();
+            ASSERT_NE(screen, nullptr);
+            ASSERT_NE(screen->Animations(), nullptr);
+            EXPECT_TRUE(screen->Animations()->HasSequence(S::kDisappearance));
+        }
+    }
+}
+
+// The debug switches' fillings, replayed from the game generator's state at opening.
+class HeroScreenDebug : public HeroScreen {
+protected:
+    void SetUp() override {
+        HeroScreen::SetUp();
+        // Every id the artifact filling draws names an artifact.
+        while (ItemMgr().ArtifactMgr()[49] == nullptr) {
+            const iWideString id = iFormat(L"filler%d", int(fillers++));
+            art_testbed::AddPicturedArtifact(id.c_str(), AAT_MISC, "artifacts/prev.png");
+        }
+        ASSERT_TRUE(hero->PushGroupToArmy(CREATURE_TYPE(3), 7));
+        hero->SecSkills().Set(SECSK_WISDOM, SSLVL_BASIC);
+        ASSERT_TRUE(hero->Artifacts().PushToBackPack(ring));
+    }
+    HeroScreenUIController* OpenWith(const DebugMgr& debug) {
+        gDialogMgr.DoModal(std::make_unique<DialogController_HeroScreen>(hero, debug));
+        return Shown<HeroScreenUIController>();
+    }
+    std::vector<iCreatGroup> Groups() const {
+        std::vector<iCreatGroup> groups;
+        for (uint32_t slot = 0; slot < 6; ++slot) groups.push_back(hero->Army()[slot]);
+        return groups;
+    }
+    std::vector<std::pair<int, int>> Skills() const {
+        std::vector<std::pair<int, int>> skills;
+        for (const iSecSkillEntry& e : hero->SecSkills().Entries()) skills.push_back({e.m_skill, e.m_level});
+        return skills;
+    }
+
+    int fillers = 0;
+    testing_support::SeededRandom seeded{12345};
+};
+
+TEST_F(HeroScreenDebug, AllOffByDefaultTheHeroStaysAsItIs) {
+    const auto groups = Groups();
+    const auto skills = Skills();
+    const auto pack = hero->Artifacts().BackPack();
+    const uint32_t before = GameRand().State();
+    HeroScreenUIController* screen = Open(hero);
+    ASSERT_NE(screen, nullptr);
+    screen->setState(HeroScreenUIController::kOverview);
+    EXPECT_EQ(Groups(), groups);
+    EXPECT_EQ(Skills(), skills);
+    EXPECT_EQ(hero->Artifacts().BackPack(), pack);
+    EXPECT_EQ(GameRand().State(), before) << "nothing drawn";
+}
+
+TEST_F(HeroScreenDebug, SwitchTwoGivesSixRandomStacksAtEveryReload) {
+    const DebugMgr debug{{HeroScreenUIController::kRandomArmySwitch, true}};
+    iRandomGen replay(GameRand().State());
+    auto expected = [&replay] {
+        std::vector<iCreatGroup> groups;
+        for (int slot = 0; slot < 6; ++slot) {
+            const auto type = static_cast<CREATURE_TYPE>(replay.Rand(137));
+            const auto count = static_cast<int32_t>(replay.Rand(100));
+            groups.push_back(count > 0 ? iCreatGroup(type, count) : iCreatGroup());
+        }
+        return groups;
+    };
+    HeroScreenUIController* screen = OpenWith(debug);
+    ASSERT_NE(screen, nullptr);
+    const auto first = expected();
+    EXPECT_EQ(Groups(), first);
+    EXPECT_EQ(screen->Garrison()->Owner(), hero);
+    const auto skills = Skills();
+    EXPECT_EQ(Skills(), skills);
+    EXPECT_EQ(hero->Artifacts().BackPack(), std::vector<uint16_t>{ring}) << "switch 5 is off";
+    screen->setState(HeroScreenUIController::kDismiss);
+    const auto second = expected();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Groups(), second) << "every reload draws again";
+    EXPECT_EQ(GameRand().State(), replay.State());
+}
+
+TEST_F(HeroScreenDebug, SwitchThreeGivesEightRandomExpertSkills) {
+    const DebugMgr debug{{HeroScreenUIController::kRandomSkillsSwitch, true}};
+    iRandomGen replay(GameRand().State());
+    const auto groups = Groups();
+    HeroScreenUIController* screen = OpenWith(debug);
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::pair<int, int>> expected;
+    for (int k = 0; k < 8; ++k) expected.push_back({int(replay.Rand(22)), int(SSLVL_EXPERT)});
+    EXPECT_EQ(Skills(), expected) << "the old skill is gone";
+    EXPECT_EQ(Groups(), groups);
+    const auto& rows = screen->SkillRows();
+    ASSERT_EQ(rows.size(), 8u);
+    for (size_t k = 0; k < rows.size(); ++k) EXPECT_TRUE(rows[k].btn->IsVisible()) << k;
+    EXPECT_EQ(rows[0].levelText->GetString(), gTextMgr[L"HSKILL_LEVEL_EXPERT"].toUTF().Std());
+    EXPECT_EQ(GameRand().State(), replay.State());
+}
+
+TEST_F(HeroScreenDebug, SwitchFiveAddsRandomArtifactsOnlyOnPagesThatShowThem) {
+    const DebugMgr debug{{HeroScreenUIController::kRandomArtifactsSwitch, true}};
+    ASSERT_NO_FATAL_FAILURE(UseArmyIdiom(DeviceMgr::kIdiomPhone));
+    const uint32_t before = GameRand().State();
+    HeroScreenUIController* screen = OpenWith(debug);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->State(), HeroScreenUIController::kSkills);
+    EXPECT_EQ(hero->Artifacts().BackPack(), std::vector<uint16_t>{ring}) << "the skills page adds none";
+    EXPECT_EQ(GameRand().State(), before);
+
+    std::vector<uint16_t> expected{ring};
+    iRandomGen replay(GameRand().State());
+    const uint32_t count = replay.Rand(15);
+    for (uint32_t k = 0; k < count; ++k) expected.push_back(static_cast<uint16_t>(replay.Rand(50)));
+    ASSERT_GT(count, 0u) << "the seed should draw some";
+    Tap(screen->TabButton(HeroScreenUIController::kArtifacts));
+    screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(hero->Artifacts().BackPack(), expected);
+    EXPECT_EQ(screen->Backpack()->Cell(1)->Artifact(), expected[1]) << "the backpack shows them";
+    EXPECT_EQ(GameRand().State(), replay.State());
 }
 
 }  // namespace
