@@ -113,7 +113,10 @@ void DialogView_Leaveguards::ClearMembers() {
 void DialogView_Leaveguards::Fill() {
     Present(m_text.Get(), "text");
     Present(m_title.Get(), "title");
-    const bool both = Present(m_army1.Get(), "army1") & Present(m_army2.Get(), "army2");
+    // Both looked up, so a layout missing both says so twice.
+    const bool first = Present(m_army1.Get(), "army1");
+    const bool second = Present(m_army2.Get(), "army2");
+    const bool both = first && second;
     const struct {
         SingleGarrisonUILayer* strip;
         SingleGarrisonUILayer* partner;
