@@ -45,6 +45,7 @@
 #include "ui/DialogViews.h"
 #include "ui/ResourcesUI.h"
 #include "ui/SingleGarrisonUI.h"
+#include "ui/ViewController.h"
 
 class iCastle;
 class iCtlCnst;
@@ -155,6 +156,8 @@ public:
     void onResourceSelected(ResourcesUILayer* bar, int mineral) override;
 
     // ---- Selectors.
+    // The exit button's handler stands beside the view's own exit, not in its place.
+    using ViewController::onExit;
     void onExit(engine::Object* sender);
     void onHome(engine::Object* sender);
     void onBuild(engine::Object* sender);

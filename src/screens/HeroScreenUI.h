@@ -53,6 +53,7 @@
 #include "ui/ResourcesUI.h"
 #include "ui/SingleGarrisonUI.h"
 #include "ui/SpellbookUI.h"
+#include "ui/ViewController.h"
 
 class iHero;
 
@@ -105,6 +106,8 @@ public:
     void setState(HeroScreenState state);
     void updateArtifacts();
 
+    // The exit button's handler stands beside the view's own exit, not in its place.
+    using ViewController::onExit;
     void onExit(engine::Object* sender);
     void onArmy(engine::Object*) { setState(kArmy); }
     void onSkills(engine::Object*) { setState(kSkills); }

@@ -23,6 +23,7 @@
 #include "ui/DialogViews.h"
 #include "ui/HeroInfoUI.h"
 #include "ui/SingleGarrisonUI.h"
+#include "ui/ViewController.h"
 
 class iHero;
 
@@ -51,6 +52,8 @@ public:
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     engine::MenuHandler onResolveMenuSelector(const std::string& name) override;
 
+    // The exit button's handler stands beside the view's own exit, not in its place.
+    using ViewController::onExit;
     void onExit(engine::Object*) { Finish(); }
 
     // Artifacts stay where they are.

@@ -106,8 +106,8 @@ bool PuzzleUIController::PlacePicture(engine::Point& treasure) {
     std::shared_ptr<engine::SpriteFrame> frame = full->GetSpriteFrame()->Clone();
     const engine::Rect pixels = frame->RectInPixels();
     const float perPoint = pixels.size.width / t;
-    frame->SetRectInPixels(engine::Rect{pixels.origin.x, pixels.origin.y + (t - crop) * 0.5f * perPoint,
-                                        pixels.size.width, crop * perPoint});
+    frame->SetRectInPixels(engine::Rect{engine::Point{pixels.origin.x, pixels.origin.y + (t - crop) * 0.5f * perPoint},
+                                        engine::Size{pixels.size.width, crop * perPoint}});
     m_picture = engine::Sprite::CreateWithSpriteFrame(frame.get());
     m_picture->SetScale(size.width / t);
     m_mapLayer->AddChild(m_picture.Get());

@@ -16,6 +16,7 @@
 #include "platform/engine/Layer.h"
 #include "platform/engine/RefPtr.h"
 #include "ui/Dialog.h"
+#include "ui/ViewController.h"
 
 // Opened with its type (SaveloadUIController::Type), which its view shows.
 class DialogController_SaveloadScreen : public DialogController {
@@ -47,6 +48,8 @@ public:
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     engine::MenuHandler onResolveMenuSelector(const std::string& name) override;
     // Closes the screen; the result word stays as it is.
+    // The exit button's handler stands beside the view's own exit, not in its place.
+    using ViewController::onExit;
     void onExit(engine::Object* sender);
 
     engine::LabelBMFont* Title() const { return m_title.Get(); }

@@ -23,6 +23,7 @@
 #include "ui/ResourcesUI.h"
 #include "ui/SingleGarrisonUI.h"
 #include "ui/UpgradeUI.h"
+#include "ui/ViewController.h"
 
 class iHero;
 
@@ -39,6 +40,8 @@ public:
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     engine::MenuHandler onResolveMenuSelector(const std::string& name) override;
 
+    // The exit button's handler stands beside the view's own exit, not in its place.
+    using ViewController::onExit;
     void onExit(engine::Object* sender);
 
     void onUpgradeUpgraded(UpgradeUILayer* widget, iCreatGroup::UpgradeWay way) override;

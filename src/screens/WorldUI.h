@@ -134,6 +134,8 @@ public:
     void onPuzzle(engine::Object* sender);
     void onSpells(engine::Object* sender) { (void)sender; }
     void onAchievements(engine::Object* sender) { (void)sender; }
+    // The exit button's handler stands beside the view's own exit, not in its place.
+    using ViewController::onExit;
     void onExit(engine::Object* sender);
     void ccKeyDown(const engine::KeyEvent& event) override;
 
