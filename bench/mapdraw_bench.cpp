@@ -37,6 +37,7 @@
 #include "resources/SpriteMgr.h"
 #include "resources/TextureMgr.h"
 #include "resources/UnitCache.h"
+#include "support/MapViewScreens.h"
 #include "world/GameWorld.h"
 #include "world/MapHeader.h"
 
@@ -50,22 +51,7 @@ public:
     void PreloadEffect(const std::string&) override {}
 };
 
-class BenchScreens : public GameScreens {
-public:
-    explicit BenchScreens(iMapView* view) : m_view(view), m_previous(InstallScreens(this)) {}
-    ~BenchScreens() override { InstallScreens(m_previous); }
-    LoadTaskExecutor& RunLoadingScene() override { return m_loading; }
-    void ShowMainMenu() override {}
-    void ShowWorldScreen() override {}
-    void ClearGameStartedMark() override {}
-    iMapView* MapView() override { return m_view; }
-    iWorldController* WorldController() override { return nullptr; }
-
-private:
-    iMapView* m_view;
-    GameScreens* m_previous;
-    LoadTaskExecutor m_loading;
-};
+using BenchScreens = testing_support::MapViewScreens;
 
 // The bare program: the atlas's pixels at positions already in the target's points.
 const char* const kBareVertex = R"(

@@ -29,6 +29,7 @@
 #include "resources/DeviceMgr.h"
 #include "resources/ResolutionManager.h"
 #include "support/MapSprites.h"
+#include "support/MapViewScreens.h"
 #include "world/FogCircle.h"
 #include "world/GameWorld.h"
 #include "world/Hero.h"
@@ -36,23 +37,7 @@
 
 namespace {
 
-// The screens of the run: the world screen's view is the one measured.
-class BenchScreens : public GameScreens {
-public:
-    explicit BenchScreens(iMapView* view) : m_view(view), m_previous(InstallScreens(this)) {}
-    ~BenchScreens() override { InstallScreens(m_previous); }
-    LoadTaskExecutor& RunLoadingScene() override { return m_loading; }
-    void ShowMainMenu() override {}
-    void ShowWorldScreen() override {}
-    void ClearGameStartedMark() override {}
-    iMapView* MapView() override { return m_view; }
-    iWorldController* WorldController() override { return nullptr; }
-
-private:
-    iMapView* m_view;
-    GameScreens* m_previous;
-    LoadTaskExecutor m_loading;
-};
+using BenchScreens = testing_support::MapViewScreens;
 
 // A fixed-seed generator of the bench's own, for the terrain.
 uint32_t Next(uint32_t& state) {

@@ -34,6 +34,7 @@
 #include "support/FakeDevice.h"
 #include "support/LogCapture.h"
 #include "support/MapSprites.h"
+#include "support/MapViewScreens.h"
 #include "support/RecordingScreens.h"
 #include "support/WorldBuilder.h"
 #include "support/WorldFixtures.h"
@@ -46,27 +47,16 @@ namespace mapview_test {
 using testing_support::MapSpriteSet;
 using testing_support::WorldBuilder;
 
+// The recording controller the world screen of a test answers.
+struct RecordedWorldController {
+    testing_support::CallLog log;
+    testing_support::RecordingWorldController controller{log};
+};
+
 // The screens of a run whose world screen holds the view under test.
-class ViewScreens : public GameScreens {
+class ViewScreens : private RecordedWorldController, public testing_support::MapViewScreens {
 public:
-    explicit ViewScreens(iMapView* view) : m_view(view), m_previous(InstallScreens(this)) {}
-    ~ViewScreens() override { InstallScreens(m_previous); }
-    ViewScreens(const ViewScreens&) = delete;
-    ViewScreens& operator=(const ViewScreens&) = delete;
-
-    LoadTaskExecutor& RunLoadingScene() override { return m_loading; }
-    void ShowMainMenu() override {}
-    void ShowWorldScreen() override {}
-    void ClearGameStartedMark() override {}
-    iMapView* MapView() override { return m_view; }
-    iWorldController* WorldController() override { return &m_controller; }
-
-private:
-    iMapView* m_view;
-    GameScreens* m_previous;
-    LoadTaskExecutor m_loading;
-    testing_support::CallLog m_log;
-    testing_support::RecordingWorldController m_controller{m_log};
+    explicit ViewScreens(iMapView* view) : MapViewScreens(view, &controller) {}
 };
 
 // The messages logged at the level in the group, in order.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BundledBattleData.h"
 #include "ScreenStage.h"
 #include "battle/InteractBattle.h"
 #include "catalogue/CombatObstaclesReader.h"
@@ -64,22 +65,7 @@ protected:
         gSettings.Reset();
         stage.Up();
         gDialogMgr.CloseAll();
-        platform::FileUtils& files = platform::FileUtils::Instance();
-        files.SetResourceRoot(VD_BUNDLED_DATA_DIR);
-        files.AddResourceRoot(VD_GENERATED_DIR);
-        gTextMgr.Reset();
-        ASSERT_TRUE(gTextMgr.LoadLangFile(L"RU", testing_support::BundledPath("lng/russian.txt").c_str(), true, false));
-        ASSERT_TRUE(xmlCreaturesLoadFromFile(L"xml/creatures.xml"));
-        ASSERT_TRUE(xmlSpellsLoadFromFile(L"xml/spells.xml"));
-        ASSERT_EQ(LoadMapAtlases(), 0);
-        ASSERT_TRUE(xmlSpritesLoadFromFile(L"xml/spriteset.xml"));
-        UnitCache::Reset();
-        UnitCache::init();
-        ASSERT_TRUE(xmlCombatObstaclesLoadFromFile(L"xml/combat_obstacles.xml"));
-        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::Instance();
-        for (const char* sheet : {"sprites/battle.plist", "sprites/ipad.plist", "spellbook.plist"})
-            ASSERT_TRUE(frames.AddSpriteFramesWithFile(sheet)) << sheet;
-        ItemMgr().SpellMgr().InitSpells();
+        ASSERT_NO_FATAL_FAILURE(testing_support::LoadBundledBattleData());
         gSettings.SetEntryValue(CET_COMBATSPEED, gSettings.GetMaxVal(CET_COMBATSPEED));
 
         AddMessageDialogViews(views);
